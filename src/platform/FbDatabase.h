@@ -1,0 +1,196 @@
+// Thin layer over the Firebird client library: connection, transaction, statement.
+// Only FbDatabase.cpp includes the client library's headers.
+#pragma once
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QTime>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace fb {
+
+// The one database exception: every text the server put in the status vector (joined by a
+// newline), the SQL code, the engine code (the first gds code of the vector) and the statement.
+class DatabaseError : public std::runtime_error {
+public:
+    DatabaseError(const QString &message, int sqlCode, long engineCode, const QString &sql = {});
+    const QString &message() const { return message_; }
+    int sqlCode() const { return sqlCode_; }
+    long engineCode() const { return engineCode_; }
+    const QString &sql() const { return sql_; }
+
+private:
+    QString message_;
+    int sqlCode_;
+    long engineCode_;
+    QString sql_;
+};
+
+enum class Isolation { ReadCommitted, Snapshot };
+enum class Access { ReadWrite, ReadOnly };
+
+class Connection;
+
+// Column types as the layer reports them.
+enum class FieldType { String, Integer, BigInt, SmallInt, Float, Double, Numeric, Date, Time, Timestamp, Blob, Boolean };
+
+struct ColumnInfo {
+    QString name;      // column name in its table
+    QString alias;     // name or alias in the select list (what rows are read by)
+    QString relation;  // table the column comes from, empty for expressions
+    FieldType type = FieldType::String;
+    int size = 0;      // characters for strings, bytes otherwise
+    int scale = 0;     // decimals of NUMERIC/DECIMAL (positive)
+    bool nullable = true;
+};
+
+// A transaction. Read-committed transactions wait on locks. The destructor rolls back
+// a transaction that was neither committed nor rolled back.
+class Transaction {
+public:
+    explicit Transaction(Connection &conn, Isolation iso = Isolation::ReadCommitted,
+                         Access access = Access::ReadWrite, bool start = true);
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+    void start();
+    void commit();
+    void rollback();
+    bool active() const;
+    Connection &connection() const { return conn_; }
+    void *handle();  // isc_tr_handle*, for the implementation
+
+private:
+    Connection &conn_;
+    Isolation iso_;
+    Access access_;
+    unsigned int handle_ = 0;
+};
+
+// A prepared statement. Parameters are written ":NAME" (bound by name, case-insensitive) or
+// "?" (bound by position, from 0); text literals, quoted names and comments are left alone.
+// Rows are read by column alias, case-insensitive.
+class Statement {
+public:
+    // On the connection's own transaction when one is active (Connection::startTransaction),
+    // else on a transaction of the statement's own that is committed when the statement is
+    // done (after execute() for statements without rows, when fetching ends or on close()).
+    Statement(Connection &conn, const QString &sql);
+    Statement(Transaction &tx, const QString &sql);
+    ~Statement();
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    const QString &sql() const { return sql_; }
+    int paramCount() const;
+    QStringList paramNames() const;  // one per marker, in order; empty text for '?'
+    void setParam(const QString &name, const QVariant &value);  // every marker of that name
+    void setParam(int index, const QVariant &value);
+    void clearParams();
+
+    // Runs the statement; a select opens its cursor. May be called again with new parameters.
+    void execute();
+    bool next();  // fetches the next row; false at the end
+    void close();  // closes the cursor and ends its own transaction
+    bool hasRows() const;  // the statement returns rows (select, selectable procedure)
+    long long rowsAffected() const;  // for insert, update and delete
+
+    int columnCount() const;
+    const ColumnInfo &column(int i) const;
+    const std::vector<ColumnInfo> &columns() const;
+    int columnIndex(const QString &alias) const;  // -1 when unknown
+
+    // Values of the current row: an invalid QVariant is NULL. Strings come as QString, integers
+    // as qlonglong, NUMERIC/DECIMAL and floats as double, DATE as QDate, TIME as QTime,
+    // TIMESTAMP as QDateTime, text blobs as QString, binary blobs as QByteArray.
+    QVariant value(int i) const;
+    QVariant value(const QString &alias) const;  // throws DatabaseError for an unknown column
+    bool isNull(const QString &alias) const;
+    QString asString(const QString &alias) const;
+    long long asInt(const QString &alias) const;
+    double asDouble(const QString &alias) const;
+    QDate asDate(const QString &alias) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+    QString sql_;
+};
+
+struct ConnectionParams {
+    QString location;           // "path" (embedded engine) or "server:path", "server/port:path"
+    QString user = QStringLiteral("SYSDBA");
+    QString password = QStringLiteral("masterkey");
+    QString role;
+    QString charset = QStringLiteral("WIN1252");
+    int dialect = 3;
+};
+
+class Connection {
+public:
+    Connection();
+    explicit Connection(const ConnectionParams &params);
+    ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    ConnectionParams &params() { return params_; }
+    const ConnectionParams &params() const { return params_; }
+
+    // Called by open() before it attaches; may change params() (the year's database location).
+    std::function<void(Connection &)> beforeConnect;
+
+    void open();
+    void close();
+    bool connected() const;
+
+    // The connection's own transaction (dbExpress style): statements made on the connection
+    // run inside it while it is active.
+    void startTransaction();
+    void commit();
+    void rollback();
+    bool inTransaction() const;
+    Transaction *activeTransaction() const { return active_.get(); }
+
+    // Runs one statement without rows (DDL or DML) in the active transaction, or in one of its
+    // own that it commits.
+    void executeImmediate(const QString &sql);
+
+    // Runs an isql-style script: statements end with the current terminator (";", changed
+    // with SET TERM), "--" and "/* */" comments are skipped, COMMIT and ROLLBACK act on the
+    // script's transaction, SET SQL DIALECT/AUTODDL/NAMES lines are ignored. Each DDL
+    // statement is committed at once, as isql does with AUTODDL on.
+    void executeScript(const QString &script);
+
+    void *handle();  // isc_db_handle*, for the implementation
+
+    // Creates a database file (it must not exist) with the given page size and default
+    // character set, and leaves this connection attached to it.
+    static std::unique_ptr<Connection> createDatabase(const ConnectionParams &params, int pageSize = 8192,
+                                                      const QString &defaultCharset = QStringLiteral("WIN1252"));
+    // Removes a database file through the engine (so no lock is left behind).
+    static void dropDatabase(const ConnectionParams &params);
+
+    // Text conversion for the connection's character set (WIN1252 unless changed).
+    QByteArray encode(const QString &text) const;  // throws DatabaseError for unencodable text
+    QString decode(const char *data, int len) const;
+
+private:
+    ConnectionParams params_;
+    unsigned int handle_ = 0;
+    std::unique_ptr<Transaction> active_;
+};
+
+// Splits an isql-style script into statements (exposed for tests).
+QStringList splitScript(const QString &script);
+
+}  // namespace fb
