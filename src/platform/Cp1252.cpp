@@ -1,0 +1,73 @@
+#include "Cp1252.h"
+
+namespace cp1252 {
+namespace {
+
+// 0x80..0x9F. The five bytes Windows leaves undefined map to the C1 control of the same
+// value, as Windows itself does, so every byte survives a round trip.
+constexpr char16_t kHigh[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+inline int toByte(char16_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return c;
+    for (int i = 0; i < 32; ++i)
+        if (kHigh[i] == c)
+            return 0x80 + i;
+    return -1;
+}
+
+}  // namespace
+
+QString decode(const char *data, qsizetype len)
+{
+    QString out(len, Qt::Uninitialized);
+    char16_t *dst = reinterpret_cast<char16_t *>(out.data());
+    const auto *src = reinterpret_cast<const unsigned char *>(data);
+    for (qsizetype i = 0; i < len; ++i) {
+        const unsigned char b = src[i];
+        dst[i] = (b >= 0x80 && b < 0xA0) ? kHigh[b - 0x80] : char16_t(b);
+    }
+    return out;
+}
+
+QByteArray encode(const QString &text, qsizetype *firstBad)
+{
+    QByteArray out(text.size(), Qt::Uninitialized);
+    qsizetype bad = -1;
+    const char16_t *src = reinterpret_cast<const char16_t *>(text.constData());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        int b = toByte(src[i]);
+        if (b < 0) {
+            if (bad < 0)
+                bad = i;
+            b = '?';
+        }
+        out[i] = char(b);
+    }
+    if (firstBad)
+        *firstBad = bad;
+    return out;
+}
+
+bool canEncode(const QString &text, qsizetype *firstBad)
+{
+    const char16_t *src = reinterpret_cast<const char16_t *>(text.constData());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (toByte(src[i]) < 0) {
+            if (firstBad)
+                *firstBad = i;
+            return false;
+        }
+    }
+    if (firstBad)
+        *firstBad = -1;
+    return true;
+}
+
+}  // namespace cp1252

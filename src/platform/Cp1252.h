@@ -1,0 +1,21 @@
+// Windows-1252, the code page of the accounting database connection, the SIM files and the
+// suite's INI files. Hand-made because it is on every hot path (each fetched text, each line
+// written) and because callers need to know which character could not be written.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace cp1252 {
+
+QString decode(const char *data, qsizetype len);
+inline QString decode(const QByteArray &bytes) { return decode(bytes.constData(), bytes.size()); }
+
+// Encodes text; a character the code page does not have is written as '?' and, when
+// firstBad is given, its index (or -1 when all went well) is stored there.
+QByteArray encode(const QString &text, qsizetype *firstBad = nullptr);
+
+// True when every character of the text exists in the code page.
+bool canEncode(const QString &text, qsizetype *firstBad = nullptr);
+
+}  // namespace cp1252
