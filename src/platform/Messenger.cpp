@@ -1,0 +1,54 @@
+#include "Messenger.h"
+
+#include <cstdio>
+
+namespace {
+
+int padrao(const PedidoMensagem &p)
+{
+    if (p.botoes.empty())
+        return mrCancel;
+    const int i = (p.botaoPadrao >= 0 && p.botaoPadrao < int(p.botoes.size())) ? p.botaoPadrao : 0;
+    return p.botoes[size_t(i)];
+}
+
+int apresentaNoTerminal(const PedidoMensagem &p)
+{
+    std::fprintf(stderr, "[%s] %s\n", p.titulo.toLocal8Bit().constData(), p.texto.toLocal8Bit().constData());
+    return padrao(p);
+}
+
+Messenger::Apresentador &atual()
+{
+    static Messenger::Apresentador a = apresentaNoTerminal;
+    return a;
+}
+
+}  // namespace
+
+int Messenger::mostra(const PedidoMensagem &pedido)
+{
+    const int r = atual() ? atual()(pedido) : apresentaNoTerminal(pedido);
+    return r == mrNone ? mrCancel : r;
+}
+
+Messenger::Apresentador Messenger::defineApresentador(Apresentador apresentador)
+{
+    Apresentador antes = std::move(atual());
+    atual() = apresentador ? std::move(apresentador) : Apresentador(apresentaNoTerminal);
+    return antes;
+}
+
+MessengerRoteiro::MessengerRoteiro()
+{
+    anterior_ = Messenger::defineApresentador([this](const PedidoMensagem &p) {
+        mostradas_.push_back(p);
+        if (respostas_.empty())
+            return padrao(p);
+        const int r = respostas_.front();
+        respostas_.pop_front();
+        return r;
+    });
+}
+
+MessengerRoteiro::~MessengerRoteiro() { Messenger::defineApresentador(std::move(anterior_)); }

@@ -1,0 +1,65 @@
+// Every message box of the system goes through here, so that the same code runs with a screen,
+// headless, or under a test that answers and records the boxes.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+enum class TipoMensagem { Informacao, Advertencia, Erro, Pergunta };
+
+// Modal results, with the values the callers compare against.
+enum ResultadoModal : int {
+    mrNone = 0,
+    mrOk = 1,
+    mrCancel = 2,
+    mrAbort = 3,
+    mrRetry = 4,
+    mrIgnore = 5,
+    mrYes = 6,
+    mrNo = 7,
+};
+
+struct PedidoMensagem {
+    QString titulo;
+    QString texto;
+    TipoMensagem tipo = TipoMensagem::Informacao;
+    std::vector<int> botoes{mrOk};  // modal result of each button, in the order shown
+    QStringList legendas;            // custom captions, one per button (empty: standard ones)
+    int botaoPadrao = 0;             // index into botoes
+};
+
+class Messenger {
+public:
+    using Apresentador = std::function<int(const PedidoMensagem &)>;
+
+    // Shows the box through the current presenter and returns the modal result; a box closed
+    // without a button answers mrCancel.
+    static int mostra(const PedidoMensagem &pedido);
+
+    // Installs a presenter and returns the previous one. Without one, boxes are written to
+    // standard error and answered with their default button.
+    static Apresentador defineApresentador(Apresentador apresentador);
+};
+
+// For tests and the headless run: records every box and answers from a queue of results
+// (the default button when the queue is empty). Restores the previous presenter when it dies.
+class MessengerRoteiro {
+public:
+    MessengerRoteiro();
+    ~MessengerRoteiro();
+    MessengerRoteiro(const MessengerRoteiro &) = delete;
+    MessengerRoteiro &operator=(const MessengerRoteiro &) = delete;
+
+    void responde(int resultado) { respostas_.push_back(resultado); }
+    const std::vector<PedidoMensagem> &mostradas() const { return mostradas_; }
+    void limpa() { mostradas_.clear(); }
+
+private:
+    Messenger::Apresentador anterior_;
+    std::deque<int> respostas_;
+    std::vector<PedidoMensagem> mostradas_;
+};
