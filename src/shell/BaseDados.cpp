@@ -1,0 +1,370 @@
+#include "BaseDados.h"
+
+#include "FileLookup.h"
+#include "IniFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <optional>
+
+// ---------------------------------------------------------------------------------------------
+// Configuration file and paths
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+QString g_diretorioExe;
+QString g_moduloBase;
+std::function<void()> g_instaladorTratamentoExcecao;
+
+QString caminhoExecutavel()
+{
+    QString caminho;
+    if (QCoreApplication::instance())
+        caminho = QCoreApplication::applicationFilePath();
+    else
+        caminho = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    if (caminho.startsWith(QLatin1String("\\\\?\\")))
+        caminho = caminho.mid(4);
+    return caminho;
+}
+
+// The separator of the paths this workstation opens.
+QString separadorLocal()
+{
+    return QString(QDir::separator());
+}
+
+bool terminaComSeparadorLocal(const QString &caminho)
+{
+    return caminho.endsWith(u'/') || caminho.endsWith(QDir::separator());
+}
+
+QString comSeparadorLocal(const QString &caminho)
+{
+    return terminaComSeparadorLocal(caminho) ? caminho : caminho + separadorLocal();
+}
+
+int paraInteiro(const QString &texto)
+{
+    const auto valor = TextoParaInteiro(texto);
+    if (!valor)
+        throw EConversaoInteiro(texto);
+    return *valor;
+}
+
+// The per-user folder of the configuration file; empty when "APPDATA" is blank, in which case
+// there is no per-user copy and the executable's folder serves.
+QString pastaDoUsuario()
+{
+    const QString appData = LeVariavelAmbiente(QStringLiteral("APPDATA"));
+    if (appData.trimmed().isEmpty())
+        return {};
+    const QString sep = appData.contains(u'/') ? QStringLiteral("/") : separadorLocal();
+    QString pasta = appData + sep + QStringLiteral("Vextral") + sep;
+
+    // Machines of that domain keep one copy per installation: the folder two levels above the
+    // executable names it.
+    if (LeVariavelAmbiente(QStringLiteral("USERDOMAIN")).trimmed().toUpper() == u"DUVERAROV") {
+        const QStringList partes = DiretorioExe().replace(u' ', u'_').split(QDir::separator());
+        if (partes.size() > 2 && !partes.at(partes.size() - 3).trimmed().isEmpty())
+            pasta += partes.at(partes.size() - 3) + sep;
+    }
+    return pasta + QStringLiteral("KELVRO_8") + sep;
+}
+
+// The part of a folder up to and including its first "KELVRO_8", in capitals; the whole folder
+// when it holds none.
+QString corteKelvro(const QString &pasta)
+{
+    static const QString marca = QStringLiteral("KELVRO_8");
+    const qsizetype i = pasta.indexOf(marca, 0, Qt::CaseInsensitive);
+    return i < 0 ? pasta : pasta.left(i) + marca;
+}
+
+struct Configuracao {
+    QString ano;
+    QString servidor;
+    QString servidorFotos;
+    QString servidorTabdef;
+    QString soServidor;
+    QString base;
+    QString baseFotos;
+    QString dir;
+    QString baseTabdef;
+    QString dirTabdef;
+    QString dirFotos;
+    QString corteBase;
+    QString corteDir;
+    QString corteDirTabdef;
+};
+
+Configuracao leConfiguracao()
+{
+    const QString arquivo = QStringLiteral("kelvro.ini");
+    const TIniFile ini(LocalizaIni(arquivo) + arquivo);
+    const QString secao = QStringLiteral("KELVRO");
+    auto le = [&](const char *chave, const QString &padrao = {}) {
+        return ini.ReadString(secao, QString::fromLatin1(chave), padrao);
+    };
+
+    Configuracao c;
+    c.ano = le("Ano");
+    c.servidor = le("Servidor");
+    c.servidorFotos = le("ServidorFOTOS");
+    c.servidorTabdef = le("ServidorTABDEF");
+    if (c.servidorTabdef.isEmpty())
+        c.servidorTabdef = c.servidor;
+    c.soServidor = le("SO_Servidor", QStringLiteral("WINDOWS"));
+    c.base = le("Caminho_Base_Dados");
+    c.baseFotos = le("Caminho_Base_Fotos");
+    c.dir = le("Diretorio_Servidor");
+    c.dirTabdef = le("Diretorio_Servidor_TABDEF");
+    if (c.dirTabdef.trimmed().isEmpty())
+        c.dirTabdef = c.dir;
+    c.dirFotos = le("Diretorio_Servidor_FOTOS");
+    if (c.dirFotos.trimmed().isEmpty())
+        c.dirFotos = c.dir;
+
+    c.corteBase = corteKelvro(c.base);
+    c.corteDir = corteKelvro(c.dir);
+    c.corteDirTabdef = corteKelvro(c.dirTabdef);
+    c.baseTabdef = le("Caminho_Base_Dados_TABDEF");
+    if (c.baseTabdef.isEmpty())
+        c.baseTabdef = c.corteBase;
+    return c;
+}
+
+enum class Criacao { ComPais, SoUltimoNivel };
+
+void criaDiretorio(const QString &pasta, Criacao criacao)
+{
+    if (DiretorioExiste(pasta))
+        return;
+    const bool criou = criacao == Criacao::ComPais ? QDir().mkpath(pasta) : QDir().mkdir(pasta);
+    if (!criou)
+        throw EDiretorioNaoCriado(pasta);
+}
+
+QString criado(const QString &pasta, Criacao criacao)
+{
+    criaDiretorio(pasta, criacao);
+    return pasta;
+}
+
+QString arq(int ano)
+{
+    return QStringLiteral("ARQ") + QString::number(ano);
+}
+
+// The n of numbered codes such as "DA2": the number after the two letters, 1 when there is none.
+int numeroDoCodigo(const QString &codigo)
+{
+    return codigo.size() > 2 ? paraInteiro(codigo.mid(2)) : 1;
+}
+
+// "B2A", "B3A", "B4A" (and anything beginning so): the years they go back.
+std::optional<int> anosAtras(const QString &codigo)
+{
+    for (int n = 2; n <= 4; ++n) {
+        if (codigo.startsWith(QStringLiteral("B%1A").arg(n)))
+            return n;
+    }
+    return std::nullopt;
+}
+
+// The folders the system creates on demand, relative to the data folder ("ARQ2019/TEMP/").
+struct PastaCriada {
+    QString relativa;
+    Criacao criacao;
+};
+
+std::optional<PastaCriada> pastaCriada(const QString &codigo, const auto &ano)
+{
+    const QString L = separadorLocal();
+    auto doAno = [&](const char *pasta) { return arq(ano()) + L + QString::fromLatin1(pasta) + L; };
+    if (codigo == u"BKAD" || codigo == u"BKAB")
+        return PastaCriada{doAno("BCK"), Criacao::ComPais};
+    if (codigo == u"TPD" || codigo == u"TPB")
+        return PastaCriada{doAno("TEMP"), Criacao::SoUltimoNivel};
+    if (codigo == u"DE")
+        return PastaCriada{doAno("EXPORTA"), Criacao::ComPais};
+    if (codigo == u"DI")
+        return PastaCriada{doAno("IMPORTA"), Criacao::ComPais};
+    if (codigo == u"RTM")
+        return PastaCriada{QStringLiteral("RTM") + L, Criacao::SoUltimoNivel};
+    return std::nullopt;
+}
+
+QString caminhoServidor(const Configuracao &c, const QString &codigo)
+{
+    const QString L = separadorLocal();
+    const QString sep = c.soServidor == u"LINUX" ? QStringLiteral("/") : QStringLiteral("\\");
+    const QString &dir = c.dir;
+    const QString &base = c.base;
+    const QString srvBase = c.servidor + u':' + base;
+    // The year is converted only where a code uses it.
+    auto ano = [&] { return paraInteiro(c.ano); };
+    auto fotos = [&] {
+        if (c.baseFotos.trimmed().toUpper().endsWith(u".FDB"))
+            return c.baseFotos;
+        return c.baseFotos + QStringLiteral("FOTOS") + sep + QStringLiteral("KELVROFOTOS.FDB");
+    };
+
+    if (codigo == u"D")
+        return dir + arq(ano()) + L;
+    if (codigo == u"DF")
+        return c.dirFotos + QStringLiteral("FOTOS") + L;
+    if (codigo == u"B")
+        return srvBase + arq(ano()) + sep;
+    if (codigo == u"BF")
+        return c.servidorFotos + u':' + fotos();
+    if (codigo.startsWith(u"DA"))
+        return dir + arq(ano() - numeroDoCodigo(codigo)) + L;
+    if (codigo.startsWith(u"DS"))
+        return dir + arq(ano() + numeroDoCodigo(codigo)) + L;
+    if (codigo.startsWith(u"BA"))
+        return srvBase + arq(ano() - numeroDoCodigo(codigo)) + sep;
+    if (codigo.startsWith(u"BS"))
+        return srvBase + arq(ano() + numeroDoCodigo(codigo)) + sep;
+    if (const auto n = anosAtras(codigo))
+        return srvBase + arq(ano() - *n) + sep;
+    if (codigo == u"TD")
+        return criado(comSeparadorLocal(c.corteDirTabdef) + QStringLiteral("TABDEF") + L, Criacao::ComPais);
+    if (codigo == u"TB") {
+        const QString pasta = c.baseTabdef.endsWith(sep) ? c.baseTabdef : c.baseTabdef + sep;
+        return c.servidorTabdef + u':' + pasta + QStringLiteral("TABDEF") + sep;
+    }
+    if (codigo == u"BK")
+        return base + arq(ano()) + sep;
+    if (codigo == u"BKF")
+        return fotos();
+    if (codigo == u"BKA")
+        return base + arq(ano() - 1) + sep;
+    if (codigo == u"BKT")
+        return base + arq(ano()) + sep + QStringLiteral("TEMP") + sep;
+    if (codigo == u"AP")
+        return dir;
+    if (const auto p = pastaCriada(codigo, ano)) {
+        // Created where this workstation sees the data; BKAB and TPB answer with the same
+        // folder as the database server sees it.
+        criaDiretorio(dir + p->relativa, p->criacao);
+        return (codigo == u"BKAB" || codigo == u"TPB") ? base + p->relativa : dir + p->relativa;
+    }
+    if (codigo == u"EXE")
+        return comSeparadorLocal(c.corteDir);
+    return {};
+}
+
+// Without a server every location is a folder of this workstation, so the platform's
+// separator joins them whatever "SO_Servidor" says.
+QString caminhoLocal(const Configuracao &c, const QString &codigo)
+{
+    const QString L = separadorLocal();
+    const QString &base = c.base;
+    auto ano = [&] { return paraInteiro(c.ano); };
+
+    if (codigo == u"B" || codigo == u"D" || codigo == u"BK")
+        return base + arq(ano()) + L;
+    if (codigo.startsWith(u"BA") || codigo.startsWith(u"DA"))
+        return base + arq(ano() - numeroDoCodigo(codigo)) + L;
+    if (const auto n = anosAtras(codigo))
+        return base + arq(ano() - *n) + L;
+    if (codigo == u"AP")
+        return base;
+    if (const auto p = pastaCriada(codigo, ano))
+        return criado(base + p->relativa, p->criacao);
+    if (codigo == u"EXE")
+        return comSeparadorLocal(c.corteBase);
+    return comSeparadorLocal(c.corteBase) + QStringLiteral("TABDEF") + L;
+}
+
+} // namespace
+
+EDiretorioNaoCriado::EDiretorioNaoCriado(const QString &folder)
+    : std::runtime_error((QStringLiteral("Não é possível criar o diretório: ") + folder).toStdString())
+    , diretorio_(folder)
+{
+}
+
+EConversaoInteiro::EConversaoInteiro(const QString &text)
+    : std::runtime_error(QStringLiteral("'%1' não é um valor inteiro válido").arg(text).toStdString())
+{
+}
+
+QString ModuloBase()
+{
+    if (!g_moduloBase.isEmpty())
+        return g_moduloBase;
+    static const QString modulo = QFileInfo(caminhoExecutavel()).completeBaseName();
+    return modulo;
+}
+
+QString DiretorioExe()
+{
+    if (!g_diretorioExe.isEmpty())
+        return g_diretorioExe;
+    static const QString diretorio =
+        QDir::toNativeSeparators(QFileInfo(caminhoExecutavel()).absolutePath()) + separadorLocal();
+    return diretorio;
+}
+
+void DefineDiretorioExe(const QString &folder)
+{
+    g_diretorioExe = folder.isEmpty() ? folder : comSeparadorLocal(folder);
+}
+
+void DefineModuloBase(const QString &name)
+{
+    g_moduloBase = name;
+}
+
+bool DiretorioExiste(const QString &folder)
+{
+    return !folder.isEmpty() && QFileInfo(folder).isDir();
+}
+
+QString LeVariavelAmbiente(const QString &name)
+{
+    return qEnvironmentVariable(name.toLocal8Bit().constData());
+}
+
+void DefineInstaladorTratamentoExcecao(std::function<void()> installer)
+{
+    g_instaladorTratamentoExcecao = std::move(installer);
+}
+
+QString LocalizaIni(const QString &fileName)
+{
+    if (ModuloBase().trimmed().toLower() != u"tavim_servidor" && g_instaladorTratamentoExcecao)
+        g_instaladorTratamentoExcecao();
+
+    const QString exe = DiretorioExe();
+    const QString usuario = pastaDoUsuario();
+    if (usuario.isEmpty())
+        return exe;
+
+    const TIniFile ini(exe + QStringLiteral("KELVRO.INI"));
+    const QString terminal = ini.ReadString(QStringLiteral("KELVRO"), QStringLiteral("TERMINAL_SERVICES"),
+                                            QStringLiteral("N"));
+    if (terminal.trimmed() != u"S")
+        return exe;
+
+    if (!QFileInfo::exists(LocalizaArquivo(usuario, fileName))) {
+        // A failure here is no error: the file of the executable's folder serves instead.
+        const QString origem = LocalizaArquivo(exe, fileName);
+        if (QDir().mkpath(usuario))
+            QFile::copy(origem, usuario + QFileInfo(origem).fileName());
+    }
+    return QFileInfo::exists(LocalizaArquivo(usuario, fileName)) ? usuario : exe;
+}
+
+QString RetornaCaminho(const QString &code)
+{
+    const Configuracao c = leConfiguracao();
+    const QString codigo = code.toUpper();
+    return c.servidor.isEmpty() ? caminhoLocal(c, codigo) : caminhoServidor(c, codigo);
+}

@@ -1,0 +1,64 @@
+// Unit BaseDados: the configuration paths of the suite (file "Kelvro.ini", section "KELVRO")
+// and the connection data module of the system.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <stdexcept>
+
+// ---------------------------------------------------------------------------------------------
+// Configuration file and paths
+//
+// Nothing here is cached: each call reads "Kelvro.ini" anew, since the suite's other modules
+// may change it while the system runs.
+// ---------------------------------------------------------------------------------------------
+
+// A folder that RetornaCaminho must create could not be created. what() holds
+// "Não é possível criar o diretório: " followed by the folder.
+class EDiretorioNaoCriado : public std::runtime_error {
+public:
+    explicit EDiretorioNaoCriado(const QString &folder);
+    const QString &Diretorio() const { return diretorio_; }
+
+private:
+    QString diretorio_;
+};
+
+// A text that must be a whole number is not: the year "Ano" of "Kelvro.ini" or the number of a
+// path code such as "DA2". what() holds "'<text>' não é um valor inteiro válido".
+class EConversaoInteiro : public std::runtime_error {
+public:
+    explicit EConversaoInteiro(const QString &text);
+};
+
+// The executable's file name without its extension.
+QString ModuloBase();
+// The executable's folder, ending with the platform's separator.
+QString DiretorioExe();
+
+// Replace the executable's folder or name (tests place their "Kelvro.ini" in a temporary
+// folder); an empty text goes back to the real one.
+void DefineDiretorioExe(const QString &folder);
+void DefineModuloBase(const QString &name);
+
+// True when the folder exists (links followed).
+bool DiretorioExiste(const QString &folder);
+
+// The value of the environment variable; empty when it is not set.
+QString LeVariavelAmbiente(const QString &name);
+
+// The function that installs the application's exception handler; LocalizaIni calls it on
+// every call unless ModuloBase is "tavim_servidor". Nothing is called while none is defined.
+void DefineInstaladorTratamentoExcecao(std::function<void()> installer);
+
+// The folder, ending with a separator, from which the configuration file `fileName` is read:
+// the executable's folder, or the per-user copy under "APPDATA" when "TERMINAL_SERVICES" is
+// "S" (the copy is made on first use).
+QString LocalizaIni(const QString &fileName);
+
+// The folder or database location for a short code ("D" the year's data folder, "B" the
+// year's database folder, "TD" the table-definition folder...). In server mode ("Servidor" set)
+// an unknown code gives an empty text; in local mode it gives the TABDEF folder.
+// Throws EDiretorioNaoCriado and EConversaoInteiro.
+QString RetornaCaminho(const QString &code);
