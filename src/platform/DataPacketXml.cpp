@@ -1,0 +1,329 @@
+// The client dataset's XML data-packet files:
+//   <DATAPACKET Version="2.0"><METADATA><FIELDS><FIELD attrname=".." fieldtype=".."/>...</FIELDS>
+//   <PARAMS/></METADATA><ROWDATA><ROW A=".." B=".."/>...</ROWDATA></DATAPACKET>
+// A NULL value is an absent attribute; an empty text is an empty attribute.
+#include "ClientDataSet.h"
+
+#include "DataSetValue.h"
+
+#include <QFile>
+#include <QLocale>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+namespace {
+
+const QString kDateFormat = QStringLiteral("yyyyMMdd");
+const QString kTimeFormat = QStringLiteral("hh:mm:sszzz");
+const QString kDateTimeFormat = QStringLiteral("yyyyMMddThh:mm:sszzz");
+
+struct PacketType {
+    DataSetFieldType type;
+    const char *fieldtype;
+    const char *subtype;  // nullptr: none
+};
+
+const PacketType kPacketTypes[] = {
+    {DataSetFieldType::String, "string", nullptr},   {DataSetFieldType::Integer, "i4", nullptr},
+    {DataSetFieldType::SmallInt, "i2", nullptr},     {DataSetFieldType::LargeInt, "i8", nullptr},
+    {DataSetFieldType::Float, "r8", nullptr},        {DataSetFieldType::Currency, "r8", "Money"},
+    {DataSetFieldType::BCD, "fixed", nullptr},       {DataSetFieldType::Date, "date", nullptr},
+    {DataSetFieldType::Time, "time", nullptr},       {DataSetFieldType::DateTime, "dateTime", nullptr},
+    {DataSetFieldType::Boolean, "boolean", nullptr}, {DataSetFieldType::Memo, "bin.hex", "Text"},
+    {DataSetFieldType::Blob, "bin.hex", "Binary"},
+};
+
+void writeFieldType(QXmlStreamWriter &w, const DataSetFieldDef &def)
+{
+    for (const PacketType &p : kPacketTypes) {
+        if (p.type != def.type)
+            continue;
+        w.writeAttribute(QStringLiteral("fieldtype"), QLatin1String(p.fieldtype));
+        if (p.subtype)
+            w.writeAttribute(QStringLiteral("SUBTYPE"), QLatin1String(p.subtype));
+        break;
+    }
+    if (def.type == DataSetFieldType::BCD)
+        w.writeAttribute(QStringLiteral("DECIMALS"), QString::number(def.scale));
+    if ((def.type == DataSetFieldType::String || def.type == DataSetFieldType::BCD) && def.size > 0)
+        w.writeAttribute(QStringLiteral("WIDTH"), QString::number(def.size));
+}
+
+QString packetText(const QVariant &v, DataSetFieldType type)
+{
+    switch (type) {
+    case DataSetFieldType::String:
+    case DataSetFieldType::Memo: return v.toString();
+    case DataSetFieldType::Integer:
+    case DataSetFieldType::SmallInt:
+    case DataSetFieldType::LargeInt: return QString::number(v.toLongLong());
+    case DataSetFieldType::Float:
+    case DataSetFieldType::Currency:
+    case DataSetFieldType::BCD: return QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+    case DataSetFieldType::Date: return v.toDate().toString(kDateFormat);
+    case DataSetFieldType::Time: return v.toTime().toString(kTimeFormat);
+    case DataSetFieldType::DateTime: return v.toDateTime().toString(kDateTimeFormat);
+    case DataSetFieldType::Boolean: return v.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    case DataSetFieldType::Blob: return QString::fromLatin1(v.toByteArray().toHex());
+    }
+    return v.toString();
+}
+
+[[noreturn]] void badPacket(const QString &why)
+{
+    throw DataSetError(QStringLiteral("Pacote de dados XML inválido: %1").arg(why));
+}
+
+QVariant packetValue(const QString &text, const DataSetFieldDef &def)
+{
+    bool ok = true;
+    QVariant v;
+    switch (def.type) {
+    case DataSetFieldType::String:
+    case DataSetFieldType::Memo: return text;
+    case DataSetFieldType::Integer:
+    case DataSetFieldType::SmallInt:
+    case DataSetFieldType::LargeInt: v = QVariant::fromValue<qlonglong>(text.trimmed().toLongLong(&ok)); break;
+    case DataSetFieldType::Float:
+    case DataSetFieldType::Currency:
+    case DataSetFieldType::BCD: v = text.trimmed().toDouble(&ok); break;
+    case DataSetFieldType::Date: {
+        QDate d = QDate::fromString(text.trimmed(), kDateFormat);
+        if (!d.isValid())
+            d = QDate::fromString(text.trimmed(), Qt::ISODate);
+        ok = d.isValid();
+        v = d;
+        break;
+    }
+    case DataSetFieldType::Time: {
+        QString t = text.trimmed();
+        QTime tm = QTime::fromString(t, kTimeFormat);
+        if (!tm.isValid())
+            tm = QTime::fromString(t, QStringLiteral("hh:mm:ss"));
+        ok = tm.isValid();
+        v = tm;
+        break;
+    }
+    case DataSetFieldType::DateTime: {
+        QString t = text.trimmed();
+        QDateTime dt = QDateTime::fromString(t, kDateTimeFormat);
+        if (!dt.isValid())
+            dt = QDateTime::fromString(t, QStringLiteral("yyyyMMddThh:mm:ss"));
+        if (!dt.isValid())
+            dt = QDateTime::fromString(t, Qt::ISODateWithMs);
+        ok = dt.isValid();
+        v = dt;
+        break;
+    }
+    case DataSetFieldType::Boolean: {
+        QString t = text.trimmed().toUpper();
+        ok = t == u"TRUE" || t == u"FALSE";
+        v = t == u"TRUE";
+        break;
+    }
+    case DataSetFieldType::Blob: v = QByteArray::fromHex(text.toLatin1()); break;
+    }
+    if (!ok)
+        badPacket(QStringLiteral("valor '%1' do campo '%2'").arg(text, def.name));
+    return v;
+}
+
+DataSetFieldDef readFieldDef(const QXmlStreamAttributes &a)
+{
+    DataSetFieldDef def;
+    def.name = a.value(QStringLiteral("attrname")).toString();
+    if (def.name.isEmpty())
+        badPacket(QStringLiteral("campo sem nome"));
+    const QString type = a.value(QStringLiteral("fieldtype")).toString().toLower();
+    const QString subtype = a.value(QStringLiteral("SUBTYPE")).toString().toLower();
+    const int width = a.value(QStringLiteral("WIDTH")).toInt();
+    def.required = a.value(QStringLiteral("required")).toString().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+    if (type == u"string") {
+        def.type = DataSetFieldType::String;
+        def.size = width;
+    } else if (type == u"string.uni") {
+        def.type = DataSetFieldType::String;
+        def.size = width / 2;  // the width counts bytes of two-byte characters
+    } else if (type == u"i4" || type == u"ui4") {
+        def.type = DataSetFieldType::Integer;
+    } else if (type == u"i2" || type == u"ui2" || type == u"i1" || type == u"ui1") {
+        def.type = DataSetFieldType::SmallInt;
+    } else if (type == u"i8") {
+        def.type = DataSetFieldType::LargeInt;
+    } else if (type == u"r8" || type == u"r4") {
+        def.type = subtype == u"money" ? DataSetFieldType::Currency : DataSetFieldType::Float;
+    } else if (type == u"fixed" || type == u"fixedfmt") {
+        def.type = DataSetFieldType::BCD;
+        def.size = width;
+        def.scale = a.value(QStringLiteral("DECIMALS")).toInt();
+    } else if (type == u"date") {
+        def.type = DataSetFieldType::Date;
+    } else if (type == u"time") {
+        def.type = DataSetFieldType::Time;
+    } else if (type == u"datetime" || type == u"sqldatetime") {
+        def.type = DataSetFieldType::DateTime;
+    } else if (type == u"boolean") {
+        def.type = DataSetFieldType::Boolean;
+    } else if (type == u"bin.hex") {
+        def.type = (subtype == u"text" || subtype == u"widetext") ? DataSetFieldType::Memo : DataSetFieldType::Blob;
+    } else {
+        badPacket(QStringLiteral("tipo '%1' do campo '%2'").arg(type, def.name));
+    }
+    return def;
+}
+
+// The text of a packet: by the encoding its declaration names; without one, UTF-8 unless the
+// bytes are not UTF-8, which is how files written in the Windows code page come.
+QString decodePacket(const QByteArray &bytes)
+{
+    QByteArray head = bytes.left(200);
+    QString encoding;
+    if (head.startsWith("<?xml")) {
+        int end = head.indexOf("?>");
+        QByteArray decl = head.left(end < 0 ? head.size() : end);
+        int at = decl.indexOf("encoding=");
+        if (at >= 0 && at + 10 < decl.size()) {
+            char quote = decl.at(at + 9);
+            int close = decl.indexOf(quote, at + 10);
+            if (close > at)
+                encoding = QString::fromLatin1(decl.mid(at + 10, close - at - 10));
+        }
+    }
+    if (encoding.isEmpty() || encoding.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) == 0) {
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        QString text = utf8.decode(bytes);
+        if (!utf8.hasError())
+            return text;
+        if (!encoding.isEmpty())
+            badPacket(QStringLiteral("texto que não é UTF-8"));
+        encoding = QStringLiteral("windows-1252");
+    }
+    QStringDecoder decoder(encoding.toLatin1().constData());
+    if (!decoder.isValid())
+        badPacket(QStringLiteral("codificação '%1' desconhecida").arg(encoding));
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        badPacket(QStringLiteral("texto inválido em %1").arg(encoding));
+    return text;
+}
+
+}  // namespace
+
+QByteArray ClientDataSet::packetBytes()
+{
+    checkActive();
+    CheckBrowseMode();
+    QByteArray out;
+    QXmlStreamWriter w(&out);
+    w.setAutoFormatting(false);
+    w.writeStartDocument(QStringLiteral("1.0"), true);
+    w.writeStartElement(QStringLiteral("DATAPACKET"));
+    w.writeAttribute(QStringLiteral("Version"), QStringLiteral("2.0"));
+    w.writeStartElement(QStringLiteral("METADATA"));
+    w.writeStartElement(QStringLiteral("FIELDS"));
+    for (const DataSetFieldDef &def : fieldDefs_) {
+        w.writeStartElement(QStringLiteral("FIELD"));
+        w.writeAttribute(QStringLiteral("attrname"), def.name);
+        writeFieldType(w, def);
+        if (def.required)
+            w.writeAttribute(QStringLiteral("required"), QStringLiteral("true"));
+        w.writeEndElement();
+    }
+    w.writeEndElement();  // FIELDS
+    w.writeEmptyElement(QStringLiteral("PARAMS"));
+    w.writeEndElement();  // METADATA
+    w.writeStartElement(QStringLiteral("ROWDATA"));
+    for (const auto &rec : rows_) {
+        if (rec->status == DataSetUpdateStatus::Deleted)
+            continue;
+        w.writeStartElement(QStringLiteral("ROW"));
+        for (int i = 0; i < fieldDefs_.Count(); ++i) {
+            const QVariant &v = rec->values[size_t(i)];
+            if (!dataset::isNull(v))
+                w.writeAttribute(fieldDefs_[i].name, packetText(v, fieldDefs_[i].type));
+        }
+        w.writeEndElement();
+    }
+    w.writeEndElement();  // ROWDATA
+    w.writeEndElement();  // DATAPACKET
+    w.writeEndDocument();
+    return out;
+}
+
+// The file holds plain rows; only changes that still have to reach a database stay logged.
+QByteArray ClientDataSet::SaveToXml()
+{
+    QByteArray bytes = packetBytes();
+    if (!provider_)
+        MergeChangeLog();
+    return bytes;
+}
+
+void ClientDataSet::LoadFromXml(const QByteArray &xml)
+{
+    QXmlStreamReader r(decodePacket(xml));
+    DataSetFieldDefs defs;
+    std::vector<std::vector<QVariant>> rows;
+    bool sawPacket = false;
+    QStringList path;
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement()) {
+            const QString name = r.name().toString();
+            path << name;
+            if (path.size() == 1) {
+                if (name != u"DATAPACKET")
+                    badPacket(QStringLiteral("elemento raiz '%1'").arg(name));
+                sawPacket = true;
+            } else if (path.size() == 4 && name == u"FIELD" && path[1] == u"METADATA" && path[2] == u"FIELDS") {
+                DataSetFieldDef def = readFieldDef(r.attributes());
+                if (defs.IndexOf(def.name) >= 0)
+                    badPacket(QStringLiteral("campo '%1' repetido").arg(def.name));
+                defs.Add(def.name, def.type) = def;
+            } else if (path.size() == 3 && name == u"ROW" && path[1] == u"ROWDATA") {
+                std::vector<QVariant> values(static_cast<size_t>(defs.Count()));
+                const QXmlStreamAttributes attrs = r.attributes();
+                for (const QXmlStreamAttribute &a : attrs) {
+                    int idx = defs.IndexOf(a.name().toString());
+                    if (idx >= 0)
+                        values[size_t(idx)] = packetValue(a.value().toString(), defs[idx]);
+                }
+                rows.push_back(std::move(values));
+            }
+        } else if (r.isEndElement()) {
+            if (!path.isEmpty())
+                path.removeLast();
+        }
+    }
+    if (r.hasError())
+        badPacket(r.errorString());
+    if (!sawPacket)
+        badPacket(QStringLiteral("DATAPACKET ausente"));
+
+    closeInternal(false);
+    openInternal([&] {
+        setStructure(defs);
+        for (auto &row : rows)
+            appendLoaded(std::move(row));
+    });
+}
+
+void ClientDataSet::SaveToFile(const QString &path)
+{
+    QByteArray bytes = packetBytes();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw DataSetError(QStringLiteral("Não foi possível gravar o arquivo '%1': %2").arg(path, file.errorString()));
+    if (!provider_)
+        MergeChangeLog();
+}
+
+void ClientDataSet::LoadFromFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw DataSetError(QStringLiteral("Não foi possível abrir o arquivo '%1': %2").arg(path, file.errorString()));
+    LoadFromXml(file.readAll());
+}

@@ -1,0 +1,217 @@
+// The XML data-packet files of the client dataset.
+#include "ClientDataSet.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+void defineEveryType(ClientDataSet &ds)
+{
+    ds.FieldDefs().Add(QStringLiteral("TEXTO"), DataSetFieldType::String, 40, true);
+    ds.FieldDefs().Add(QStringLiteral("I4"), DataSetFieldType::Integer);
+    ds.FieldDefs().Add(QStringLiteral("I2"), DataSetFieldType::SmallInt);
+    ds.FieldDefs().Add(QStringLiteral("I8"), DataSetFieldType::LargeInt);
+    ds.FieldDefs().Add(QStringLiteral("R8"), DataSetFieldType::Float);
+    ds.FieldDefs().Add(QStringLiteral("MOEDA"), DataSetFieldType::Currency);
+    DataSetFieldDef &bcd = ds.FieldDefs().Add(QStringLiteral("DECIMAL"), DataSetFieldType::BCD, 15);
+    bcd.scale = 2;
+    ds.FieldDefs().Add(QStringLiteral("DIA"), DataSetFieldType::Date);
+    ds.FieldDefs().Add(QStringLiteral("HORA"), DataSetFieldType::Time);
+    ds.FieldDefs().Add(QStringLiteral("MOMENTO"), DataSetFieldType::DateTime);
+    ds.FieldDefs().Add(QStringLiteral("SIM"), DataSetFieldType::Boolean);
+    ds.FieldDefs().Add(QStringLiteral("NOTAS"), DataSetFieldType::Memo);
+    ds.FieldDefs().Add(QStringLiteral("BYTES"), DataSetFieldType::Blob);
+}
+
+void appendRow(ClientDataSet &ds, const QVariantList &values)
+{
+    ds.Append();
+    for (int i = 0; i < values.size(); ++i)
+        ds.Fields(i).SetValue(values[i]);
+    ds.Post();
+}
+
+TEST(DataPacketXmlTest, AFileWrittenByTheDataSetReadsBackExactly)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("LOG_ERROS.XML"));
+    const QVariantList tricky = {
+        QStringLiteral("Ação, \"aspas\" & <sinais> d'água"),
+        2147483647,
+        -32768,
+        QVariant::fromValue<qlonglong>(9007199254740993LL),
+        0.1 + 0.2,
+        1234.5678,
+        -98765.43,
+        QDate(2024, 2, 29),
+        QTime(23, 59, 58, 123),
+        QDateTime(QDate(1999, 12, 31), QTime(8, 5, 3, 7)),
+        true,
+        QStringLiteral("linha 1\r\nlinha 2\n\tfim; vírgula, ponto."),
+        QByteArray("\x00\x01\xff bin", 7),
+    };
+    ClientDataSet ds;
+    defineEveryType(ds);
+    ds.CreateDataSet();
+    appendRow(ds, tricky);
+    appendRow(ds, {QStringLiteral(""), 0, 0, 0, 0.0, 0.0, 0.0, QVariant(), QVariant(), QVariant(), false,
+                   QStringLiteral("")});  // empty texts, zeros, NULLs
+    appendRow(ds, {QStringLiteral("só o texto")});
+    ds.SaveToFile(path);
+
+    ClientDataSet back;
+    back.LoadFromFile(path);
+    ASSERT_TRUE(back.Active());
+    ASSERT_EQ(back.FieldDefs().Count(), ds.FieldDefs().Count());
+    for (int i = 0; i < ds.FieldDefs().Count(); ++i) {
+        const DataSetFieldDef &a = ds.FieldDefs()[i], &b = back.FieldDefs()[i];
+        SCOPED_TRACE(a.name.toStdString());
+        EXPECT_EQ(b.name, a.name);
+        EXPECT_EQ(b.type, a.type);
+        EXPECT_EQ(b.size, a.size);
+        EXPECT_EQ(b.scale, a.scale);
+        EXPECT_EQ(b.required, a.required);
+    }
+    ASSERT_EQ(back.RecordCount(), 3);
+    ds.First();
+    back.First();
+    for (int row = 0; row < 3; ++row, ds.Next(), back.Next()) {
+        for (int i = 0; i < ds.FieldCount(); ++i) {
+            SCOPED_TRACE("row " + std::to_string(row) + " field " + ds.Fields(i).FieldName().toStdString());
+            EXPECT_EQ(back.Fields(i).IsNull(), ds.Fields(i).IsNull());
+            EXPECT_EQ(back.Fields(i).Value(), ds.Fields(i).Value());
+        }
+    }
+}
+
+TEST(DataPacketXmlTest, PacketFollowsTheDataPacketLayout)
+{
+    ClientDataSet ds;
+    ds.FieldDefs().Add(QStringLiteral("SEQ"), DataSetFieldType::Integer);
+    ds.FieldDefs().Add(QStringLiteral("STATUS"), DataSetFieldType::String, 11);
+    ds.FieldDefs().Add(QStringLiteral("VALOR"), DataSetFieldType::Currency);
+    ds.FieldDefs().Add(QStringLiteral("DATA"), DataSetFieldType::Date);
+    ds.FieldDefs().Add(QStringLiteral("MOMENTO"), DataSetFieldType::DateTime);
+    ds.FieldDefs().Add(QStringLiteral("OK"), DataSetFieldType::Boolean);
+    ds.FieldDefs().Add(QStringLiteral("LINHA"), DataSetFieldType::Memo);
+    ds.CreateDataSet();
+    appendRow(ds, {1, QStringLiteral("ERRO"), 10.5, QDate(2024, 1, 31), QDateTime(QDate(2024, 1, 31), QTime(14, 30, 5)),
+                   true, QStringLiteral("a\r\nb")});
+    appendRow(ds, {2});
+
+    const QByteArray expected =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+        "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+        "<FIELD attrname=\"SEQ\" fieldtype=\"i4\"/>"
+        "<FIELD attrname=\"STATUS\" fieldtype=\"string\" WIDTH=\"11\"/>"
+        "<FIELD attrname=\"VALOR\" fieldtype=\"r8\" SUBTYPE=\"Money\"/>"
+        "<FIELD attrname=\"DATA\" fieldtype=\"date\"/>"
+        "<FIELD attrname=\"MOMENTO\" fieldtype=\"dateTime\"/>"
+        "<FIELD attrname=\"OK\" fieldtype=\"boolean\"/>"
+        "<FIELD attrname=\"LINHA\" fieldtype=\"bin.hex\" SUBTYPE=\"Text\"/>"
+        "</FIELDS><PARAMS/></METADATA><ROWDATA>"
+        "<ROW SEQ=\"1\" STATUS=\"ERRO\" VALOR=\"10.5\" DATA=\"20240131\" MOMENTO=\"20240131T14:30:05000\" OK=\"TRUE\" "
+        "LINHA=\"a&#13;&#10;b\"/>"
+        "<ROW SEQ=\"2\"/>"
+        "</ROWDATA></DATAPACKET>\n";
+    EXPECT_EQ(ds.SaveToXml(), expected);
+}
+
+TEST(DataPacketXmlTest, ReadsPacketsInTheWindowsCodePage)
+{
+    // Older files carry Windows code-page bytes, with or without saying so.
+    const QByteArray body =
+        "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+        "<FIELD attrname=\"CODIGO\" fieldtype=\"string\" WIDTH=\"20\"/>"
+        "<FIELD attrname=\"DESCRICAO\" fieldtype=\"string\" WIDTH=\"250\"/>"
+        "<FIELD attrname=\"QTD\" fieldtype=\"i2\"/>"
+        "</FIELDS><PARAMS/></METADATA><ROWDATA>"
+        "<ROW CODIGO=\"1001\" DESCRICAO=\"Educa\xe7\xe3o \x96 \x80 10\" QTD=\"3\"/>"
+        "</ROWDATA></DATAPACKET>";
+    const QByteArray headers[] = {
+        "<?xml version=\"1.0\" standalone=\"yes\"?>",
+        "<?xml version=\"1.0\" encoding=\"windows-1252\" standalone=\"yes\"?>",
+    };
+    for (const QByteArray &header : headers) {
+        SCOPED_TRACE(header.toStdString());
+        ClientDataSet ds;
+        ds.LoadFromXml(header + body);
+        ASSERT_EQ(ds.RecordCount(), 1);
+        EXPECT_EQ(ds.FieldByName(QStringLiteral("DESCRICAO")).AsString(), QStringLiteral("Educação – € 10"));
+        EXPECT_EQ(ds.FieldByName(QStringLiteral("QTD")).DataType(), DataSetFieldType::SmallInt);
+        EXPECT_EQ(ds.FieldByName(QStringLiteral("CODIGO")).Size(), 20);
+    }
+}
+
+TEST(DataPacketXmlTest, BrokenPacketsAreRefused)
+{
+    const QByteArray bad[] = {
+        "",
+        "<?xml version=\"1.0\"?><OUTRO/>",
+        "<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"X\" fieldtype=\"nested\"/></FIELDS></METADATA></DATAPACKET>",
+        "<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"X\" fieldtype=\"i4\"/></FIELDS></METADATA>"
+        "<ROWDATA><ROW X=\"um\"/></ROWDATA></DATAPACKET>",
+        "<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"X\" fieldtype=\"i4\"/>",
+    };
+    for (const QByteArray &xml : bad) {
+        SCOPED_TRACE(xml.toStdString());
+        ClientDataSet ds;
+        EXPECT_THROW(ds.LoadFromXml(xml), DataSetError);
+        EXPECT_FALSE(ds.Active());
+    }
+    ClientDataSet ds;
+    EXPECT_THROW(ds.LoadFromFile(QStringLiteral("/nao/existe/DOC_OFICIO.XML")), DataSetError);
+}
+
+TEST(DataPacketXmlTest, SavingWritesTheCurrentRowsAndMergesTheLog)
+{
+    ClientDataSet ds;
+    ds.FieldDefs().Add(QStringLiteral("N"), DataSetFieldType::Integer);
+    ds.CreateDataSet();
+    for (int i = 1; i <= 3; ++i)
+        appendRow(ds, {i});
+    ds.First();
+    ds.Delete();
+    ds.Edit();
+    ds.Fields(0).SetAsInteger(20);  // the pending edit is posted before writing
+
+    ClientDataSet back;
+    back.LoadFromXml(ds.SaveToXml());
+    EXPECT_EQ(ds.ChangeCount(), 0);
+    ASSERT_EQ(back.RecordCount(), 2);
+    back.First();
+    EXPECT_EQ(back.Fields(0).AsInteger(), 20);
+    back.Next();
+    EXPECT_EQ(back.Fields(0).AsInteger(), 3);
+}
+
+// The error log of a generation run: saved, read back and filtered by kind and file.
+TEST(DataPacketXmlTest, ErrorLogReloadedFiltersByKindAndFileWithApostrophes)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("LOG_ERROS.XML"));
+    ClientDataSet log;
+    log.FieldDefs().Add(QStringLiteral("SEQ"), DataSetFieldType::Integer);
+    log.FieldDefs().Add(QStringLiteral("STATUS"), DataSetFieldType::String, 11);
+    log.FieldDefs().Add(QStringLiteral("TIPO"), DataSetFieldType::String, 60);
+    log.FieldDefs().Add(QStringLiteral("LINHA"), DataSetFieldType::Memo);
+    log.CreateDataSet();
+    appendRow(log, {1, QStringLiteral("ERRO"), QStringLiteral("101 - Gestor d'água"), QStringLiteral("\"1\",\"2\"\r\n")});
+    appendRow(log, {2, QStringLiteral("ERRO"), QStringLiteral("102 - Órgãos")});
+    appendRow(log, {3, QStringLiteral("ADVERTENCIA"), QStringLiteral("101 - Gestor d'água")});
+    log.SaveToFile(path);
+
+    ClientDataSet back;
+    back.LoadFromFile(path);
+    back.SetFilter(QStringLiteral("(STATUS = 'ERRO')  and (TIPO = ") + QuotedStr(QStringLiteral("101 - Gestor d'água"))
+                   + QStringLiteral(") "));
+    back.SetFiltered(true);
+    ASSERT_EQ(back.RecordCount(), 1);
+    EXPECT_EQ(back.FieldByName(QStringLiteral("SEQ")).AsInteger(), 1);
+    EXPECT_EQ(back.FieldByName(QStringLiteral("LINHA")).AsString(), QStringLiteral("\"1\",\"2\"\r\n"));
+}
+
+}  // namespace
