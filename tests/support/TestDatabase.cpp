@@ -1,0 +1,45 @@
+#include "TestDatabase.h"
+
+#include <QDir>
+#include <QFile>
+
+TestDatabase::TestDatabase(int ano, const QString &pastaSchema) : ano_(ano)
+{
+    if (!dir_.isValid())
+        throw fb::DatabaseError(QStringLiteral("Pasta temporária não criada: %1").arg(dir_.errorString()), 0, 0);
+    const QString arq = QStringLiteral("ARQ%1").arg(ano);
+    QDir(dir_.path()).mkpath(arq);
+    params_.location = QDir(dir_.path()).filePath(QStringLiteral("%1/KELVRO%2.FDB").arg(arq).arg(ano));
+    // The user and password of the system's own connection; the embedded engine accepts any.
+    params_.user = QStringLiteral("JORCMAANQI1");
+    params_.password = QStringLiteral("kvot");
+
+    const QDir schema(pastaSchema);
+    const QStringList scripts = schema.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
+    if (scripts.isEmpty())
+        throw fb::DatabaseError(QStringLiteral("Nenhum script em %1").arg(pastaSchema), 0, 0);
+    conn_ = fb::Connection::createDatabase(params_);
+    for (const QString &nome : scripts) {
+        QFile f(schema.filePath(nome));
+        if (!f.open(QIODevice::ReadOnly))
+            throw fb::DatabaseError(QStringLiteral("Script ilegível: %1").arg(f.fileName()), 0, 0);
+        conn_->executeScript(QString::fromUtf8(f.readAll()));
+    }
+}
+
+TestDatabase::~TestDatabase()
+{
+    conn_.reset();
+    try {
+        fb::Connection::dropDatabase(params_);
+    } catch (const fb::DatabaseError &) {
+        // Still attached elsewhere: the temporary folder goes all the same.
+    }
+}
+
+std::unique_ptr<fb::Connection> TestDatabase::novaConexao() const
+{
+    auto c = std::make_unique<fb::Connection>(params_);
+    c->open();
+    return c;
+}

@@ -1,0 +1,37 @@
+// A throw-away embedded accounting database for the tests: a temporary folder laid out as
+// the system expects in local mode (<pasta>/ARQ<ano>/KELVRO<ano>.FDB), the database created
+// from the schema scripts of db/schema, and everything removed again by the destructor.
+// Tests that need the demo municipality fill it with demo::GeraBaseDemo (library demodata).
+#pragma once
+
+#include "FbDatabase.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+class TestDatabase {
+public:
+    // Raises fb::DatabaseError when the database cannot be built.
+    explicit TestDatabase(int ano = 2026, const QString &pastaSchema = QStringLiteral(PRALM_SOURCE_DIR "/db/schema"));
+    // Drops the database through the engine (no lock file left behind), then the folder.
+    // Connections of the test's own must be closed first.
+    ~TestDatabase();
+    TestDatabase(const TestDatabase &) = delete;
+    TestDatabase &operator=(const TestDatabase &) = delete;
+
+    fb::Connection &conexao() { return *conn_; }
+    const fb::ConnectionParams &parametros() const { return params_; }
+    std::unique_ptr<fb::Connection> novaConexao() const;  // a second attachment, opened
+
+    int ano() const { return ano_; }
+    QString pasta() const { return dir_.path(); }  // plays "Caminho_Base_Dados"
+    QString arquivo() const { return params_.location; }  // the .FDB file
+
+private:
+    QTemporaryDir dir_;
+    int ano_;
+    fb::ConnectionParams params_;
+    std::unique_ptr<fb::Connection> conn_;
+};
