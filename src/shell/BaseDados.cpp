@@ -1,5 +1,8 @@
 #include "BaseDados.h"
 
+#include "Abort.h"
+#include "Aplicacao.h"
+#include "Messenger.h"
 #include "FileLookup.h"
 #include "IniFile.h"
 
@@ -367,4 +370,118 @@ QString RetornaCaminho(const QString &code)
     const Configuracao c = leConfiguracao();
     const QString codigo = code.toUpper();
     return c.servidor.isEmpty() ? caminhoLocal(c, codigo) : caminhoServidor(c, codigo);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Connection data module
+// ---------------------------------------------------------------------------------------------
+
+
+QString AnoExercicio;
+Tdm *dm = nullptr;
+
+namespace {
+
+const QString kSecaoKelvro = QStringLiteral("KELVRO");
+
+QString arquivoKelvro()
+{
+    return LocalizaArquivo(LocalizaIni(QStringLiteral("Kelvro.ini")), QStringLiteral("Kelvro.ini"));
+}
+
+}  // namespace
+
+fb::ConnectionParams Tdm::ParametrosConexao()
+{
+    fb::ConnectionParams p;
+    p.user = QStringLiteral("JORCMAANQI1");
+    p.password = QStringLiteral("kvot");
+    p.role = QStringLiteral("RoleName");
+    p.charset = QStringLiteral("WIN1252");
+    p.dialect = 3;
+    const TIniFile ini(arquivoKelvro());
+    p.user = ini.ReadString(kSecaoKelvro, QStringLiteral("User_Name"), p.user);
+    p.password = ini.ReadString(kSecaoKelvro, QStringLiteral("Password"), p.password);
+    const QString usuario = LeVariavelAmbiente(QStringLiteral("ISC_USER"));
+    const QString senha = LeVariavelAmbiente(QStringLiteral("ISC_PASSWORD"));
+    if (!usuario.isEmpty())
+        p.user = usuario;
+    if (!senha.isEmpty())
+        p.password = senha;
+    return p;
+}
+
+Tdm::Tdm()
+{
+    Conexao.params() = ParametrosConexao();
+    Conexao.beforeConnect = [this](fb::Connection &c) { ConexaoBeforeConnect(c); };
+
+    cdsClasse.SetProvider(&dspClasse);
+
+    CdsEntidade.SetProvider(&dspEntidade);
+    CdsEntidade.SetCommandText(QStringLiteral("select * from tabempresa order by empresa ascending"));
+
+    cdsGestor.SetProvider(&dpsGestor);
+    cdsGestor.SetCommandText(QStringLiteral("SELECT * FROM PRALM_GEST WHERE CODLO =:TIPO"));
+
+    cdsKelvro.SetProvider(&dspKelvro);
+    cdsKelvro.SetReadOnly(true);
+
+    CdsCliente.SetProvider(&dspCliente);
+    CdsCliente.SetCommandText(QStringLiteral("SELECT * FROM CADCLI"));
+
+    cdsAux.SetProvider(&dspAux);
+    cdsTemp.SetProvider(&dspTemp);
+
+    cdsCadCli.SetProvider(&dspCadCli);
+    cdsCadCli.SetCommandText(QStringLiteral("select * from cadcli"));
+
+    CdsNomesArquivos.FieldDefs().Add(QStringLiteral("Endereco"), DataSetFieldType::String, 100);
+    CdsNomesArquivos.CreateDataSet();
+}
+
+Tdm::~Tdm()
+{
+    if (dm == this)
+        dm = nullptr;
+    AnoExercicio.clear();
+}
+
+void Tdm::ConexaoBeforeConnect(fb::Connection &conexao)
+{
+    // The year comes from the same file that the paths are built from, so that the folder
+    // year and the file year cannot disagree.
+    AnoExercicio = TIniFile(arquivoKelvro()).ReadString(kSecaoKelvro, QStringLiteral("ano"), QString());
+    const QString arquivo = QStringLiteral("KELVRO") + AnoExercicio + QStringLiteral(".FDB");
+    if (!BaseDadosExiste(arquivo, QStringLiteral("D"))) {
+        PedidoMensagem m;
+        m.titulo = QStringLiteral("Erro na Base de Dados");
+        m.texto = QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.");
+        m.tipo = TipoMensagem::Erro;
+        Messenger::mostra(m);
+        Aplicacao::solicitaTermino(1);
+        // Attempting the connection would only add a second, misleading error box.
+        Abort();
+    }
+    conexao.params() = ParametrosConexao();
+    conexao.params().location = RetornaCaminho(QStringLiteral("B")) + arquivo;
+}
+
+bool Tdm::BaseDadosExiste(const QString &arquivo, const QString &tipo)
+{
+    try {
+        // "DLL" names the client library on the suite's workstations; this build links one.
+        QString t = tipo;
+        const qsizetype d = t.indexOf(QLatin1Char('D'));
+        if (d >= 0)
+            t[d] = QLatin1Char('B');
+        fb::ConnectionParams p = ParametrosConexao();
+        p.location = RetornaCaminho(t) + arquivo;
+        fb::Connection privada(p);
+        privada.open();
+        privada.close();
+        return true;
+    } catch (...) {
+        return false;
+    }
 }

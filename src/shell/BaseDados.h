@@ -2,6 +2,10 @@
 // and the connection data module of the system.
 #pragma once
 
+#include "ClientDataSet.h"
+#include "FbDatabase.h"
+#include "SqlProvider.h"
+
 #include <QString>
 
 #include <functional>
@@ -62,3 +66,57 @@ QString LocalizaIni(const QString &fileName);
 // an unknown code gives an empty text; in local mode it gives the TABDEF folder.
 // Throws EDiretorioNaoCriado and EConversaoInteiro.
 QString RetornaCaminho(const QString &code);
+
+// ---------------------------------------------------------------------------------------------
+// Connection data module
+// ---------------------------------------------------------------------------------------------
+
+// The exercise year (four digits): set from "Kelvro.ini" when the connection opens and from
+// CADCLI.MEXER when the main window first shows.
+extern QString AnoExercicio;
+
+// The one connection of the system and the datasets shared by the screens and the generator.
+class Tdm {
+public:
+    Tdm();
+    ~Tdm();
+    Tdm(const Tdm &) = delete;
+    Tdm &operator=(const Tdm &) = delete;
+
+    // Opens the year's database the first time a dataset needs it (ConexaoBeforeConnect).
+    fb::Connection Conexao;
+
+    SqlProvider dspClasse{Conexao};
+    ClientDataSet cdsClasse;      // the expense balance builder sets its command text
+    SqlProvider dspEntidade{Conexao};
+    ClientDataSet CdsEntidade;    // "select * from tabempresa order by empresa ascending"
+    SqlProvider dpsGestor{Conexao};
+    ClientDataSet cdsGestor;      // managers of one kind, parameter TIPO
+    SqlProvider dspKelvro{Conexao};
+    ClientDataSet cdsKelvro;      // read-only, no command text
+    SqlProvider dspCliente{Conexao};
+    ClientDataSet CdsCliente;     // "SELECT * FROM CADCLI", the client's configuration row
+    ClientDataSet cdsXML;         // no provider
+    SqlProvider dspAux{Conexao};
+    ClientDataSet cdsAux;         // every SIM writer sets its command text and walks it
+    SqlProvider dspTemp{Conexao};
+    ClientDataSet cdsTemp;
+    SqlProvider dspCadCli{Conexao};
+    ClientDataSet cdsCadCli;      // "select * from cadcli"
+    ClientDataSet CdsNomesArquivos;  // one field, Endereco
+
+    // The connection's before-connect handler: reads the year, checks that its database can be
+    // opened and points the connection at it. A missing database shows its message, asks the
+    // program to end and aborts the connection (EAbort) instead of attempting it.
+    void ConexaoBeforeConnect(fb::Connection &conexao);
+
+    // True when a database file of that name can be opened in the folder RetornaCaminho gives
+    // for the kind (a "D" in the kind reads as "B"). Never raises, never shows a message.
+    bool BaseDadosExiste(const QString &arquivo, const QString &tipo);
+
+    // Connection parameters for the year's databases: the suite's user, unless "Kelvro.ini"
+    // (keys "User_Name", "Password") or the environment (ISC_USER, ISC_PASSWORD) says otherwise.
+    static fb::ConnectionParams ParametrosConexao();
+};
+
+extern Tdm *dm;

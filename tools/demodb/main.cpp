@@ -46,7 +46,11 @@ int main(int argc, char *argv[])
         return 2;
     }
 
+    // The database belongs to the system's own user, as the suite's databases do, so that
+    // the program's connection has every right on it.
     fb::ConnectionParams params;
+    params.user = QStringLiteral("JORCMAANQI1");
+    params.password = QStringLiteral("kvot");
     params.location = QDir(parser.value(pasta)).absoluteFilePath(QStringLiteral("ARQ%1/KELVRO%1.FDB").arg(valorAno));
     params.location = QDir::toNativeSeparators(params.location);
 
