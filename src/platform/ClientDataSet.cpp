@@ -147,13 +147,25 @@ SqlParam &SqlParams::ParamByName(const QString &name)
 // ---------------------------------------------------------------------------------------
 // Fields
 
+int DataSetField::attached() const
+{
+    if (index_ < 0)
+        throw DataSetError(QStringLiteral("Campo '%1' não pertence à estrutura atual do dataset").arg(name_));
+    return index_;
+}
+
+const QVariant &DataSetField::current() const
+{
+    return ds_->currentValue(attached());
+}
+
 const DataSetFieldDef &DataSetField::Def() const
 {
-    return ds_->fieldDefs_[index_];
+    return ds_->fieldDefs_[attached()];
 }
 const QString &DataSetField::FieldName() const
 {
-    return Def().name;
+    return name_;
 }
 DataSetFieldType DataSetField::DataType() const
 {
@@ -170,17 +182,17 @@ bool DataSetField::Required() const
 
 QVariant DataSetField::Value() const
 {
-    return ds_->currentValue(index_);
+    return current();
 }
 
 bool DataSetField::IsNull() const
 {
-    return dataset::isNull(ds_->currentValue(index_));
+    return dataset::isNull(current());
 }
 
 QString DataSetField::AsString() const
 {
-    return dataset::toText(ds_->currentValue(index_), Def().type);
+    return dataset::toText(current(), Def().type);
 }
 
 namespace {
@@ -200,18 +212,18 @@ QVariant valueAs(const DataSetFieldDef &def, const QVariant &value, DataSetField
 
 int DataSetField::AsInteger() const
 {
-    QVariant v = valueAs(Def(), ds_->currentValue(index_), DataSetFieldType::Integer);
+    QVariant v = valueAs(Def(), current(), DataSetFieldType::Integer);
     return int(v.toLongLong());
 }
 
 qint64 DataSetField::AsLargeInt() const
 {
-    return valueAs(Def(), ds_->currentValue(index_), DataSetFieldType::LargeInt).toLongLong();
+    return valueAs(Def(), current(), DataSetFieldType::LargeInt).toLongLong();
 }
 
 double DataSetField::AsFloat() const
 {
-    const QVariant &v = ds_->currentValue(index_);
+    const QVariant &v = current();
     if (dataset::isNumericType(Def().type))
         return v.toDouble();
     return valueAs(Def(), v, DataSetFieldType::Float).toDouble();
@@ -219,37 +231,37 @@ double DataSetField::AsFloat() const
 
 QDateTime DataSetField::AsDateTime() const
 {
-    return valueAs(Def(), ds_->currentValue(index_), DataSetFieldType::DateTime).toDateTime();
+    return valueAs(Def(), current(), DataSetFieldType::DateTime).toDateTime();
 }
 
 QDate DataSetField::AsDate() const
 {
-    return valueAs(Def(), ds_->currentValue(index_), DataSetFieldType::Date).toDate();
+    return valueAs(Def(), current(), DataSetFieldType::Date).toDate();
 }
 
 QTime DataSetField::AsTime() const
 {
-    return valueAs(Def(), ds_->currentValue(index_), DataSetFieldType::Time).toTime();
+    return valueAs(Def(), current(), DataSetFieldType::Time).toTime();
 }
 
 bool DataSetField::AsBoolean() const
 {
-    return valueAs(Def(), ds_->currentValue(index_), DataSetFieldType::Boolean).toBool();
+    return valueAs(Def(), current(), DataSetFieldType::Boolean).toBool();
 }
 
 QVariant DataSetField::OldValue() const
 {
-    return ds_->currentOldValue(index_);
+    return ds_->currentOldValue(attached());
 }
 
 void DataSetField::SetValue(const QVariant &value)
 {
-    ds_->setCurrentValue(index_, dataset::convertForField(value, Def()));
+    ds_->setCurrentValue(attached(), dataset::convertForField(value, Def()));
 }
 
 void DataSetField::Clear()
 {
-    ds_->setCurrentValue(index_, QVariant());
+    ds_->setCurrentValue(attached(), QVariant());
 }
 
 void DataSetField::SetAsString(const QString &value)
@@ -312,26 +324,41 @@ size_t ClientDataSet::CaseInsensitiveHash::operator()(const QString &s) const no
 }
 
 ClientDataSet::ClientDataSet() = default;
-ClientDataSet::~ClientDataSet() = default;
+
+ClientDataSet::~ClientDataSet()
+{
+    listeners_.clear();
+    try {
+        closeInternal(true);
+    } catch (...) {
+        // Nobody is left to tell: the dataset was going away with its data all the same.
+    }
+}
 
 void ClientDataSet::setStructure(const DataSetFieldDefs &defs)
 {
     if (&defs != &fieldDefs_)
         fieldDefs_ = defs;
+    for (auto &[name, field] : fieldObjects_)
+        field->index_ = -1;
     fields_.clear();
-    fieldIndex_.clear();
     fields_.reserve(size_t(fieldDefs_.Count()));
     for (int i = 0; i < fieldDefs_.Count(); ++i) {
-        fields_.push_back(std::make_unique<DataSetField>(this, i));
-        fieldIndex_.emplace(fieldDefs_[i].name, i);
+        const QString &name = fieldDefs_[i].name;
+        auto &slot = fieldObjects_[name];
+        if (!slot)
+            slot = std::make_unique<DataSetField>(this, i, name);
+        slot->index_ = i;
+        slot->name_ = name;
+        fields_.push_back(slot.get());
     }
     filterExpr_.reset();
 }
 
 DataSetField *ClientDataSet::FindField(const QString &name)
 {
-    auto it = fieldIndex_.find(name);
-    return it == fieldIndex_.end() ? nullptr : fields_[size_t(it->second)].get();
+    auto it = fieldObjects_.find(name);
+    return (it == fieldObjects_.end() || it->second->index_ < 0) ? nullptr : it->second.get();
 }
 
 DataSetField &ClientDataSet::FieldByName(const QString &name)

@@ -65,6 +65,7 @@ struct DataSetFieldDef {
 
 class DataSetFieldDefs {
 public:
+    // The reference is good until the next Add.
     DataSetFieldDef &Add(const QString &name, DataSetFieldType type, int size = 0, bool required = false);
     void Clear() { defs_.clear(); }
     int Count() const { return int(defs_.size()); }
@@ -78,12 +79,12 @@ private:
     std::vector<DataSetFieldDef> defs_;
 };
 
-// A field of the open dataset, reading and writing the current record. A reference stays
-// valid until the dataset's structure changes (CreateDataSet, LoadFromFile, an Open through
-// a provider).
+// A field of the dataset, reading and writing the current record. The dataset keeps its field
+// objects for its whole life: a reference stays valid across Close and Open, and a field whose
+// name a later structure no longer has reports so when used.
 class DataSetField {
 public:
-    DataSetField(ClientDataSet *owner, int index) : ds_(owner), index_(index) {}
+    DataSetField(ClientDataSet *owner, int index, const QString &name) : ds_(owner), index_(index), name_(name) {}
 
     const QString &FieldName() const;
     DataSetFieldType DataType() const;
@@ -107,8 +108,8 @@ public:
     QVariant OldValue() const;  // the value as read or last merged (NULL for a new record)
 
     // Writing needs the edit or insert state. Texts are converted to the field's type
-    // (dates as dd/mm/yyyy or yyyy-mm-dd, numbers with a decimal comma or point); strings
-    // longer than the field's size are cut.
+    // (dates as dd/mm/yyyy or yyyy-mm-dd, numbers with a decimal comma or point; an empty
+    // text clears a number, date or boolean field); strings longer than the size are cut.
     void SetValue(const QVariant &value);
     void Clear();
     void SetAsString(const QString &value);
@@ -121,8 +122,13 @@ public:
     void SetAsBoolean(bool value);
 
 private:
+    friend class ClientDataSet;
+    int attached() const;  // the index, or DataSetError when the structure dropped the field
+    const QVariant &current() const;
+
     ClientDataSet *ds_;
     int index_;
+    QString name_;
 };
 
 // Parameters of the command text, written ":NAME" in it.
@@ -206,7 +212,7 @@ using DataSetBookmark = quint64;  // 0 is no bookmark
 class ClientDataSet {
 public:
     ClientDataSet();
-    ~ClientDataSet();
+    ~ClientDataSet();  // closes, writing FileName as Close does (errors are dropped)
     ClientDataSet(const ClientDataSet &) = delete;
     ClientDataSet &operator=(const ClientDataSet &) = delete;
 
@@ -427,8 +433,8 @@ private:
     void writeFileOnClose();
 
     DataSetFieldDefs fieldDefs_;
-    std::vector<std::unique_ptr<DataSetField>> fields_;
-    std::unordered_map<QString, int, CaseInsensitiveHash, CaseInsensitiveEqual> fieldIndex_;
+    std::vector<DataSetField *> fields_;  // of the current structure
+    std::unordered_map<QString, std::unique_ptr<DataSetField>, CaseInsensitiveHash, CaseInsensitiveEqual> fieldObjects_;
 
     std::vector<std::unique_ptr<Record>> rows_;  // natural order, deleted records included
     std::vector<Record *> view_;                 // visible records in the current order

@@ -132,25 +132,42 @@ QString SqlProvider::QuoteName(const QString &name)
 
 QStringList SqlProvider::PrimaryKey(const QString &table)
 {
-    const QString name = catalogName(table);
-    auto it = keyCache_.constFind(name);
-    if (it != keyCache_.constEnd())
-        return *it;
     if (!conn_.connected())
         conn_.open();
-    fb::Statement st(conn_, QStringLiteral(
+    return tableInfo(catalogName(table), nullptr).key;
+}
+
+const SqlProvider::TableInfo &SqlProvider::tableInfo(const QString &table, fb::Transaction *tx)
+{
+    auto it = tables_.constFind(table);
+    if (it != tables_.constEnd())
+        return *it;
+    auto names = [&](const QString &sql) {
+        auto st = tx ? std::make_unique<fb::Statement>(*tx, sql) : std::make_unique<fb::Statement>(conn_, sql);
+        st->setParam(0, table);
+        st->execute();
+        QStringList out;
+        while (st->next())
+            out << st->value(0).toString().trimmed();
+        st->close();
+        return out;
+    };
+    TableInfo info;
+    info.key = names(QStringLiteral(
         "SELECT S.RDB$FIELD_NAME FROM RDB$RELATION_CONSTRAINTS RC "
         "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = RC.RDB$INDEX_NAME "
         "WHERE RC.RDB$RELATION_NAME = ? AND RC.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' "
         "ORDER BY S.RDB$FIELD_POSITION"));
-    st.setParam(0, name);
-    st.execute();
-    QStringList key;
-    while (st.next())
-        key << st.value(0).toString().trimmed();
-    st.close();
-    keyCache_.insert(name, key);
-    return key;
+    info.required = names(QStringLiteral(
+        "SELECT RF.RDB$FIELD_NAME FROM RDB$RELATION_FIELDS RF "
+        "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+        "WHERE RF.RDB$RELATION_NAME = ? AND COALESCE(RF.RDB$NULL_FLAG, F.RDB$NULL_FLAG, 0) = 1 "
+        "AND RF.RDB$DEFAULT_SOURCE IS NULL AND F.RDB$DEFAULT_SOURCE IS NULL AND F.RDB$COMPUTED_SOURCE IS NULL"));
+    info.computed = names(QStringLiteral(
+        "SELECT RF.RDB$FIELD_NAME FROM RDB$RELATION_FIELDS RF "
+        "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+        "WHERE RF.RDB$RELATION_NAME = ? AND F.RDB$COMPUTED_SOURCE IS NOT NULL"));
+    return *tables_.insert(table, info);
 }
 
 void SqlProvider::fetchInto(ClientDataSet &ds)
@@ -181,6 +198,10 @@ void SqlProvider::fetchInto(ClientDataSet &ds)
     const QString updateTable = !updateTable_.isEmpty() ? catalogName(updateTable_)
                                 : st->columnCount() > 0 ? st->column(0).relation
                                                         : QString();
+    // The catalogue, not the statement, tells which columns must have a value and which are
+    // computed; read-only providers never write, so they skip the look-up.
+    const TableInfo noInfo;
+    const TableInfo &info = (readOnly_ || updateTable.isEmpty()) ? noInfo : tableInfo(updateTable, tx.get());
     DataSetFieldDefs defs;
     for (const fb::ColumnInfo &c : st->columns()) {
         QString name = c.alias.isEmpty() ? c.name : c.alias;
@@ -195,8 +216,8 @@ void SqlProvider::fetchInto(ClientDataSet &ds)
         def.originTable = c.relation;
         def.originColumn = c.name;
         const bool ofTable = !c.relation.isEmpty() && sameName(c.relation, updateTable);
-        def.inUpdate = ofTable && !excluded_.contains(name, Qt::CaseInsensitive);
-        def.required = ofTable && !c.nullable;
+        def.inUpdate = ofTable && !excluded_.contains(name, Qt::CaseInsensitive) && !info.computed.contains(c.name);
+        def.required = ofTable && info.required.contains(c.name);
     }
     ds.setStructure(defs);
 
@@ -242,6 +263,8 @@ int SqlProvider::applyUpdates(ClientDataSet &ds, int maxErrors)
     if (table.isEmpty())
         throw DataSetError(QStringLiteral("Não foi possível determinar a tabela a atualizar"));
 
+    const TableInfo &info = tableInfo(table, nullptr);
+
     // Columns of the update table; a dataset not read through a provider names them by field.
     bool anyOrigin = false;
     for (const DataSetFieldDef &d : defs)
@@ -253,6 +276,8 @@ int SqlProvider::applyUpdates(ClientDataSet &ds, int maxErrors)
         if (anyOrigin && !sameName(d.originTable, table))
             continue;
         column[size_t(i)] = anyOrigin ? d.originColumn : catalogName(d.name);
+        if (info.computed.contains(column[size_t(i)]))
+            continue;
         tableFields.push_back(i);
         if (d.inUpdate && !excluded_.contains(d.name, Qt::CaseInsensitive))
             writable.push_back(i);
@@ -261,7 +286,7 @@ int SqlProvider::applyUpdates(ClientDataSet &ds, int maxErrors)
     // The record is found by its primary key, or, when the table has none (or the query
     // left a key column out), by all its original values but blobs.
     std::vector<int> keyFields;
-    const QStringList pk = PrimaryKey(table);
+    const QStringList &pk = info.key;
     for (const QString &k : pk) {
         auto it = std::find_if(tableFields.begin(), tableFields.end(),
                                [&](int f) { return sameName(column[size_t(f)], k); });

@@ -35,6 +35,14 @@ public:
 
 private:
     friend class ClientDataSet;
+
+    // What the catalogue says of a table's columns, read once per table.
+    struct TableInfo {
+        QStringList key;
+        QStringList required;  // NOT NULL without a default
+        QStringList computed;  // COMPUTED BY: never written
+    };
+    const TableInfo &tableInfo(const QString &table, fb::Transaction *tx);
     void fetchInto(ClientDataSet &ds);
     int applyUpdates(ClientDataSet &ds, int maxErrors);
 
@@ -42,5 +50,5 @@ private:
     QString updateTable_;
     QStringList excluded_;
     bool readOnly_ = false;
-    QHash<QString, QStringList> keyCache_;
+    QHash<QString, TableInfo> tables_;
 };

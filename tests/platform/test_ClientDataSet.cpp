@@ -635,6 +635,25 @@ TEST(DataSetOpenTest, AFileNamedDataSetLoadsOnOpenAndWritesOnCloseWhenChanged)
     EXPECT_TRUE(QFile::exists(path));
 }
 
+TEST(DataSetOpenTest, FieldReferencesOutliveAReload)
+{
+    ClientDataSet ds;
+    ds.FieldDefs().Add(QStringLiteral("A"), DataSetFieldType::Integer);
+    ds.FieldDefs().Add(QStringLiteral("B"), DataSetFieldType::String, 5);
+    ds.CreateDataSet();
+    DataSetField &a = ds.FieldByName(QStringLiteral("A"));
+    DataSetField &b = ds.FieldByName(QStringLiteral("B"));
+
+    ds.LoadFromXml("<DATAPACKET Version=\"2.0\"><METADATA><FIELDS><FIELD attrname=\"X\" fieldtype=\"i4\"/>"
+                   "<FIELD attrname=\"a\" fieldtype=\"i4\"/></FIELDS></METADATA>"
+                   "<ROWDATA><ROW X=\"1\" a=\"42\"/></ROWDATA></DATAPACKET>");
+    EXPECT_EQ(&ds.FieldByName(QStringLiteral("A")), &a);
+    EXPECT_EQ(a.Index(), 1);
+    EXPECT_EQ(a.AsInteger(), 42);
+    EXPECT_EQ(ds.FindField(QStringLiteral("B")), nullptr);
+    EXPECT_THROW(b.AsString(), DataSetError);
+}
+
 TEST_F(DataSetTest, ListenersHearChangesAndDisableControlsHoldsThemBack)
 {
     std::vector<DataSetEvent> events;
