@@ -161,7 +161,7 @@ const QVariant &DataSetField::current() const
 
 const DataSetFieldDef &DataSetField::Def() const
 {
-    return ds_->fieldDefs_[attached()];
+    return ds_->structure_[attached()];
 }
 const QString &DataSetField::FieldName() const
 {
@@ -295,7 +295,7 @@ void DataSetField::SetAsBoolean(bool value)
 
 QVariant DataSetUpdateError::value(const QString &field) const
 {
-    int i = ds_.fieldDefs_.IndexOf(field);
+    int i = ds_.structure_.IndexOf(field);
     if (i < 0)
         throw DataSetError(QStringLiteral("Campo '%1' não encontrado").arg(field));
     return static_cast<const ClientDataSet::Record *>(rec_)->values.at(size_t(i));
@@ -303,7 +303,7 @@ QVariant DataSetUpdateError::value(const QString &field) const
 
 QVariant DataSetUpdateError::oldValue(const QString &field) const
 {
-    int i = ds_.fieldDefs_.IndexOf(field);
+    int i = ds_.structure_.IndexOf(field);
     if (i < 0)
         throw DataSetError(QStringLiteral("Campo '%1' não encontrado").arg(field));
     auto *rec = static_cast<const ClientDataSet::Record *>(rec_);
@@ -337,14 +337,16 @@ ClientDataSet::~ClientDataSet()
 
 void ClientDataSet::setStructure(const DataSetFieldDefs &defs)
 {
+    if (&defs != &structure_)
+        structure_ = defs;
     if (&defs != &fieldDefs_)
         fieldDefs_ = defs;
     for (auto &[name, field] : fieldObjects_)
         field->index_ = -1;
     fields_.clear();
-    fields_.reserve(size_t(fieldDefs_.Count()));
-    for (int i = 0; i < fieldDefs_.Count(); ++i) {
-        const QString &name = fieldDefs_[i].name;
+    fields_.reserve(size_t(structure_.Count()));
+    for (int i = 0; i < structure_.Count(); ++i) {
+        const QString &name = structure_[i].name;
         auto &slot = fieldObjects_[name];
         if (!slot)
             slot = std::make_unique<DataSetField>(this, i, name);
@@ -371,7 +373,7 @@ DataSetField &ClientDataSet::FieldByName(const QString &name)
 QStringList ClientDataSet::FieldNames() const
 {
     QStringList names;
-    for (const DataSetFieldDef &d : fieldDefs_)
+    for (const DataSetFieldDef &d : structure_)
         names << d.name;
     return names;
 }
@@ -806,9 +808,9 @@ void ClientDataSet::insertRecord(bool append)
 
 void ClientDataSet::checkRequired() const
 {
-    for (int i = 0; i < fieldDefs_.Count(); ++i) {
-        if (fieldDefs_[i].required && dataset::isNull(buffer_[size_t(i)]))
-            throw DataSetError(QStringLiteral("Campo '%1' deve ter um valor").arg(fieldDefs_[i].name));
+    for (int i = 0; i < structure_.Count(); ++i) {
+        if (structure_[i].required && dataset::isNull(buffer_[size_t(i)]))
+            throw DataSetError(QStringLiteral("Campo '%1' deve ter um valor").arg(structure_[i].name));
     }
 }
 
@@ -1042,7 +1044,7 @@ int ClientDataSet::compareKeys(const Record *a, const Record *b) const
 {
     for (const SortKey &k : sortKeys_) {
         int c = dataset::compare(a->values[size_t(k.field)], b->values[size_t(k.field)],
-                                 fieldDefs_[k.field].type, k.caseInsensitive);
+                                 structure_[k.field].type, k.caseInsensitive);
         if (c != 0)
             return k.descending ? -c : c;
     }
@@ -1060,7 +1062,7 @@ bool ClientDataSet::lessInView(const Record *a, const Record *b) const
 void ClientDataSet::compileFilter()
 {
     if (!filterExpr_ && !filterText_.trimmed().isEmpty())
-        filterExpr_ = DataSetFilterExpr::parse(filterText_, fieldDefs_, filterOptions_);
+        filterExpr_ = DataSetFilterExpr::parse(filterText_, structure_, filterOptions_);
 }
 
 bool ClientDataSet::passesFilter(Record *rec)
@@ -1135,7 +1137,7 @@ void ClientDataSet::applySortKeys()
         fields = splitFieldList(indexFieldNames_);
     }
     for (const QString &f : fields) {
-        int idx = fieldDefs_.IndexOf(f);
+        int idx = structure_.IndexOf(f);
         if (idx < 0)
             throw DataSetError(QStringLiteral("Campo '%1' não encontrado").arg(f));
         keys.push_back({idx, (options & IndexDescending) || containsName(desc, f),
@@ -1150,8 +1152,8 @@ void ClientDataSet::applySortKeys()
 void ClientDataSet::SetFilter(const QString &expression)
 {
     std::unique_ptr<DataSetFilterExpr> parsed;
-    if (fieldDefs_.Count() > 0 && !expression.trimmed().isEmpty())
-        parsed = DataSetFilterExpr::parse(expression, fieldDefs_, filterOptions_);
+    if (structure_.Count() > 0 && !expression.trimmed().isEmpty())
+        parsed = DataSetFilterExpr::parse(expression, structure_, filterOptions_);
     if (Active() && filtered_)
         CheckBrowseMode();
     filterText_ = expression;

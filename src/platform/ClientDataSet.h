@@ -217,6 +217,8 @@ public:
     ClientDataSet &operator=(const ClientDataSet &) = delete;
 
     // --- structure -------------------------------------------------------------------
+    // The definitions CreateDataSet builds on; opening or loading fills them with the
+    // structure read. Changing them does not touch an open dataset.
     DataSetFieldDefs &FieldDefs() { return fieldDefs_; }
     const DataSetFieldDefs &FieldDefs() const { return fieldDefs_; }
     // Opens an empty dataset with the field definitions (no provider needed).
@@ -432,7 +434,8 @@ private:
     void runHook(const std::function<void(ClientDataSet &)> &hook) { if (hook) hook(*this); }
     void writeFileOnClose();
 
-    DataSetFieldDefs fieldDefs_;
+    DataSetFieldDefs fieldDefs_;  // as the caller defines them for CreateDataSet
+    DataSetFieldDefs structure_;  // of the data in the store
     std::vector<DataSetField *> fields_;  // of the current structure
     std::unordered_map<QString, std::unique_ptr<DataSetField>, CaseInsensitiveHash, CaseInsensitiveEqual> fieldObjects_;
 

@@ -223,7 +223,7 @@ QByteArray ClientDataSet::packetBytes()
     w.writeAttribute(QStringLiteral("Version"), QStringLiteral("2.0"));
     w.writeStartElement(QStringLiteral("METADATA"));
     w.writeStartElement(QStringLiteral("FIELDS"));
-    for (const DataSetFieldDef &def : fieldDefs_) {
+    for (const DataSetFieldDef &def : structure_) {
         w.writeStartElement(QStringLiteral("FIELD"));
         w.writeAttribute(QStringLiteral("attrname"), def.name);
         writeFieldType(w, def);
@@ -239,10 +239,10 @@ QByteArray ClientDataSet::packetBytes()
         if (rec->status == DataSetUpdateStatus::Deleted)
             continue;
         w.writeStartElement(QStringLiteral("ROW"));
-        for (int i = 0; i < fieldDefs_.Count(); ++i) {
+        for (int i = 0; i < structure_.Count(); ++i) {
             const QVariant &v = rec->values[size_t(i)];
             if (!dataset::isNull(v))
-                w.writeAttribute(fieldDefs_[i].name, packetText(v, fieldDefs_[i].type));
+                w.writeAttribute(structure_[i].name, packetText(v, structure_[i].type));
         }
         w.writeEndElement();
     }

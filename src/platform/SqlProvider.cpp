@@ -142,31 +142,40 @@ const SqlProvider::TableInfo &SqlProvider::tableInfo(const QString &table, fb::T
     auto it = tables_.constFind(table);
     if (it != tables_.constEnd())
         return *it;
-    auto names = [&](const QString &sql) {
+    auto query = [&](const QString &sql) {
         auto st = tx ? std::make_unique<fb::Statement>(*tx, sql) : std::make_unique<fb::Statement>(conn_, sql);
         st->setParam(0, table);
         st->execute();
-        QStringList out;
-        while (st->next())
-            out << st->value(0).toString().trimmed();
-        st->close();
-        return out;
+        return st;
     };
     TableInfo info;
-    info.key = names(QStringLiteral(
+    auto key = query(QStringLiteral(
         "SELECT S.RDB$FIELD_NAME FROM RDB$RELATION_CONSTRAINTS RC "
         "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = RC.RDB$INDEX_NAME "
         "WHERE RC.RDB$RELATION_NAME = ? AND RC.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' "
         "ORDER BY S.RDB$FIELD_POSITION"));
-    info.required = names(QStringLiteral(
-        "SELECT RF.RDB$FIELD_NAME FROM RDB$RELATION_FIELDS RF "
-        "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
-        "WHERE RF.RDB$RELATION_NAME = ? AND COALESCE(RF.RDB$NULL_FLAG, F.RDB$NULL_FLAG, 0) = 1 "
-        "AND RF.RDB$DEFAULT_SOURCE IS NULL AND F.RDB$DEFAULT_SOURCE IS NULL AND F.RDB$COMPUTED_SOURCE IS NULL"));
-    info.computed = names(QStringLiteral(
-        "SELECT RF.RDB$FIELD_NAME FROM RDB$RELATION_FIELDS RF "
-        "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
-        "WHERE RF.RDB$RELATION_NAME = ? AND F.RDB$COMPUTED_SOURCE IS NOT NULL"));
+    while (key->next())
+        info.key << key->value(0).toString().trimmed();
+    key->close();
+    auto cols = query(QStringLiteral(
+        "SELECT RF.RDB$FIELD_NAME, COALESCE(RF.RDB$NULL_FLAG, F.RDB$NULL_FLAG, 0), "
+        "IIF(RF.RDB$DEFAULT_SOURCE IS NULL AND F.RDB$DEFAULT_SOURCE IS NULL, 0, 1), "
+        "IIF(F.RDB$COMPUTED_SOURCE IS NULL, 0, 1), F.RDB$FIELD_TYPE, F.RDB$FIELD_SUB_TYPE "
+        "FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+        "WHERE RF.RDB$RELATION_NAME = ?"));
+    while (cols->next()) {
+        const QString name = cols->value(0).toString().trimmed();
+        const bool notNull = cols->value(1).toInt() == 1;
+        const bool hasDefault = cols->value(2).toInt() == 1;
+        const bool computed = cols->value(3).toInt() == 1;
+        if (computed)
+            info.computed << name;
+        else if (notNull && !hasDefault)
+            info.required << name;
+        if (cols->value(4).toInt() == 261 && cols->value(5).toInt() == 1)  // blob of text
+            info.textBlobs << name;
+    }
+    cols->close();
     return *tables_.insert(table, info);
 }
 
@@ -216,13 +225,15 @@ void SqlProvider::fetchInto(ClientDataSet &ds)
         def.originTable = c.relation;
         def.originColumn = c.name;
         const bool ofTable = !c.relation.isEmpty() && sameName(c.relation, updateTable);
+        if (ofTable && def.type == DataSetFieldType::Blob && info.textBlobs.contains(c.name))
+            def.type = DataSetFieldType::Memo;
         def.inUpdate = ofTable && !excluded_.contains(name, Qt::CaseInsensitive) && !info.computed.contains(c.name);
         def.required = ofTable && info.required.contains(c.name);
     }
     ds.setStructure(defs);
 
     const int n = st->columnCount();
-    std::vector<int> blobs;
+    std::vector<int> blobs;  // blobs the catalogue did not call text: the values tell
     for (int i = 0; i < n; ++i) {
         if (defs[i].type == DataSetFieldType::Blob)
             blobs.push_back(i);
@@ -239,7 +250,7 @@ void SqlProvider::fetchInto(ClientDataSet &ds)
                 continue;
             }
             if (v.metaType().id() == QMetaType::QString)
-                ds.fieldDefs_[*it].type = DataSetFieldType::Memo;
+                ds.structure_[*it].type = DataSetFieldType::Memo;
             it = blobs.erase(it);
         }
         ds.appendLoaded(std::move(values));
@@ -255,7 +266,7 @@ int SqlProvider::applyUpdates(ClientDataSet &ds, int maxErrors)
     using Record = ClientDataSet::Record;
     if (readOnly_)
         throw DataSetError(QStringLiteral("O provedor é somente leitura: as alterações não podem ser gravadas"));
-    const DataSetFieldDefs &defs = ds.fieldDefs_;
+    const DataSetFieldDefs &defs = ds.structure_;
 
     QString table = catalogName(updateTable_);
     for (int i = 0; table.isEmpty() && i < defs.Count(); ++i)

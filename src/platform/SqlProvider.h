@@ -39,8 +39,9 @@ private:
     // What the catalogue says of a table's columns, read once per table.
     struct TableInfo {
         QStringList key;
-        QStringList required;  // NOT NULL without a default
-        QStringList computed;  // COMPUTED BY: never written
+        QStringList required;   // NOT NULL without a default
+        QStringList computed;   // COMPUTED BY: never written
+        QStringList textBlobs;  // BLOB SUB_TYPE TEXT
     };
     const TableInfo &tableInfo(const QString &table, fb::Transaction *tx);
     void fetchInto(ClientDataSet &ds);

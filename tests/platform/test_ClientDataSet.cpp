@@ -635,6 +635,18 @@ TEST(DataSetOpenTest, AFileNamedDataSetLoadsOnOpenAndWritesOnCloseWhenChanged)
     EXPECT_TRUE(QFile::exists(path));
 }
 
+TEST_F(DataSetTest, RedefiningTheFieldsTakesEffectAtTheNextCreate)
+{
+    add(1, QStringLiteral("a"));
+    ds.FieldDefs().Clear();
+    ds.FieldDefs().Add(QStringLiteral("STATUS"), DataSetFieldType::String, 11);
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("NOME")).AsString(), QStringLiteral("a"));  // the open data is untouched
+    ds.CreateDataSet();
+    EXPECT_TRUE(ds.IsEmpty());
+    EXPECT_EQ(ds.FieldNames(), QStringList{QStringLiteral("STATUS")});
+    EXPECT_EQ(ds.FindField(QStringLiteral("NOME")), nullptr);
+}
+
 TEST(DataSetOpenTest, FieldReferencesOutliveAReload)
 {
     ClientDataSet ds;

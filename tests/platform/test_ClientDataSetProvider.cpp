@@ -167,6 +167,16 @@ TEST_F(SqlProviderTest, AColumnWithADefaultNeedNotBeFilled)
     EXPECT_EQ(committed(QStringLiteral("SELECT ATIVO FROM GRUPO WHERE CODIGO = 3")).toString(), QStringLiteral("S"));
 }
 
+TEST_F(SqlProviderTest, ATextBlobIsAMemoEvenWhenEveryValueIsNull)
+{
+    open(QStringLiteral("SELECT * FROM ITEM WHERE ID = 2"));
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("OBS")).DataType(), DataSetFieldType::Memo);
+    editField("ID", 2, "OBS", QStringLiteral("Observação\r\nsegunda linha"));
+    EXPECT_EQ(ds.ApplyUpdates(0), 0);
+    EXPECT_EQ(committed(QStringLiteral("SELECT OBS FROM ITEM WHERE ID = 2")).toString(),
+              QStringLiteral("Observação\r\nsegunda linha"));
+}
+
 TEST_F(SqlProviderTest, OpenInsideTheConnectionsTransactionSeesItsWork)
 {
     conn->startTransaction();
