@@ -2,6 +2,7 @@
 
 #include "Cp1252.h"
 
+#include <firebird/Interface.h>
 #include <ibase.h>
 
 #include <QHash>
@@ -35,17 +36,9 @@ QString statusText(const ISC_STATUS *status)
     return texts.join(QLatin1Char('\n'));
 }
 
-[[noreturn]] void raise(const ISC_STATUS *status, const QString &sql = {})
+[[noreturn]] void raiseVector(const ISC_STATUS *errors, const QString &sql)
 {
-    throw DatabaseError(statusText(status), int(isc_sqlcode(status)), long(status[1]), sql);
-}
-
-inline bool failed(const ISC_STATUS *status) { return status[0] == 1 && status[1] != 0; }
-
-void check(const ISC_STATUS *status, const QString &sql = {})
-{
-    if (failed(status))
-        raise(status, sql);
+    throw DatabaseError(statusText(errors), int(isc_sqlcode(errors)), long(errors[1]), sql);
 }
 
 // Errors raised by the layer itself rather than the server.
@@ -99,14 +92,6 @@ bool isCp1252(const QString &charset)
 {
     return charset.compare(QLatin1String("WIN1252"), Qt::CaseInsensitive) == 0 ||
            charset.compare(QLatin1String("NONE"), Qt::CaseInsensitive) == 0 || charset.isEmpty();
-}
-
-XSQLDA *allocSqlda(int n)
-{
-    auto *da = static_cast<XSQLDA *>(std::calloc(1, XSQLDA_LENGTH(n < 1 ? 1 : n)));
-    da->version = SQLDA_VERSION1;
-    da->sqln = short(n < 1 ? 1 : n);
-    return da;
 }
 
 }  // namespace
@@ -178,6 +163,75 @@ QStringList splitScript(const QString &script)
 }
 
 // ---------------------------------------------------------------------------------------------
+// The client library's object interface. The legacy descriptor-area calls convert every row
+// once more on the client side; this interface hands the engine's message buffer over as it is,
+// which halves the cost of a fetch.
+
+namespace {
+
+using Firebird::CheckStatusWrapper;
+using Firebird::IAttachment;
+using Firebird::IBlob;
+using Firebird::IMaster;
+using Firebird::IMessageMetadata;
+using Firebird::IMetadataBuilder;
+using Firebird::IProvider;
+using Firebird::IResultSet;
+using Firebird::IStatement;
+using Firebird::IStatus;
+using Firebird::ITransaction;
+
+IMaster *master()
+{
+    static IMaster *m = Firebird::fb_get_master_interface();
+    return m;
+}
+
+IProvider *dispatcher()
+{
+    static IProvider *p = master()->getDispatcher();
+    return p;
+}
+
+// A status vector for one call at a time: w() clears it for the next call, check() raises
+// what the call left in it.
+class Status {
+public:
+    Status() : raw_(master()->getStatus()), wrapper_(raw_) {}
+    ~Status() { raw_->dispose(); }
+    Status(const Status &) = delete;
+    Status &operator=(const Status &) = delete;
+
+    CheckStatusWrapper *w()
+    {
+        wrapper_.init();
+        return &wrapper_;
+    }
+    bool failed() const { return (wrapper_.getState() & IStatus::STATE_ERRORS) != 0; }
+    void check(const QString &sql = {}) const
+    {
+        if (failed())
+            raiseVector(wrapper_.getErrors(), sql);
+    }
+    DatabaseError error(const QString &sql = {}) const
+    {
+        const ISC_STATUS *e = wrapper_.getErrors();
+        return DatabaseError(statusText(e), int(isc_sqlcode(e)), long(e[1]), sql);
+    }
+
+private:
+    IStatus *raw_;
+    mutable CheckStatusWrapper wrapper_;
+};
+
+IAttachment *att(const Connection &c) { return static_cast<IAttachment *>(c.handle()); }
+ITransaction *tra(const Transaction &t) { return static_cast<ITransaction *>(t.handle()); }
+
+const unsigned char *bytesOf(const QByteArray &b) { return reinterpret_cast<const unsigned char *>(b.constData()); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
 // Connection
 
 Connection::Connection() = default;
@@ -190,11 +244,11 @@ Connection::~Connection()
         close();
     } catch (...) {
     }
+    if (att_)  // a detach that failed: drop our reference all the same
+        att(*this)->release();
 }
 
-void *Connection::handle() { return &handle_; }
-
-bool Connection::connected() const { return handle_ != 0; }
+bool Connection::connected() const { return att_ != nullptr; }
 
 void Connection::open()
 {
@@ -204,24 +258,27 @@ void Connection::open()
         beforeConnect(*this);
     const QByteArray dpb = buildDpb(params_);
     const QByteArray path = params_.location.toLocal8Bit();
-    ISC_STATUS_ARRAY status;
-    isc_db_handle db = 0;
-    isc_attach_database(status, short(path.size()), path.constData(), &db, short(dpb.size()), dpb.constData());
-    check(status);
-    handle_ = db;
+    Status st;
+    IAttachment *a = dispatcher()->attachDatabase(st.w(), path.constData(), unsigned(dpb.size()), bytesOf(dpb));
+    st.check();
+    att_ = a;
 }
 
 void Connection::close()
 {
     if (!connected())
         return;
-    if (active_ && active_->active())
-        active_->rollback();
-    ISC_STATUS_ARRAY status;
-    isc_db_handle db = handle_;
-    isc_detach_database(status, &db);
-    handle_ = 0;
-    check(status);
+    // Like closing the datasets before a disconnect: whatever is still open is undone.
+    for (Transaction *t : std::vector<Transaction *>(live_.begin(), live_.end())) {
+        try {
+            t->rollback();
+        } catch (...) {
+        }
+    }
+    Status st;
+    att(*this)->detach(st.w());
+    st.check();
+    att_ = nullptr;
 }
 
 void Connection::startTransaction()
@@ -280,10 +337,9 @@ void Connection::executeImmediate(const QString &sql)
         tx = own.get();
     }
     const QByteArray bytes = encode(sql);
-    ISC_STATUS_ARRAY status;
-    isc_dsql_execute_immediate(status, static_cast<isc_db_handle *>(handle()), static_cast<isc_tr_handle *>(tx->handle()),
-                               0, bytes.constData(), ushort(params_.dialect), nullptr);
-    check(status, sql);
+    Status st;
+    att(*this)->execute(st.w(), tra(*tx), 0, bytes.constData(), unsigned(params_.dialect), nullptr, nullptr, nullptr, nullptr);
+    st.check(sql);
     if (own)
         own->commit();
 }
@@ -294,14 +350,16 @@ void Connection::executeScript(const QString &script)
     static const QRegularExpression ddl(
         QStringLiteral("^(CREATE|ALTER|DROP|RECREATE|DECLARE|COMMENT|GRANT|REVOKE|SET\\s+GENERATOR|SET\\s+STATISTICS)\\b"),
         QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression ignored(QStringLiteral("^SET\\s+(SQL\\s+DIALECT|AUTODDL|NAMES|ECHO|LIST|BAIL|HEADING|COUNT|STATS|PLAN|TIME|WARNINGS)\\b"),
-                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression ignored(
+        QStringLiteral("^SET\\s+(SQL\\s+DIALECT|AUTODDL|NAMES|ECHO|LIST|BAIL|HEADING|COUNT|STATS|PLAN|TIME|WARNINGS)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression commit(QStringLiteral("^COMMIT(\\s+WORK)?$"), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression rollback(QStringLiteral("^ROLLBACK(\\s+WORK)?$"), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression refused(QStringLiteral("^(CREATE\\s+DATABASE|CREATE\\s+SCHEMA|CONNECT|INPUT|QUIT|EXIT)\\b"),
                                             QRegularExpression::CaseInsensitiveOption);
 
     Transaction tx(*this);
+    Status st;
     for (const QString &stmt : splitScript(script)) {
         if (ignored.match(stmt).hasMatch())
             continue;
@@ -318,11 +376,9 @@ void Connection::executeScript(const QString &script)
             continue;
         }
         const QByteArray bytes = encode(stmt);
-        ISC_STATUS_ARRAY status;
-        isc_dsql_execute_immediate(status, static_cast<isc_db_handle *>(handle()), static_cast<isc_tr_handle *>(tx.handle()), 0,
-                                   bytes.constData(), ushort(params_.dialect), nullptr);
-        check(status, stmt);
-        if (ddl.match(stmt).hasMatch()) {
+        att(*this)->execute(st.w(), tra(tx), 0, bytes.constData(), unsigned(params_.dialect), nullptr, nullptr, nullptr, nullptr);
+        st.check(stmt);
+        if (ddl.match(stmt).hasMatch()) {  // as isql does with AUTODDL on
             tx.commit();
             tx.start();
         }
@@ -332,22 +388,18 @@ void Connection::executeScript(const QString &script)
 
 std::unique_ptr<Connection> Connection::createDatabase(const ConnectionParams &params, int pageSize, const QString &defaultCharset)
 {
-    auto quote = [](QString s) { return QLatin1Char('\'') + s.replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\''); };
-    const QString sql = QStringLiteral("CREATE DATABASE %1 USER %2 PASSWORD %3 PAGE_SIZE %4 DEFAULT CHARACTER SET %5")
-                            .arg(quote(params.location), quote(params.user), quote(params.password))
-                            .arg(pageSize)
-                            .arg(defaultCharset);
-    const QByteArray bytes = sql.toLocal8Bit();
-    ISC_STATUS_ARRAY status;
-    isc_db_handle db = 0;
-    isc_tr_handle tr = 0;
-    isc_dsql_execute_immediate(status, &db, &tr, 0, bytes.constData(), ushort(params.dialect), nullptr);
-    check(status);
-    // The creating attachment has no connection character set of our choosing: reattach.
-    isc_detach_database(status, &db);
-    check(status);
+    QByteArray dpb = buildDpb(params);
+    dpb.append(char(isc_dpb_page_size));
+    dpb.append(char(4));
+    const qint32 size = pageSize;
+    dpb.append(reinterpret_cast<const char *>(&size), 4);
+    dpbText(dpb, isc_dpb_set_db_charset, defaultCharset.toLatin1());
+    const QByteArray path = params.location.toLocal8Bit();
+    Status st;
+    IAttachment *a = dispatcher()->createDatabase(st.w(), path.constData(), unsigned(dpb.size()), bytesOf(dpb));
+    st.check();
     auto conn = std::make_unique<Connection>(params);
-    conn->open();
+    conn->att_ = a;
     return conn;
 }
 
@@ -355,11 +407,10 @@ void Connection::dropDatabase(const ConnectionParams &params)
 {
     Connection conn(params);
     conn.open();
-    ISC_STATUS_ARRAY status;
-    isc_db_handle db = conn.handle_;
-    isc_drop_database(status, &db);
-    check(status);
-    conn.handle_ = 0;
+    Status st;
+    att(conn)->dropDatabase(st.w());
+    st.check();
+    conn.att_ = nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -368,6 +419,7 @@ void Connection::dropDatabase(const ConnectionParams &params)
 Transaction::Transaction(Connection &conn, Isolation iso, Access access, bool start)
     : conn_(conn), iso_(iso), access_(access)
 {
+    conn_.live_.insert(this);
     if (start)
         this->start();
 }
@@ -380,11 +432,10 @@ Transaction::~Transaction()
         } catch (...) {
         }
     }
+    conn_.live_.erase(this);
 }
 
-void *Transaction::handle() { return &handle_; }
-
-bool Transaction::active() const { return handle_ != 0; }
+bool Transaction::active() const { return tra_ != nullptr; }
 
 void Transaction::start()
 {
@@ -401,94 +452,84 @@ void Transaction::start()
         tpb.append(char(isc_tpb_concurrency));
     }
     tpb.append(char(isc_tpb_wait));
-    ISC_STATUS_ARRAY status;
-    isc_tr_handle tr = 0;
-    isc_start_transaction(status, &tr, 1, static_cast<isc_db_handle *>(conn_.handle()), ushort(tpb.size()), tpb.constData());
-    check(status);
-    handle_ = tr;
+    Status st;
+    ITransaction *t = att(conn_)->startTransaction(st.w(), unsigned(tpb.size()), bytesOf(tpb));
+    st.check();
+    tra_ = t;
 }
 
 void Transaction::commit()
 {
     if (!active())
         return;
-    ISC_STATUS_ARRAY status;
-    isc_tr_handle tr = handle_;
-    isc_commit_transaction(status, &tr);
-    check(status);
-    handle_ = 0;
+    Status st;
+    tra(*this)->commit(st.w());
+    st.check();
+    tra_ = nullptr;  // a successful commit releases the interface
 }
 
 void Transaction::rollback()
 {
     if (!active())
         return;
-    ISC_STATUS_ARRAY status;
-    isc_tr_handle tr = handle_;
-    isc_rollback_transaction(status, &tr);
-    handle_ = 0;  // the handle is gone even when the server complains
-    check(status);
+    Status st;
+    ITransaction *t = tra(*this);
+    t->rollback(st.w());
+    tra_ = nullptr;  // gone even when the server complains
+    if (st.failed()) {
+        t->release();
+        st.check();
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
 // Statement
 
-struct Statement::Impl {
-    Connection *conn = nullptr;
-    Transaction *fixedTx = nullptr;          // given by the caller
-    std::unique_ptr<Transaction> ownTx;      // used when the connection has no active transaction
-    Transaction *runTx = nullptr;            // the transaction of the current execution
-    isc_stmt_handle stmt = 0;
-    int type = 0;                            // isc_info_sql_stmt_*
-    XSQLDA *in = nullptr;
-    XSQLDA *out = nullptr;
-    std::vector<QByteArray> outBuf;
-    std::vector<short> outInd;
-    std::vector<QByteArray> inBuf;
-    std::vector<short> inInd;
-    std::vector<QVariant> params;
-    struct Declared { short type, scale, len; };
-    std::vector<Declared> declared;          // parameter types as the server described them
-    QStringList paramNames;
-    std::vector<ColumnInfo> cols;
-    QHash<QString, int> colIndex;            // upper-cased alias -> index
-    bool cursorOpen = false;
-    bool singletonPending = false;           // EXECUTE PROCEDURE with outputs: one row
-    bool onRow = false;
-    long long affected = -1;
+namespace {
 
-    ~Impl()
-    {
-        std::free(in);
-        std::free(out);
-    }
+constexpr unsigned kSqlBooleanU = 32764;
+constexpr unsigned kSqlNullU = 32766;
+constexpr unsigned kCharsetOctets = 1;
 
-    isc_db_handle *db() { return static_cast<isc_db_handle *>(conn->handle()); }
-    isc_tr_handle *tr() { return static_cast<isc_tr_handle *>(runTx->handle()); }
-
-    Transaction *chooseTransaction()
-    {
-        if (fixedTx) {
-            if (!fixedTx->active())
-                fixedTx->start();
-            return fixedTx;
-        }
-        if (conn->inTransaction())
-            return conn->activeTransaction();
-        if (!ownTx)
-            ownTx = std::make_unique<Transaction>(*conn, Isolation::ReadCommitted, Access::ReadWrite, false);
-        ownTx->start();
-        return ownTx.get();
-    }
-
-    void endOwnTransaction()
-    {
-        if (ownTx && runTx == ownTx.get() && ownTx->active())
-            ownTx->commit();
-    }
+struct OutColumn {
+    unsigned type = 0;
+    unsigned offset = 0;
+    unsigned nullOffset = 0;
+    unsigned length = 0;
+    int scale = 0;
+    int subType = 0;
+    unsigned charset = 0;
 };
 
-namespace {
+struct InDescription {
+    unsigned type = 0;
+    int scale = 0;
+    unsigned length = 0;
+    int subType = 0;
+    unsigned charset = 0;
+};
+
+FieldType fieldTypeOf(unsigned t, int scale)
+{
+    if (scale < 0 && (t == SQL_SHORT || t == SQL_LONG || t == SQL_INT64))
+        return FieldType::Numeric;
+    switch (t) {
+    case SQL_TEXT:
+    case SQL_VARYING: return FieldType::String;
+    case SQL_SHORT: return FieldType::SmallInt;
+    case SQL_LONG: return FieldType::Integer;
+    case SQL_INT64: return FieldType::BigInt;
+    case SQL_FLOAT: return FieldType::Float;
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT: return FieldType::Double;
+    case SQL_TYPE_DATE: return FieldType::Date;
+    case SQL_TYPE_TIME: return FieldType::Time;
+    case SQL_TIMESTAMP: return FieldType::Timestamp;
+    case SQL_BLOB: return FieldType::Blob;
+    case kSqlBooleanU: return FieldType::Boolean;
+    default: return FieldType::String;
+    }
+}
 
 // Replaces ":NAME" markers with "?" outside literals and comments and records the names.
 QString parseParams(const QString &sql, QStringList &names)
@@ -545,30 +586,275 @@ QString parseParams(const QString &sql, QStringList &names)
     return out;
 }
 
-FieldType fieldTypeOf(const XSQLVAR &v)
+[[noreturn]] void conversionError(const QVariant &value, int index, const QString &sql)
 {
-    const short t = v.sqltype & ~1;
-    if (v.sqlscale < 0 && (t == SQL_SHORT || t == SQL_LONG || t == SQL_INT64))
-        return FieldType::Numeric;
-    switch (t) {
-    case SQL_TEXT:
-    case SQL_VARYING: return FieldType::String;
-    case SQL_SHORT: return FieldType::SmallInt;
-    case SQL_LONG: return FieldType::Integer;
-    case SQL_INT64: return FieldType::BigInt;
-    case SQL_FLOAT: return FieldType::Float;
-    case SQL_DOUBLE:
-    case SQL_D_FLOAT: return FieldType::Double;
-    case SQL_TYPE_DATE: return FieldType::Date;
-    case SQL_TYPE_TIME: return FieldType::Time;
-    case SQL_TIMESTAMP: return FieldType::Timestamp;
-    case SQL_BLOB: return FieldType::Blob;
-    case kSqlBoolean: return FieldType::Boolean;
-    default: return FieldType::String;
-    }
+    raiseOwn(QStringLiteral("Valor '%1' inválido para o parâmetro %2.").arg(value.toString()).arg(index + 1), sql);
 }
 
+bool variantIsNull(const QVariant &v) { return !v.isValid() || v.isNull(); }
+
 }  // namespace
+
+struct Statement::Impl {
+    Connection *conn = nullptr;
+    Transaction *fixedTx = nullptr;       // given by the caller
+    std::unique_ptr<Transaction> ownTx;   // used when the connection has no active transaction
+    Transaction *runTx = nullptr;         // the transaction of the current execution
+    Status st;
+    IStatement *stmt = nullptr;
+    IResultSet *rs = nullptr;
+    unsigned type = 0;                    // isc_info_sql_stmt_*
+    IMessageMetadata *outMeta = nullptr;
+    std::vector<OutColumn> out;
+    std::vector<ISC_INT64> outBuf;        // 8-byte aligned message buffer
+    IMessageMetadata *inDescribed = nullptr;
+    std::vector<InDescription> declared;  // parameter types as the server described them
+    IMessageMetadata *inMeta = nullptr;   // the message of the last execution
+    std::vector<ISC_INT64> inBuf;
+    std::vector<QVariant> params;
+    QStringList paramNames;
+    std::vector<ColumnInfo> cols;
+    QHash<QString, int> colIndex;         // upper-cased alias -> index
+    bool singletonPending = false;        // EXECUTE PROCEDURE with outputs: one row
+    bool onRow = false;
+    long long affected = -1;
+
+    ~Impl()
+    {
+        if (inMeta)
+            inMeta->release();
+        if (inDescribed)
+            inDescribed->release();
+        if (outMeta)
+            outMeta->release();
+    }
+
+    unsigned char *outData() { return reinterpret_cast<unsigned char *>(outBuf.data()); }
+    IAttachment *attachment() const { return att(*conn); }
+    ITransaction *transaction() const { return tra(*runTx); }
+
+    Transaction *chooseTransaction()
+    {
+        if (fixedTx) {
+            if (!fixedTx->active())
+                fixedTx->start();
+            return fixedTx;
+        }
+        if (conn->inTransaction())
+            return conn->activeTransaction();
+        if (!ownTx)
+            ownTx = std::make_unique<Transaction>(*conn, Isolation::ReadCommitted, Access::ReadWrite, false);
+        ownTx->start();
+        return ownTx.get();
+    }
+
+    void endOwnTransaction()
+    {
+        if (ownTx && runTx == ownTx.get() && ownTx->active())
+            ownTx->commit();
+    }
+
+    void closeCursor(bool report, const QString &sql)
+    {
+        if (!rs)
+            return;
+        IResultSet *r = rs;
+        rs = nullptr;
+        if (runTx && runTx->active()) {
+            r->close(st.w());
+            if (!st.failed())
+                return;
+            r->release();
+            if (report)
+                st.check(sql);
+            return;
+        }
+        r->release();  // the transaction already ended (the connection was closed)
+    }
+
+    // The input message of one execution, built from the described types and the values.
+    void bind(const QString &sql);
+};
+
+void Statement::Impl::bind(const QString &sql)
+{
+    const unsigned n = unsigned(declared.size());
+    if (n == 0)
+        return;
+    // First each value as the bytes of the type it is sent as.
+    struct Bound {
+        unsigned type;
+        int scale;
+        unsigned length;
+        int subType;
+        unsigned charset;
+        QByteArray data;
+        bool null;
+    };
+    std::vector<Bound> bound(n);
+    for (unsigned i = 0; i < n; ++i) {
+        const InDescription &d = declared[i];
+        const QVariant &val = params[i];
+        Bound &b = bound[i];
+        b = {d.type, d.scale, d.length, d.subType, d.charset, {}, false};
+        if (variantIsNull(val)) {
+            b.null = true;
+            if (b.type == kSqlNullU) {  // a marker of no type ("? IS NULL"): send a text
+                b.type = SQL_VARYING;
+                b.length = 1;
+            }
+            continue;
+        }
+        bool ok = true;
+        switch (fieldTypeOf(d.type, d.scale)) {
+        case FieldType::SmallInt:
+        case FieldType::Integer:
+        case FieldType::BigInt:
+        case FieldType::Numeric: {
+            qint64 iv;
+            if (d.scale < 0) {
+                const double dv = val.toDouble(&ok);
+                iv = qint64(std::llround(dv * double(pow10(-d.scale))));
+            } else {
+                iv = val.toLongLong(&ok);
+                if (!ok) {  // "12.0" or a double holding an integer
+                    const double dv = val.toDouble(&ok);
+                    ok = ok && dv == std::floor(dv);
+                    iv = qint64(dv);
+                }
+            }
+            if (!ok)
+                conversionError(val, int(i), sql);
+            b.type = SQL_INT64;
+            b.length = 8;
+            b.data = QByteArray(reinterpret_cast<const char *>(&iv), 8);
+            break;
+        }
+        case FieldType::Float:
+        case FieldType::Double: {
+            const double dv = val.toDouble(&ok);
+            if (!ok)
+                conversionError(val, int(i), sql);
+            b.type = SQL_DOUBLE;
+            b.length = 8;
+            b.scale = 0;
+            b.data = QByteArray(reinterpret_cast<const char *>(&dv), 8);
+            break;
+        }
+        case FieldType::Date: {
+            const QDate dt = val.typeId() == QMetaType::QDateTime ? val.toDateTime().date() : val.toDate();
+            if (!dt.isValid())
+                conversionError(val, int(i), sql);
+            const ISC_DATE id = fromQDate(dt);
+            b.length = sizeof id;
+            b.data = QByteArray(reinterpret_cast<const char *>(&id), sizeof id);
+            break;
+        }
+        case FieldType::Time: {
+            const QTime t = val.typeId() == QMetaType::QDateTime ? val.toDateTime().time() : val.toTime();
+            if (!t.isValid())
+                conversionError(val, int(i), sql);
+            const ISC_TIME it = fromQTime(t);
+            b.length = sizeof it;
+            b.data = QByteArray(reinterpret_cast<const char *>(&it), sizeof it);
+            break;
+        }
+        case FieldType::Timestamp: {
+            const QDateTime dt = val.typeId() == QMetaType::QDate ? val.toDate().startOfDay() : val.toDateTime();
+            if (!dt.isValid())
+                conversionError(val, int(i), sql);
+            ISC_TIMESTAMP ts;
+            ts.timestamp_date = fromQDate(dt.date());
+            ts.timestamp_time = fromQTime(dt.time());
+            b.length = sizeof ts;
+            b.data = QByteArray(reinterpret_cast<const char *>(&ts), sizeof ts);
+            break;
+        }
+        case FieldType::Boolean:
+            b.length = 1;
+            b.data = QByteArray(1, val.toBool() ? 1 : 0);
+            break;
+        case FieldType::Blob: {
+            const QByteArray data = val.typeId() == QMetaType::QByteArray ? val.toByteArray() : conn->encode(val.toString());
+            ISC_QUAD id{};
+            IBlob *blob = attachment()->createBlob(st.w(), transaction(), &id, 0, nullptr);
+            st.check(sql);
+            for (qsizetype off = 0; off < data.size(); off += 32000) {
+                const unsigned len = unsigned(qMin<qsizetype>(32000, data.size() - off));
+                blob->putSegment(st.w(), len, data.constData() + off);
+                if (st.failed()) {
+                    const DatabaseError e = st.error(sql);
+                    blob->release();
+                    throw e;
+                }
+            }
+            blob->close(st.w());
+            st.check(sql);
+            b.length = sizeof id;
+            b.data = QByteArray(reinterpret_cast<const char *>(&id), sizeof id);
+            break;
+        }
+        case FieldType::String:
+        default: {
+            if (val.typeId() == QMetaType::QByteArray) {
+                b.data = val.toByteArray();
+                b.charset = kCharsetOctets;
+            } else {
+                QString text;
+                switch (val.typeId()) {
+                case QMetaType::QDate: text = val.toDate().toString(QStringLiteral("yyyy-MM-dd")); break;
+                case QMetaType::QDateTime: text = val.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")); break;
+                case QMetaType::Double: text = QString::number(val.toDouble(), 'g', 17); break;
+                default: text = val.toString(); break;
+                }
+                b.data = conn->encode(text);
+                if (b.type != SQL_TEXT && b.type != SQL_VARYING)
+                    b.charset = 0;  // a text for a column of another type: the server converts it
+            }
+            if (b.data.size() > 32765)
+                raiseOwn(QStringLiteral("Texto longo demais para o parâmetro %1.").arg(i + 1), sql);
+            b.type = SQL_VARYING;
+            b.length = unsigned(qMax<qsizetype>(b.data.size(), 1));
+            const quint16 len = quint16(b.data.size());
+            b.data.prepend(reinterpret_cast<const char *>(&len), 2);
+            break;
+        }
+        }
+    }
+
+    // Then a message laid out for exactly those types.
+    IMetadataBuilder *builder = inDescribed->getBuilder(st.w());
+    st.check(sql);
+    for (unsigned i = 0; i < n; ++i) {
+        const Bound &b = bound[i];
+        builder->setType(st.w(), i, b.type | 1);
+        builder->setLength(st.w(), i, b.length);
+        builder->setScale(st.w(), i, b.scale);
+        if (b.type == SQL_VARYING || b.type == SQL_TEXT)
+            builder->setCharSet(st.w(), i, b.charset);
+        if (b.type == SQL_BLOB)
+            builder->setSubType(st.w(), i, b.subType);
+    }
+    IMessageMetadata *meta = builder->getMetadata(st.w());
+    const bool failedBuild = st.failed();
+    builder->release();
+    if (failedBuild)
+        st.check(sql);
+    if (inMeta)
+        inMeta->release();
+    inMeta = meta;
+    const unsigned size = meta->getMessageLength(st.w());
+    inBuf.assign(size / 8 + 1, 0);
+    auto *buf = reinterpret_cast<unsigned char *>(inBuf.data());
+    for (unsigned i = 0; i < n; ++i) {
+        const Bound &b = bound[i];
+        const unsigned off = meta->getOffset(st.w(), i);
+        const unsigned nullOff = meta->getNullOffset(st.w(), i);
+        *reinterpret_cast<short *>(buf + nullOff) = b.null ? -1 : 0;
+        if (!b.null)
+            std::memcpy(buf + off, b.data.constData(), size_t(b.data.size()));
+    }
+}
 
 Statement::Statement(Connection &conn, const QString &sql) : d(std::make_unique<Impl>()), sql_(sql)
 {
@@ -576,90 +862,70 @@ Statement::Statement(Connection &conn, const QString &sql) : d(std::make_unique<
     conn.open();
     const QString parsed = parseParams(sql, d->paramNames);
     d->runTx = d->chooseTransaction();
-    ISC_STATUS_ARRAY status;
-    isc_dsql_allocate_statement(status, d->db(), &d->stmt);
-    check(status, sql);
-
-    d->out = allocSqlda(20);
+    Status &st = d->st;
     const QByteArray bytes = conn.encode(parsed);
-    isc_dsql_prepare(status, d->tr(), &d->stmt, 0, bytes.constData(), ushort(conn.params().dialect), d->out);
-    if (failed(status)) {
-        ISC_STATUS_ARRAY st2;
-        isc_dsql_free_statement(st2, &d->stmt, DSQL_drop);
+    d->stmt = d->attachment()->prepare(st.w(), d->transaction(), 0, bytes.constData(), unsigned(conn.params().dialect),
+                                       IStatement::PREPARE_PREFETCH_METADATA);
+    if (st.failed()) {
+        const DatabaseError e = st.error(sql);
         d->endOwnTransaction();
-        raise(status, sql);
+        throw e;
     }
-    if (d->out->sqld > d->out->sqln) {
-        const int n = d->out->sqld;
-        std::free(d->out);
-        d->out = allocSqlda(n);
-        isc_dsql_describe(status, &d->stmt, SQL_DIALECT_V6, d->out);
-        check(status, sql);
-    }
+    d->type = d->stmt->getType(st.w());
+    st.check(sql);
 
-    // Statement type.
-    char item = isc_info_sql_stmt_type;
-    char info[16];
-    isc_dsql_sql_info(status, &d->stmt, 1, &item, sizeof info, info);
-    check(status, sql);
-    if (info[0] == isc_info_sql_stmt_type) {
-        const short len = short(isc_vax_integer(info + 1, 2));
-        d->type = int(isc_vax_integer(info + 3, len));
-    }
-
-    // Output columns and their buffers.
-    const int nOut = d->out->sqld;
-    d->outBuf.resize(nOut);
-    d->outInd.assign(nOut, 0);
+    // Output columns and the buffer they are fetched into.
+    d->outMeta = d->stmt->getOutputMetadata(st.w());
+    st.check(sql);
+    IMessageMetadata *om = d->outMeta;
+    const unsigned nOut = om->getCount(st.w());
+    d->out.resize(nOut);
     d->cols.resize(nOut);
-    for (int i = 0; i < nOut; ++i) {
-        XSQLVAR &v = d->out->sqlvar[i];
-        const short t = v.sqltype & ~1;
-        int size = v.sqllen;
-        if (t == SQL_VARYING)
-            size += 2;
-        if (t == kSqlNull)
-            size = 1;
-        d->outBuf[i] = QByteArray(size > 0 ? size : 1, '\0');
-        v.sqldata = d->outBuf[i].data();
-        v.sqlind = &d->outInd[i];
-        v.sqltype |= 1;  // always receive the null indicator
+    for (unsigned i = 0; i < nOut; ++i) {
+        OutColumn &o = d->out[i];
+        o.type = om->getType(st.w(), i) & ~1u;
+        o.offset = om->getOffset(st.w(), i);
+        o.nullOffset = om->getNullOffset(st.w(), i);
+        o.length = om->getLength(st.w(), i);
+        o.scale = om->getScale(st.w(), i);
+        o.subType = om->getSubType(st.w(), i);
+        o.charset = om->getCharSet(st.w(), i);
         ColumnInfo &c = d->cols[i];
-        c.name = QString::fromUtf8(v.sqlname, v.sqlname_length).trimmed();
-        c.alias = QString::fromUtf8(v.aliasname, v.aliasname_length).trimmed();
+        auto name = [&](const char *s) { return s ? conn.decode(s, int(std::strlen(s))).trimmed() : QString(); };
+        c.name = name(om->getField(st.w(), i));
+        c.alias = name(om->getAlias(st.w(), i));
         if (c.alias.isEmpty())
             c.alias = c.name;
-        c.relation = QString::fromUtf8(v.relname, v.relname_length).trimmed();
-        c.type = fieldTypeOf(v);
-        c.size = v.sqllen;
-        c.scale = v.sqlscale < 0 ? -v.sqlscale : 0;
-        c.nullable = true;
+        c.relation = name(om->getRelation(st.w(), i));
+        c.type = fieldTypeOf(o.type, o.scale);
+        c.size = int(o.length);
+        c.scale = o.scale < 0 ? -o.scale : 0;
+        c.subType = o.type == SQL_BLOB ? o.subType : 0;
+        c.nullable = om->isNullable(st.w(), i);
         const QString key = c.alias.toUpper();
         if (!d->colIndex.contains(key))
-            d->colIndex.insert(key, i);
+            d->colIndex.insert(key, int(i));
     }
+    st.check(sql);
+    d->outBuf.assign(om->getMessageLength(st.w()) / 8 + 1, 0);
 
-    // Input parameters.
-    const int nParams = int(d->paramNames.size());
-    d->in = allocSqlda(nParams);
-    isc_dsql_describe_bind(status, &d->stmt, SQL_DIALECT_V6, d->in);
-    check(status, sql);
-    if (d->in->sqld > d->in->sqln) {
-        const int n = d->in->sqld;
-        std::free(d->in);
-        d->in = allocSqlda(n);
-        isc_dsql_describe_bind(status, &d->stmt, SQL_DIALECT_V6, d->in);
-        check(status, sql);
+    // Input parameters as described.
+    d->inDescribed = d->stmt->getInputMetadata(st.w());
+    st.check(sql);
+    const unsigned nIn = d->inDescribed->getCount(st.w());
+    for (unsigned i = 0; i < nIn; ++i) {
+        InDescription in;
+        in.type = d->inDescribed->getType(st.w(), i) & ~1u;
+        in.scale = d->inDescribed->getScale(st.w(), i);
+        in.length = d->inDescribed->getLength(st.w(), i);
+        in.subType = d->inDescribed->getSubType(st.w(), i);
+        in.charset = d->inDescribed->getCharSet(st.w(), i);
+        d->declared.push_back(in);
     }
-    while (d->paramNames.size() < d->in->sqld)
+    st.check(sql);
+    while (d->paramNames.size() < qsizetype(nIn))
         d->paramNames << QString();
-    d->params.assign(d->in->sqld, QVariant());
-    for (int i = 0; i < d->in->sqld; ++i) {
-        const XSQLVAR &v = d->in->sqlvar[i];
-        d->declared.push_back({v.sqltype, v.sqlscale, v.sqllen});
-    }
-    d->inBuf.resize(d->in->sqld);
-    d->inInd.assign(d->in->sqld, 0);
+    d->params.assign(nIn, QVariant());
     d->endOwnTransaction();
 }
 
@@ -674,13 +940,17 @@ Statement::~Statement()
         close();
     } catch (...) {
     }
-    if (d->stmt && d->conn->connected()) {
-        ISC_STATUS_ARRAY status;
-        isc_dsql_free_statement(status, &d->stmt, DSQL_drop);
+    if (d->stmt) {
+        if (d->conn->connected()) {
+            d->stmt->free(d->st.w());
+            if (!d->st.failed())
+                return;
+        }
+        d->stmt->release();
     }
 }
 
-int Statement::paramCount() const { return d->in ? d->in->sqld : 0; }
+int Statement::paramCount() const { return int(d->declared.size()); }
 
 QStringList Statement::paramNames() const { return d->paramNames; }
 
@@ -690,7 +960,7 @@ void Statement::setParam(const QString &name, const QVariant &value)
     bool found = false;
     for (int i = 0; i < int(d->paramNames.size()); ++i) {
         if (d->paramNames[i] == key) {
-            d->params[i] = value;
+            d->params[size_t(i)] = value;
             found = true;
         }
     }
@@ -702,7 +972,7 @@ void Statement::setParam(int index, const QVariant &value)
 {
     if (index < 0 || index >= int(d->params.size()))
         raiseOwn(QStringLiteral("Parâmetro %1 fora do intervalo.").arg(index), sql_);
-    d->params[index] = value;
+    d->params[size_t(index)] = value;
 }
 
 void Statement::clearParams()
@@ -711,198 +981,44 @@ void Statement::clearParams()
         p = QVariant();
 }
 
-namespace {
-
-[[noreturn]] void conversionError(const QVariant &value, int index, const QString &sql)
-{
-    raiseOwn(QStringLiteral("Valor '%1' inválido para o parâmetro %2.").arg(value.toString()).arg(index + 1), sql);
-}
-
-bool variantIsNull(const QVariant &v)
-{
-    return !v.isValid() || v.isNull();
-}
-
-}  // namespace
-
 void Statement::execute()
 {
     close();
     d->runTx = d->chooseTransaction();
-    ISC_STATUS_ARRAY status;
-
-    // Bind the parameters.
-    for (int i = 0; i < d->in->sqld; ++i) {
-        XSQLVAR &v = d->in->sqlvar[i];
-        // A previous execution may have coerced the type: start again from the described one.
-        v.sqltype = d->declared[i].type;
-        v.sqlscale = d->declared[i].scale;
-        v.sqllen = d->declared[i].len;
-        const QVariant &val = d->params[i];
-        QByteArray &buf = d->inBuf[i];
-        v.sqlind = &d->inInd[i];
-        const short declared = v.sqltype & ~1;
-        if (variantIsNull(val)) {
-            d->inInd[i] = -1;
-            if (declared == kSqlNull || declared == 0)
-                v.sqltype = SQL_TEXT;
-            v.sqltype |= 1;
-            buf = QByteArray(qMax<int>(v.sqllen, 1) + 2, '\0');
-            v.sqldata = buf.data();
-            continue;
-        }
-        d->inInd[i] = 0;
-        bool ok = true;
-        switch (fieldTypeOf(v)) {
-        case FieldType::SmallInt:
-        case FieldType::Integer:
-        case FieldType::BigInt:
-        case FieldType::Numeric: {
-            qint64 iv;
-            if (v.sqlscale < 0) {
-                const double dv = val.toDouble(&ok);
-                iv = qint64(std::llround(dv * double(pow10(-v.sqlscale))));
-            } else {
-                iv = val.toLongLong(&ok);
-                if (!ok) {  // "12.0" or a double holding an integer
-                    const double dv = val.toDouble(&ok);
-                    ok = ok && dv == std::floor(dv);
-                    iv = qint64(dv);
-                }
-            }
-            if (!ok)
-                conversionError(val, i, sql_);
-            v.sqltype = SQL_INT64 | 1;
-            v.sqllen = 8;
-            buf = QByteArray(reinterpret_cast<const char *>(&iv), 8);
-            break;
-        }
-        case FieldType::Float:
-        case FieldType::Double: {
-            const double dv = val.toDouble(&ok);
-            if (!ok)
-                conversionError(val, i, sql_);
-            v.sqltype = SQL_DOUBLE | 1;
-            v.sqllen = 8;
-            v.sqlscale = 0;
-            buf = QByteArray(reinterpret_cast<const char *>(&dv), 8);
-            break;
-        }
-        case FieldType::Date: {
-            QDate dt = val.typeId() == QMetaType::QDateTime ? val.toDateTime().date() : val.toDate();
-            if (!dt.isValid())
-                conversionError(val, i, sql_);
-            const ISC_DATE id = fromQDate(dt);
-            v.sqltype = SQL_TYPE_DATE | 1;
-            v.sqllen = sizeof(ISC_DATE);
-            buf = QByteArray(reinterpret_cast<const char *>(&id), sizeof id);
-            break;
-        }
-        case FieldType::Time: {
-            const QTime t = val.typeId() == QMetaType::QDateTime ? val.toDateTime().time() : val.toTime();
-            if (!t.isValid())
-                conversionError(val, i, sql_);
-            const ISC_TIME it = fromQTime(t);
-            v.sqltype = SQL_TYPE_TIME | 1;
-            v.sqllen = sizeof(ISC_TIME);
-            buf = QByteArray(reinterpret_cast<const char *>(&it), sizeof it);
-            break;
-        }
-        case FieldType::Timestamp: {
-            QDateTime dt = val.typeId() == QMetaType::QDate ? val.toDate().startOfDay() : val.toDateTime();
-            if (!dt.isValid())
-                conversionError(val, i, sql_);
-            ISC_TIMESTAMP ts;
-            ts.timestamp_date = fromQDate(dt.date());
-            ts.timestamp_time = fromQTime(dt.time());
-            v.sqltype = SQL_TIMESTAMP | 1;
-            v.sqllen = sizeof ts;
-            buf = QByteArray(reinterpret_cast<const char *>(&ts), sizeof ts);
-            break;
-        }
-        case FieldType::Boolean: {
-            const char b = val.toBool() ? 1 : 0;
-            v.sqltype = kSqlBoolean | 1;
-            v.sqllen = 1;
-            buf = QByteArray(1, b);
-            break;
-        }
-        case FieldType::Blob: {
-            const QByteArray data = val.typeId() == QMetaType::QByteArray ? val.toByteArray() : d->conn->encode(val.toString());
-            ISC_QUAD id{};
-            isc_blob_handle blob = 0;
-            isc_create_blob2(status, d->db(), d->tr(), &blob, &id, 0, nullptr);
-            check(status, sql_);
-            for (qsizetype off = 0; off < data.size(); off += 32000) {
-                const ushort len = ushort(qMin<qsizetype>(32000, data.size() - off));
-                isc_put_segment(status, &blob, len, data.constData() + off);
-                check(status, sql_);
-            }
-            isc_close_blob(status, &blob);
-            check(status, sql_);
-            buf = QByteArray(reinterpret_cast<const char *>(&id), sizeof id);
-            v.sqltype = SQL_BLOB | 1;
-            break;
-        }
-        case FieldType::String:
-        default: {
-            QString text;
-            switch (val.typeId()) {
-            case QMetaType::QDate: text = val.toDate().toString(QStringLiteral("yyyy-MM-dd")); break;
-            case QMetaType::QDateTime: text = val.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")); break;
-            case QMetaType::Double: text = QString::number(val.toDouble(), 'g', 17); break;
-            case QMetaType::QByteArray: buf = val.toByteArray(); break;
-            default: text = val.toString(); break;
-            }
-            if (val.typeId() != QMetaType::QByteArray)
-                buf = d->conn->encode(text);
-            if (buf.size() > 32767)
-                raiseOwn(QStringLiteral("Texto longo demais para o parâmetro %1.").arg(i + 1), sql_);
-            v.sqltype = SQL_TEXT | 1;
-            v.sqllen = short(buf.size());
-            if (buf.isEmpty())
-                buf = QByteArray(1, '\0');  // a valid pointer for the empty text
-            break;
-        }
-        }
-        v.sqldata = buf.data();
+    Status &st = d->st;
+    try {
+        d->bind(sql_);
+    } catch (...) {
+        d->endOwnTransaction();
+        throw;
     }
-
+    IMessageMetadata *inMeta = d->declared.empty() ? nullptr : d->inMeta;
+    void *inData = d->declared.empty() ? nullptr : d->inBuf.data();
     d->affected = -1;
-    const bool isProcWithOutput = d->type == isc_info_sql_stmt_exec_procedure && d->out->sqld > 0;
-    if (isProcWithOutput) {
-        isc_dsql_execute2(status, d->tr(), &d->stmt, SQL_DIALECT_V6, d->in->sqld ? d->in : nullptr, d->out);
-        check(status, sql_);
-        d->singletonPending = true;
-    } else {
-        isc_dsql_execute(status, d->tr(), &d->stmt, SQL_DIALECT_V6, d->in->sqld ? d->in : nullptr);
-        check(status, sql_);
-    }
-    if (hasRows() && !isProcWithOutput) {
-        d->cursorOpen = true;
+    const bool procWithOutput = d->type == isc_info_sql_stmt_exec_procedure && !d->out.empty();
+    if (hasRows() && !procWithOutput) {
+        d->rs = d->stmt->openCursor(st.w(), d->transaction(), inMeta, inData, d->outMeta, 0);
+        if (st.failed()) {
+            d->rs = nullptr;
+            const DatabaseError e = st.error(sql_);
+            d->endOwnTransaction();
+            throw e;
+        }
         return;
     }
-    if (!isProcWithOutput) {
-        // Rows affected by an insert, update or delete.
-        char item = isc_info_sql_records;
-        char info[64];
-        isc_dsql_sql_info(status, &d->stmt, 1, &item, sizeof info, info);
-        if (!failed(status) && info[0] == isc_info_sql_records) {
-            long long total = 0;
-            const char *p = info + 3;
-            while (*p != isc_info_end && p < info + sizeof info) {
-                const char kind = *p++;
-                const short len = short(isc_vax_integer(p, 2));
-                p += 2;
-                const long long count = isc_vax_integer(p, len);
-                p += len;
-                if (kind == isc_info_req_insert_count || kind == isc_info_req_update_count || kind == isc_info_req_delete_count)
-                    total += count;
-            }
-            d->affected = total;
-        }
+    d->stmt->execute(st.w(), d->transaction(), inMeta, inData, procWithOutput ? d->outMeta : nullptr,
+                     procWithOutput ? d->outData() : nullptr);
+    if (st.failed()) {
+        const DatabaseError e = st.error(sql_);
         d->endOwnTransaction();
+        throw e;
     }
+    if (procWithOutput) {
+        d->singletonPending = true;
+        return;
+    }
+    d->affected = (long long)d->stmt->getAffectedRecords(st.w());
+    d->endOwnTransaction();
 }
 
 bool Statement::next()
@@ -913,38 +1029,33 @@ bool Statement::next()
         d->onRow = true;
         return true;
     }
-    if (!d->cursorOpen) {
+    if (!d->rs) {
         d->endOwnTransaction();
         return false;
     }
-    ISC_STATUS_ARRAY status;
-    const ISC_STATUS rc = isc_dsql_fetch(status, &d->stmt, SQL_DIALECT_V6, d->out);
-    if (rc == 100) {
+    Status &st = d->st;
+    const int rc = d->rs->fetchNext(st.w(), d->outData());
+    if (rc == IStatus::RESULT_OK) {
+        d->onRow = true;
+        return true;
+    }
+    if (rc == IStatus::RESULT_NO_DATA) {
         close();
         return false;
     }
-    if (failed(status)) {
-        const DatabaseError err(statusText(status), int(isc_sqlcode(status)), long(status[1]), sql_);
-        try {
-            close();
-        } catch (...) {
-        }
-        throw err;
+    const DatabaseError e = st.error(sql_);
+    try {
+        close();
+    } catch (...) {
     }
-    d->onRow = true;
-    return true;
+    throw e;
 }
 
 void Statement::close()
 {
     d->onRow = false;
     d->singletonPending = false;
-    if (d->cursorOpen) {
-        d->cursorOpen = false;
-        ISC_STATUS_ARRAY status;
-        isc_dsql_free_statement(status, &d->stmt, DSQL_close);
-        check(status, sql_);
-    }
+    d->closeCursor(true, sql_);
     if (d->runTx)
         d->endOwnTransaction();
 }
@@ -952,7 +1063,7 @@ void Statement::close()
 bool Statement::hasRows() const
 {
     return d->type == isc_info_sql_stmt_select || d->type == isc_info_sql_stmt_select_for_upd ||
-           (d->type == isc_info_sql_stmt_exec_procedure && d->out->sqld > 0);
+           (d->type == isc_info_sql_stmt_exec_procedure && !d->out.empty());
 }
 
 long long Statement::rowsAffected() const { return d->affected; }
@@ -971,30 +1082,30 @@ QVariant Statement::value(int i) const
         raiseOwn(QStringLiteral("Coluna %1 fora do intervalo.").arg(i), sql_);
     if (!d->onRow)
         raiseOwn(QStringLiteral("Nenhuma linha disponível."), sql_);
-    if (d->outInd[i] < 0)
+    const OutColumn &o = d->out[size_t(i)];
+    const unsigned char *buf = d->outData();
+    if (*reinterpret_cast<const short *>(buf + o.nullOffset) != 0)
         return {};
-    const XSQLVAR &v = d->out->sqlvar[i];
-    const char *p = v.sqldata;
-    const short t = v.sqltype & ~1;
+    const char *p = reinterpret_cast<const char *>(buf + o.offset);
     auto scaled = [&](qint64 raw) -> QVariant {
-        if (v.sqlscale < 0)
-            return double(raw) / double(pow10(-v.sqlscale));
+        if (o.scale < 0)
+            return double(raw) / double(pow10(-o.scale));
         return qlonglong(raw);
     };
-    switch (t) {
+    switch (o.type) {
     case SQL_TEXT:
-        if ((v.sqlsubtype & 0xFF) == 1)  // OCTETS
-            return QByteArray(p, v.sqllen);
-        return d->conn->decode(p, v.sqllen);
+        if (o.charset == kCharsetOctets)
+            return QByteArray(p, int(o.length));
+        return d->conn->decode(p, int(o.length));
     case SQL_VARYING: {
-        const short len = *reinterpret_cast<const short *>(p);
-        if ((v.sqlsubtype & 0xFF) == 1)
+        const quint16 len = *reinterpret_cast<const quint16 *>(p);
+        if (o.charset == kCharsetOctets)
             return QByteArray(p + 2, len);
         return d->conn->decode(p + 2, len);
     }
-    case SQL_SHORT: return scaled(*reinterpret_cast<const short *>(p));
-    case SQL_LONG: return scaled(*reinterpret_cast<const ISC_LONG *>(p));
-    case SQL_INT64: return scaled(*reinterpret_cast<const ISC_INT64 *>(p));
+    case SQL_SHORT: return scaled(*reinterpret_cast<const qint16 *>(p));
+    case SQL_LONG: return scaled(*reinterpret_cast<const qint32 *>(p));
+    case SQL_INT64: return scaled(*reinterpret_cast<const qint64 *>(p));
     case SQL_FLOAT: return double(*reinterpret_cast<const float *>(p));
     case SQL_DOUBLE:
     case SQL_D_FLOAT: return *reinterpret_cast<const double *>(p);
@@ -1004,36 +1115,37 @@ QVariant Statement::value(int i) const
         const auto *ts = reinterpret_cast<const ISC_TIMESTAMP *>(p);
         return QDateTime(toQDate(ts->timestamp_date), toQTime(ts->timestamp_time));
     }
-    case kSqlBoolean: return bool(*p);
-    case kSqlNull: return {};
+    case kSqlBooleanU: return bool(*p);
+    case kSqlNullU: return {};
     case SQL_BLOB: {
         ISC_QUAD id = *reinterpret_cast<const ISC_QUAD *>(p);
-        ISC_STATUS_ARRAY status;
-        isc_blob_handle blob = 0;
-        isc_open_blob2(status, d->db(), d->tr(), &blob, &id, 0, nullptr);
-        check(status, sql_);
+        Status &st = d->st;
+        IBlob *blob = d->attachment()->openBlob(st.w(), d->transaction(), &id, 0, nullptr);
+        st.check(sql_);
         QByteArray data;
         char seg[32768];
         for (;;) {
-            unsigned short got = 0;
-            const ISC_STATUS rc = isc_get_segment(status, &blob, &got, sizeof seg, seg);
-            if (rc == 0 || rc == isc_segment) {
+            unsigned got = 0;
+            const int rc = blob->getSegment(st.w(), sizeof seg, seg, &got);
+            if (rc == IStatus::RESULT_OK || rc == IStatus::RESULT_SEGMENT) {
                 data.append(seg, got);
                 continue;
             }
-            if (rc == isc_segstr_eof)
+            if (rc == IStatus::RESULT_NO_DATA)
                 break;
-            ISC_STATUS_ARRAY st2;
-            isc_close_blob(st2, &blob);
-            raise(status, sql_);
+            const DatabaseError e = st.error(sql_);
+            blob->release();
+            throw e;
         }
-        isc_close_blob(status, &blob);
-        if (v.sqlsubtype == 1)
+        blob->close(st.w());
+        if (st.failed())
+            blob->release();
+        if (o.subType == 1)
             return d->conn->decode(data.constData(), int(data.size()));
         return data;
     }
     default:
-        raiseOwn(QStringLiteral("Tipo de coluna não suportado (%1).").arg(t), sql_);
+        raiseOwn(QStringLiteral("Tipo de coluna não suportado (%1).").arg(o.type), sql_);
     }
 }
 

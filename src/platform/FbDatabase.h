@@ -1,5 +1,6 @@
 // Thin layer over the Firebird client library: connection, transaction, statement.
-// Only FbDatabase.cpp includes the client library's headers.
+// Only FbDatabase.cpp includes the client library's headers; the handle() accessors give its
+// interface pointers to that file and mean nothing elsewhere.
 #pragma once
 
 #include <QByteArray>
@@ -12,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <vector>
 
@@ -49,6 +51,7 @@ struct ColumnInfo {
     FieldType type = FieldType::String;
     int size = 0;      // characters for strings, bytes otherwise
     int scale = 0;     // decimals of NUMERIC/DECIMAL (positive)
+    int subType = 0;   // blob subtype (1 text)
     bool nullable = true;
 };
 
@@ -67,13 +70,13 @@ public:
     void rollback();
     bool active() const;
     Connection &connection() const { return conn_; }
-    void *handle();  // isc_tr_handle*, for the implementation
+    void *handle() const { return tra_; }
 
 private:
     Connection &conn_;
     Isolation iso_;
     Access access_;
-    unsigned int handle_ = 0;
+    void *tra_ = nullptr;
 };
 
 // A prepared statement. Parameters are written ":NAME" (bound by name, case-insensitive) or
@@ -171,7 +174,7 @@ public:
     // statement is committed at once, as isql does with AUTODDL on.
     void executeScript(const QString &script);
 
-    void *handle();  // isc_db_handle*, for the implementation
+    void *handle() const { return att_; }
 
     // Creates a database file (it must not exist) with the given page size and default
     // character set, and leaves this connection attached to it.
@@ -185,8 +188,10 @@ public:
     QString decode(const char *data, int len) const;
 
 private:
+    friend class Transaction;
     ConnectionParams params_;
-    unsigned int handle_ = 0;
+    void *att_ = nullptr;
+    std::set<Transaction *> live_;  // rolled back by close()
     std::unique_ptr<Transaction> active_;
 };
 
