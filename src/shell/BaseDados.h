@@ -5,6 +5,7 @@
 #include "ClientDataSet.h"
 #include "FbDatabase.h"
 #include "SqlProvider.h"
+#include "SqlQuery.h"
 
 #include <QString>
 
@@ -104,6 +105,10 @@ public:
     SqlProvider dspCadCli{Conexao};
     ClientDataSet cdsCadCli;      // "select * from cadcli"
     ClientDataSet CdsNomesArquivos;  // one field, Endereco
+
+    SqlQuery qrAux{Conexao};        // the expense balance builder's single-value queries
+    SqlQuery qrVerifica2{Conexao};
+    SqlQuery qrAtualiza{Conexao};   // the works register's organ look-up
 
     // The connection's before-connect handler: reads the year, checks that its database can be
     // opened and points the connection at it. A missing database shows its message, asks the
