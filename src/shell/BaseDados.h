@@ -3,6 +3,8 @@
 #pragma once
 
 #include "ClientDataSet.h"
+#include "EChkCNPJ.h"
+#include "EChkCPF.h"
 #include "FbDatabase.h"
 #include "SqlProvider.h"
 #include "SqlQuery.h"
@@ -109,6 +111,11 @@ public:
     SqlQuery qrAux{Conexao};        // the expense balance builder's single-value queries
     SqlQuery qrVerifica2{Conexao};
     SqlQuery qrAtualiza{Conexao};   // the works register's organ look-up
+
+    // Taxpayer-number checks of the pension fund's committee and council members; tied to no
+    // edit, every property at its default.
+    TEvCheckCPF CheckCPF;
+    TEvCheckCNPJ CheckCNPJ;
 
     // The connection's before-connect handler: reads the year, checks that its database can be
     // opened and points the connection at it. A missing database shows its message, asks the
