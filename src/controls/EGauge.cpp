@@ -1,5 +1,7 @@
 #include "EGauge.h"
 
+#include "Cores.h"
+
 #include <QPainter>
 #include <QResizeEvent>
 
@@ -28,7 +30,7 @@ bool troca(T &campo, const T &valor)
 
 TEvGauge::TEvGauge(QWidget *parent)
     : QWidget(parent)
-    , boxColor_(0, 0, 128)  // navy
+    , boxColor_(CorDeTColor(0x800000))  // navy
     , color_(palette().color(QPalette::Button))
 {
     QPalette p = palette();

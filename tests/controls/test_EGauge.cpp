@@ -1,6 +1,8 @@
 // The progress gauge: value rules, box counting, percent text, size fitting and what it paints.
 #include "EGauge.h"
 
+#include "Cores.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -11,8 +13,9 @@
 
 namespace {
 
-const QColor kFundo(64, 128, 128);
-const QColor kCaixa(128, 255, 0);
+// The colours of the wait overlay's gauge.
+const QColor kFundo = CorDeTColor(0x808040);
+const QColor kCaixa = CorDeTColor(0x00FF80);
 
 // A gauge whose bitmap covers the whole widget (no bevel, no margin), so pixel positions in
 // the rendered image are positions in the gauge area.
