@@ -1,0 +1,127 @@
+#include "UFundo.h"
+
+#include "Cores.h"
+#include "Messenger.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QTimer>
+
+#include <array>
+#include <memory>
+
+TFrmFundo *FrmFundo = nullptr;
+TFrmFundo *FrmFundo2 = nullptr;
+TFrmFundo *FrmFundo3 = nullptr;
+TFrmFundo *FrmFundo4 = nullptr;
+TFrmFundo *FrmFundo5 = nullptr;
+
+namespace {
+
+const std::array<TFrmFundo **, 5> kNiveis = {&FrmFundo, &FrmFundo2, &FrmFundo3, &FrmFundo4, &FrmFundo5};
+
+TFrmFundo *criaFundo(int nivel)
+{
+    switch (nivel) {
+    case 1: return new TFrmFundo;
+    case 2: return new TFrmFundo2;
+    case 3: return new TFrmFundo3;
+    case 4: return new TFrmFundo4;
+    default: return new TFrmFundo5;
+    }
+}
+
+}  // namespace
+
+TFrmFundo::TFrmFundo(QWidget *parent) : TFrmFundo(1, 100, parent) {}
+
+TFrmFundo::TFrmFundo(int nivel, int intervaloMs, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+    , nivel_(nivel)
+{
+    setObjectName(nivel == 1 ? QStringLiteral("FrmFundo") : QStringLiteral("FrmFundo%1").arg(nivel));
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, CorDeTColor(0x535353));
+    setPalette(p);
+    setWindowOpacity(200.0 / 255.0);
+
+    // The work area is the screen without the task bar; the whole screen when the system
+    // reports none.
+    if (const QScreen *tela = QGuiApplication::primaryScreen()) {
+        QRect area = tela->availableGeometry();
+        if (area.isEmpty())
+            area = tela->geometry();
+        setGeometry(0, 0, area.width(), area.height());
+    }
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(intervaloMs);
+    connect(Timer1, &QTimer::timeout, this, &TFrmFundo::Timer1Timer);
+}
+
+TFrmFundo::~TFrmFundo()
+{
+    TFrmFundo **nivel = kNiveis.at(size_t(nivel_ - 1));
+    if (*nivel == this)
+        *nivel = nullptr;
+}
+
+// The hosted form comes up from the timer so that the backdrop is painted before it.
+void TFrmFundo::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    Timer1->start();
+}
+
+// The backdrop has no way of its own to be dismissed: Esc belongs to the hosted form.
+void TFrmFundo::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TFrmFundo::Timer1Timer()
+{
+    Timer1->stop();
+    if (!X)
+        return;
+    int resultado = mrCancel;
+    try {
+        resultado = X->exec();
+        // A dialog closed without a result (close box, Esc, reject) is a cancel.
+        if (resultado == 0)
+            resultado = mrCancel;
+    } catch (...) {
+        // Nothing may leave a slot run by the event loop: kept for MostraFormComFundo.
+        erro_ = std::current_exception();
+    }
+    done(resultado);
+}
+
+int MostraFormComFundo(QDialog *form)
+{
+    if (!form)
+        return 0;
+    int nivel = 0;
+    while (nivel < int(kNiveis.size()) && *kNiveis[size_t(nivel)])
+        ++nivel;
+    if (nivel == int(kNiveis.size()))
+        return 0;
+
+    std::unique_ptr<TFrmFundo> fundo(criaFundo(nivel + 1));
+    *kNiveis[size_t(nivel)] = fundo.get();
+    fundo->X = form;
+    const int resultado = fundo->exec();
+    const std::exception_ptr erro = fundo->erro_;
+    fundo.reset();
+    *kNiveis[size_t(nivel)] = nullptr;
+    if (erro)
+        std::rethrow_exception(erro);
+    return resultado;
+}

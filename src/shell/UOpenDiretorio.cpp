@@ -1,0 +1,145 @@
+#include "UOpenDiretorio.h"
+
+#include "BaseDados.h"
+#include "Messenger.h"
+
+#include <QDir>
+#include <QFileSystemModel>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kCaminhoInvalido = QStringLiteral("Diretório Selecionado Não Existe ou Caminho Inválido!");
+
+}  // namespace
+
+TfrmOpenDiretorio::TfrmOpenDiretorio(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmOpenDiretorio"));
+    setWindowTitle(QStringLiteral("Selecione o Diretório"));
+    resize(420, 460);
+
+    Modelo = new QFileSystemModel(this);
+    Modelo->setFilter(QDir::AllDirs | QDir::Drives | QDir::NoDotAndDotDot);
+    Modelo->setRootPath(QString());
+
+    RzShellTree1 = new QTreeView(this);
+    RzShellTree1->setObjectName(QStringLiteral("RzShellTree1"));
+    RzShellTree1->setModel(Modelo);
+    for (int c = 1; c < Modelo->columnCount(); ++c)
+        RzShellTree1->hideColumn(c);
+    RzShellTree1->header()->hide();
+    connect(RzShellTree1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &atual) {
+                if (atual.isValid())
+                    AlteraSelecao(Modelo->filePath(atual));
+            });
+
+    RzStatusBar1 = new QStatusBar(this);
+    RzStatusBar1->setObjectName(QStringLiteral("RzStatusBar1"));
+    RzStatusBar1->setSizeGripEnabled(false);
+
+    auto botao = [this](const char *nome, const QString &texto) {
+        auto *b = new QPushButton(texto, this);
+        b->setObjectName(QLatin1String(nome));
+        b->setAutoDefault(false);
+        return b;
+    };
+    btnNovaPasta = botao("btnNovaPasta", QStringLiteral("Nova Pasta"));
+    btnDeletarPasta = botao("btnDeletarPasta", QStringLiteral("Deletar Pasta"));
+    btnSelecionar = botao("btnSelecionar", QStringLiteral("Selecionar"));
+    btnSair = botao("btnSair", QStringLiteral("Sair"));
+    connect(btnNovaPasta, &QPushButton::clicked, this, &TfrmOpenDiretorio::PerguntaNovaPasta);
+    connect(btnDeletarPasta, &QPushButton::clicked, this, &TfrmOpenDiretorio::DeletarPasta);
+    connect(btnSelecionar, &QPushButton::clicked, this, &TfrmOpenDiretorio::Selecionar);
+    connect(btnSair, &QPushButton::clicked, this, &TfrmOpenDiretorio::Sair);
+
+    auto *botoes = new QHBoxLayout;
+    botoes->addWidget(btnNovaPasta);
+    botoes->addWidget(btnDeletarPasta);
+    botoes->addStretch();
+    botoes->addWidget(btnSelecionar);
+    botoes->addWidget(btnSair);
+    auto *coluna = new QVBoxLayout(this);
+    coluna->addWidget(RzShellTree1);
+    coluna->addLayout(botoes);
+    coluna->addWidget(RzStatusBar1);
+}
+
+QString TfrmOpenDiretorio::Caminho() const
+{
+    return caminho_;
+}
+
+void TfrmOpenDiretorio::AlteraSelecao(const QString &pasta)
+{
+    caminho_ = QDir::toNativeSeparators(pasta);
+    if (!caminho_.endsWith(u'\\') && !caminho_.endsWith(u'/'))
+        caminho_ += QDir::separator();
+    RzStatusBar1->showMessage(caminho_);
+}
+
+void TfrmOpenDiretorio::Selecionar()
+{
+    if (caminho_ != u"\\" && DiretorioExiste(caminho_)) {
+        DiretorioSelecionado = caminho_;
+        done(mrOk);
+    } else {
+        avisa(kCaminhoInvalido);
+    }
+}
+
+void TfrmOpenDiretorio::Sair()
+{
+    DiretorioSelecionado.clear();
+    done(mrCancel);
+}
+
+void TfrmOpenDiretorio::PerguntaNovaPasta()
+{
+    bool ok = false;
+    QString nome = QInputDialog::getText(this, QStringLiteral("Nova Pasta"), QStringLiteral("Digite o Nome:"),
+                                         QLineEdit::Normal, QStringLiteral("Nova Pasta"), &ok);
+    if (!ok)
+        nome = QStringLiteral("Nova Pasta");
+    NovaPasta(nome);
+}
+
+void TfrmOpenDiretorio::NovaPasta(const QString &nome)
+{
+    // Without a chosen folder the name alone would land in the program's working folder.
+    if (!DiretorioExiste(caminho_)) {
+        avisa(kCaminhoInvalido);
+        return;
+    }
+    const QString nova = caminho_ + nome;
+    if (DiretorioExiste(nova))
+        avisa(QStringLiteral("Diretório Já Existe!"));
+    else
+        QDir().mkpath(nova);
+    RzStatusBar1->showMessage(caminho_);
+}
+
+void TfrmOpenDiretorio::DeletarPasta()
+{
+    if (DiretorioExiste(caminho_))
+        QDir().rmdir(caminho_);  // only an empty folder goes; a refusal is silent
+    else
+        avisa(kCaminhoInvalido);
+    RzStatusBar1->showMessage(caminho_);
+}
+
+void TfrmOpenDiretorio::avisa(const QString &texto)
+{
+    PedidoMensagem pedido;
+    pedido.titulo = QStringLiteral("Atenção");
+    pedido.texto = texto;
+    pedido.tipo = TipoMensagem::Advertencia;
+    Messenger::mostra(pedido);
+}
