@@ -7,11 +7,16 @@
 // and trailing characters whose code is 32 or less, never Unicode spaces such as U+00A0.
 #pragma once
 
+#include "Messenger.h"
+
 #include <QChar>
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
+
+#include <vector>
 
 // --- Text fields and cleaning ---------------------------------------------------------------
 
@@ -100,3 +105,95 @@ QString SeEntao(bool condicao, const QString &seVerdadeiro, const QString &seFal
 // the 2010 plan change); other states get the account unchanged. Exact, case-sensitive
 // comparisons; the result may keep non-digits of the account.
 QString ConverteConta(const QString &conta, const QString &estado, const QString &ano);
+
+// ---------------------------------------------------------------------------------------------
+// Screen side (funcoes_Tela.cpp): message boxes, help, edit and browse modes, grid sorting and
+// sizing, the executable's version and small file routines. Main thread only.
+// ---------------------------------------------------------------------------------------------
+
+class ClientDataSet;
+class QMessageBox;
+class QTableView;
+class QWidget;
+
+// The buttons a box offers, combined with |.
+enum BotaoMensagem : unsigned {
+    mbYes = 0x01,
+    mbNo = 0x02,
+    mbOK = 0x04,
+    mbCancel = 0x08,
+    mbAbort = 0x10,
+    mbRetry = 0x20,
+    mbIgnore = 0x40,
+};
+constexpr unsigned mbYesNo = mbYes | mbNo;
+constexpr unsigned mbYesNoCancel = mbYes | mbNo | mbCancel;
+constexpr unsigned mbOKCancel = mbOK | mbCancel;
+constexpr unsigned mbAbortRetryIgnore = mbAbort | mbRetry | mbIgnore;
+
+// The title a box of that type gets when the caller gives none ("Atenção", "Erro"...).
+QString TituloMensagem(TipoMensagem tipo);
+
+// The modal results of the buttons in the order this platform lays them out in a box.
+std::vector<int> OrdemBotoes(unsigned botoes);
+
+// A box with an OK button only.
+void MensagemOk(const QString &mensagem, TipoMensagem tipo = TipoMensagem::Advertencia);
+
+// Returns the modal result of the button pressed (mrYes 6, mrNo 7, mrOK 1, mrCancel 2...);
+// a box closed without a button answers mrCancel. The default button is OK, else Yes, else
+// Retry. The help context is accepted for the callers' sake: there is no context help.
+int MensagemPergunta(const QString &mensagem, TipoMensagem tipo, unsigned botoes, int contextoAjuda = 0);
+
+// As MensagemPergunta with captions of the caller's (each cut to 20 characters) given to the
+// first buttons in the order they are shown; buttons beyond the captions keep the platform's
+// text. `padrao` is the modal result of the default button; an empty title takes the type's.
+int MensagemBotoes(const QString &mensagem, TipoMensagem tipo, unsigned botoes, const QStringList &legendas,
+                   int padrao, int contextoAjuda = 0, const QString &titulo = QString());
+
+// The real message box for a request (icon, title, buttons, captions, default), not shown.
+// The presenter below execs it; it is exposed so that its make-up can be checked.
+QMessageBox *CriaCaixaMensagem(const PedidoMensagem &pedido, QWidget *pai = nullptr);
+// The modal result of a box made by CriaCaixaMensagem after it closed (mrCancel when no
+// button was pressed).
+int ResultadoCaixaMensagem(const QMessageBox &caixa);
+
+// Makes the messenger show real message boxes. The program's main calls it once; tests never
+// do, they script the messenger instead.
+void InstalaApresentadorMensagensQt();
+
+// Opens a topic ("::/IDH_Topic1980.htm") of the help file "Kelvro9.chm" beside the
+// executable in the desktop's viewer; without the file, says so in a warning box.
+void AbreAjuda(const QString &topico);
+
+// Edit mode (insert or edit started) and browse mode (form shown, after a save or a cancel)
+// of a register form: every control of the form is enabled, disabled, coloured or cleared by
+// its kind and its "tag" property (66 never edited, 55 used in one mode only, 99 special);
+// a grid with the "imeName" property "LIBERA" stays usable while editing, and the button
+// named BTNFECHAR stays enabled while browsing.
+void LiberaCampos(QWidget *form);
+void BloqueiaCampos(QWidget *form);
+
+// Replaces the dataset's indexes by "idx<campo>Asc" and "idx<campo>Dec" and selects the
+// ascending one.
+void CriaIndicesAscDesc(ClientDataSet &cds, const QString &campo);
+// A grid's title click: sorts an active dataset by the field ascending, or reverses the order
+// when it is already sorted by that field; then moves to the first record. Nothing happens
+// for a null or closed dataset.
+void OrdenaPorColuna(ClientDataSet *cds, const QString &campo);
+// Column widths from the contents: 10 pixels per character of the column title when the
+// title is longer than every value of the field in the same position, else 8 pixels per
+// character of the longest value. Leaves the dataset on its first record.
+void AjustaColunas(QTableView *grade, ClientDataSet &cds);
+
+// The executable's version as four numbers joined by "." ("1.0.0.0"), from the application
+// version the program's main sets; "0.0.0.0" when none is set.
+QString VersaoExe();
+
+// The number of lines of a text file (CR LF, LF or CR end a line; a last line without an end
+// counts). Throws std::runtime_error when the file cannot be read.
+int ContaLinhasArquivo(const QString &caminho);
+
+// Deletes the ordinary files that match the mask ("C:\\Pasta\\*.XML"; the name is matched
+// without regard to case, hidden files left alone); a file that cannot be deleted is skipped.
+void ApagaArquivos(const QString &mascara);
