@@ -1,0 +1,174 @@
+#include "DataSetModel.h"
+
+#include "DataSetValue.h"
+
+DataSetModel::DataSetModel(QObject *parent) : QAbstractTableModel(parent)
+{
+}
+
+DataSetModel::~DataSetModel()
+{
+    if (ds_)
+        ds_->RemoveListener(ouvinte_);
+}
+
+void DataSetModel::SetDataSet(ClientDataSet *dataSet)
+{
+    if (dataSet == ds_)
+        return;
+    if (ds_)
+        ds_->RemoveListener(ouvinte_);
+    ds_ = dataSet;
+    ouvinte_ = ds_ ? ds_->AddListener([this](DataSetEvent e) { aoEvento(e); }) : 0;
+    sincroniza(true);
+    emit RegistroAtualMudou();
+}
+
+void DataSetModel::SetColunas(std::vector<ColunaGrid> colunas)
+{
+    declaradas_ = std::move(colunas);
+    sincroniza(true);
+}
+
+std::vector<ColunaGrid> DataSetModel::colunasEfetivas() const
+{
+    std::vector<ColunaGrid> out = declaradas_;
+    if (out.empty() && ds_ && ds_->Active()) {
+        for (const QString &nome : ds_->FieldNames())
+            out.push_back({nome, QString(), 0, Qt::AlignLeft});
+    }
+    for (ColunaGrid &c : out) {
+        if (c.titulo.isEmpty())
+            c.titulo = c.campo;
+    }
+    return out;
+}
+
+void DataSetModel::resolveCampos()
+{
+    indices_.assign(colunas_.size(), -1);
+    if (!ds_ || !ds_->Active())
+        return;
+    for (size_t i = 0; i < colunas_.size(); ++i) {
+        if (DataSetField *f = ds_->FindField(colunas_[i].campo))
+            indices_[i] = f->Index();
+    }
+}
+
+// The dataset reports after the fact, so the rows are brought to the new count at the tail and
+// every cell is reported changed; only a change of columns resets the model, which keeps the
+// widths the user gave the columns across posts, sorts and refreshes.
+void DataSetModel::sincroniza(bool refazColunas)
+{
+    std::vector<ColunaGrid> novas = colunasEfetivas();
+    auto mesmoCampo = [](const ColunaGrid &a, const ColunaGrid &b) {
+        return a.campo.compare(b.campo, Qt::CaseInsensitive) == 0 && a.titulo == b.titulo;
+    };
+    const bool mudaram = refazColunas || novas.size() != colunas_.size()
+        || !std::equal(novas.begin(), novas.end(), colunas_.begin(), mesmoCampo);
+    const int total = (ds_ && ds_->Active()) ? ds_->RecordCount() : 0;
+    if (mudaram) {
+        beginResetModel();
+        colunas_ = std::move(novas);
+        resolveCampos();
+        linhas_ = total;
+        endResetModel();
+        emit ColunasRefeitas();
+    } else {
+        resolveCampos();
+        if (total > linhas_) {
+            beginInsertRows(QModelIndex(), linhas_, total - 1);
+            linhas_ = total;
+            endInsertRows();
+        } else if (total < linhas_) {
+            beginRemoveRows(QModelIndex(), total, linhas_ - 1);
+            linhas_ = total;
+            endRemoveRows();
+        }
+        if (linhas_ > 0 && !colunas_.empty())
+            emit dataChanged(index(0, 0), index(linhas_ - 1, int(colunas_.size()) - 1));
+    }
+    emit DadosMudaram();
+}
+
+void DataSetModel::aoEvento(DataSetEvent evento)
+{
+    switch (evento) {
+    case DataSetEvent::Opened:
+    case DataSetEvent::Closed:
+    case DataSetEvent::DataChanged:
+        sincroniza(false);
+        break;
+    case DataSetEvent::RecordChanged:
+    case DataSetEvent::StateChanged:
+        if (const int linha = ds_->RecNo() - 1; linha >= 0 && linha < linhas_ && !colunas_.empty())
+            emit dataChanged(index(linha, 0), index(linha, int(colunas_.size()) - 1));
+        break;
+    case DataSetEvent::Scrolled:
+        break;
+    }
+    emit RegistroAtualMudou();
+}
+
+QString DataSetModel::CampoDaColuna(int coluna) const
+{
+    return (coluna >= 0 && coluna < int(colunas_.size())) ? colunas_[size_t(coluna)].campo : QString();
+}
+
+int DataSetModel::ColunaDoCampo(const QString &campo) const
+{
+    for (size_t i = 0; i < colunas_.size(); ++i) {
+        if (colunas_[i].campo.compare(campo, Qt::CaseInsensitive) == 0)
+            return int(i);
+    }
+    return -1;
+}
+
+int DataSetModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : linhas_;
+}
+
+int DataSetModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(colunas_.size());
+}
+
+int DataSetModel::linhaEmEdicao() const
+{
+    return (ds_ && ds_->State() == DataSetState::Edit) ? ds_->RecNo() - 1 : -1;
+}
+
+QVariant DataSetModel::data(const QModelIndex &index, int role) const
+{
+    if (!ds_ || !index.isValid() || index.column() >= int(indices_.size()))
+        return QVariant();
+    const int campo = indices_[size_t(index.column())];
+    if (campo < 0 || campo >= ds_->FieldCount())
+        return QVariant();
+    const DataSetFieldType tipo = ds_->Fields(campo).DataType();
+    switch (role) {
+    case Qt::DisplayRole: {
+        const QVariant &valor = index.row() == linhaEmEdicao() ? ds_->Fields(campo).Value()
+                                                               : ds_->ValueAt(index.row(), campo);
+        return dataset::toText(valor, tipo);
+    }
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(Qt::AlignVCenter
+                                   | (dataset::isNumericType(tipo) ? Qt::AlignRight : Qt::AlignLeft));
+    default:
+        return QVariant();
+    }
+}
+
+QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= int(colunas_.size()))
+        return role == Qt::DisplayRole && orientation == Qt::Vertical ? QVariant(QString()) : QVariant();
+    const ColunaGrid &c = colunas_[size_t(section)];
+    switch (role) {
+    case Qt::DisplayRole: return c.titulo;
+    case Qt::TextAlignmentRole: return QVariant::fromValue(c.alinhamentoTitulo | Qt::AlignVCenter);
+    default: return QVariant();
+    }
+}

@@ -1,0 +1,69 @@
+// The adapter through which Qt's views see a client dataset: one row per visible record, in
+// the dataset's current order and filter, one column per declared field (every field of the
+// dataset when none is declared). The model only reads; the views edit through the dataset.
+#pragma once
+
+#include "ClientDataSet.h"
+
+#include <QAbstractTableModel>
+
+#include <vector>
+
+// A column as the screens declare it.
+struct ColunaGrid {
+    QString campo;   // field name (case-insensitive)
+    QString titulo;  // empty: the field name
+    int largura = 0;  // pixels; 0: from the field's size and the title
+    Qt::Alignment alinhamentoTitulo = Qt::AlignLeft;
+};
+
+class DataSetModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    explicit DataSetModel(QObject *parent = nullptr);
+    ~DataSetModel() override;
+
+    // The dataset has no way to tell its views that it is being destroyed: detach it
+    // (SetDataSet(nullptr)) before it goes, or destroy the view first.
+    void SetDataSet(ClientDataSet *dataSet);
+    ClientDataSet *DataSet() const { return ds_; }
+
+    // An empty declaration shows every field of the open dataset, titled by its name.
+    void SetColunas(std::vector<ColunaGrid> colunas);
+    const std::vector<ColunaGrid> &ColunasDeclaradas() const { return declaradas_; }
+    // The columns shown, titles filled in.
+    const std::vector<ColunaGrid> &Colunas() const { return colunas_; }
+    QString CampoDaColuna(int coluna) const;  // empty outside the columns
+    int ColunaDoCampo(const QString &campo) const;  // -1 when no column shows it
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    // DisplayRole: the field's text (the edit buffer on the record being edited);
+    // TextAlignmentRole: numbers to the right.
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    // Horizontal: the titles and their alignment; vertical: nothing (the indicator column).
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+signals:
+    // The columns were rebuilt (a new structure or declaration): widths are to be set anew.
+    void ColunasRefeitas();
+    // Records, their order or their values changed (after the rows were brought up to date).
+    void DadosMudaram();
+    // The dataset may stand on another record, or its current record changed state.
+    void RegistroAtualMudou();
+
+private:
+    void aoEvento(DataSetEvent evento);
+    void sincroniza(bool refazColunas);
+    std::vector<ColunaGrid> colunasEfetivas() const;
+    void resolveCampos();
+    int linhaEmEdicao() const;
+
+    ClientDataSet *ds_ = nullptr;
+    int ouvinte_ = 0;
+    std::vector<ColunaGrid> declaradas_;
+    std::vector<ColunaGrid> colunas_;
+    std::vector<int> indices_;  // field index in the dataset's structure, per column (-1: none)
+    int linhas_ = 0;
+};
