@@ -4,6 +4,7 @@
 
 #include "BaseDados.h"
 #include "ClientDataSet.h"
+#include "Cores.h"
 #include "FileLookup.h"
 
 #include <QAbstractButton>
@@ -252,27 +253,21 @@ namespace {
 
 enum class Modo { Edicao, Navegacao };
 
-// Colours as the suite writes them, $BBGGRR.
-QColor CorBGR(quint32 bgr)
-{
-    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
-}
-
 const QColor &CorLiberada()
 {
-    static const QColor cor = CorBGR(0xFFFFFF);
+    static const QColor cor = CorDeTColor(0xFFFFFF);
     return cor;
 }
 
 const QColor &CorBloqueada()
 {
-    static const QColor cor = CorBGR(0xD8E9EC);
+    static const QColor cor = CorDeTColor(0xD8E9EC);
     return cor;
 }
 
 const QColor &CorGradeTag99()
 {
-    static const QColor cor = CorBGR(0xE6EFEF);
+    static const QColor cor = CorDeTColor(0xE6EFEF);
     return cor;
 }
 

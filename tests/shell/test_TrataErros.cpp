@@ -106,6 +106,8 @@ TEST_F(ErrosTest, AppExceptionTranslatesByClassAndText)
         // our dataset's words for the same, without a dataset name
         {Classe::Dataset, QStringLiteral("Campo 'CODTCE' não encontrado"), estrutura,
          CampoNaoEncontrado(QStringLiteral("CODTCE"), QString())},
+        {Classe::Dataset, QStringLiteral("Campo 'CODTCE' não pertence à estrutura atual do dataset"), estrutura,
+         CampoNaoEncontrado(QStringLiteral("CODTCE"), QString())},
         {Classe::Dataset, QStringLiteral("qrX: Field 'VALOR' is not of the expected type"), estrutura,
          QStringLiteral("O Tipo do Campo \"VALOR\" foi modificado !!  ") + kAtualize
              + QStringLiteral("Entre no \"Módulo Principal\"- Menu \"Utilitarios\"-\"Correção da Base de Dados\" - "
