@@ -2,7 +2,7 @@
 
 #include "BaseDados.h"
 #include "IniFile.h"
-#include "Messenger.h"
+#include "funcoes.h"
 
 #include <QFileDialog>
 #include <QGroupBox>
@@ -24,15 +24,6 @@ const QString kChave = QStringLiteral("BLOCO_NOTAS");
 QString arquivoParametros()
 {
     return RetornaCaminho(QStringLiteral("D")) + QStringLiteral("PRALMPARAM.ini");
-}
-
-void mostra(const QString &texto, TipoMensagem tipo)
-{
-    PedidoMensagem pedido;
-    pedido.titulo = tipo == TipoMensagem::Erro ? QStringLiteral("Erro") : QStringLiteral("Atenção");
-    pedido.texto = texto;
-    pedido.tipo = tipo;
-    Messenger::mostra(pedido);
 }
 
 }  // namespace
@@ -63,13 +54,13 @@ TfrmCaminhoNotas::TfrmCaminhoNotas(QWidget *parent) : QDialog(parent)
     spHelp->setObjectName(QStringLiteral("spHelp"));
     spHelp->setText(QStringLiteral("?"));
     spHelp->setToolTip(QStringLiteral("Abrir Arquivo de Ajuda"));
-    spHelp->setEnabled(false);  // the help topic opens once the help routine is in place
 
     btnSalvar = new QPushButton(QStringLiteral("&Salvar"), this);
     btnSalvar->setObjectName(QStringLiteral("btnSalvar"));
 
     connect(btnAbrir, &QToolButton::clicked, this, &TfrmCaminhoNotas::Abrir);
     connect(btnSalvar, &QPushButton::clicked, this, &TfrmCaminhoNotas::Salvar);
+    connect(spHelp, &QToolButton::clicked, this, [] { AbreAjuda(QStringLiteral("::/IDH_Topic2170.htm")); });
 
     auto *botoes = new QHBoxLayout;
     botoes->addWidget(spHelp);
@@ -110,10 +101,10 @@ void TfrmCaminhoNotas::Salvar()
     try {
         TIniFile(arquivoParametros()).WriteString(kSecao, kChave, edCaminho->text());
     } catch (const std::exception &e) {
-        mostra(QString::fromUtf8(e.what()), TipoMensagem::Erro);
+        MensagemOk(QString::fromUtf8(e.what()), TipoMensagem::Erro);
         return;
     }
-    mostra(QStringLiteral("Parâmetro Salvo Com Sucesso!"), TipoMensagem::Informacao);
+    MensagemOk(QStringLiteral("Parâmetro Salvo Com Sucesso!"), TipoMensagem::Informacao);
 }
 
 bool ExecutaComando(const QString &programa, const QStringList &argumentos)

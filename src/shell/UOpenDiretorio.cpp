@@ -2,6 +2,7 @@
 
 #include "BaseDados.h"
 #include "Messenger.h"
+#include "funcoes.h"
 
 #include <QDir>
 #include <QFileSystemModel>
@@ -91,7 +92,7 @@ void TfrmOpenDiretorio::Selecionar()
         DiretorioSelecionado = caminho_;
         done(mrOk);
     } else {
-        avisa(kCaminhoInvalido);
+        MensagemOk(kCaminhoInvalido);
     }
 }
 
@@ -115,12 +116,12 @@ void TfrmOpenDiretorio::NovaPasta(const QString &nome)
 {
     // Without a chosen folder the name alone would land in the program's working folder.
     if (!DiretorioExiste(caminho_)) {
-        avisa(kCaminhoInvalido);
+        MensagemOk(kCaminhoInvalido);
         return;
     }
     const QString nova = caminho_ + nome;
     if (DiretorioExiste(nova))
-        avisa(QStringLiteral("Diretório Já Existe!"));
+        MensagemOk(QStringLiteral("Diretório Já Existe!"));
     else
         QDir().mkpath(nova);
     RzStatusBar1->showMessage(caminho_);
@@ -131,15 +132,7 @@ void TfrmOpenDiretorio::DeletarPasta()
     if (DiretorioExiste(caminho_))
         QDir().rmdir(caminho_);  // only an empty folder goes; a refusal is silent
     else
-        avisa(kCaminhoInvalido);
+        MensagemOk(kCaminhoInvalido);
     RzStatusBar1->showMessage(caminho_);
 }
 
-void TfrmOpenDiretorio::avisa(const QString &texto)
-{
-    PedidoMensagem pedido;
-    pedido.titulo = QStringLiteral("Atenção");
-    pedido.texto = texto;
-    pedido.tipo = TipoMensagem::Advertencia;
-    Messenger::mostra(pedido);
-}

@@ -49,6 +49,5 @@ public:
 
 private:
     void PerguntaNovaPasta();
-    void avisa(const QString &texto);
     QString caminho_;
 };

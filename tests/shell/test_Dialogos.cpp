@@ -28,6 +28,7 @@
 #include <QTimer>
 #include <QFileSystemModel>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QTreeView>
 
 #include <array>
@@ -335,6 +336,12 @@ TEST_F(CaminhoNotasTest, SalvarWritesTheKeyAndShowingReadsItBack)
     TfrmCaminhoNotas outra;
     outra.show();
     EXPECT_EQ(outra.edCaminho->text(), editor);
+
+    // Help: there is no help file beside this executable, which AbreAjuda reports.
+    caixas.limpa();
+    outra.spHelp->click();
+    ASSERT_EQ(caixas.mostradas().size(), 1u);
+    EXPECT_EQ(caixas.mostradas().front().titulo, QStringLiteral("Arquivo de Ajuda"));
 }
 
 TEST_F(CaminhoNotasTest, APathTheFileCannotHoldIsReportedAndNotStored)

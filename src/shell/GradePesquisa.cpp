@@ -1,0 +1,182 @@
+#include "GradePesquisa.h"
+
+#include "BaseDados.h"
+#include "Cores.h"
+#include "Messenger.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+// ---------------------------------------------------------------------------------------------
+// Stripes
+// ---------------------------------------------------------------------------------------------
+
+QColor TPinturaPesquisa::CorImpar() { return CorDeTColor(0xE6EFEF); }
+QColor TPinturaPesquisa::CorPar() { return CorDeTColor(0xEFF7F7); }
+QColor TPinturaPesquisa::CorSelecao() { return CorDeTColor(0x9CDEF7); }
+
+void TPinturaPesquisa::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QStyleOptionViewItem opt(option);
+    initStyleOption(&opt, index);
+    const bool marcada = (opt.state & QStyle::State_Selected) || (opt.state & QStyle::State_HasFocus);
+    // Rows count from 0, record numbers from 1: row 0 is record 1, an odd one.
+    const QColor fundo = marcada ? CorSelecao() : (index.row() % 2 == 0 ? CorImpar() : CorPar());
+    painter->save();
+    painter->fillRect(opt.rect, fundo);
+    painter->setPen(Qt::black);
+    painter->setFont(opt.font);
+    const QRect texto = opt.rect.adjusted(2, 0, -2, 0);
+    painter->drawText(texto, int(opt.displayAlignment),
+                      opt.fontMetrics.elidedText(opt.text, Qt::ElideRight, texto.width()));
+    painter->restore();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Grid
+// ---------------------------------------------------------------------------------------------
+
+TGradePesquisa::TGradePesquisa(QWidget *parent) : QTableView(parent), modelo_(new DataSetModel(this))
+{
+    setModel(modelo_);
+    setItemDelegate(new TPinturaPesquisa(this));
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    verticalHeader()->setFixedWidth(12);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, &TGradePesquisa::linhaDaGrade);
+    connect(modelo_, &DataSetModel::RegistroAtualMudou, this, &TGradePesquisa::registroDoDataSet);
+    connect(modelo_, &DataSetModel::ColunasRefeitas, this, &TGradePesquisa::aplicaLarguras);
+}
+
+TGradePesquisa::~TGradePesquisa()
+{
+    modelo_->SetDataSet(nullptr);
+}
+
+void TGradePesquisa::Liga(ClientDataSet *dataSet, std::vector<ColunaGrid> colunas)
+{
+    modelo_->SetColunas(std::move(colunas));
+    modelo_->SetDataSet(dataSet);
+}
+
+void TGradePesquisa::aplicaLarguras()
+{
+    const std::vector<ColunaGrid> &colunas = modelo_->Colunas();
+    for (size_t i = 0; i < colunas.size(); ++i) {
+        if (colunas[i].largura > 0)
+            setColumnWidth(int(i), colunas[i].largura);
+    }
+}
+
+// The user moved in the grid: the dataset goes to that record.
+void TGradePesquisa::linhaDaGrade(const QModelIndex &atual, const QModelIndex &anterior)
+{
+    if (atual.isValid())
+        coluna_ = atual.column();
+    ClientDataSet *ds = modelo_->DataSet();
+    if (sincronizando_ || !ds || !ds->Active() || !atual.isValid() || atual.row() == anterior.row())
+        return;
+    if (ds->RecNo() != atual.row() + 1) {
+        sincronizando_ = true;
+        ds->SetRecNo(atual.row() + 1);
+        sincronizando_ = false;
+    }
+}
+
+// The dataset moved (opened, filtered, scrolled): the grid's current row follows it.
+void TGradePesquisa::registroDoDataSet()
+{
+    ClientDataSet *ds = modelo_->DataSet();
+    if (sincronizando_ || !ds || !ds->Active())
+        return;
+    const int linha = ds->RecNo() - 1;
+    if (linha < 0 || linha >= modelo_->rowCount() || linha == currentIndex().row())
+        return;
+    sincronizando_ = true;
+    // A filter that emptied the grid must not move the user off the column they chose.
+    setCurrentIndex(modelo_->index(linha, qMin(coluna_, modelo_->columnCount() - 1)));
+    sincronizando_ = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Fixed lookups
+// ---------------------------------------------------------------------------------------------
+
+TFrmLocaliza::TFrmLocaliza(const QString &nome, const QString &titulo, const QString &cabecalho,
+                           bool cabecalhoGradiente, const QString &sql, std::vector<ColunaGrid> colunas,
+                           QWidget *parent)
+    : QDialog(parent)
+    , dspLocaliza_(dm->Conexao)
+{
+    setObjectName(nome);
+    setWindowTitle(titulo);
+    cdsLocaliza_.SetProvider(&dspLocaliza_);
+    cdsLocaliza_.SetReadOnly(true);
+    cdsLocaliza_.SetCommandText(sql);
+
+    lblCabecalho = new QLabel(cabecalho, this);
+    lblCabecalho->setObjectName(QStringLiteral("lblCabecalho"));
+    QFont negrito = lblCabecalho->font();
+    negrito.setBold(true);
+    lblCabecalho->setFont(negrito);
+    if (cabecalhoGradiente) {
+        lblCabecalho->setMinimumHeight(28);
+        lblCabecalho->setStyleSheet(QStringLiteral(
+            "QLabel { color: white; padding-left: 6px;"
+            " background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #1f3f7f, stop:1 #9fb7df); }"));
+    }
+
+    gridpesquisa = new TGradePesquisa(this);
+    gridpesquisa->setObjectName(QStringLiteral("gridpesquisa"));
+    gridpesquisa->setSelectionBehavior(QAbstractItemView::SelectRows);
+    gridpesquisa->Liga(&cdsLocaliza_, std::move(colunas));
+    connect(gridpesquisa, &QAbstractItemView::doubleClicked, this, &TFrmLocaliza::Ok);
+
+    btnOk = new QPushButton(QStringLiteral("&Ok"), this);
+    btnOk->setObjectName(QStringLiteral("btnOk"));
+    btnOk->setDefault(true);
+    btnVoltar = new QPushButton(QStringLiteral("&Voltar"), this);
+    btnVoltar->setObjectName(QStringLiteral("btnVoltar"));
+    connect(btnOk, &QPushButton::clicked, this, &TFrmLocaliza::Ok);
+    connect(btnVoltar, &QPushButton::clicked, this, &TFrmLocaliza::reject);
+
+    auto *botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(btnOk);
+    botoes->addWidget(btnVoltar);
+    auto *coluna = new QVBoxLayout(this);
+    coluna->addWidget(lblCabecalho);
+    coluna->addWidget(gridpesquisa);
+    coluna->addLayout(botoes);
+    resize(560, 420);
+}
+
+TFrmLocaliza::~TFrmLocaliza()
+{
+    gridpesquisa->Liga(nullptr);
+    cdsLocaliza_.Close();
+}
+
+void TFrmLocaliza::showEvent(QShowEvent *event)
+{
+    if (!cdsLocaliza_.Active())
+        cdsLocaliza_.Open();
+    QDialog::showEvent(event);
+    gridpesquisa->setFocus();
+}
+
+void TFrmLocaliza::Ok()
+{
+    if (cdsLocaliza_.Active() && !cdsLocaliza_.IsEmpty())
+        done(mrOk);
+}
+
+void TFrmLocaliza::reject()
+{
+    done(mrCancel);
+}
