@@ -1,0 +1,216 @@
+// Unit uDM_GerarArquivos: the SIM generation engine.
+//
+// The engine never calls a control of the generation screen: it holds plain references to
+// them in `Tela` and reads and sets them only through AcaoTela, and it asks the screen two
+// things through the callbacks the screen installs. So the same engine runs with the real
+// form, with widgets that are never shown (tests, the headless run) or with no screen at all
+// (every member of Tela null, no callback installed): then its commands do nothing and no
+// file counts as ticked.
+//
+// The class is spread over several files, all members of this one class:
+//   uDM_GerarArquivos.cpp         construction, AcaoTela, callbacks, the parameter file
+//   uDM_GerarArquivos_Xml.cpp     the working datasets, the log filter, the three reports
+//   uDM_GerarArquivos_Gerar.cpp   the run (_Gerar, _MesChange...), the gate, the writer routines
+//   uDM_GerarArquivos_<EXT>.cpp   the layout writers of one group
+#pragma once
+
+#include "ClientDataSet.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+class QObject;
+
+// References to the generation screen's controls, in the screen's order. The screen fills
+// each member with its control of the same name; a null member is a control the engine does
+// without.
+struct TTela {
+    QObject *PgGeral = nullptr;             // QTabWidget
+    QObject *TabErros = nullptr;            // the error page (a page of PgGeral)
+    QObject *LabContaErros = nullptr;       // QLabel
+    QObject *ProgTotal = nullptr;           // QProgressBar
+    QObject *ProgParcial = nullptr;         // QProgressBar
+    QObject *Status = nullptr;              // QLabel
+    QObject *EdMunicipio = nullptr;         // QLineEdit
+    QObject *EdEmpresa = nullptr;           // QLineEdit
+    QObject *CboMesSIM = nullptr;           // QComboBox
+    QObject *ComboResponsavel = nullptr;    // QComboBox
+    QObject *ComboTipoEnvio = nullptr;      // QComboBox
+    QObject *CheckConsolidar = nullptr;     // QCheckBox
+    QObject *EdCaminho = nullptr;           // QLineEdit
+    QObject *Memo1 = nullptr;               // QPlainTextEdit (the SQL of the run)
+    QObject *BtnGeraArq = nullptr;          // buttons
+    QObject *BtnEtiqueta = nullptr;
+    QObject *BtnOficio = nullptr;
+    QObject *BtnVisualizar = nullptr;
+    QObject *BitParar = nullptr;
+    QObject *CheckCTR = nullptr;            // the group checkboxes
+    QObject *CheckRPP = nullptr;
+    QObject *CheckPAT = nullptr;
+    QObject *CheckCPF = nullptr;
+    QObject *CheckOSE = nullptr;
+    QObject *CheckOUT = nullptr;
+    QObject *CheckCRD = nullptr;
+    QObject *CheckDCD = nullptr;
+    QObject *CheckOSC = nullptr;
+    QObject *CheckLCO = nullptr;
+    QObject *CheckDCR = nullptr;
+    QObject *CheckBAL = nullptr;
+    QObject *CheckBAS = nullptr;
+    QObject *CheckORC = nullptr;
+    QObject *LblNome = nullptr;             // QLabel: entity code and name
+    QObject *CheckTOD = nullptr;            // "Marcar Todos"
+    QObject *ComboXML = nullptr;            // QComboBox: file filter of the error page
+    QObject *CheckBoxXML = nullptr;         // "Marcar/Desmarcar Todos."
+    QObject *ComboFiltroErro = nullptr;     // QComboBox: kind filter of the error page
+    QObject *ComboTipoBalancete = nullptr;  // QComboBox
+
+    // Fills every member with the control under `tela` of the member's name, compared
+    // without regard to letter case (the screen names its buttons "btnGeraArq"...); a member
+    // whose control is not there is left null.
+    void Preenche(const QObject *tela);
+};
+
+// The client's row of CADCLI that the report headers, the cover letter and the label print.
+struct DadosCliente {
+    QString CLNT1;   // the client's name
+    QString ENDERE;  // address
+    QString CGC;     // CNPJ
+    QString CID;     // city
+    QString PRE;     // the mayor
+};
+
+class TDM_GerarArquivos {
+public:
+    TDM_GerarArquivos();
+    ~TDM_GerarArquivos();
+    TDM_GerarArquivos(const TDM_GerarArquivos &) = delete;
+    TDM_GerarArquivos &operator=(const TDM_GerarArquivos &) = delete;
+
+    // =========================================================================================
+    // Screen interface (uDM_GerarArquivos.cpp)
+    // =========================================================================================
+    TTela Tela;
+
+    // Installed by the screen: repaint the screen now; is the checkbox of a file ticked
+    // (file text such as "GE.BAS", code such as "101"). Not installed: nothing is repainted
+    // and no file is ticked.
+    std::function<void()> _AtualizaTela;
+    std::function<bool(const QString &arquivo, const QString &codigo)> _VerificaSeFaz;
+
+    // The name of a file's checkbox: "ch" + characters 1-2 of the file text + characters 4-6
+    // + the code ("GE.BAS", "101" -> "chGEBAS101"); the screen's names are in lower case.
+    static QString NomeCaixaArquivo(const QString &arquivo, const QString &codigo);
+    // The body the screen gives _VerificaSeFaz: the tick state of the checkbox under `tela`
+    // whose name is NomeCaixaArquivo without regard to letter case; false when there is none.
+    static bool CaixaArquivoMarcada(const QObject *tela, const QString &arquivo, const QString &codigo);
+
+    // Choices the screen copies into the engine before a run. Of the texts, only
+    // _ComboResponsavel and _ComboTipoEnvio are read (by the per-file gate); the run reads
+    // everything else from the controls themselves.
+    QString _CboMesSim;
+    QString _ComboResponsavel;
+    QString _ComboTipoEnvio;
+    QString _ComboTipoBalancete;
+    QString _EdMunicipio;
+    QString _EdEmpresa;
+    QString _CodMunicipio;     // municipality code, field 2 of the lines
+    int _QtdProc = 0;          // ticked file checkboxes: the total of the overall progress bar
+    QString _ListaEtiquetas;   // " | GEBAS101 | ORBAS103 ...": the files for the disk label
+    bool _Parar = false;       // stop request ("Cancelar"), honoured when a file is closed
+    QString _VarBlocoNotas;    // the text editor that opens a generated file
+
+    // =========================================================================================
+    // Parameter file "PRALMPARAM.ini", section "PRALM", in the year's data folder
+    // (uDM_GerarArquivos.cpp)
+    // =========================================================================================
+    // Writes the screen's choices. A key whose control the engine does not hold is left as it
+    // is in the file, so a run without a screen never wipes the user's choices.
+    void _GravaINI();
+    // Reads every key with its default and sets its control (the municipality code also into
+    // _CodMunicipio, BLOCO_NOTAS into _VarBlocoNotas). Setting a combo's index runs no change
+    // handler; ticking or clearing a group checkbox runs its click handler.
+    void _LeIni();
+    // The file's full path (RetornaCaminho("D") + "PRALMPARAM.ini", any letter case).
+    static QString ArquivoParametros();
+
+    // =========================================================================================
+    // Working datasets (uDM_GerarArquivos_Xml.cpp)
+    // =========================================================================================
+    ClientDataSet CdsLOG;       // "LOG_ERROS.XML": one row per finding of the run
+    ClientDataSet cdsOficio;    // "DOC_OFICIO.XML": cover-letter rows, in CODIGO, ORDEM order
+    ClientDataSet cdsEnt;       // "DOC_ENTIDADE.XML": the entities of the run
+    ClientDataSet CdsLista;     // "LISTA_ARQUIVOS.XML": the files of the run
+    ClientDataSet cdsEtiqueta;  // "DOC_ETIQUETA.XML": the disk label, at most one row
+
+    // The folder of the working files: the executable's folder, or, where that folder cannot
+    // be written, the per-user data folder. Fixed when the engine is created; ends with "/".
+    const QString &PastaXML() const { return pastaXML_; }
+    // The full path of a working file ("LOG_ERROS.XML") in that folder.
+    QString CaminhoXML(const QString &nome) const;
+
+    // Deletes "DOC_ENTIDADE.XML", "DOC_OFICIO.XML", "LOG_ERROS.XML" and "DOC_ETIQUETA.XML",
+    // each when present; "LISTA_ARQUIVOS.XML" stays.
+    void _ApagaXML();
+
+    // The log filter from the kind combo and the file combo (both handlers do the same).
+    void _ComboFiltroErroChange();
+    void _ComboXmlChange();
+    // The filter text: kind index 0 "Erros", 1 "Advertências", anything else both; file text
+    // "TODOS" or a TIPO of the log (quoted, apostrophes doubled).
+    static QString FiltroLog(int indiceTipo, const QString &arquivo);
+
+    // =========================================================================================
+    // Reports (uDM_GerarArquivos_Xml.cpp; models and drawing in Relatorios.h)
+    // =========================================================================================
+    // With no file name: a maximised preview at 100 % from which the user prints or saves a
+    // PDF (without a screen, the PDF goes to "Report.pdf" in the user's documents folder).
+    // With a file name: the PDF is written there and nothing is shown.
+    void _ImprimirErros(const QString &arquivoPdf = QString());     // over CdsLOG as filtered
+    void _ImprimirEtiqueta(const QString &arquivoPdf = QString());  // message when no label row
+    void _ImprimirOficio(const QString &arquivoPdf = QString());    // reloads DOC_OFICIO.XML
+
+    // The client's row, read through dm->CdsCliente (opened for the purpose when it was not).
+    static DadosCliente LeCliente();
+
+    // =========================================================================================
+    // The run (uDM_GerarArquivos_Gerar.cpp)
+    // =========================================================================================
+    void _Gerar();
+    void _MesChange(const QString &texto);
+    void _MarcarTodosPorExtensao(bool op);
+
+    // -----------------------------------------------------------------------------------------
+    // Run values read by the screen and the writers: added with the run.
+    // -----------------------------------------------------------------------------------------
+
+private:
+    friend class TDM_GerarArquivosTeste;
+
+    // The control-command routine: kind ("PAGE", "BARRA", "LABEL", "EDIT", "COMBO",
+    // "CHECKBOX", "MEMO", "BOTAO"), action, control, value and result. A kind or action it
+    // does not know, a null control or a control of another class does nothing and leaves
+    // the result as it was.
+    void AcaoTela(const QString &tipo, const QString &acao, QObject *controle, const QVariant &valor,
+                  QVariant &resultado);
+    // AcaoTela for a reading action; an invalid QVariant when nothing was read.
+    QVariant LeTela(const QString &tipo, const QString &acao, QObject *controle);
+    // The callbacks, when installed.
+    void AtualizaTela();
+    bool VerificaSeFaz(const QString &arquivo, const QString &codigo);
+
+    // Working datasets: the field definitions of each, and the recreation a run does at its
+    // start (delete the file, define the fields, create the empty dataset, save it).
+    static void DefineCampos(const QString &nomeArquivo, DataSetFieldDefs &defs);
+    void PreparaDatasets();  // fields, file names and order, once, when the engine is created
+    void RecriaXML(ClientDataSet &cds, const QString &nomeArquivo);
+    void FiltraLog();
+
+    QString pastaXML_;
+
+    // -----------------------------------------------------------------------------------------
+    // Run state, per-file state and writer routines: added with the run and the writers.
+    // -----------------------------------------------------------------------------------------
+};
