@@ -12,11 +12,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QToolBar>
 
 namespace {
 
@@ -613,6 +619,38 @@ TEST(Relatorios, DiskLabelPlacesTwoSquareLabels)
     for (const auto &i : doc.Itens(1))
         if (i.nome.startsWith(u"db"))
             EXPECT_TRUE(quadrados[0].contains(i.ret) || quadrados[1].contains(i.ret)) << i.nome.toStdString();
+}
+
+// The preview the print commands open on a screen: maximised, at 100 %, with a PDF export
+// beside the platform's print button. The test closes it once it has looked.
+TEST(Relatorios, PreviewOpensMaximisedAtFullSizeWithPdfExport)
+{
+    ClientDataSet etiqueta;
+    T::DefineCampos(QStringLiteral("DOC_ETIQUETA.XML"), etiqueta.FieldDefs());
+    etiqueta.CreateDataSet();
+    insere(etiqueta, {{"DISCO", QStringLiteral("Março/2026       Disco ORIGINAL 1/1")}});
+    bool visto = false, maximizada = false, temPdf = false;
+    double zoom = 0;
+    QTimer::singleShot(0, [&] {
+        // Looked at one turn later, after the preview set its own zoom.
+        QTimer::singleShot(0, [&] {
+            auto *dialogo = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
+            if (!dialogo)
+                return;
+            visto = true;
+            maximizada = dialogo->windowState() & Qt::WindowMaximized;
+            for (QAction *a : dialogo->findChild<QToolBar *>()->actions())
+                temPdf = temPdf || a->text() == u"Salvar PDF";
+            if (auto *previa = dialogo->findChild<QPrintPreviewWidget *>())
+                zoom = previa->zoomFactor();
+            dialogo->reject();
+        });
+    });
+    relatorio::Visualiza(MontaRelEtiqueta(etiqueta));
+    ASSERT_TRUE(visto);
+    EXPECT_TRUE(maximizada);
+    EXPECT_TRUE(temPdf);
+    EXPECT_DOUBLE_EQ(zoom, 1.0);
 }
 
 // ---------------------------------------------------------------------------------------------
