@@ -5,9 +5,11 @@
 #include "BaseDados.h"
 #include "FileLookup.h"
 #include "IniFile.h"
+#include "SqlQuery.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QFile>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -286,12 +288,12 @@ bool TDM_GerarArquivos::CaixaArquivoMarcada(const QObject *tela, const QString &
 namespace {
 
 // The group checkboxes the file keeps, in the file's order (the partnership group is not kept).
-struct CaixaGrupo {
+struct GrupoGuardado {
     const char *chave;
     QObject *TTela::*membro;
 };
 
-const CaixaGrupo kGrupos[] = {
+const GrupoGuardado kGrupos[] = {
     {"CheckORC", &TTela::CheckORC}, {"CheckCPF", &TTela::CheckCPF}, {"CheckBAS", &TTela::CheckBAS},
     {"CheckBAL", &TTela::CheckBAL}, {"CheckDCR", &TTela::CheckDCR}, {"CheckLCO", &TTela::CheckLCO},
     {"CheckDCD", &TTela::CheckDCD}, {"CheckCRD", &TTela::CheckCRD}, {"CheckCTR", &TTela::CheckCTR},
@@ -299,13 +301,13 @@ const CaixaGrupo kGrupos[] = {
     {"CheckRPP", &TTela::CheckRPP},
 };
 
-struct Combo {
+struct ComboGuardado {
     const char *chave;
     QObject *TTela::*membro;
     int padrao;
 };
 
-const Combo kCombos[] = {
+const ComboGuardado kCombos[] = {
     {"REFERENCIA", &TTela::CboMesSIM, -1},
     {"RESPONSAVELENVIO", &TTela::ComboResponsavel, -1},
     {"TIPOBALANCETE", &TTela::ComboTipoBalancete, 0},
@@ -332,7 +334,7 @@ void TDM_GerarArquivos::_GravaINI()
     texto("EMPRESA", QStringLiteral("EDIT"), Tela.EdEmpresa);
     texto("NEMPRESA", QStringLiteral("LABEL"), Tela.LblNome);
 
-    for (const Combo &c : kCombos) {
+    for (const ComboGuardado &c : kCombos) {
         const QVariant v = LeTela(QStringLiteral("COMBO"), QStringLiteral("PEGA_INDEX"), Tela.*c.membro);
         if (v.isValid())
             ini.WriteInteger(kSecao, QString::fromLatin1(c.chave), v.toInt());
@@ -344,7 +346,7 @@ void TDM_GerarArquivos::_GravaINI()
             ini.WriteBool(kSecao, chave, v.toBool());
     };
     caixa(QStringLiteral("CheckConsolidar"), Tela.CheckConsolidar);
-    for (const CaixaGrupo &g : kGrupos)
+    for (const GrupoGuardado &g : kGrupos)
         caixa(QString::fromLatin1(g.chave), Tela.*g.membro);
 }
 
@@ -363,7 +365,7 @@ void TDM_GerarArquivos::_LeIni()
     atribui(Tela.EdEmpresa, texto("EMPRESA"));
     atribui(Tela.LblNome, texto("NEMPRESA"));
 
-    for (const Combo &c : kCombos)
+    for (const ComboGuardado &c : kCombos)
         AcaoTela(QStringLiteral("COMBO"), QStringLiteral("MUDA_INDEX"), Tela.*c.membro,
                  ini.ReadInteger(kSecao, QString::fromLatin1(c.chave), c.padrao), nada);
 
@@ -371,7 +373,7 @@ void TDM_GerarArquivos::_LeIni()
         AcaoTela(QStringLiteral("CHECKBOX"), QStringLiteral("MARCAR"), controle, ini.ReadBool(kSecao, chave, true), nada);
     };
     marca(QStringLiteral("CheckConsolidar"), Tela.CheckConsolidar);
-    for (const CaixaGrupo &g : kGrupos)
+    for (const GrupoGuardado &g : kGrupos)
         marca(QString::fromLatin1(g.chave), Tela.*g.membro);
 
     _VarBlocoNotas = texto("BLOCO_NOTAS");
