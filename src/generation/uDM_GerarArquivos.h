@@ -16,10 +16,19 @@
 
 #include "ClientDataSet.h"
 
+#include <QDate>
+#include <QElapsedTimer>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
+#include <memory>
+#include <vector>
+
+class QFile;
+class SqlQuery;
 
 class QObject;
 
@@ -183,8 +192,31 @@ public:
     void _MarcarTodosPorExtensao(bool op);
 
     // -----------------------------------------------------------------------------------------
-    // Run values read by the screen and the writers: added with the run.
+    // Run values read by the screen and the writers
     // -----------------------------------------------------------------------------------------
+    QString VarMes;            // "01".."12" (the budget month "00" is held as "01")
+    QString SDtIni, SDtFim;    // first and last day of the month as quoted date literals
+    QString PREFIXO;           // year and month, the middle of every file name
+    QString DataREF, DataINC, DataDOC;
+    QString VarTipoBal;        // "C", "P" or "G" while the balance group runs
+    QString FILTRO_EMPRESAS;   // the run's entity codes, whole numbers joined by commas
+    QString CodOrgaoTCE, CodUnidaTCE;  // court codes of the revenue budget unit
+    QString Lote;              // batch number of the run
+    QString Barra = QStringLiteral(",");
+    QString VarWHERE;
+    QString _PathMES;          // output folder of the run, ending with a separator
+    int ErrosGeral = 0;
+    bool ARQUIVOEXPORTAR = false;
+
+    // Totals one layout keeps for a check in another. A check is made only against a total
+    // written in the same run (LayoutsEscritos).
+    double ValorCampo12Arq301 = 0;
+    double ValorCampo17Arq612 = 0;
+    double ValorCampo17Arq612_AN = 0, ValorCampo17Arq612_AC = 0, ValorCampo17Arq612_AD = 0;
+    double ValorCampo17Arq612_IN = 0, ValorCampo17Arq612_IC = 0, ValorCampo17Arq612_ID = 0;
+    double ValorCampo17Arq612_PN = 0, ValorCampo17Arq612_PC = 0, ValorCampo17Arq612_PD = 0;
+    double ValorCampo30Arq302 = 0, ValorCampo34Arq302 = 0;
+    QSet<QString> LayoutsEscritos;  // codes of the layouts written with lines in this run
 
 private:
     friend class TDM_GerarArquivosTeste;
@@ -211,6 +243,103 @@ private:
     QString pastaXML_;
 
     // -----------------------------------------------------------------------------------------
-    // Run state, per-file state and writer routines: added with the run and the writers.
+    // The run (uDM_GerarArquivos_Gerar.cpp)
     // -----------------------------------------------------------------------------------------
+    void Tela_(const char *tipo, const char *acao, QObject *controle, const QVariant &valor = QVariant());
+    QString TextoCombo(QObject *combo);
+    int IndiceCombo(QObject *combo);
+    bool Marcada(QObject *caixa);
+    QString TextoEdit(QObject *edit);
+    QObject *CaixaGrupo(const char *nome) const;
+    void MarcaGrupos(bool orcamento, bool op);
+    [[noreturn]] void Recusa(const QString &mensagem, QObject *foco, const char *tipoFoco);
+    void ValidaParametros();
+    SqlQuery &AbreQuery(const QString &sql);
+    QString PegaCaminho();
+    void AdicionaEntidade(const QString &codigo, const QString &nome);
+    void SelecionaEntidades();
+    void IniciaExecucao();
+    void ExecutaGrupos();
+    void MontaEtiqueta();
+    void ProcessaMensagens();
+    // The layouts of a group whose writers this module does not have yet.
+    void NaoGeradoPorEsteModulo(const QString &grupo);
+
+    // -----------------------------------------------------------------------------------------
+    // The gate and the writer skeleton (uDM_GerarArquivos_Arquivo.cpp)
+    // -----------------------------------------------------------------------------------------
+    bool VerificaArquivo(const QString &codigo, const QString &arquivo, const QString &resp1, const QString &resp2,
+                         const QString &resp3, const QString &envio1, const QString &envio2, const QString &envio3,
+                         const QString &envio4, const QString &descricao);
+    void AbreSQLArquivo(const QString &sql);
+    void IniciaBarra();
+    void GravaLinha(const QString &linha);
+    // Joins the formatted fields into a line, reports values that would break it, writes it
+    // and logs the findings of the record's values with it.
+    void GravaCampos(const QStringList &campos);
+    void ValidaTamanhoMinimo(int seq, const QString &id, const QString &valor, const QString &solucao);
+    void AdicionaErro(int seq, const QString &id, const QString &erro, const QString &corrigir, const QString &solucao);
+    void ArquivoObrigatorioVazio(const QString &solucao);
+    void ProximoRegistro();
+    void AdicionaOficio(int ordem, const QString &obs, double valor);
+    void GravaOficio();
+    void FechaArquivo();
+    void FechaArquivoAberto();
+    void AtualizaListaArquivos();
+    void SubstituiLinhaLista(int status);
+    void AcrescentaLinhaLista(int status, int linhas, const QString &tamanho);
+    void CarregaGestor(const QString &codLo);
+    QString DescricaoContaExtra(const QString &conta, const QString &descricaoPadrao);
+
+    // Helpers of the writers (uDM_GerarArquivos_BAS.cpp)
+    QString Campo(const char *nome) const;
+    QDate CampoData(const char *nome) const;
+    double CampoValor(const char *nome) const;
+    QStringList PrefixoLinha(const QString &municipio) const;
+    QStringList PrefixoLinha() const;
+    static QString Codigo2(const QString &valor);
+    QString CodigoInteiro(const QString &valor, int seq, const QString &id, bool bloqueia);
+    void AdicionaErroCampo(int seq, const QString &id, const QString &erro, const QString &solucao);
+    QString FiltroEntidades() const;
+    // The skeleton around one layout's records: query, empty result (state 3 or the mandatory
+    // finding), one call per record, the cover-letter row and the closing.
+    void EscreveArquivo(const QString &sql, const std::function<void()> &porRegistro,
+                        const QString &solucaoObrigatorio = QString());
+
+    // Writers of the basic registers
+    void GeraArquivo101();
+    void GeraArquivo103();
+    void GeraArquivo104();
+    void GeraArquivo106();
+    void GeraArquivo107();
+    void GeraArquivo108();
+    void GeraArquivo109();
+
+    // Per-file state
+    QString CodARQ, DescrARQ, NomeARQ, STATUS_TXT, LinhaATUAL;
+    std::unique_ptr<QFile> ArqTXT;
+    int Quant = 0;
+    double CacheVALOR = 0, CacheVALOR1 = 0, CacheVALOR2 = 0;
+    QString CACHE, CACHE1, CACHE2, CACHE3, CACHE4, CACHE5, CACHE6, VarUO, VarOR, VarUG, VarFROM;
+    QString VarNOME, VarCPF, VarINGRESSO, VarVINCULO, VarNOMEACAO;
+    QString TipoERRO;
+    bool ComErros = false;
+    int QtdErros = 0;
+    QStringList ErrosTabelas;  // files with findings, as the error page's file filter lists them
+    int linhasArquivo_ = 0;    // lines written to the open file
+    int registrosLidos_ = 0;
+    struct OficioPendente {
+        int ordem;
+        QString obs;
+        double valor;
+    };
+    std::vector<OficioPendente> oficioPendente_;
+    struct Achado {
+        int seq;
+        QString id, erro, corrigir, solucao;
+        bool bloqueia;
+    };
+    std::vector<Achado> achadosPendentes_;  // findings of the record being written
+    QElapsedTimer repintura_;
+    std::unique_ptr<SqlQuery> Qr;
 };

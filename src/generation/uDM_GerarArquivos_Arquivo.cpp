@@ -1,0 +1,413 @@
+// What every layout writer goes through: the per-file gate, the query in dm->cdsAux, the
+// lines of the SIM file, the findings, the cover-letter rows and the closing of the file with
+// its record in the file list.
+#include "uDM_GerarArquivos.h"
+
+#include "Abort.h"
+#include "BaseDados.h"
+#include "Cp1252.h"
+#include "funcoes.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QString kArquivoObrigatorio = QStringLiteral("ARQUIVO OBRIGATÓRIO");
+
+// The file's size as the list shows it: kilobytes rounded to two decimals, in the shortest
+// Brazilian decimal form ("1,5 Kb", "12 Kb").
+QString tamanhoKb(qint64 bytes)
+{
+    const double kb = std::round(double(bytes) / 1024.0 * 100.0) / 100.0;
+    QString texto = QString::number(kb, 'f', 2);
+    while (texto.endsWith(QLatin1Char('0')))
+        texto.chop(1);
+    if (texto.endsWith(QLatin1Char('.')))
+        texto.chop(1);
+    return texto.replace(QLatin1Char('.'), QLatin1Char(',')) + QStringLiteral(" Kb");
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The gate
+// ---------------------------------------------------------------------------------------------
+
+bool TDM_GerarArquivos::VerificaArquivo(const QString &codigo, const QString &arquivo, const QString &resp1,
+                                        const QString &resp2, const QString &resp3, const QString &envio1,
+                                        const QString &envio2, const QString &envio3, const QString &envio4,
+                                        const QString &descricao)
+{
+    const QString responsaveis = QStringList{resp1, resp2, resp3}.join(QLatin1Char(','));
+    const QString envios = QStringList{envio1, envio2, envio3, envio4}.join(QLatin1Char(','));
+    const QString resp = _ComboResponsavel.left(2);
+    const QString envio = _ComboTipoEnvio.left(1);
+    // "--" and "-" stand for "no such responsibility or kind": they never match a choice.
+    const bool passaResp = resp.size() == 2 && resp != u"--" && responsaveis.contains(resp);
+    const bool passaEnvio = envio == u"X" || (envio.size() == 1 && envio != u"-" && envios.contains(envio));
+
+    CodARQ = codigo;
+    DescrARQ = descricao;
+    Tela_("LABEL", "ATRIBUIR", Tela.Status, codigo + QStringLiteral(" - ") + descricao);
+    NomeARQ = arquivo.left(2) + PREFIXO + arquivo.mid(2);
+    STATUS_TXT = QStringLiteral("2");
+
+    if (!passaResp || !passaEnvio) {
+        Tela_("BARRA", "INC", Tela.ProgTotal);
+        return false;
+    }
+    static const QStringList balancetesSemCaixa = {QStringLiteral("BA.BAL"), QStringLiteral("BB.BAL"), QStringLiteral("BC.BAL"),
+                                                   QStringLiteral("BE.BAL")};
+    const bool faz = balancetesSemCaixa.contains(arquivo) || VerificaSeFaz(arquivo, codigo);
+    AtualizaListaArquivos();
+    if (faz) {
+        const QString caminho = _PathMES + NomeARQ;
+        QFile::remove(caminho);
+        ArqTXT = std::make_unique<QFile>(caminho);
+        if (!ArqTXT->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            const QString erro = ArqTXT->errorString();
+            ArqTXT.reset();
+            throw std::runtime_error(
+                QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(QDir::toNativeSeparators(caminho), erro).toStdString());
+        }
+        linhasArquivo_ = 0;
+        oficioPendente_.clear();
+    }
+    STATUS_TXT = QStringLiteral("1");
+    AtualizaTela();
+    return faz;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Query and lines
+// ---------------------------------------------------------------------------------------------
+
+void TDM_GerarArquivos::AbreSQLArquivo(const QString &sql)
+{
+    Tela_("MEMO", "ADD", Tela.Memo1, QStringLiteral(" "));
+    Tela_("MEMO", "ADD", Tela.Memo1,
+          QStringLiteral("-- ############ ") + CodARQ + QStringLiteral(" - ") + DescrARQ + QStringLiteral(" (") + NomeARQ.toUpper() +
+              QStringLiteral(") ############"));
+    Tela_("MEMO", "ADD", Tela.Memo1, QStringLiteral(" "));
+    Tela_("MEMO", "ADD", Tela.Memo1, sql);
+    dm->cdsAux.Close();
+    dm->cdsAux.SetCommandText(sql);
+    dm->cdsAux.Open();
+}
+
+void TDM_GerarArquivos::IniciaBarra()
+{
+    Tela_("BARRA", "ATRIB_TOTAL", Tela.ProgParcial, dm->cdsAux.RecordCount());
+    Tela_("BARRA", "ATRIB_PARCIAL", Tela.ProgParcial, 0);
+    CacheVALOR = 0;
+    CacheVALOR1 = 0;
+    CacheVALOR2 = 0;
+    Quant = 1;
+    registrosLidos_ = 0;
+    dm->cdsAux.First();
+    repintura_.start();
+}
+
+void TDM_GerarArquivos::GravaCampos(const QStringList &campos)
+{
+    QStringList limpos = campos;
+    for (QString &c : limpos)
+        c.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    LinhaATUAL = limpos.join(Barra);
+    // A value written without quotes that carries the separator, a quote or a line break
+    // would shift every field after it: the court would read another line than the one meant.
+    for (int i = 0; i < campos.size(); ++i) {
+        const QString &c = campos[i];
+        const bool entreAspas = c.size() >= 2 && c.startsWith(QLatin1Char('"')) && c.endsWith(QLatin1Char('"'));
+        const QString miolo = entreAspas ? c.mid(1, c.size() - 2) : c;
+        const bool quebra = miolo.contains(QLatin1Char('\r')) || miolo.contains(QLatin1Char('\n'));
+        const bool separa = !entreAspas && miolo.contains(Barra);
+        if (quebra || separa || miolo.contains(QLatin1Char('"')))
+            achadosPendentes_.push_back({i + 1, QStringLiteral("CAMPO %1").arg(i + 1),
+                                         QStringLiteral("O CONTEÚDO DO CAMPO TEM SEPARADOR, ASPAS OU QUEBRA DE LINHA."),
+                                         QStringLiteral("VALOR DO CAMPO: ") + miolo.simplified(),
+                                         QStringLiteral("CORRIJA O CADASTRO DE ORIGEM DESTE VALOR."), false});
+    }
+    GravaLinha(LinhaATUAL);
+    // Findings about the values of this line carry the line.
+    for (const Achado &a : achadosPendentes_) {
+        AdicionaErro(a.seq, a.id, a.erro, a.corrigir, a.solucao);
+        STATUS_TXT = QStringLiteral("0");
+        if (a.bloqueia)
+            _Parar = true;
+    }
+    achadosPendentes_.clear();
+}
+
+void TDM_GerarArquivos::GravaLinha(const QString &linha)
+{
+    if (!ArqTXT)
+        return;
+    LinhaATUAL = linha;
+    qsizetype ruim = -1;
+    QByteArray bytes = cp1252::encode(linha, &ruim);
+    if (ruim >= 0) {
+        // The file is written in the Windows code page; a character it does not have would
+        // reach the court as "?", so it is reported instead of dropped in silence.
+        AdicionaErro(0, QStringLiteral("CARACTERE INVÁLIDO"),
+                     QStringLiteral("A LINHA TEM O CARACTERE \"%1\", QUE NÃO PODE SER GRAVADO NO ARQUIVO.")
+                         .arg(linha.mid(ruim, linha[ruim].isHighSurrogate() ? 2 : 1)),
+                     QStringLiteral("VALOR DO CAMPO: ") + linha, QStringLiteral("CORRIJA O CADASTRO DE ORIGEM DESTE VALOR."));
+        STATUS_TXT = QStringLiteral("0");
+    }
+    bytes.append("\r\n", 2);
+    // Written and flushed line by line, so the file on disk is complete up to its last line
+    // whatever happens next.
+    if (ArqTXT->write(bytes) != bytes.size() || !ArqTXT->flush())
+        throw std::runtime_error(QStringLiteral("Erro ao gravar o arquivo %1: %2")
+                                     .arg(QDir::toNativeSeparators(ArqTXT->fileName()), ArqTXT->errorString())
+                                     .toStdString());
+    ++linhasArquivo_;
+}
+
+void TDM_GerarArquivos::ProximoRegistro()
+{
+    dm->cdsAux.Next();
+    ++registrosLidos_;
+    Tela_("BARRA", "INC", Tela.ProgParcial);
+    // The screen is repainted at a steady pace rather than once per record: on a large file
+    // that is what keeps the run from spending its time drawing.
+    if (repintura_.elapsed() >= 50) {
+        AtualizaTela();
+        repintura_.restart();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Findings
+// ---------------------------------------------------------------------------------------------
+
+void TDM_GerarArquivos::AdicionaErro(int seq, const QString &id, const QString &erro, const QString &corrigir,
+                                     const QString &solucao)
+{
+    TipoERRO = QStringLiteral("ERRO");
+    const QString tipo = CodARQ + QStringLiteral(" - ") + DescrARQ;
+    if (!ErrosTabelas.contains(tipo) && ErrosTabelas.size() < 500) {
+        ErrosTabelas << tipo;
+        Tela_("COMBO", "ADD", Tela.ComboXML, tipo);
+    }
+    if (TipoERRO == u"ERRO") {
+        ++ErrosGeral;
+        ++QtdErros;
+        ComErros = true;
+        Tela_("LABEL", "ATRIBUIR", Tela.LabContaErros,
+              QString::number(QtdErros) + (QtdErros > 1 ? QStringLiteral(" Erros Encontrados.") : QStringLiteral(" Erro Encontrado.")));
+    }
+    CdsLOG.Append();
+    CdsLOG.FieldByName(QStringLiteral("STATUS")).SetAsString(TipoERRO);
+    CdsLOG.FieldByName(QStringLiteral("SEQ")).SetAsInteger(seq);
+    CdsLOG.FieldByName(QStringLiteral("TIPO")).SetAsString(tipo);
+    CdsLOG.FieldByName(QStringLiteral("ID")).SetAsString(id);
+    CdsLOG.FieldByName(QStringLiteral("ERRO")).SetAsString(erro);
+    CdsLOG.FieldByName(QStringLiteral("SOLUCAO")).SetAsString(solucao);
+    CdsLOG.FieldByName(QStringLiteral("CORRIGIR")).SetAsString(corrigir);
+    CdsLOG.FieldByName(QStringLiteral("LINHA")).SetAsString(LinhaATUAL);
+    CdsLOG.Post();
+}
+
+void TDM_GerarArquivos::ValidaTamanhoMinimo(int seq, const QString &id, const QString &valor, const QString &solucao)
+{
+    if (TiraEspacos(valor).size() >= 5)
+        return;
+    const QString corrigir = EstaVazio(valor) ? QStringLiteral("CAMPO COM TAMANHO INVÁLIDO")
+                                              : QStringLiteral("CAMPO COM TAMANHO INVÁLIDO. VALOR DO CAMPO: \"") + valor +
+                                                    QStringLiteral("\" ");
+    AdicionaErro(seq, id, QStringLiteral("CONTEÚDO DO CAMPO ESTA MENOR QUE O TAMANHO MÍNIMO (5 CARACTER)."), corrigir, solucao);
+    STATUS_TXT = QStringLiteral("0");
+}
+
+void TDM_GerarArquivos::ArquivoObrigatorioVazio(const QString &solucao)
+{
+    AdicionaErro(0, kArquivoObrigatorio, QStringLiteral("ARQUIVO OBRIGATÓRIO E NÃO ESTA PRESENTE NESTA GERAÇÃO."),
+                 QStringLiteral("SEM REGISTRO"), solucao);
+    STATUS_TXT = QStringLiteral("0");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cover letter
+// ---------------------------------------------------------------------------------------------
+
+void TDM_GerarArquivos::AdicionaOficio(int ordem, const QString &obs, double valor)
+{
+    // Kept until the file is closed: a file that ends with no line is deleted and has no row.
+    oficioPendente_.push_back({ordem, obs, valor});
+}
+
+void TDM_GerarArquivos::GravaOficio()
+{
+    for (const OficioPendente &o : oficioPendente_) {
+        cdsOficio.Append();
+        cdsOficio.FieldByName(QStringLiteral("CODIGO")).SetAsString(CodARQ);
+        cdsOficio.FieldByName(QStringLiteral("ORDEM")).SetAsInteger(o.ordem);
+        cdsOficio.FieldByName(QStringLiteral("TIPO")).SetAsString(Direita(NomeARQ, 3));
+        cdsOficio.FieldByName(QStringLiteral("ARQUIVO")).SetAsString(NomeARQ);
+        cdsOficio.FieldByName(QStringLiteral("DESCRICAO")).SetAsString(DescrARQ);
+        // The lines written, which is what the court counts in the file.
+        cdsOficio.FieldByName(QStringLiteral("LINHAS")).SetAsInteger(linhasArquivo_);
+        cdsOficio.FieldByName(QStringLiteral("VALOR")).SetAsFloat(o.valor);
+        cdsOficio.FieldByName(QStringLiteral("OBS")).SetAsString(o.obs);
+        cdsOficio.Post();
+    }
+    oficioPendente_.clear();
+    cdsOficio.SaveToFile(CaminhoXML(QStringLiteral("DOC_OFICIO.XML")));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Closing the file and the file list
+// ---------------------------------------------------------------------------------------------
+
+void TDM_GerarArquivos::FechaArquivoAberto()
+{
+    if (ArqTXT) {
+        ArqTXT->close();
+        ArqTXT.reset();
+    }
+}
+
+void TDM_GerarArquivos::FechaArquivo()
+{
+    Tela_("BARRA", "INC", Tela.ProgTotal);
+    AtualizaTela();
+    if (ArqTXT) {
+        ArqTXT->close();
+        const bool falhou = ArqTXT->error() != QFileDevice::NoError;
+        const QString erro = ArqTXT->errorString();
+        const QString nome = ArqTXT->fileName();
+        ArqTXT.reset();
+        if (falhou)
+            throw std::runtime_error(
+                QStringLiteral("Erro ao fechar o arquivo %1: %2").arg(QDir::toNativeSeparators(nome), erro).toStdString());
+    }
+    AtualizaListaArquivos();
+    ProcessaMensagens();
+    if (_Parar) {
+        MensagemOk(QStringLiteral("Operação Cancelada. Verifique os Erros ocorridos."), TipoMensagem::Advertencia);
+        Tela_("PAGE", "MOSTRA_TAB", Tela.TabErros, true);
+        Tela_("BOTAO", "EXIBE", Tela.BtnVisualizar, true);
+        Tela_("PAGE", "MUDA_TAB", Tela.PgGeral, 2);
+        Abort();
+    }
+}
+
+void TDM_GerarArquivos::SubstituiLinhaLista(int status)
+{
+    const QString hoje = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    for (CdsLista.First(); !CdsLista.Eof(); CdsLista.Next()) {
+        if (CdsLista.FieldByName(QStringLiteral("NOME")).AsString() == NomeARQ &&
+            CdsLista.FieldByName(QStringLiteral("DATA")).AsString() == hoje &&
+            CdsLista.FieldByName(QStringLiteral("STATUS")).AsInteger() != status) {
+            CdsLista.Delete();
+            break;
+        }
+    }
+}
+
+void TDM_GerarArquivos::AcrescentaLinhaLista(int status, int linhas, const QString &tamanho)
+{
+    const QString caminho = _PathMES + NomeARQ;
+    CdsLista.Append();
+    CdsLista.FieldByName(QStringLiteral("STATUS")).SetAsInteger(status);
+    CdsLista.FieldByName(QStringLiteral("NOME")).SetAsString(NomeARQ);
+    CdsLista.FieldByName(QStringLiteral("DESCRICAO")).SetAsString(CodARQ + QStringLiteral("-") + DescrARQ);
+    CdsLista.FieldByName(QStringLiteral("LINHAS")).SetAsInteger(linhas);
+    CdsLista.FieldByName(QStringLiteral("DATA")).SetAsString(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    CdsLista.FieldByName(QStringLiteral("TAMANHO")).SetAsString(tamanho);
+    CdsLista.FieldByName(QStringLiteral("SALVOEM")).SetAsString(QDir::toNativeSeparators(caminho));
+    CdsLista.Post();
+}
+
+void TDM_GerarArquivos::AtualizaListaArquivos()
+{
+    const QString caminho = _PathMES + NomeARQ;
+    auto semInformacao = [&] {
+        QFile::remove(caminho);
+        SubstituiLinhaLista(3);
+        AcrescentaLinhaLista(3, 0, QStringLiteral("0"));
+        oficioPendente_.clear();
+    };
+    if (STATUS_TXT == u"2") {
+        AcrescentaLinhaLista(2, 0, QStringLiteral("0"));
+        ProcessaMensagens();
+    } else if (STATUS_TXT == u"3") {
+        semInformacao();
+    } else {
+        int linhas = ContaLinhasArquivo(caminho);
+        SubstituiLinhaLista(1);
+        if (STATUS_TXT == u"0" && linhas < 1)
+            linhas = 1;  // a mandatory file kept empty counts as one line
+        if (linhas < 1) {
+            semInformacao();
+        } else {
+            const QFileInfo info(caminho);
+            const QString tamanho = info.exists() ? tamanhoKb(info.size()) : QStringLiteral("1 Kb");
+            AcrescentaLinhaLista(STATUS_TXT.toInt(), linhas, tamanho);
+            if (linhasArquivo_ > 0) {
+                // Only a file with lines counts as exported and goes on the cover letter.
+                ARQUIVOEXPORTAR = true;
+                LayoutsEscritos.insert(CodARQ);
+                GravaOficio();
+            }
+        }
+    }
+    AtualizaTela();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Look-ups of the writers
+// ---------------------------------------------------------------------------------------------
+
+void TDM_GerarArquivos::CarregaGestor(const QString &codLo)
+{
+    dm->cdsGestor.Close();
+    dm->cdsGestor.Params().ParamByName(QStringLiteral("TIPO")).setValue(codLo);
+    dm->cdsGestor.Open();
+    if (dm->cdsGestor.IsEmpty()) {
+        VarCPF.clear();
+        VarNOME.clear();
+        VarINGRESSO.clear();
+        VarVINCULO.clear();
+        VarNOMEACAO.clear();
+        return;
+    }
+    dm->cdsGestor.First();
+    VarCPF = dm->cdsGestor.FieldByName(QStringLiteral("CPF")).AsString();
+    VarNOME = dm->cdsGestor.FieldByName(QStringLiteral("NOME")).AsString();
+    VarINGRESSO = dm->cdsGestor.FieldByName(QStringLiteral("INGRESSO")).AsString();
+    VarVINCULO = dm->cdsGestor.FieldByName(QStringLiteral("VINCULO")).AsString();
+    VarNOMEACAO = dm->cdsGestor.FieldByName(QStringLiteral("NOMEACAO")).AsString();
+}
+
+QString TDM_GerarArquivos::DescricaoContaExtra(const QString &conta, const QString &descricaoPadrao)
+{
+    static const QStringList descricoes = {
+        QStringLiteral("Salario Familia"),      QStringLiteral("Salario Maternidade"),
+        QStringLiteral("Contribuição Previdenciaria - Regime Proprio"), QStringLiteral("Contribuicao Previdenciaria - INSS"),
+        QStringLiteral("PASEP"),                QStringLiteral("ISS"),
+        QStringLiteral("IRRF"),                 QStringLiteral("ARO"),
+    };
+    const QString resp = _ComboResponsavel.left(2);
+    QChar prefixo;
+    if (resp == u"PR") {
+        prefixo = QLatin1Char('1');
+        if (conta == u"199999999")
+            return QStringLiteral("Repasse do Duodecimo da Camara");
+    } else if (resp == u"CA") {
+        prefixo = QLatin1Char('2');
+    } else {
+        return descricaoPadrao;
+    }
+    for (int i = 0; i < descricoes.size(); ++i)
+        if (conta == prefixo + QStringLiteral("000") + QString::number(i + 1) + QStringLiteral("0000"))
+            return descricoes[i];
+    if (conta.startsWith(prefixo + QStringLiteral("0002")))
+        return QStringLiteral("Restos a Pagar ") + conta.mid(5, 4);
+    return descricaoPadrao;
+}
