@@ -313,8 +313,13 @@ TEST_F(EditData, SemFocoUmaDataInvalidaNaoAparece)
     ed->setText(QStringLiteral("99/99/9999"));
     EXPECT_EQ(ed->TextoSemFoco(), QString());
     EXPECT_TRUE(ed->DateEmpty());
+    const QImage invalida = ed->grab().toImage();
+    ed->setText(QString());
+    const QImage vazia = ed->grab().toImage();
+    EXPECT_EQ(invalida, vazia);  // painted blank: no mask, no digits
     ed->setText(QStringLiteral("05/03/2026"));
     EXPECT_EQ(ed->TextoSemFoco(), QStringLiteral("05/03/2026"));
+    EXPECT_NE(ed->grab().toImage(), vazia);
 }
 
 TEST_F(EditData, SemSeculoDoisDigitosEOPivo)
