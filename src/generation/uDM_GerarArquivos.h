@@ -220,6 +220,7 @@ public:
 
 private:
     friend class TDM_GerarArquivosTeste;
+    friend class MotorTeste;
 
     // The control-command routine: kind ("PAGE", "BARRA", "LABEL", "EDIT", "COMBO",
     // "CHECKBOX", "MEMO", "BOTAO"), action, control, value and result. A kind or action it

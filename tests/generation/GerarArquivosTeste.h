@@ -124,3 +124,39 @@ private:
         return c;
     }
 };
+
+// The run's machinery, for the tests of the gate, the skeleton and the layouts.
+class MotorTeste {
+public:
+    explicit MotorTeste(TDM_GerarArquivos &e) : e_(e) {}
+    bool VerificaArquivo(const QString &codigo, const QString &arquivo, const QStringList &resp, const QStringList &envio,
+                         const QString &descricao)
+    {
+        return e_.VerificaArquivo(codigo, arquivo, resp.value(0), resp.value(1), resp.value(2), envio.value(0), envio.value(1),
+                                  envio.value(2), envio.value(3), descricao);
+    }
+    void EscreveArquivo(const QString &sql, const std::function<void()> &porRegistro, const QString &obrigatorio = {})
+    {
+        e_.EscreveArquivo(sql, porRegistro, obrigatorio);
+    }
+    void GravaCampos(const QStringList &campos) { e_.GravaCampos(campos); }
+    void FechaArquivoAberto() { e_.FechaArquivoAberto(); }
+    QString Campo(const char *nome) { return e_.Campo(nome); }
+    QString DescricaoContaExtra(const QString &conta, const QString &padrao) { return e_.DescricaoContaExtra(conta, padrao); }
+    void ValidaTamanhoMinimo(int seq, const QString &id, const QString &valor) { e_.ValidaTamanhoMinimo(seq, id, valor, QString()); }
+    // Output folder, file prefix and empty working datasets, as a run sets them before its writers.
+    void Prepara(const QString &pasta, const QString &prefixo)
+    {
+        e_._PathMES = pasta;
+        e_.PREFIXO = prefixo;
+        for (const char *nome : {"LOG_ERROS.XML", "DOC_OFICIO.XML", "LISTA_ARQUIVOS.XML"}) {
+            ClientDataSet &cds = QLatin1String(nome) == QLatin1String("LOG_ERROS.XML")   ? e_.CdsLOG
+                                 : QLatin1String(nome) == QLatin1String("DOC_OFICIO.XML") ? e_.cdsOficio
+                                                                                           : e_.CdsLista;
+            e_.RecriaXML(cds, QString::fromLatin1(nome));
+        }
+    }
+
+private:
+    TDM_GerarArquivos &e_;
+};

@@ -1,0 +1,130 @@
+// A generation run's surroundings for the tests: a year database in a temporary folder laid out
+// as the suite lays it out, its Kelvro.ini beside a temporary "executable", the connection module
+// open on it, the engine with its controls without a window, an output folder, and every message
+// box recorded (and answered with its default).
+#pragma once
+
+#include "Abort.h"
+#include "BaseDados.h"
+#include "LayoutsSIM.h"
+#include "DadosDemo.h"
+#include "IniFile.h"
+#include "Messenger.h"
+#include "TelaSemJanela.h"
+#include "TestDatabase.h"
+#include "uDM_GerarArquivos.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <memory>
+
+class AmbienteGeracao {
+public:
+    // comDemo: fill the database with the demo municipality; else it stays empty for a
+    // fixture of the test's own (executed with Executa before the engine reads anything).
+    explicit AmbienteGeracao(bool comDemo = true)
+    {
+        DefineDiretorioExe(exe.path());
+        if (comDemo)
+            demo::GeraBaseDemo(base.conexao(), 2026, 1);
+        base.conexao().close();
+        TIniFile ini(QDir(exe.path()).filePath(QStringLiteral("Kelvro.ini")));
+        ini.WriteString(QStringLiteral("KELVRO"), QStringLiteral("ano"), QStringLiteral("2026"));
+        ini.WriteString(QStringLiteral("KELVRO"), QStringLiteral("Caminho_Base_Dados"), base.pasta() + QLatin1Char('/'));
+        ini.WriteString(QStringLiteral("KELVRO"), QStringLiteral("SO_Servidor"), QStringLiteral("LINUX"));
+        modulo = std::make_unique<Tdm>();
+        dm = modulo.get();
+        dm->CdsCliente.Open();
+        motor = std::make_unique<TDM_GerarArquivos>();
+        tela = std::make_unique<TelaSemJanela>(*motor);
+        tela->Edit(QStringLiteral("EdCaminho"))->setText(saida.path() + QLatin1Char('/'));
+        tela->Edit(QStringLiteral("EdMunicipio"))->setText(QStringLiteral("141"));
+        tela->Edit(QStringLiteral("EdEmpresa"))->setText(QStringLiteral("1"));
+    }
+    ~AmbienteGeracao()
+    {
+        tela.reset();
+        motor.reset();
+        dm->Conexao.close();
+        modulo.reset();
+        DefineDiretorioExe(QString());
+    }
+
+    void Executa(const QString &script) { dm->Conexao.executeScript(script); }
+
+    // Chooses as the user would and presses "Gerar Arquivos"; false when the run aborted.
+    bool Gera(const QString &mes, const QString &responsavel, const QString &entidade, const QStringList &grupos,
+              bool consolidar = false, const QString &envio = QStringLiteral("X"))
+    {
+        tela->Edit(QStringLiteral("EdEmpresa"))->setText(entidade);
+        tela->Caixa(QStringLiteral("CheckConsolidar"))->setChecked(consolidar);
+        tela->EscolheItem(QStringLiteral("ComboResponsavel"), responsavel);
+        tela->EscolheItem(QStringLiteral("ComboTipoEnvio"), envio);
+        tela->EscolheItem(QStringLiteral("ComboTipoBalancete"), QStringLiteral("C"));
+        tela->EscolheMes(mes);
+        for (const char *g : GruposSIM())
+            tela->Caixa(QString::fromLatin1(g))->setChecked(grupos.contains(QString::fromLatin1(g).mid(5)));
+        tela->SincronizaArquivos();
+        caixas.limpa();
+        try {
+            tela->Gerar();
+            return true;
+        } catch (const EAbort &) {
+            return false;
+        }
+    }
+
+    // Bytes of a generated file, or an empty array when it does not exist.
+    QByteArray Arquivo(const QString &nome) const
+    {
+        QFile f(QDir(saida.path()).filePath(QStringLiteral("PAAAA/") + nome));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    bool Existe(const QString &nome) const { return QFile::exists(QDir(saida.path()).filePath(QStringLiteral("PAAAA/") + nome)); }
+
+    // The texts of the boxes shown, in order.
+    QStringList Mensagens() const
+    {
+        QStringList t;
+        for (const PedidoMensagem &m : caixas.mostradas())
+            t << m.texto;
+        return t;
+    }
+
+    // The file list as "NOME:STATUS:LINHAS" entries, in list order.
+    QStringList Lista() const
+    {
+        QStringList l;
+        ClientDataSet &cds = motor->CdsLista;
+        for (cds.First(); !cds.Eof(); cds.Next())
+            l << QStringLiteral("%1:%2:%3")
+                     .arg(cds.FieldByName(QStringLiteral("NOME")).AsString())
+                     .arg(cds.FieldByName(QStringLiteral("STATUS")).AsInteger())
+                     .arg(cds.FieldByName(QStringLiteral("LINHAS")).AsInteger());
+        return l;
+    }
+
+    // The log as "TIPO|SEQ|ID|ERRO" entries.
+    QStringList Log() const
+    {
+        QStringList l;
+        ClientDataSet &cds = motor->CdsLOG;
+        for (cds.First(); !cds.Eof(); cds.Next())
+            l << QStringLiteral("%1|%2|%3|%4")
+                     .arg(cds.FieldByName(QStringLiteral("TIPO")).AsString(), cds.FieldByName(QStringLiteral("SEQ")).AsString(),
+                          cds.FieldByName(QStringLiteral("ID")).AsString(), cds.FieldByName(QStringLiteral("ERRO")).AsString());
+        return l;
+    }
+
+    QTemporaryDir exe;
+    QTemporaryDir saida;
+    TestDatabase base{2026};
+    MessengerRoteiro caixas;
+    std::unique_ptr<Tdm> modulo;
+    std::unique_ptr<TDM_GerarArquivos> motor;
+    std::unique_ptr<TelaSemJanela> tela;
+};

@@ -1,0 +1,290 @@
+// The generation run and the machinery every layout goes through, on a real database.
+#include "AmbienteGeracao.h"
+#include "GerarArquivosTeste.h"
+
+#include "Abort.h"
+#include "LayoutsSIM.h"
+#include "funcoes.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Month change
+// ---------------------------------------------------------------------------------------------
+
+TEST(GeracaoMes, PeriodAndGroupsOfTheMonth)
+{
+    AmbienteGeracao amb;
+    struct Caso {
+        const char *ano, *texto, *ini, *fim, *mes;
+        bool orcamento;
+    };
+    const Caso casos[] = {
+        {"2026", "00 - Gerar Orçamento", "'01.01.2026'", "'31.01.2026'", "01", true},
+        {"2024", "02 - Fevereiro", "'01.02.2024'", "'29.02.2024'", "02", false},  // leap year
+        {"2026", "02 - Fevereiro", "'01.02.2026'", "'28.02.2026'", "02", false},
+        {"2026", "12 - Dezembro", "'01.12.2026'", "'31.12.2026'", "12", false},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.texto);
+        AnoExercicio = QString::fromLatin1(c.ano);
+        amb.motor->_MesChange(QString::fromUtf8(c.texto));
+        EXPECT_EQ(amb.motor->SDtIni, QString::fromLatin1(c.ini));
+        EXPECT_EQ(amb.motor->SDtFim, QString::fromLatin1(c.fim));
+        EXPECT_EQ(amb.motor->VarMes, QString::fromLatin1(c.mes));
+        for (const char *g : GruposSIM()) {
+            const QString grupo = QString::fromLatin1(g);
+            const bool esperado = c.orcamento ? (grupo == u"CheckORC" || grupo == u"CheckCPF" || grupo == u"CheckBAS")
+                                              : grupo != u"CheckORC";
+            EXPECT_EQ(amb.tela->Caixa(grupo)->isChecked(), esperado) << g;
+        }
+    }
+    // The month change ticks the groups through their click handler: their files follow.
+    amb.motor->_MesChange(QStringLiteral("00 - Gerar Orçamento"));
+    EXPECT_TRUE(amb.tela->Caixa(QStringLiteral("chdoorc200"))->isChecked());
+    EXPECT_FALSE(amb.tela->Caixa(QStringLiteral("chnedcd601"))->isChecked());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The gate
+// ---------------------------------------------------------------------------------------------
+
+TEST(GeracaoPorta, ResponsibilitySendTypeAndTick)
+{
+    AmbienteGeracao amb;
+    MotorTeste m(*amb.motor);
+    m.Prepara(amb.saida.path() + QStringLiteral("/"), QStringLiteral("202603"));
+    struct Caso {
+        const char *resp, *envio, *codigo, *arquivo;
+        QStringList resps, envios;
+        bool marcada;
+        bool passa;  // the gate's answer
+        bool listado;
+    };
+    const QStringList pr_ca{"PR", "CA", "--"}, so_pr{"PR", "--", "--"}, todos{"UG", "CA", "PR"};
+    const Caso casos[] = {
+        {"PR - Prefeitura", "X - Padrão", "101", "GE.BAS", pr_ca, {"O", "M", "E", "A"}, true, true, true},
+        {"PR - Prefeitura", "X - Padrão", "101", "GE.BAS", pr_ca, {"O", "M", "E", "A"}, false, false, true},  // unticked
+        {"UG - Unidades Gestoras", "X - Padrão", "103", "OR.BAS", so_pr, {"O", "A", "-", "-"}, true, false, false},
+        {"CA - Câmara Municipal", "O - Envio", "103", "OR.BAS", so_pr, {"O", "A", "-", "-"}, true, false, false},
+        {"CA - Câmara Municipal", "O - Envio", "106", "CB.BAS", todos, {"O", "M", "E", "A"}, true, true, true},
+        {"PR - Prefeitura", "M - Mensal", "107", "XC.BAS", pr_ca, {"O", "M1", "E", "-"}, true, true, true},
+        {"PR - Prefeitura", "A - Reenvios", "107", "XC.BAS", pr_ca, {"O", "M1", "E", "-"}, true, false, false},
+        {"UG - Unidades Gestoras", "X - Padrão", "999", "XX.BAS", {"--", "--", "--"}, {"-", "-", "-", "-"}, true, false, false},
+        // The four accounting balances have no checkbox and are produced whenever they pass.
+        {"PR - Prefeitura", "X - Padrão", "305", "BC.BAL", todos, {"O", "M", "E", "A"}, false, true, true},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.resp) + " " + c.envio + " " + c.codigo);
+        amb.motor->_ComboResponsavel = QString::fromUtf8(c.resp);
+        amb.motor->_ComboTipoEnvio = QString::fromUtf8(c.envio);
+        if (QCheckBox *cx = amb.tela->Caixa(LayoutPorCodigo(QString::fromLatin1(c.codigo))
+                                                ? LayoutPorCodigo(QString::fromLatin1(c.codigo))->NomeCaixa()
+                                                : QStringLiteral("nenhuma")))
+            cx->setChecked(c.marcada);
+        const int antes = amb.motor->CdsLista.RecordCount();
+        const QString nome = QString::fromLatin1(c.arquivo).left(2) + QStringLiteral("202603") + QString::fromLatin1(c.arquivo).mid(2);
+        QFile::remove(QDir(amb.saida.path()).filePath(nome));
+        EXPECT_EQ(m.VerificaArquivo(QString::fromLatin1(c.codigo), QString::fromLatin1(c.arquivo), c.resps, c.envios,
+                                    QStringLiteral("TESTE")),
+                  c.passa);
+        EXPECT_EQ(amb.motor->CdsLista.RecordCount() - antes, c.listado ? 1 : 0);
+        if (c.listado) {
+            amb.motor->CdsLista.Last();
+            EXPECT_EQ(amb.motor->CdsLista.FieldByName(QStringLiteral("STATUS")).AsInteger(), 2);
+        }
+        // A file that passes is created empty at once.
+        EXPECT_EQ(QFile::exists(QDir(amb.saida.path()).filePath(nome)), c.passa);
+        if (c.passa)
+            m.FechaArquivoAberto();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The writer skeleton with a writer of the test's own
+// ---------------------------------------------------------------------------------------------
+
+class Esqueleto : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        amb.Executa(QStringLiteral(
+            "CREATE TABLE T_LINHAS (N INTEGER NOT NULL, TEXTO VARCHAR(40), CONSTRAINT PK_T_LINHAS PRIMARY KEY (N));"
+            "INSERT INTO T_LINHAS VALUES (1, 'Ação em São João');"
+            "INSERT INTO T_LINHAS VALUES (2, 'x');"
+            "INSERT INTO T_LINHAS VALUES (3, 'Três, com vírgula');"
+            "COMMIT;"));
+        m.Prepara(amb.saida.path() + QStringLiteral("/"), QStringLiteral("202603"));
+        amb.motor->_ComboResponsavel = QStringLiteral("PR - Prefeitura");
+        amb.motor->_ComboTipoEnvio = QStringLiteral("X - Padrão");
+    }
+    bool porta(const char *codigo, const char *arquivo)
+    {
+        return m.VerificaArquivo(QString::fromLatin1(codigo), QString::fromLatin1(arquivo), {"PR", "CA", "UG"}, {"O", "M", "E", "A"},
+                                 QStringLiteral("TESTE"));
+    }
+    QByteArray arquivo(const char *nome)
+    {
+        QFile f(QDir(amb.saida.path()).filePath(QString::fromLatin1(nome)));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<não existe>");
+    }
+
+    AmbienteGeracao amb{false};
+    MotorTeste m{*amb.motor};
+};
+
+TEST_F(Esqueleto, LinesAreByteExactWithCrLfAfterEveryLine)
+{
+    ASSERT_TRUE(porta("101", "GE.BAS"));
+    m.EscreveArquivo(QStringLiteral("SELECT N, TEXTO FROM T_LINHAS WHERE N < 3 ORDER BY N"), [&] {
+        // A cleaned text field and, unquoted, the raw text with its accents.
+        m.GravaCampos({m.Campo("N"), CampoTexto(m.Campo("TEXTO"), 10), m.Campo("TEXTO").left(4)});
+    });
+    // "Ação" in Windows-1252: 41 E7 E3 6F.
+    EXPECT_EQ(arquivo("GE202603.BAS"), QByteArray("1,\"ACAO EM SA\",A\xE7\xE3o\r\n2,\"X\",x\r\n"));
+    EXPECT_EQ(amb.Lista(), QStringList{"GE202603.BAS:1:2"});
+    EXPECT_TRUE(amb.Log().isEmpty());
+    ASSERT_EQ(amb.motor->cdsOficio.RecordCount(), 1);
+    EXPECT_EQ(amb.motor->cdsOficio.FieldByName(QStringLiteral("LINHAS")).AsInteger(), 2);
+    EXPECT_TRUE(amb.motor->ARQUIVOEXPORTAR);
+}
+
+TEST_F(Esqueleto, EmptyQueriesLeaveNoFileUnlessTheLayoutIsMandatory)
+{
+    ASSERT_TRUE(porta("103", "OR.BAS"));
+    m.EscreveArquivo(QStringLiteral("SELECT N FROM T_LINHAS WHERE N > 99"), [] {});
+    ASSERT_TRUE(porta("109", "OD.BAS"));
+    m.EscreveArquivo(QStringLiteral("SELECT N FROM T_LINHAS WHERE N > 99"), [] {}, QStringLiteral("CADASTRE OS ORDENADORES"));
+    EXPECT_EQ(arquivo("OR202603.BAS"), QByteArray("<não existe>"));
+    EXPECT_EQ(arquivo("OD202603.BAS"), QByteArray());  // kept, empty
+    EXPECT_EQ(amb.Lista(), (QStringList{"OR202603.BAS:3:0", "OD202603.BAS:0:1"}));
+    EXPECT_EQ(amb.Log(), QStringList{"109 - TESTE|0|ARQUIVO OBRIGATÓRIO|ARQUIVO OBRIGATÓRIO E NÃO ESTA PRESENTE NESTA GERAÇÃO."});
+    // Neither counts as exported nor goes on the cover letter.
+    EXPECT_FALSE(amb.motor->ARQUIVOEXPORTAR);
+    EXPECT_EQ(amb.motor->cdsOficio.RecordCount(), 0);
+}
+
+TEST_F(Esqueleto, FindingsMarkTheFileAndCarryTheirLine)
+{
+    ASSERT_TRUE(porta("104", "UO.BAS"));
+    m.EscreveArquivo(QStringLiteral("SELECT N, TEXTO FROM T_LINHAS ORDER BY N"), [&] {
+        // Field 3 is written unquoted on purpose: the comma of record 3 would shift the line.
+        m.GravaCampos({m.Campo("N"), CampoTexto(m.Campo("TEXTO"), 40), m.Campo("TEXTO")});
+        m.ValidaTamanhoMinimo(2, QStringLiteral("TEXTO"), m.Campo("TEXTO"));
+    });
+    EXPECT_EQ(amb.Lista(), QStringList{"UO202603.BAS:0:3"});
+    const QStringList log = amb.Log();
+    ASSERT_EQ(log.size(), 2);
+    EXPECT_EQ(log[0], QStringLiteral("104 - TESTE|2|TEXTO|CONTEÚDO DO CAMPO ESTA MENOR QUE O TAMANHO MÍNIMO (5 CARACTER)."));
+    EXPECT_EQ(log[1], QStringLiteral("104 - TESTE|3|CAMPO 3|O CONTEÚDO DO CAMPO TEM SEPARADOR, ASPAS OU QUEBRA DE LINHA."));
+    amb.motor->CdsLOG.Last();
+    EXPECT_EQ(amb.motor->CdsLOG.FieldByName(QStringLiteral("LINHA")).AsString(),
+              QStringLiteral("3,\"TRES COM VIRGULA\",Três, com vírgula"));
+    EXPECT_EQ(amb.motor->ErrosGeral, 2);
+}
+
+TEST_F(Esqueleto, TextOutsideTheCodePageIsAFindingNotALostCharacter)
+{
+    ASSERT_TRUE(porta("106", "CB.BAS"));
+    m.EscreveArquivo(QStringLiteral("SELECT N FROM T_LINHAS WHERE N = 1"), [&] { m.GravaCampos({QStringLiteral("Δ")}); });
+    EXPECT_EQ(amb.Lista(), QStringList{"CB202603.BAS:0:1"});
+    ASSERT_EQ(amb.Log().size(), 1);
+    EXPECT_TRUE(amb.Log()[0].contains(QStringLiteral("CARACTERE INVÁLIDO")));
+}
+
+TEST_F(Esqueleto, CancelFinishesTheCurrentFileThenStops)
+{
+    ASSERT_TRUE(porta("101", "GE.BAS"));
+    bool abortou = false;
+    try {
+        m.EscreveArquivo(QStringLiteral("SELECT N FROM T_LINHAS ORDER BY N"), [&] {
+            amb.motor->_Parar = true;  // "Cancelar" pressed during the first record
+            m.GravaCampos({m.Campo("N")});
+        });
+    } catch (const EAbort &) {
+        abortou = true;
+    }
+    EXPECT_TRUE(abortou);
+    EXPECT_EQ(arquivo("GE202603.BAS"), QByteArray("1\r\n2\r\n3\r\n"));
+    EXPECT_EQ(amb.Lista(), QStringList{"GE202603.BAS:1:3"});
+    EXPECT_EQ(amb.Mensagens(), QStringList{"Operação Cancelada. Verifique os Erros ocorridos."});
+}
+
+// ---------------------------------------------------------------------------------------------
+// Validation and the entities of the run
+// ---------------------------------------------------------------------------------------------
+
+TEST(GeracaoEntidades, SelectionByResponsibilityAndItsRefusals)
+{
+    AmbienteGeracao amb;
+    // The demo: 1 city hall (type 1), 2 chamber (type 2), 3 health fund (type 3); one more of
+    // type 99 outside the accounts.
+    amb.Executa(QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, PODER) VALUES (4, 'Consórcio', 99, '01');"));
+    struct Caso {
+        const char *mes, *resp, *entidade;
+        bool consolidar;
+        const char *filtro;
+        QStringList entidades;  // cdsEnt, in its order
+        const char *mensagem;   // empty when the run goes on
+    };
+    const char *corrija = "\nCorrija antes de Continuar!";
+    const Caso casos[] = {
+        {"00", "PR", "1", true, "1,2,3,4", {"04", "03", "02", "01", "AA"}, ""},
+        {"03", "PR", "1", true, "1,3", {"03", "01", "AA"}, ""},
+        {"03", "PR", "1", false, "1", {"01"}, ""},
+        {"03", "CA", "2", false, "2", {"02"}, ""},
+        {"03", "UG", "3", false, "3", {"03"}, ""},
+        {"03", "PR", "3", false, "", {}, "A Entidade Selecionada não é do Tipo \"PREFEITURA\" como especificado."},
+        {"03", "CA", "1", false, "", {}, "A Entidade Selecionada não é do Tipo \"CÂMARA\" como especificado."},
+        {"03", "UG", "1", false, "", {}, "A Entidade Selecionada não é do Tipo \"UNIDADES GESTORAS\" como especificado."},
+        {"03", "UG", "77", false, "", {}, "A Entidade 77 não está cadastrada."},
+        {"03", "CA", "2", true, "", {}, "Consolidar somente se for Tipo \"PREFEITURA\".\nProcesso Cancelado!"},
+        {"03", "UG", "3 OR 1=1", false, "", {}, "O Código de Entidade deve ser um número inteiro!"},
+        {"03", "PR", "", false, "", {}, "É Necessário escolher um Código de Entidade!"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.mes) + " " + c.resp + " " + c.entidade + (c.consolidar ? " consolidado" : ""));
+        const bool ok = amb.Gera(QString::fromLatin1(c.mes), QString::fromLatin1(c.resp), QString::fromLatin1(c.entidade), {},
+                                 c.consolidar);
+        const QString mensagem = QString::fromUtf8(c.mensagem);
+        EXPECT_EQ(ok, mensagem.isEmpty());
+        if (!mensagem.isEmpty()) {
+            ASSERT_FALSE(amb.Mensagens().isEmpty());
+            EXPECT_TRUE(amb.Mensagens().first().startsWith(mensagem)) << amb.Mensagens().first().toStdString();
+            if (mensagem.startsWith(QStringLiteral("A Entidade Selecionada")))
+                EXPECT_TRUE(amb.Mensagens().first().endsWith(QString::fromUtf8(corrija)));
+            continue;
+        }
+        EXPECT_EQ(amb.motor->FILTRO_EMPRESAS, QString::fromLatin1(c.filtro));
+        QStringList codigos;
+        ClientDataSet &ent = amb.motor->cdsEnt;
+        for (ent.First(); !ent.Eof(); ent.Next())
+            codigos << ent.FieldByName(QStringLiteral("CODIGO")).AsString();
+        EXPECT_EQ(codigos, c.entidades);
+        // No group ticked: nothing to export.
+        EXPECT_EQ(amb.Mensagens().last(), QStringLiteral("Nenhum Arquivo para Ser Exportado....!"));
+    }
+}
+
+TEST(GeracaoExecucao, AFolderWithoutFinalSeparatorGetsItsSubFolderInside)
+{
+    AmbienteGeracao amb;
+    amb.tela->Edit(QStringLiteral("EdCaminho"))->setText(amb.saida.path());  // no trailing "/"
+    ASSERT_TRUE(amb.Gera(QStringLiteral("01"), QStringLiteral("PR"), QStringLiteral("1"), {QStringLiteral("BAS")}, true));
+    EXPECT_TRUE(amb.Existe(QStringLiteral("GE202601.BAS")));
+    EXPECT_EQ(amb.motor->_PathMES, amb.saida.path() + QStringLiteral("/PAAAA/"));
+    EXPECT_EQ(amb.motor->CodOrgaoTCE, QStringLiteral("01"));  // VORNE_REC "0102": organ, then unit
+    EXPECT_EQ(amb.motor->CodUnidaTCE, QStringLiteral("02"));
+}
+
+TEST(GeracaoExecucao, GroupsWithoutWritersAreListedAsNotGenerated)
+{
+    AmbienteGeracao amb;
+    ASSERT_TRUE(amb.Gera(QStringLiteral("03"), QStringLiteral("PR"), QStringLiteral("1"), {QStringLiteral("CTR")}, true));
+    EXPECT_EQ(amb.Lista(), QStringList{"RC202603.CTR:4:0"});
+    EXPECT_EQ(amb.Mensagens().last(), QStringLiteral("Nenhum Arquivo para Ser Exportado....!"));
+}
+
+}  // namespace
