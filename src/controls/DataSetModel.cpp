@@ -94,6 +94,12 @@ void DataSetModel::sincroniza(bool refazColunas)
 void DataSetModel::aoEvento(DataSetEvent evento)
 {
     switch (evento) {
+    case DataSetEvent::Destroyed:
+        // The dataset has already let go of its listeners: only forget it.
+        ds_ = nullptr;
+        ouvinte_ = 0;
+        sincroniza(false);
+        break;
     case DataSetEvent::Opened:
     case DataSetEvent::Closed:
     case DataSetEvent::DataChanged:

@@ -24,8 +24,7 @@ public:
     explicit DataSetModel(QObject *parent = nullptr);
     ~DataSetModel() override;
 
-    // The dataset has no way to tell its views that it is being destroyed: detach it
-    // (SetDataSet(nullptr)) before it goes, or destroy the view first.
+    // A dataset destroyed while shown leaves the model empty, without a dataset.
     void SetDataSet(ClientDataSet *dataSet);
     ClientDataSet *DataSet() const { return ds_; }
 

@@ -4,22 +4,6 @@
 
 namespace {
 
-// The dataset has one BeforePost handler, which the screens set too. Each data source puts
-// itself in front of the handler it finds and calls it afterwards, so that the controls have
-// written their fields before the screen's own checks run, as in a post anywhere else. A
-// screen that sets BeforePost after binding replaces the chain: the source notices it when
-// the dataset next enters edit or insert state and puts itself in front again.
-struct GanchoBeforePost {
-    TDataSource *fonte;
-    std::function<void(ClientDataSet &)> anterior;
-    void operator()(ClientDataSet &ds) const
-    {
-        fonte->UpdateRecord();
-        if (anterior)
-            anterior(ds);
-    }
-};
-
 bool emEdicao(DataSetState state)
 {
     return state == DataSetState::Edit || state == DataSetState::Insert;
@@ -55,15 +39,20 @@ void TDataSource::SetDataSet(ClientDataSet *dataSet)
     if (dataSet == ds_)
         return;
     if (ds_) {
-        unhook();
+        ds_->RemoveUpdateRecordHandler(updateRecordId_);
         ds_->RemoveListener(listenerId_);
-        listenerId_ = 0;
+        listenerId_ = updateRecordId_ = 0;
     }
     ds_ = dataSet;
     if (ds_) {
         listenerId_ = ds_->AddListener([this](DataSetEvent event) { dataSetEvent(event); });
-        hook();
+        updateRecordId_ = ds_->AddUpdateRecordHandler([this](ClientDataSet &) { UpdateRecord(); });
     }
+    refreshLinks();
+}
+
+void TDataSource::refreshLinks()
+{
     const std::vector<TFieldDataLink *> links = links_;
     for (TFieldDataLink *link : links) {
         link->dataChanged();
@@ -95,44 +84,17 @@ void TDataSource::detach(TFieldDataLink *link)
 
 void TDataSource::dataSetEvent(DataSetEvent event)
 {
-    if (event == DataSetEvent::StateChanged && emEdicao(ds_->State()))
-        hook();
+    if (event == DataSetEvent::Destroyed) {
+        // The dataset already dropped its listeners and handlers: only forget it.
+        ds_ = nullptr;
+        listenerId_ = updateRecordId_ = 0;
+        refreshLinks();
+        return;
+    }
     const std::vector<TFieldDataLink *> links = links_;
     for (TFieldDataLink *link : links) {
         if (std::find(links_.begin(), links_.end(), link) != links_.end())
             link->dataSetEvent(event);
-    }
-}
-
-bool TDataSource::hooked() const
-{
-    const std::function<void(ClientDataSet &)> *f = &ds_->BeforePost;
-    while (const GanchoBeforePost *g = f->target<GanchoBeforePost>()) {
-        if (g->fonte == this)
-            return true;
-        f = &g->anterior;
-    }
-    return false;
-}
-
-void TDataSource::hook()
-{
-    if (!ds_ || hooked())
-        return;
-    std::function<void(ClientDataSet &)> anterior = std::move(ds_->BeforePost);
-    ds_->BeforePost = GanchoBeforePost{this, std::move(anterior)};
-}
-
-void TDataSource::unhook()
-{
-    std::function<void(ClientDataSet &)> *f = &ds_->BeforePost;
-    while (GanchoBeforePost *g = f->target<GanchoBeforePost>()) {
-        if (g->fonte == this) {
-            std::function<void(ClientDataSet &)> anterior = std::move(g->anterior);
-            *f = std::move(anterior);
-            return;
-        }
-        f = &g->anterior;
     }
 }
 

@@ -8,8 +8,7 @@
 // control to write the field back when the record is posted.
 //
 // Lifetimes: a data source that is destroyed unbinds its links (their controls show nothing);
-// the dataset must outlive its data source, or be taken from it first (SetDataSet(nullptr)),
-// since the dataset cannot tell anyone that it is going away.
+// a dataset that is destroyed first leaves its data source without a dataset.
 #pragma once
 
 #include "ClientDataSet.h"
@@ -41,7 +40,7 @@ public:
     DataSetState State() const;
 
     // Every modified link writes its field; a control that refuses its value throws (EAbort
-    // for a silent refusal). The dataset's BeforePost runs this before its own handler.
+    // for a silent refusal). The dataset's post runs this before its BeforePost handler.
     void UpdateRecord();
 
 private:
@@ -49,13 +48,11 @@ private:
     void attach(TFieldDataLink *link);
     void detach(TFieldDataLink *link);
     void dataSetEvent(DataSetEvent event);
-    // The hook of this source in the dataset's BeforePost chain (see the .cpp).
-    bool hooked() const;
-    void hook();
-    void unhook();
+    void refreshLinks();
 
     ClientDataSet *ds_ = nullptr;
     int listenerId_ = 0;
+    int updateRecordId_ = 0;
     bool autoEdit_ = true;
     std::vector<TFieldDataLink *> links_;
 };

@@ -327,7 +327,17 @@ ClientDataSet::ClientDataSet() = default;
 
 ClientDataSet::~ClientDataSet()
 {
+    // A copy: a view may remove itself while it hears of the end.
+    const auto listeners = std::move(listeners_);
     listeners_.clear();
+    updateRecordHandlers_.clear();
+    for (const auto &l : listeners) {
+        try {
+            l.second(DataSetEvent::Destroyed);
+        } catch (...) {
+            // A view that fails to let go must not keep the others holding a dangling pointer.
+        }
+    }
     try {
         closeInternal(true);
     } catch (...) {
@@ -819,6 +829,7 @@ void ClientDataSet::Post()
     checkActive();
     if (state_ != DataSetState::Edit && state_ != DataSetState::Insert)
         return;
+    UpdateRecord();
     runHook(BeforePost);
     try {
         checkRequired();
@@ -1272,6 +1283,38 @@ void ClientDataSet::RemoveListener(int id)
     listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(),
                                     [id](const auto &l) { return l.first == id; }),
                      listeners_.end());
+}
+
+int ClientDataSet::AddUpdateRecordHandler(std::function<void(ClientDataSet &)> handler)
+{
+    int id = nextListenerId_++;
+    updateRecordHandlers_.emplace_back(id, std::move(handler));
+    return id;
+}
+
+void ClientDataSet::RemoveUpdateRecordHandler(int id)
+{
+    updateRecordHandlers_.erase(std::remove_if(updateRecordHandlers_.begin(), updateRecordHandlers_.end(),
+                                               [id](const auto &h) { return h.first == id; }),
+                                updateRecordHandlers_.end());
+}
+
+void ClientDataSet::UpdateRecord()
+{
+    if (state_ != DataSetState::Edit && state_ != DataSetState::Insert)
+        return;
+    // By id: a handler may unbind a control (and so remove a handler) while it writes.
+    std::vector<int> ids;
+    for (const auto &h : updateRecordHandlers_)
+        ids.push_back(h.first);
+    for (int id : ids) {
+        auto it = std::find_if(updateRecordHandlers_.begin(), updateRecordHandlers_.end(),
+                               [id](const auto &h) { return h.first == id; });
+        if (it != updateRecordHandlers_.end()) {
+            const std::function<void(ClientDataSet &)> handler = it->second;
+            handler(*this);
+        }
+    }
 }
 
 void ClientDataSet::EnableControls()

@@ -204,15 +204,18 @@ private:
 
 enum class DataSetErrorAction { Fail, Abort };
 
-// Notifications for views of the dataset (the grid adapter).
-enum class DataSetEvent { Opened, Closed, DataChanged, RecordChanged, Scrolled, StateChanged };
+// Notifications for views of the dataset (the grid adapter). Destroyed comes once, from the
+// destructor, whatever DisableControls says: a view drops its pointer to the dataset then.
+enum class DataSetEvent { Opened, Closed, DataChanged, RecordChanged, Scrolled, StateChanged, Destroyed };
 
 using DataSetBookmark = quint64;  // 0 is no bookmark
 
 class ClientDataSet {
 public:
     ClientDataSet();
-    ~ClientDataSet();  // closes, writing FileName as Close does (errors are dropped)
+    // Tells the listeners (Destroyed), then closes, writing FileName as Close does (errors
+    // are dropped).
+    ~ClientDataSet();
     ClientDataSet(const ClientDataSet &) = delete;
     ClientDataSet &operator=(const ClientDataSet &) = delete;
 
@@ -357,6 +360,15 @@ public:
     // back until the matching EnableControls, which then reports DataChanged once.
     int AddListener(std::function<void(DataSetEvent)> listener);
     void RemoveListener(int id);
+
+    // Data-aware controls write what they show into the record here. Post runs the handlers
+    // before BeforePost, so the screen's checks see the typed values; DisableControls does not
+    // hold them back, since what the user typed must not be lost. A handler that throws stops
+    // the post (EAbort silently), the edit staying open.
+    int AddUpdateRecordHandler(std::function<void(ClientDataSet &)> handler);
+    void RemoveUpdateRecordHandler(int id);
+    // Runs the handlers, in the order they were added; nothing outside edit or insert state.
+    void UpdateRecord();
     void DisableControls() { ++disableCount_; }
     void EnableControls();
 
@@ -474,6 +486,7 @@ private:
     std::vector<SortKey> sortKeys_;
 
     std::vector<std::pair<int, std::function<void(DataSetEvent)>>> listeners_;
+    std::vector<std::pair<int, std::function<void(ClientDataSet &)>>> updateRecordHandlers_;
     int nextListenerId_ = 1;
     int disableCount_ = 0;
     bool pendingNotify_ = false;
