@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <algorithm>
+
 const QStringList &ItensMesSIM()
 {
     static const QStringList itens = {
@@ -157,7 +159,14 @@ TelaSemJanela::TelaSemJanela(TDM_GerarArquivos &motor) : motor_(motor), raiz_(st
     xml->setText(QStringLiteral("Marcar/Desmarcar Todos."));
     xml->setChecked(true);
     t.CheckBoxXML = xml;
-    for (const LayoutSIM &l : LayoutsSIM()) {
+    // The file checkboxes in the screen's order, by layout code (the label lists them so).
+    std::vector<const LayoutSIM *> porCodigo;
+    for (const LayoutSIM &l : LayoutsSIM())
+        porCodigo.push_back(&l);
+    std::stable_sort(porCodigo.begin(), porCodigo.end(),
+                     [](const LayoutSIM *a, const LayoutSIM *b) { return qstrcmp(a->codigo, b->codigo) < 0; });
+    for (const LayoutSIM *pl : porCodigo) {
+        const LayoutSIM &l = *pl;
         if (!l.TemCaixa())
             continue;
         auto *caixa = cria<QCheckBox>(pagina1, l.NomeCaixa());

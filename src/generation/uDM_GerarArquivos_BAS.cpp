@@ -200,11 +200,13 @@ void TDM_GerarArquivos::GeraArquivo103()
         return;
     const QString sql =
         QStringLiteral("SELECT DISTINCT D.ORGAO, E.TIPO_TCE, E.CODMUNTCE, E.CGC, E.NOME, "
-                       "CAST(E.ENDERECO||COALESCE((', '||E.BAIRRO),E.BAIRRO) AS VARCHAR(255)) AS ENDERECO, "
+                       "CAST(E.ENDERECO||COALESCE((', '||E.BAIRRO),'') AS VARCHAR(255)) AS ENDERECO, "
                        "E.CEP, E.FONE, E.FAX, E.EMAIL_EMPRESA "
                        "FROM TABEMPRESA E JOIN DESDIS D ON D.EMPRESA = E.EMPRESA "
                        "WHERE (D.EXTRA = 'N') AND E.EMPRESA IN ") +
         FiltroEntidades() + QStringLiteral(" ORDER BY 1");
+    // A district left blank must leave the street as it is (concatenating a NULL would blank
+    // the whole address).
     EscreveArquivo(sql, [&] {
         const QString orgao = Campo("ORGAO");
         const QString nome = Campo("NOME");

@@ -11,6 +11,7 @@
 #include "IniFile.h"
 #include "Messenger.h"
 #include "TelaSemJanela.h"
+#include "QtImpressao.h"
 #include "TestDatabase.h"
 #include "uDM_GerarArquivos.h"
 
