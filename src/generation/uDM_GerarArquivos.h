@@ -18,6 +18,7 @@
 
 #include <QDate>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -293,6 +294,7 @@ private:
     QString DescricaoContaExtra(const QString &conta, const QString &descricaoPadrao);
 
     // Helpers of the writers (uDM_GerarArquivos_BAS.cpp)
+    DataSetField &CampoAux(const char *nome) const;
     QString Campo(const char *nome) const;
     QDate CampoData(const char *nome) const;
     double CampoValor(const char *nome) const;
@@ -343,4 +345,5 @@ private:
     std::vector<Achado> achadosPendentes_;  // findings of the record being written
     QElapsedTimer repintura_;
     std::unique_ptr<SqlQuery> Qr;
+    mutable QHash<const char *, DataSetField *> camposAux_;  // fields of dm->cdsAux by the writers' literals
 };

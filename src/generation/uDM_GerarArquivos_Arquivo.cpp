@@ -94,6 +94,7 @@ void TDM_GerarArquivos::AbreSQLArquivo(const QString &sql)
     Tela_("MEMO", "ADD", Tela.Memo1, QStringLiteral(" "));
     Tela_("MEMO", "ADD", Tela.Memo1, sql);
     dm->cdsAux.Close();
+    camposAux_.clear();
     dm->cdsAux.SetCommandText(sql);
     dm->cdsAux.Open();
 }
@@ -113,25 +114,44 @@ void TDM_GerarArquivos::IniciaBarra()
 
 void TDM_GerarArquivos::GravaCampos(const QStringList &campos)
 {
-    QStringList limpos = campos;
-    for (QString &c : limpos)
-        c.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    LinhaATUAL = limpos.join(Barra);
     // A value written without quotes that carries the separator, a quote or a line break
     // would shift every field after it: the court would read another line than the one meant.
-    for (int i = 0; i < campos.size(); ++i) {
+    // Such a value is reported and its line breaks become spaces.
+    const QChar separador = Barra.size() == 1 ? Barra.at(0) : QChar();
+    qsizetype tamanho = campos.size();
+    for (const QString &c : campos)
+        tamanho += c.size();
+    QString linha;
+    linha.reserve(tamanho);
+    for (qsizetype i = 0; i < campos.size(); ++i) {
         const QString &c = campos[i];
-        const bool entreAspas = c.size() >= 2 && c.startsWith(QLatin1Char('"')) && c.endsWith(QLatin1Char('"'));
+        if (i)
+            linha += Barra;
+        const bool entreAspas = c.size() >= 2 && c.front() == u'"' && c.back() == u'"';
+        const qsizetype fim = entreAspas ? c.size() - 1 : c.size();
+        bool quebra = false;
+        bool ruim = false;
+        for (qsizetype k = entreAspas ? 1 : 0; k < fim; ++k) {
+            const QChar ch = c[k];
+            if (ch == u'\r' || ch == u'\n')
+                quebra = true;
+            else if (ch == u'"' || (!entreAspas && (separador.isNull() ? c.mid(k).startsWith(Barra) : ch == separador)))
+                ruim = true;
+        }
+        if (!quebra && !ruim) {
+            linha += c;
+            continue;
+        }
+        QString valor = c;
+        valor.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        linha += valor;
         const QString miolo = entreAspas ? c.mid(1, c.size() - 2) : c;
-        const bool quebra = miolo.contains(QLatin1Char('\r')) || miolo.contains(QLatin1Char('\n'));
-        const bool separa = !entreAspas && miolo.contains(Barra);
-        if (quebra || separa || miolo.contains(QLatin1Char('"')))
-            achadosPendentes_.push_back({i + 1, QStringLiteral("CAMPO %1").arg(i + 1),
-                                         QStringLiteral("O CONTEÚDO DO CAMPO TEM SEPARADOR, ASPAS OU QUEBRA DE LINHA."),
-                                         QStringLiteral("VALOR DO CAMPO: ") + miolo.simplified(),
-                                         QStringLiteral("CORRIJA O CADASTRO DE ORIGEM DESTE VALOR."), false});
+        achadosPendentes_.push_back({int(i) + 1, QStringLiteral("CAMPO %1").arg(i + 1),
+                                     QStringLiteral("O CONTEÚDO DO CAMPO TEM SEPARADOR, ASPAS OU QUEBRA DE LINHA."),
+                                     QStringLiteral("VALOR DO CAMPO: ") + miolo.simplified(),
+                                     QStringLiteral("CORRIJA O CADASTRO DE ORIGEM DESTE VALOR."), false});
     }
-    GravaLinha(LinhaATUAL);
+    GravaLinha(linha);
     // Findings about the values of this line carry the line.
     for (const Achado &a : achadosPendentes_) {
         AdicionaErro(a.seq, a.id, a.erro, a.corrigir, a.solucao);
@@ -172,10 +192,12 @@ void TDM_GerarArquivos::ProximoRegistro()
 {
     dm->cdsAux.Next();
     ++registrosLidos_;
-    Tela_("BARRA", "INC", Tela.ProgParcial);
+    static const QString barra = QStringLiteral("BARRA"), inc = QStringLiteral("INC");
+    QVariant nada;
+    AcaoTela(barra, inc, Tela.ProgParcial, QVariant(), nada);
     // The screen is repainted at a steady pace rather than once per record: on a large file
     // that is what keeps the run from spending its time drawing.
-    if (repintura_.elapsed() >= 50) {
+    if (repintura_.elapsed() >= 200) {
         AtualizaTela();
         repintura_.restart();
     }

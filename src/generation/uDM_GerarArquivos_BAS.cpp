@@ -15,20 +15,22 @@ const QString kCampoVazio = QStringLiteral("CAMPO VAZIO");
 // Shared by the writers
 // ---------------------------------------------------------------------------------------------
 
-QString TDM_GerarArquivos::Campo(const char *nome) const
+// The writers name their fields with literals: each is looked up once per file, not per record.
+DataSetField &TDM_GerarArquivos::CampoAux(const char *nome) const
 {
-    return dm->cdsAux.FieldByName(QLatin1String(nome)).AsString();
+    auto it = camposAux_.constFind(nome);
+    if (it != camposAux_.constEnd())
+        return **it;
+    DataSetField &f = dm->cdsAux.FieldByName(QLatin1String(nome));
+    camposAux_.insert(nome, &f);
+    return f;
 }
 
-QDate TDM_GerarArquivos::CampoData(const char *nome) const
-{
-    return dm->cdsAux.FieldByName(QLatin1String(nome)).AsDate();
-}
+QString TDM_GerarArquivos::Campo(const char *nome) const { return CampoAux(nome).AsString(); }
 
-double TDM_GerarArquivos::CampoValor(const char *nome) const
-{
-    return dm->cdsAux.FieldByName(QLatin1String(nome)).AsFloat();
-}
+QDate TDM_GerarArquivos::CampoData(const char *nome) const { return CampoAux(nome).AsDate(); }
+
+double TDM_GerarArquivos::CampoValor(const char *nome) const { return CampoAux(nome).AsFloat(); }
 
 QStringList TDM_GerarArquivos::PrefixoLinha(const QString &municipio) const
 {

@@ -142,6 +142,7 @@ public:
     void GravaCampos(const QStringList &campos) { e_.GravaCampos(campos); }
     void FechaArquivoAberto() { e_.FechaArquivoAberto(); }
     QString Campo(const char *nome) { return e_.Campo(nome); }
+    double Valor(const char *nome) { return e_.CampoValor(nome); }
     QString DescricaoContaExtra(const QString &conta, const QString &padrao) { return e_.DescricaoContaExtra(conta, padrao); }
     void ValidaTamanhoMinimo(int seq, const QString &id, const QString &valor) { e_.ValidaTamanhoMinimo(seq, id, valor, QString()); }
     // Output folder, file prefix and empty working datasets, as a run sets them before its writers.
