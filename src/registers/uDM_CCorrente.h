@@ -1,0 +1,6 @@
+#pragma once
+
+class TDM_CCorrente {
+public:
+    TDM_CCorrente() = default;
+};

@@ -1,0 +1,6 @@
+#pragma once
+
+class TDM_Folha {
+public:
+    TDM_Folha() = default;
+};

@@ -1,0 +1,6 @@
+#pragma once
+
+class TDM_OrgaoSIM {
+public:
+    TDM_OrgaoSIM() = default;
+};

@@ -1,0 +1,6 @@
+#pragma once
+
+class TDM_RPPSParcelamento {
+public:
+    TDM_RPPSParcelamento() = default;
+};

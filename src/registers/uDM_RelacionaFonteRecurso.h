@@ -1,0 +1,6 @@
+#pragma once
+
+class TDM_RelacionaFonteRecurso {
+public:
+    TDM_RelacionaFonteRecurso() = default;
+};

@@ -1,0 +1,6 @@
+#pragma once
+
+class TDM_SIMPoder {
+public:
+    TDM_SIMPoder() = default;
+};

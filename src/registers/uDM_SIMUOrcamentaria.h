@@ -1,0 +1,6 @@
+#pragma once
+
+class TDM_SIMUOrcamentaria {
+public:
+    TDM_SIMUOrcamentaria() = default;
+};

@@ -1,0 +1,6 @@
+#pragma once
+
+class TDM_SIMUnidade {
+public:
+    TDM_SIMUnidade() = default;
+};

@@ -1,0 +1,6 @@
+#pragma once
+
+class TDM_UnidadeReceita {
+public:
+    TDM_UnidadeReceita() = default;
+};
