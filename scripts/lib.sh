@@ -6,7 +6,7 @@ PRALM_PACKAGES=(
   qt6-base-dev libgl-dev
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
   libgtest-dev libbenchmark-dev
-  fonts-dejavu-core poppler-utils
+  fonts-dejavu-core poppler-utils xvfb xauth
 )
 
 ensure_packages() {
