@@ -1,6 +1,7 @@
 #include "funcoes.h"
 
 #include <QHash>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <array>
@@ -170,12 +171,52 @@ QString DataFormatada(const QDate &data, bool comMes, bool comDia)
 
 // --- Text fields and cleaning ---------------------------------------------------------------
 
+// Every text field of every SIM line goes through here, so the steps (signs to spaces, hyphens
+// out, accents, upper case, trim, allowed characters, width) are done in one walk.
 QString CampoTexto(const QString &texto, int largura)
 {
-    const QString limpo = CaracteresPermitidos(LimpaComSinais(texto, u"'\"\\\r"));
-    if (EstaVazio(limpo))
+    const auto &acentos = TabelaAcentos();
+    QVarLengthArray<char16_t, 256> mapa;
+    mapa.reserve(texto.size());
+    for (QChar qc : texto) {
+        char16_t c = qc.unicode();
+        if (c == u'-')
+            continue;
+        if (c == u'\'' || c == u'"' || c == u'\\' || c == u'\r')
+            c = u' ';
+        else if (c >= 0xC0 && c <= 0xFF && acentos[c - 0xC0] != 0)
+            c = acentos[c - 0xC0];
+        if (c >= u'a' && c <= u'z')
+            c = char16_t(c - (u'a' - u'A'));
+        mapa.push_back(c);
+    }
+    qsizetype inicio = 0;
+    qsizetype fim = mapa.size();
+    while (inicio < fim && mapa[inicio] <= 32)
+        ++inicio;
+    while (fim > inicio && mapa[fim - 1] <= 32)
+        --fim;
+    static constexpr std::u16string_view sinais = u" /\\-_()$@%&.";
+    QString resultado;
+    resultado.reserve(qMax(0, qMin<int>(largura, int(fim - inicio))) + 2);
+    resultado += u'"';
+    int postos = 0;
+    bool soEspacos = true;
+    for (qsizetype i = inicio; i < fim; ++i) {
+        const char16_t c = mapa[i];
+        if (!((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || sinais.find(c) != std::u16string_view::npos))
+            continue;
+        if (c != u' ')
+            soEspacos = false;
+        if (postos < largura) {
+            resultado += QChar(c);
+            ++postos;
+        }
+    }
+    if (soEspacos)
         return u'"' + Espacos(largura) + u'"';
-    return u'"' + Primeiros(limpo, largura) + u'"';
+    resultado += u'"';
+    return resultado;
 }
 
 QString LimpaTexto(const QString &texto)
@@ -283,10 +324,63 @@ QString DataAA(const QDate &data)
 
 QString DataAA(const QDateTime &dataHora) { return DataAA(dataHora.date()); }
 
+// The usual amounts, worked on a character buffer: the shortest decimal text of the double,
+// rounded half away from zero at the decimals asked for.
+static bool ValorComPontoRapido(double valor, int decimais, QString &saida)
+{
+    if (!(std::fabs(valor) < 1e15) || decimais > 20)
+        return false;
+    char texto[64];
+    const auto [fimTexto, erro] = std::to_chars(texto, texto + sizeof texto, std::fabs(valor), std::chars_format::fixed);
+    if (erro != std::errc())
+        return false;
+    const std::string_view s(texto, size_t(fimTexto - texto));
+    const size_t ponto = s.find('.');
+    const std::string_view inteiro = s.substr(0, ponto);
+    const std::string_view fracao = ponto == std::string_view::npos ? std::string_view() : s.substr(ponto + 1);
+    char digitos[96];
+    size_t n = 0;
+    digitos[n++] = '0';  // room for a carry
+    for (char c : inteiro)
+        digitos[n++] = c;
+    for (int i = 0; i < decimais; ++i)
+        digitos[n++] = size_t(i) < fracao.size() ? fracao[size_t(i)] : '0';
+    if (size_t(decimais) < fracao.size() && fracao[size_t(decimais)] >= '5') {
+        size_t i = n;
+        while (i > 0 && digitos[i - 1] == '9')
+            digitos[--i] = '0';
+        if (i > 0)
+            ++digitos[i - 1];
+    }
+    const size_t casasInteiras = n - size_t(decimais);
+    size_t primeiro = 0;
+    while (primeiro + 1 < casasInteiras && digitos[primeiro] == '0')
+        ++primeiro;
+    bool zero = true;
+    for (size_t i = 0; i < n; ++i)
+        zero = zero && digitos[i] == '0';
+    char resultado[100];
+    size_t r = 0;
+    if (std::signbit(valor) && !zero)  // "-0.00" is no amount
+        resultado[r++] = '-';
+    for (size_t i = primeiro; i < casasInteiras; ++i)
+        resultado[r++] = digitos[i];
+    if (decimais > 0) {
+        resultado[r++] = '.';
+        for (size_t i = casasInteiras; i < n; ++i)
+            resultado[r++] = digitos[i];
+    }
+    saida = QString::fromLatin1(resultado, qsizetype(r));
+    return true;
+}
+
 QString ValorComPonto(double valor, int decimais)
 {
     if (!std::isfinite(valor))
         return TextoNaoFinito(valor);
+    QString rapido;
+    if (ValorComPontoRapido(valor, qMax(decimais, 0), rapido))
+        return rapido;
     const ValorDecimal v = Arredonda(valor, decimais);
     QString texto = v.negativo ? QStringLiteral("-") : QString();
     texto += v.inteiro;
