@@ -6,12 +6,15 @@
 #include "Abort.h"
 #include "Messenger.h"
 #include "SqlQuery.h"
+#include "UCaminhoNotas.h"
+#include "UFundo.h"
 #include "funcoes.h"
 #include "test_Principal.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDialog>
@@ -296,6 +299,49 @@ TEST_F(JanelaTest, AScreenOverTheBackdropIsShownAndFreedWhenItCloses)
     janela->ImportaoArquivosdaFolhadePagto1->trigger();
     EXPECT_TRUE(mostrada);
     EXPECT_TRUE(criada.isNull());
+}
+
+TEST_F(JanelaTest, TheEditorPathOpensPlainFromTheLauncherAndOverTheBackdropFromTheMenu)
+{
+    auto abertas = [] {
+        int n = 0;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            n += qobject_cast<TfrmCaminhoNotas *>(w) ? 1 : 0;
+        return n;
+    };
+    struct Caso {
+        QAction *acao;
+        bool sobreFundo;
+    };
+    const Caso casos[] = {
+        {janela->AcUtilEditor, false},
+        {janela->CaminhodoEditordeTextoBlocodeNotas1, true},
+    };
+    for (const Caso &c : casos) {
+        bool vista = false;
+        bool fundo = false;
+        // Closes the dialog from inside its own modal loop once it is up.
+        QTimer vigia;
+        vigia.setInterval(10);
+        QObject::connect(&vigia, &QTimer::timeout, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                auto *tela = qobject_cast<TfrmCaminhoNotas *>(w);
+                if (tela && tela->isVisible()) {
+                    vista = true;
+                    fundo = FrmFundo != nullptr;
+                    tela->close();
+                }
+            }
+        });
+        vigia.start();
+        ASSERT_TRUE(c.acao->isEnabled());
+        c.acao->trigger();
+        vigia.stop();
+        EsvaziaEventos();
+        EXPECT_TRUE(vista) << c.acao->objectName().toStdString();
+        EXPECT_EQ(fundo, c.sobreFundo) << c.acao->objectName().toStdString();
+        EXPECT_EQ(abertas(), 0) << c.acao->objectName().toStdString();
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
