@@ -1,7 +1,6 @@
 #include "TelaSemJanela.h"
 
 #include "LayoutsSIM.h"
-#include "funcoes.h"
 #include "uDM_GerarArquivos.h"
 
 #include <QCheckBox>
@@ -12,68 +11,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
-
-#include <algorithm>
-
-const QStringList &ItensMesSIM()
-{
-    static const QStringList itens = {
-        QStringLiteral("00 - Gerar Orçamento"), QStringLiteral("01 - Janeiro"),  QStringLiteral("02 - Fevereiro"),
-        QStringLiteral("03 - Março"),           QStringLiteral("04 - Abril"),    QStringLiteral("05 - Maio"),
-        QStringLiteral("06 - Junho"),           QStringLiteral("07 - Julho"),    QStringLiteral("08 - Agosto"),
-        QStringLiteral("09 - Setembro"),        QStringLiteral("10 - Outubro"),  QStringLiteral("11 - Novembro"),
-        QStringLiteral("12 - Dezembro"),
-    };
-    return itens;
-}
-
-const QStringList &ItensTipoEnvio()
-{
-    static const QStringList itens = {
-        QStringLiteral("X - Padrão"),
-        QStringLiteral("O - Envio por Alterações Estruturais do Orçamento"),
-        QStringLiteral("M - Mensal"),
-        QStringLiteral("E - Motivos Especificos"),
-        QStringLiteral("A - Reenvios Devido a Atualizações de Dados"),
-    };
-    return itens;
-}
-
-const QStringList &ItensResponsavel()
-{
-    static const QStringList itens = {QStringLiteral("PR - Prefeitura"), QStringLiteral("CA - Câmara Municipal"),
-                                      QStringLiteral("UG - Unidades Gestoras")};
-    return itens;
-}
-
-const QStringList &ItensTipoBalancete()
-{
-    static const QStringList itens = {QStringLiteral("C - Balancete Consolidado"),
-                                      QStringLiteral("P - Balancete de Unid. Gestora geridas pela PM"),
-                                      QStringLiteral("G - Balancete de Outras Unid. Gestoras")};
-    return itens;
-}
-
-QString LegendaGrupo(const QString &grupo)
-{
-    static const QHash<QString, QString> legendas = {
-        {QStringLiteral("CheckBAS"), QStringLiteral("Inf. Básicas (.BAS)")},
-        {QStringLiteral("CheckORC"), QStringLiteral("Orçamento (.ORC)")},
-        {QStringLiteral("CheckBAL"), QStringLiteral("Balancetes (.BAL)")},
-        {QStringLiteral("CheckDCR"), QStringLiteral("Compr. Receita (.DCR)")},
-        {QStringLiteral("CheckLCO"), QStringLiteral("Proc. Aquis. Contr. (.LCO)")},
-        {QStringLiteral("CheckOSC"), QStringLiteral("Proc. Adm. Parcerias (.OSC)")},
-        {QStringLiteral("CheckDCD"), QStringLiteral("Compr. Despesa (.DCD)")},
-        {QStringLiteral("CheckCRD"), QStringLiteral("Abert. Cred. Adic. (.CRD)")},
-        {QStringLiteral("CheckOUT"), QStringLiteral("Outros Tipos Docs. (.OUT)")},
-        {QStringLiteral("CheckOSE"), QStringLiteral("Obras Serv. Engenh. (.OSE)")},
-        {QStringLiteral("CheckCPF"), QStringLiteral("Cad. Pessoal Folha (.CPF)")},
-        {QStringLiteral("CheckRPP"), QStringLiteral("Documentação RPPS (.RPP)")},
-        {QStringLiteral("CheckPAT"), QStringLiteral("Contr. Patrimonio (.PAT)")},
-        {QStringLiteral("CheckCTR"), QStringLiteral("Controle (.CTR)")},
-    };
-    return legendas.value(grupo);
-}
 
 namespace {
 
@@ -137,8 +74,7 @@ TelaSemJanela::TelaSemJanela(TDM_GerarArquivos &motor) : motor_(motor), raiz_(st
     t.BtnOficio = cria<QPushButton>(pagina0, QStringLiteral("btnOficio"));
     t.BtnVisualizar = cria<QPushButton>(erros, QStringLiteral("BtnVisualizar"));
     t.ComboXML = criaCombo(erros, QStringLiteral("ComboXML"), {QStringLiteral("TODOS")}, 0);
-    t.ComboFiltroErro = criaCombo(erros, QStringLiteral("ComboFiltroErro"),
-                                  {QStringLiteral("Erros"), QStringLiteral("Advertências"), QStringLiteral("Todos")}, 2);
+    t.ComboFiltroErro = criaCombo(erros, QStringLiteral("ComboFiltroErro"), ItensFiltroErro(), 2);
     t.Memo1 = cria<QPlainTextEdit>(sql, QStringLiteral("Memo1"));
 
     QObject **grupos[] = {&t.CheckBAS, &t.CheckORC, &t.CheckBAL, &t.CheckDCR, &t.CheckLCO, &t.CheckOSC, &t.CheckDCD,
@@ -159,21 +95,8 @@ TelaSemJanela::TelaSemJanela(TDM_GerarArquivos &motor) : motor_(motor), raiz_(st
     xml->setText(QStringLiteral("Marcar/Desmarcar Todos."));
     xml->setChecked(true);
     t.CheckBoxXML = xml;
-    // The file checkboxes in the screen's order, by layout code (the label lists them so).
-    std::vector<const LayoutSIM *> porCodigo;
-    for (const LayoutSIM &l : LayoutsSIM())
-        porCodigo.push_back(&l);
-    std::stable_sort(porCodigo.begin(), porCodigo.end(),
-                     [](const LayoutSIM *a, const LayoutSIM *b) { return qstrcmp(a->codigo, b->codigo) < 0; });
-    for (const LayoutSIM *pl : porCodigo) {
-        const LayoutSIM &l = *pl;
-        if (!l.TemCaixa())
-            continue;
-        auto *caixa = cria<QCheckBox>(pagina1, l.NomeCaixa());
-        caixa->setText(l.Legenda());
-        caixa->setProperty("grupo", l.Grupo());
-        caixa->setChecked(true);
-    }
+    for (const LayoutSIM *l : LayoutsComCaixa())
+        CriaCaixaArquivo(*l, pagina1);
 
     motor_._AtualizaTela = [] {};
     motor_._VerificaSeFaz = [r](const QString &arquivo, const QString &codigo) {
@@ -225,42 +148,17 @@ bool TelaSemJanela::EscolheMes(const QString &mes)
 
 void TelaSemJanela::SincronizaArquivos()
 {
-    for (QCheckBox *c : raiz_->findChildren<QCheckBox *>()) {
-        const QString grupo = c->property("grupo").toString();
-        if (c->text().toUpper().contains(QStringLiteral("(VETADO)"))) {
-            c->setChecked(false);
-            c->setEnabled(false);
-            continue;
-        }
-        if (grupo.isEmpty())
-            continue;
-        if (QCheckBox *g = Caixa(grupo))
-            c->setChecked(g->isChecked());
-    }
+    SincronizaCaixasArquivos(raiz_.get());
 }
 
 void TelaSemJanela::MontaListaEtiquetas()
 {
-    motor_._ListaEtiquetas.clear();
-    for (QCheckBox *c : raiz_->findChildren<QCheckBox *>()) {
-        if (c->property("grupo").toString().isEmpty() || !c->isChecked())
-            continue;
-        ++motor_._QtdProc;
-        const QString l = c->text();
-        motor_._ListaEtiquetas += QStringLiteral(" | ") + l.mid(0, 2) + l.mid(4, 3) + l.mid(8, 3);
-    }
+    ::MontaListaEtiquetas(raiz_.get(), motor_);
 }
 
 void TelaSemJanela::Gerar()
 {
-    MontaListaEtiquetas();
-    motor_._CboMesSim = Combo(QStringLiteral("CboMesSIM"))->currentText();
-    motor_._ComboResponsavel = Combo(QStringLiteral("ComboResponsavel"))->currentText();
-    motor_._ComboTipoEnvio = Combo(QStringLiteral("ComboTipoEnvio"))->currentText();
-    motor_._ComboTipoBalancete = Combo(QStringLiteral("ComboTipoBalancete"))->currentText();
-    motor_._EdMunicipio = Edit(QStringLiteral("EdMunicipio"))->text();
-    motor_._EdEmpresa = Edit(QStringLiteral("EdEmpresa"))->text();
-    // The municipality code as field 2 of every line: three digits, as the look-up gives it.
-    motor_._CodMunicipio = TextoLimpoZeros(3, Edit(QStringLiteral("EdMunicipio"))->text());
+    ::MontaListaEtiquetas(raiz_.get(), motor_);
+    CopiaEscolhas(raiz_.get(), motor_);
     motor_._Gerar();
 }

@@ -3,8 +3,9 @@
 // headless run and the tests drive the engine through it exactly as the screen does.
 #pragma once
 
+#include "TelaGeracao.h"
+
 #include <QString>
-#include <QStringList>
 
 #include <memory>
 
@@ -13,14 +14,6 @@ class QComboBox;
 class QLineEdit;
 class QWidget;
 class TDM_GerarArquivos;
-
-// Items of the screen's drop-down lists, in their order.
-const QStringList &ItensMesSIM();
-const QStringList &ItensTipoEnvio();
-const QStringList &ItensResponsavel();
-const QStringList &ItensTipoBalancete();
-// Captions of the fourteen group checkboxes, in the order of GruposSIM().
-QString LegendaGrupo(const QString &grupo);
 
 class TelaSemJanela {
 public:
