@@ -1,0 +1,134 @@
+// What the register tests share: the demo municipality's database in a temporary folder, a
+// "Kelvro.ini" beside a temporary executable folder pointing at it, and the connection module
+// `dm` opened on it; message boxes are recorded, never shown.
+#pragma once
+
+#include "BaseDados.h"
+#include "DadosDemo.h"
+#include "FbDatabase.h"
+#include "IniFile.h"
+#include "Messenger.h"
+#include "TestDatabase.h"
+#include "Transacao.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <memory>
+#include <ostream>
+
+inline void PrintTo(const QString &texto, std::ostream *os)
+{
+    *os << '"' << texto.toStdString() << '"';
+}
+
+class BaseRegistros : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(exe_.isValid());
+        base_ = std::make_unique<TestDatabase>(2026);
+        demo::GeraBaseDemo(base_->conexao(), 2026, 1);
+        PreparaBase(base_->conexao());
+        base_->conexao().close();
+
+        DefineDiretorioExe(exe_.path());
+        TIniFile ini(QDir(exe_.path()).filePath(QStringLiteral("Kelvro.ini")));
+        ini.WriteString(QStringLiteral("KELVRO"), QStringLiteral("ano"), QStringLiteral("2026"));
+        ini.WriteString(QStringLiteral("KELVRO"), QStringLiteral("Caminho_Base_Dados"), base_->pasta() + QLatin1Char('/'));
+        ini.WriteString(QStringLiteral("KELVRO"), QStringLiteral("SO_Servidor"), QStringLiteral("LINUX"));
+        modulo_ = std::make_unique<Tdm>();
+        dm = modulo_.get();
+        ErrosGravacao = 0;
+    }
+
+    void TearDown() override
+    {
+        ControlaTransacao(QStringLiteral("ROLLBACK"));
+        dm = nullptr;
+        modulo_->Conexao.close();
+        modulo_.reset();
+        base_.reset();
+        DefineDiretorioExe(QString());
+    }
+
+    // Tables of a test's own, made before the connection module opens the database.
+    virtual void PreparaBase(fb::Connection &) {}
+
+    // A value read through a connection of the test's own: what the database really holds.
+    QVariant Consulta(const QString &sql, const QVariantList &parametros = {})
+    {
+        auto conexao = base_->novaConexao();
+        QVariant valor;
+        {
+            fb::Statement st(*conexao, sql);
+            for (int i = 0; i < parametros.size(); ++i)
+                st.setParam(i, parametros.at(i));
+            st.execute();
+            if (st.next())
+                valor = st.value(0);
+            st.close();
+        }
+        conexao->close();
+        return valor;
+    }
+    long long Conta(const QString &sql, const QVariantList &parametros = {})
+    {
+        return Consulta(sql, parametros).toLongLong();
+    }
+    void Executa(const QString &sql, const QVariantList &parametros = {})
+    {
+        auto conexao = base_->novaConexao();
+        {
+            fb::Statement st(*conexao, sql);
+            for (int i = 0; i < parametros.size(); ++i)
+                st.setParam(i, parametros.at(i));
+            st.execute();
+        }
+        conexao->close();
+    }
+
+    // The save left no transaction of its own open on the connection.
+    static bool TransacaoFechada() { return Transacao == nullptr && !dm->Conexao.inTransaction(); }
+
+    // The texts of the boxes shown so far.
+    QStringList Caixas() const
+    {
+        QStringList textos;
+        for (const PedidoMensagem &p : caixas.mostradas())
+            textos << p.texto;
+        return textos;
+    }
+
+    static void Tecla(QWidget *alvo, QEvent::Type tipo, int key)
+    {
+        QKeyEvent evento(tipo, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(alvo, &evento);
+    }
+    // A key pressed and released on the widget that has the focus at each moment, as a
+    // keyboard delivers it.
+    static void TeclaNoFoco(QWidget *janela, int key)
+    {
+        QWidget *alvo = janela->focusWidget() ? janela->focusWidget() : janela;
+        Tecla(alvo, QEvent::KeyPress, key);
+        alvo = janela->focusWidget() ? janela->focusWidget() : janela;
+        Tecla(alvo, QEvent::KeyRelease, key);
+    }
+    static void Digita(QWidget *alvo, const QString &texto)
+    {
+        for (QChar c : texto) {
+            QKeyEvent press(QEvent::KeyPress, c.toUpper().unicode(), Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(alvo, &press);
+        }
+    }
+
+    MessengerRoteiro caixas;
+    QTemporaryDir exe_;
+    std::unique_ptr<TestDatabase> base_;
+    std::unique_ptr<Tdm> modulo_;
+};

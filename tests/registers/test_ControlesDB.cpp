@@ -1,0 +1,118 @@
+// The data-aware fields of the register screens, and what the client dataset now tells the
+// controls bound to it: the record update before BeforePost, and its own end.
+#include "ControlesDB.h"
+#include "DataSource.h"
+#include "KelvroDBGrid.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<ClientDataSet> NovoDataSet()
+{
+    auto ds = std::make_unique<ClientDataSet>();
+    ds->FieldDefs().Add(QStringLiteral("CODIGO"), DataSetFieldType::Integer);
+    ds->FieldDefs().Add(QStringLiteral("NOME"), DataSetFieldType::String, 5);
+    ds->FieldDefs().Add(QStringLiteral("TIPO"), DataSetFieldType::String, 1);
+    ds->CreateDataSet();
+    return ds;
+}
+
+void Digita(QWidget *alvo, const QString &texto)
+{
+    for (QChar c : texto) {
+        QKeyEvent press(QEvent::KeyPress, c.toUpper().unicode(), Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(alvo, &press);
+    }
+}
+
+TEST(ControlesDB, TypingIntoAnEmptyDatasetInsertsAndThePostWritesBeforeBeforePost)
+{
+    auto ds = NovoDataSet();
+    TDataSource fonte(ds.get());
+    TDBEdit nome;
+    nome.SetDataSource(&fonte);
+    nome.SetDataField(QStringLiteral("NOME"));
+    EXPECT_EQ(nome.maxLength(), 5);
+    QString vistoPelaTela;
+    ds->BeforePost = [&](ClientDataSet &d) { vistoPelaTela = d.FieldByName(QStringLiteral("NOME")).AsString(); };
+
+    Digita(&nome, QStringLiteral("Ana"));
+    EXPECT_EQ(ds->State(), DataSetState::Insert);
+    EXPECT_EQ(nome.text(), QStringLiteral("Ana"));  // the first letter survived the insert
+    ds->Post();
+    EXPECT_EQ(vistoPelaTela, QStringLiteral("Ana"));
+    EXPECT_EQ(ds->FieldByName(QStringLiteral("NOME")).AsString(), QStringLiteral("Ana"));
+}
+
+TEST(ControlesDB, TheComboStoresTheCodeOfTheItemAndShowsTheItemOfTheCode)
+{
+    auto ds = NovoDataSet();
+    ds->Append();
+    ds->FieldByName(QStringLiteral("TIPO")).SetAsString(QStringLiteral("2"));
+    ds->Post();
+    TDataSource fonte(ds.get());
+    TRzDBComboBox tipo;
+    tipo.AddItemValue(QStringLiteral("ORDENADOR DE DESPESA"), QStringLiteral("1"));
+    tipo.AddItemValue(QStringLiteral("RESPONSÁVEL PATRIMONIO"), QStringLiteral("2"));
+    tipo.AddItemValue(QString(), QString());
+    tipo.SetDataSource(&fonte);
+    tipo.SetDataField(QStringLiteral("TIPO"));
+    EXPECT_EQ(tipo.currentIndex(), 1);
+
+    struct Caso {
+        int item;
+        QVariant gravado;
+    };
+    const Caso casos[] = {{0, QStringLiteral("1")}, {2, QVariant()}, {1, QStringLiteral("2")}};
+    for (const Caso &c : casos) {
+        tipo.setCurrentIndex(c.item);
+        emit tipo.activated(c.item);  // as the user's choice reports it
+        EXPECT_EQ(ds->State(), DataSetState::Edit);
+        ds->Post();
+        EXPECT_EQ(ds->FieldByName(QStringLiteral("TIPO")).Value(), c.gravado) << c.item;
+        EXPECT_EQ(tipo.currentIndex(), c.item);
+    }
+
+    // A code no item has shows no selection.
+    ds->Edit();
+    ds->FieldByName(QStringLiteral("TIPO")).SetAsString(QStringLiteral("9"));
+    ds->Post();
+    EXPECT_EQ(tipo.currentIndex(), -1);
+}
+
+TEST(ControlesDB, ADestroyedDatasetLeavesItsSourceAndGridWithout)
+{
+    auto ds = NovoDataSet();
+    ds->Append();
+    ds->FieldByName(QStringLiteral("NOME")).SetAsString(QStringLiteral("Ana"));
+    ds->Post();
+    TDataSource fonte(ds.get());
+    TDBEdit nome;
+    nome.SetDataSource(&fonte);
+    nome.SetDataField(QStringLiteral("NOME"));
+    TKelvroDBGrid grade;
+    grade.SetDataSet(ds.get());
+    EXPECT_EQ(nome.text(), QStringLiteral("Ana"));
+    EXPECT_EQ(grade.model()->rowCount(), 1);
+
+    ds.reset();
+    EXPECT_EQ(fonte.DataSet(), nullptr);
+    EXPECT_EQ(fonte.State(), DataSetState::Inactive);
+    EXPECT_EQ(nome.text(), QString());
+    EXPECT_EQ(grade.DataSet(), nullptr);
+    EXPECT_EQ(grade.model()->rowCount(), 0);
+
+    // Both can be given another dataset afterwards (nothing was left pointing at the old one).
+    auto outro = NovoDataSet();
+    fonte.SetDataSet(outro.get());
+    grade.SetDataSet(outro.get());
+    EXPECT_EQ(fonte.DataSet(), outro.get());
+}
+
+}  // namespace
