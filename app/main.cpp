@@ -10,6 +10,7 @@
 #include "ModulosIniciais.h"
 #include "PrincipalPRALM.h"
 #include "SqlQuery.h"
+#include "UGerarArquivoTXT.h"
 #include "funcoes.h"
 #include "uAppException.h"
 
@@ -69,6 +70,7 @@ int main(int argc, char **argv)
         TFrmPrincipalPRALM janela;
         // The generation and register screens are given to the main window here as they are
         // built (DefineTela, DefineTelaMdi); their actions stay disabled until then.
+        janela.DefineTelaMdi(janela.AcGerar, [] { return new TfrmGeraArquivoTXT; });
 
         TModulosIniciais modulos;
         DefineModulosIniciais(modulos);
