@@ -1,0 +1,413 @@
+#include "uDM_Gestores.h"
+
+#include "Abort.h"
+#include "BaseDados.h"
+#include "Cp1252.h"
+#include "Transacao.h"
+#include "funcoes.h"
+#include "uAppException.h"
+
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+const QString kSqlLista = QStringLiteral("SELECT G.CODIGO, G.NOME, G.DT_INICIO, G.DT_FIM, G.TIPO, G.CODLO\n"
+                                         "FROM PRALM_GEST G\n"
+                                         "ORDER BY G.NOME");
+
+const QString kSqlGestor = QStringLiteral("SELECT G.*, T.NOME AS UNIDADE\n"
+                                          "FROM PRALM_GEST G\n"
+                                          "LEFT JOIN TABUNIDADE T ON T.CODLO = G.CODLO\n"
+                                          "WHERE CODIGO =:CODIGO");
+
+const QString kSqlValidaUnidade =
+    QStringLiteral(" SELECT    DISTINCT    U.PODER, U.ORGAO, U.UNIDADE, U.NOME, U.CODLO "
+                   " FROM TABUNIDADE U "
+                   " INNER JOIN DESDIS D ON D.PODER = U.PODER AND D.ORGAO = U.ORGAO AND D.UNIDADE = U.UNIDADE "
+                   " WHERE D.EXTRA = 'N' "
+                   "   AND U.CODLO = :CODLO");
+
+// The court codes of the file are numbers: "1" names the unit whose code is stored as "001"
+// as well. A code column that does not hold a number matches nothing (and breaks nothing).
+QString CodigoNumerico(const QString &coluna)
+{
+    return QStringLiteral("CASE WHEN TRIM(%1) SIMILAR TO '[0-9]{1,18}' THEN CAST(TRIM(%1) AS BIGINT) END").arg(coluna);
+}
+
+const QString kSqlUnidadeTce = QStringLiteral(" SELECT U.CODLO, U.NOME "
+                                              " FROM TABUNIDADE U "
+                                              " INNER JOIN TABORGAO O ON O.PODER = U.PODER AND O.ORGAO = U.ORGAO "
+                                              " INNER JOIN TABPODER P ON P.PODER = U.PODER "
+                                              " WHERE %1 = :UG "
+                                              "   AND %2 = :PODER "
+                                              "   AND %3 = :ORGAO")
+                                   .arg(CodigoNumerico(QStringLiteral("U.CODTCE")), CodigoNumerico(QStringLiteral("P.CODTCE")),
+                                        CodigoNumerico(QStringLiteral("O.CODTCE")));
+
+constexpr int kCamposImportacao = 16;
+
+// Lines of the file (CR LF, LF or CR), without the blank ones that end it.
+QStringList LinhasDoArquivo(const QByteArray &bytes)
+{
+    QString texto = cp1252::decode(bytes);
+    texto.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    texto.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QStringList linhas = texto.split(QLatin1Char('\n'));
+    while (!linhas.isEmpty() && linhas.last().trimmed().isEmpty())
+        linhas.removeLast();
+    return linhas;
+}
+
+bool EhNumero(const QString &texto)
+{
+    static const QRegularExpression digitos(QStringLiteral("^[0-9]{1,18}$"));
+    return digitos.match(texto).hasMatch();
+}
+
+// A silent guard that sets a flag for its lifetime.
+class Marcador {
+public:
+    explicit Marcador(bool &flag) : flag_(flag) { flag_ = true; }
+    ~Marcador() { flag_ = false; }
+
+private:
+    bool &flag_;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+
+QStringList SeparaCamposImportacao(const QString &linha)
+{
+    // Blanks are the control characters and the space; a NUL ends the line.
+    auto branco = [](QChar c) { return c.unicode() >= 1 && c.unicode() <= 32; };
+    const qsizetype n = linha.indexOf(QChar(0)) >= 0 ? linha.indexOf(QChar(0)) : linha.size();
+    QStringList campos;
+    qsizetype p = 0;
+    while (p < n && branco(linha.at(p)))
+        ++p;
+    while (p < n) {
+        QString campo;
+        if (linha.at(p) == QLatin1Char('"')) {
+            ++p;
+            while (p < n) {
+                if (linha.at(p) == QLatin1Char('"')) {
+                    ++p;
+                    if (p >= n || linha.at(p) != QLatin1Char('"'))
+                        break;
+                }
+                campo += linha.at(p++);
+            }
+        } else {
+            const qsizetype inicio = p;
+            while (p < n && !branco(linha.at(p)) && linha.at(p) != QLatin1Char(','))
+                ++p;
+            campo = linha.mid(inicio, p - inicio);
+        }
+        campos << campo;
+        while (p < n && branco(linha.at(p)))
+            ++p;
+        if (p < n && linha.at(p) == QLatin1Char(',')) {
+            if (p + 1 >= n)
+                campos << QString();  // a last comma opens an empty last field
+            do {
+                ++p;
+            } while (p < n && branco(linha.at(p)));
+        }
+    }
+    return campos;
+}
+
+// ---------------------------------------------------------------------------------------
+// TDM_Gestores
+
+TDM_Gestores::TDM_Gestores(QObject *dono)
+    : TDM_Cadastro(dono), dspLista(dm->Conexao), dspGestor(dm->Conexao), qrAux(dm->Conexao)
+{
+    dspLista.SetReadOnly(true);
+    cdsLista.SetProvider(&dspLista);
+    cdsLista.SetCommandText(kSqlLista);
+    dsLista.SetDataSet(&cdsLista);
+    DefineLista(cdsLista, [this](const QString &texto) {
+        AcaoTela(QStringLiteral("PANEL"), QStringLiteral("ATRIBUIR"), Tela.pnMsg, texto);
+    });
+
+    dspGestor.SetUpdateTableName(QStringLiteral("PRALM_GEST"));
+    dspGestor.SetExcludedFields({QStringLiteral("UNIDADE")});
+    cdsGestor.SetProvider(&dspGestor);
+    cdsGestor.SetCommandText(kSqlGestor);
+    dsGestor.SetDataSet(&cdsGestor);
+    DefineEdicao(cdsGestor, QStringLiteral("CODIGO"));
+    // A code of its own, so that two managers typed in one after the other never collide
+    // (imported managers take their line numbers instead).
+    cdsGestor.OnNewRecord = [this](ClientDataSet &ds) {
+        if (!importando_)
+            ds.FieldByName(QStringLiteral("CODIGO")).SetAsInteger(ProximoCodigo());
+    };
+
+    cdsGestor.Open();
+    cdsLista.Open();
+}
+
+TDM_Gestores::~TDM_Gestores()
+{
+    cdsGestor.Close();
+    cdsLista.Close();
+}
+
+void TDM_Gestores::AcaoTela(const QString &tipo, const QString &acao, QObject *controle, const QVariant &valor,
+                            QVariant *resultado)
+{
+    Q_UNUSED(resultado);
+    if (tipo == QLatin1String("EDIT")) {
+        if (acao == QLatin1String("FOCO"))
+            DaFoco(controle);
+    } else if (tipo == QLatin1String("BOTAO")) {
+        if (acao == QLatin1String("CLICK"))
+            Clica(controle);
+    } else if (tipo == QLatin1String("PANEL")) {
+        if (acao == QLatin1String("ATRIBUIR"))
+            AtribuiLegenda(controle, valor);
+    }
+}
+
+int TDM_Gestores::ProximoCodigo()
+{
+    for (;;) {
+        qrAux.SetSQL(QStringLiteral("SELECT NEXT VALUE FOR GEN_PRALM_GEST AS CODIGO FROM RDB$DATABASE"));
+        qrAux.Open();
+        const qint64 codigo = qrAux.FieldByName(QStringLiteral("CODIGO")).AsLargeInt();
+        qrAux.Close();
+        qrAux.SetSQL(QStringLiteral("SELECT COUNT(*) AS N FROM PRALM_GEST WHERE CODIGO = :CODIGO"));
+        qrAux.Params().ParamByName(QStringLiteral("CODIGO")).setValue(codigo);
+        qrAux.Open();
+        const bool usado = qrAux.FieldByName(QStringLiteral("N")).AsInteger() > 0;
+        qrAux.Close();
+        if (!usado && codigo > 0)
+            return int(codigo);
+    }
+}
+
+void TDM_Gestores::_AbreGestor(const QVariant &codigo)
+{
+    cdsGestor.Close();
+    cdsGestor.Params().ParamByName(QStringLiteral("CODIGO")).setValue(codigo);
+    cdsGestor.Open();
+}
+
+void TDM_Gestores::_Inserir()
+{
+    InsereRegistro({QStringLiteral("CODIGO")});
+    AcaoTela(QStringLiteral("EDIT"), QStringLiteral("FOCO"), Tela.EdUnidGestora);
+}
+
+bool TDM_Gestores::_Alterar()
+{
+    return AlteraRegistro();
+}
+
+void TDM_Gestores::_Excluir()
+{
+    if (ExcluiRegistro())
+        AcaoTela(QStringLiteral("BOTAO"), QStringLiteral("CLICK"), Tela.BitOk);
+}
+
+void TDM_Gestores::_Gravar()
+{
+    GravacaoConfirmada();
+}
+
+void TDM_Gestores::_Cancelar()
+{
+    CancelaAlteracoes();
+}
+
+void TDM_Gestores::_Pesquisar(const QString &Filtro, int Opcao)
+{
+    if (Filtro.isEmpty()) {
+        MensagemOk(QStringLiteral("Atenção! Informe o filtro da pesquisa!"));
+        Abort();
+    }
+    // The filter is a bound value: a name with an apostrophe is searched as typed.
+    QString condicao;
+    QVariant valor;
+    if (Opcao == 1) {
+        condicao = QStringLiteral(" WHERE G.NOME LIKE :FILTRO");
+        valor = QLatin1Char('%') + Filtro + QLatin1Char('%');
+    } else if (Opcao == 0) {
+        condicao = QStringLiteral(" WHERE G.CODIGO = :FILTRO");
+        valor = Filtro.trimmed();
+    }
+    cdsLista.Close();
+    cdsLista.SetCommandText(QStringLiteral(" SELECT G.CODIGO, G.NOME, G.DT_INICIO, G.DT_FIM, G.TIPO, G.CODLO "
+                                           " FROM PRALM_GEST G ")
+                            + condicao + QStringLiteral(" ORDER BY G.NOME"));
+    if (!condicao.isEmpty())
+        cdsLista.Params().ParamByName(QStringLiteral("FILTRO")).setValue(valor);
+    cdsLista.Open();
+}
+
+void TDM_Gestores::_DefineUnidade(const QVariant &codlo, const QVariant &nome)
+{
+    if (cdsGestor.State() == DataSetState::Browse)
+        cdsGestor.Edit();
+    cdsGestor.FieldByName(QStringLiteral("UNIDADE")).SetValue(nome);
+    cdsGestor.FieldByName(QStringLiteral("CODLO")).SetValue(codlo);
+}
+
+bool TDM_Gestores::_ValidaUnidGestora(const QString &Valor)
+{
+    qrAux.SetSQL(kSqlValidaUnidade);
+    qrAux.Params().ParamByName(QStringLiteral("CODLO")).setValue(Valor);
+    qrAux.Open();
+    const bool achou = !qrAux.IsEmpty();
+    const QVariant nome = achou ? qrAux.FieldByName(QStringLiteral("NOME")).Value() : QVariant();
+    const QVariant codlo = achou ? qrAux.FieldByName(QStringLiteral("CODLO")).Value() : QVariant();
+    qrAux.Close();
+    _DefineUnidade(codlo, nome);
+    if (!achou)
+        MensagemOk(QStringLiteral("Código Não Localizado..."));
+    return achou;
+}
+
+QVariant TDM_Gestores::unidadePorCodigosTce(const QString &ug, const QString &orgao, const QString &unidade)
+{
+    qrAux.SetSQL(kSqlUnidadeTce);
+    qrAux.Params().ParamByName(QStringLiteral("UG")).setValue(ug.toLongLong());
+    qrAux.Params().ParamByName(QStringLiteral("PODER")).setValue(orgao.toLongLong());
+    qrAux.Params().ParamByName(QStringLiteral("ORGAO")).setValue(unidade.toLongLong());
+    qrAux.Open();
+    QVariant codlo;
+    if (!qrAux.IsEmpty()) {
+        qrAux.First();
+        const QString texto = qrAux.FieldByName(QStringLiteral("CODLO")).AsString();
+        if (!texto.isEmpty())
+            codlo = texto;
+    }
+    qrAux.Close();
+    return codlo;
+}
+
+// Reads one line into a new record and posts it. Returns why the line cannot be imported, or
+// an empty text once the record is posted.
+QString TDM_Gestores::importaLinha(const QStringList &campos, int linha)
+{
+    if (campos.size() < kCamposImportacao)
+        return QStringLiteral("a linha tem %1 campos e são esperados %2").arg(campos.size()).arg(kCamposImportacao);
+    auto campo = [&](int n) { return campos.at(n - 1).trimmed(); };  // counted from 1
+
+    // The file's codes of the managing unit (4), its organ (5) and its budget unit (6).
+    const struct {
+        int numero;
+        const char *nome;
+    } codigos[] = {{4, "da unidade gestora"}, {5, "do órgão"}, {6, "da unidade orçamentária"}};
+    for (const auto &c : codigos) {
+        if (!EhNumero(campo(c.numero)))
+            return QStringLiteral("o código %1 (campo %2) não é um número: \"%3\"")
+                .arg(QString::fromUtf8(c.nome))
+                .arg(c.numero)
+                .arg(campo(c.numero));
+    }
+    QDate inicio;
+    const QString data = campo(11);
+    if (data.size() == 8) {
+        bool ok = EhNumero(data);
+        if (ok)
+            inicio = QDate(data.left(4).toInt(), data.mid(4, 2).toInt(), data.mid(6, 2).toInt());
+        if (!ok || !inicio.isValid())
+            return QStringLiteral("a data de início \"%1\" (campo 11) não é uma data válida").arg(data);
+    }
+    const QVariant codlo = unidadePorCodigosTce(campo(4), campo(5), campo(6));
+
+    cdsGestor.Append();
+    try {
+        cdsGestor.FieldByName(QStringLiteral("CODIGO")).SetAsInteger(linha);
+        if (codlo.isValid())
+            cdsGestor.FieldByName(QStringLiteral("CODLO")).SetValue(codlo);
+        cdsGestor.FieldByName(QStringLiteral("CPF")).SetAsString(campo(7));
+        cdsGestor.FieldByName(QStringLiteral("INGRESSO")).SetAsString(campo(8));
+        cdsGestor.FieldByName(QStringLiteral("VINCULO")).SetAsString(campo(9));
+        // The file's field 10 is the official act's number; it is kept as the appointment.
+        cdsGestor.FieldByName(QStringLiteral("NOMEACAO")).SetAsString(campo(10));
+        if (inicio.isValid())
+            cdsGestor.FieldByName(QStringLiteral("DT_INICIO")).SetAsDate(inicio);
+        cdsGestor.FieldByName(QStringLiteral("NOME")).SetAsString(campo(13));
+        cdsGestor.FieldByName(QStringLiteral("CARGO")).SetAsString(campo(15));
+        // The file's field 16 is "1" for an expense authoriser and "0" for the other roles.
+        cdsGestor.FieldByName(QStringLiteral("TIPO")).SetAsString(campo(16));
+        cdsGestor.Post();
+    } catch (...) {
+        cdsGestor.Cancel();
+        throw;
+    }
+    return QString();
+}
+
+void TDM_Gestores::_Importar(const QString &Arquivo)
+{
+    if (Arquivo.trimmed().isEmpty() || !QFileInfo(Arquivo).isFile())
+        return;
+    QFile arquivo(Arquivo);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        return;
+    const QStringList linhas = LinhasDoArquivo(arquivo.readAll());
+    arquivo.close();
+
+    _AbreGestor(-1);
+    auto falha = [this](const QString &detalhe) {
+        cdsGestor.Cancel();
+        cdsGestor.CancelUpdates();
+        MensagemOk(QStringLiteral("Erro ao importar arquivo.\r\r") + detalhe + QStringLiteral("\r\rNenhum gestor foi gravado."));
+        Abort();
+    };
+
+    {
+        Marcador importando(importando_);
+        cdsGestor.DisableControls();
+        struct Reativa {
+            ClientDataSet &ds;
+            ~Reativa() { ds.EnableControls(); }
+        } reativa{cdsGestor};
+        for (int i = 0; i < linhas.size(); ++i) {
+            const int numero = i + 1;
+            QString motivo;
+            try {
+                motivo = importaLinha(SeparaCamposImportacao(linhas.at(i)), numero);
+            } catch (const EAbort &) {
+                motivo = QStringLiteral("o registro foi recusado");
+            } catch (const std::exception &e) {
+                motivo = MensagemExcecao(e);
+            }
+            if (!motivo.isEmpty())
+                falha(QStringLiteral("Linha %1: %2.").arg(numero).arg(motivo));
+        }
+    }
+
+    try {
+        ControlaTransacao(QStringLiteral("BEGIN"));
+        if (AplicaPendentes() > 0) {
+            FechaTransacao();
+            const FalhaGravacao primeira = FalhasGravacao().front();
+            const int outras = int(FalhasGravacao().size()) - 1;
+            QString detalhe = QStringLiteral("Linha %1: ").arg(primeira.chave.toInt());
+            detalhe += primeira.ChaveDuplicada()
+                ? QStringLiteral("o código %1 já está cadastrado.").arg(primeira.chave.toInt())
+                : primeira.mensagem;
+            if (outras > 0)
+                detalhe += QStringLiteral("\rOutras %1 linhas também foram recusadas.").arg(outras);
+            falha(detalhe);
+        }
+        ControlaTransacao(QStringLiteral("COMMIT"));
+    } catch (const EAbort &) {
+        throw;
+    } catch (const std::exception &e) {
+        FechaTransacao();
+        falha(MensagemExcecao(e));
+    }
+    ReabreLista();
+    MensagemOk(QStringLiteral("O Arquivo foi Importado com Sucesso!"));
+}
