@@ -29,6 +29,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
@@ -61,6 +62,9 @@ W *cria(QWidget *pai, const char *nome)
 QComboBox *criaCombo(QWidget *pai, const char *nome, const QStringList &itens, int indice)
 {
     auto *c = cria<QComboBox>(pai, nome);
+    // A long item shows whole in the open list; closed, the combo takes the room it is given.
+    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    c->setMinimumContentsLength(18);
     c->addItems(itens);
     c->setCurrentIndex(indice);
     return c;
@@ -362,7 +366,7 @@ void TfrmGeraArquivoTXT::criaPaginaGeracao()
     GridList->SetColunas({{QStringLiteral("STATUS"), QStringLiteral("Status"), 44},
                           {QStringLiteral("NOME"), QStringLiteral("Nome"), 110},
                           {QStringLiteral("DESCRICAO"), QStringLiteral("Descricao"), 330},
-                          {QStringLiteral("LINHAS"), QStringLiteral("Qtde de Linhas"), 95},
+                          {QStringLiteral("LINHAS"), QStringLiteral("Qtde de Linhas"), 105},
                           {QStringLiteral("DATA"), QStringLiteral("Data Geração"), 90},
                           {QStringLiteral("TAMANHO"), QStringLiteral("Tamanho Arq."), 90},
                           {QStringLiteral("SALVOEM"), QStringLiteral("Salvo Em:"), 360}});
@@ -378,26 +382,29 @@ void TfrmGeraArquivoTXT::criaPaginaGeracao()
     }
     legenda->addStretch();
 
-    auto *escolhas = new QVBoxLayout;
-    for (QWidget *w : {consolidar, diretorio, referencia, envio, responsavel, balancete})
-        escolhas->addWidget(w);
-    escolhas->addStretch();
-
     auto *botoes = new QHBoxLayout;
     botoes->addWidget(btnEtiqueta);
     botoes->addWidget(btnOficio);
     botoes->addStretch();
     botoes->addWidget(CkZipar);
 
-    auto *direita = new QVBoxLayout;
-    direita->addWidget(entidade);
-    direita->addWidget(PnlProgresso);
+    auto coluna = [](std::initializer_list<QWidget *> caixas) {
+        auto *c = new QVBoxLayout;
+        for (QWidget *w : caixas)
+            c->addWidget(w);
+        return c;
+    };
+    QVBoxLayout *direita = coluna({entidade, PnlProgresso});
     direita->addLayout(botoes);
-    direita->addStretch();
+    QVBoxLayout *esquerda = coluna({consolidar, diretorio, referencia});
+    QVBoxLayout *meio = coluna({envio, responsavel, balancete});
+    for (QVBoxLayout *c : {esquerda, meio, direita})
+        c->addStretch();
 
     auto *topo = new QHBoxLayout;
-    topo->addLayout(escolhas, 2);
-    topo->addLayout(direita, 3);
+    topo->addLayout(esquerda, 3);
+    topo->addLayout(meio, 3);
+    topo->addLayout(direita, 4);
 
     auto *pagina = new QVBoxLayout(p);
     pagina->addLayout(topo);
@@ -410,34 +417,47 @@ void TfrmGeraArquivoTXT::criaPaginaArquivos()
     QWidget *p = TabArquivos;
 
     auto *grupos = grupo(QStringLiteral("Grupo de Documentos"), p);
-    auto *gradeGrupos = new QGridLayout(grupos);
+    auto *colunaGrupos = new QVBoxLayout(grupos);
     QCheckBox **caixas[] = {&CheckBAS, &CheckORC, &CheckBAL, &CheckDCR, &CheckLCO, &CheckOSC, &CheckDCD,
                             &CheckCRD, &CheckOUT, &CheckOSE, &CheckCPF, &CheckRPP, &CheckPAT, &CheckCTR};
     const std::vector<const char *> &nomes = GruposSIM();
     for (size_t i = 0; i < nomes.size(); ++i) {
         *caixas[i] = criaCaixa(grupos, nomes[i], LegendaGrupo(QLatin1String(nomes[i])), true);
-        gradeGrupos->addWidget(*caixas[i], int(i / 2), int(i % 2));
+        colunaGrupos->addWidget(*caixas[i]);
     }
+    colunaGrupos->addSpacing(8);
     CheckTOD = criaCaixa(grupos, "CheckTOD", QStringLiteral("Marcar Todos"), true);
-    gradeGrupos->addWidget(CheckTOD, int((nomes.size() + 1) / 2), 0, 1, 2);
-    gradeGrupos->setRowStretch(int((nomes.size() + 1) / 2) + 1, 1);
+    colunaGrupos->addWidget(CheckTOD);
+    colunaGrupos->addStretch();
 
-    PnlArquivos = grupo(QStringLiteral("Listagem dos arquivos a serem gerados"), p);
+    PnlArquivos = grupo(QStringLiteral("Listagem dos arquivos a serem gerados"), nullptr);
     PnlArquivos->setObjectName(QStringLiteral("PnlArquivos"));
+    // Eighty-six captions in three columns: a point smaller, so that a common screen holds them.
+    QFont fonteArquivos = PnlArquivos->font();
+    fonteArquivos.setPointSizeF(fonteArquivos.pointSizeF() - 1);
+    PnlArquivos->setFont(fonteArquivos);
     auto *gradeArquivos = new QGridLayout(PnlArquivos);
     const std::vector<const LayoutSIM *> layouts = LayoutsComCaixa();
-    const int linhas = int((layouts.size() + 3) / 4);
+    constexpr int kColunas = 3;
+    const int linhas = int((layouts.size() + kColunas - 1) / kColunas);
     for (size_t i = 0; i < layouts.size(); ++i)
         gradeArquivos->addWidget(CriaCaixaArquivo(*layouts[i], PnlArquivos), int(i) % linhas, int(i) / linhas);
     gradeArquivos->setVerticalSpacing(0);
+    gradeArquivos->setHorizontalSpacing(2);
+    gradeArquivos->setContentsMargins(4, 4, 4, 4);
     // The file checkboxes follow their groups only.
     PnlArquivos->setEnabled(false);
+    // The list scrolls on a small screen; the scroll bar stays usable with the panel disabled.
+    auto *rolagem = new QScrollArea(p);
+    rolagem->setWidget(PnlArquivos);
+    rolagem->setWidgetResizable(true);
+    rolagem->setFrameShape(QFrame::NoFrame);
 
     CheckBoxXML = criaCaixa(p, "CheckBoxXML", QStringLiteral("Marcar/Desmarcar Todos."), true);
 
     auto *topo = new QHBoxLayout;
     topo->addWidget(grupos);
-    topo->addWidget(PnlArquivos, 1);
+    topo->addWidget(rolagem, 1);
     auto *rodape = new QHBoxLayout;
     rodape->addWidget(
         new QLabel(QStringLiteral("  Mesmo marcando todos os Arquivos o sistema só irá gerar os que forem referentes ao Tipo escolhido."), p),
@@ -543,19 +563,37 @@ void TfrmGeraArquivoTXT::ligaEventos()
         if (ok && estado >= 0 && estado <= 4)
             p.drawImage(r.topLeft() + QPoint(1, 1), IconeStatus(estado));
     };
-    // DBGrid1DrawColumnCell: the error icon for an error, the warning icon for the rest,
-    // 22 pixels in, the kind's text after it.
+    // DBGrid1DrawColumnCell: the error icon for an error, the warning icon for the rest, 22
+    // pixels in (the middle of the column's 60).
     DBGrid1->OnDrawColumnCell = [](QPainter &p, const QRect &r, int coluna, const QStyleOptionViewItem &opcao) {
         if (coluna != 0)
             return;
         p.fillRect(r, opcao.backgroundBrush);
-        const QString estado = opcao.index.data().toString().trimmed();
-        const QPoint canto(r.left() + 22, r.top());
-        p.drawImage(canto, IconeStatus(estado == u"ERRO" ? 0 : 4));
-        p.setPen(opcao.palette.color(QPalette::Text));
-        p.drawText(QRect(canto.x() + 20, r.top(), r.right() - canto.x() - 20, r.height()), Qt::AlignVCenter | Qt::AlignLeft,
-                   estado);
+        const bool erro = opcao.index.data().toString().trimmed() == u"ERRO";
+        p.drawImage(QPoint(r.left() + 22, r.top()), IconeStatus(erro ? 0 : 4));
     };
+}
+
+// Each column of the log gets 10 pixels per character of its title when the title is longer
+// than every value of its field, else 8 per character of the longest value. The shared
+// AjustaColunas pairs the n-th column with the n-th field of the dataset, which the log's
+// columns do not follow (STATUS, TIPO, SEQ... over SEQ, STATUS, TIPO...): its widths would
+// land on the wrong columns.
+void TfrmGeraArquivoTXT::AjustaColunasLog()
+{
+    ClientDataSet &log = _DM_GeraArquivos->CdsLOG;
+    const std::vector<ColunaGrid> &colunas = DBGrid1->Colunas();
+    std::vector<qsizetype> maior(colunas.size(), 0);
+    log.DisableControls();
+    for (log.First(); !log.Eof(); log.Next())
+        for (size_t i = 0; i < colunas.size(); ++i)
+            maior[i] = std::max(maior[i], log.FieldByName(colunas[i].campo).AsString().size());
+    log.First();
+    log.EnableControls();
+    for (size_t i = 0; i < colunas.size(); ++i) {
+        const qsizetype titulo = colunas[i].titulo.size();
+        DBGrid1->setColumnWidth(int(i), int(titulo > maior[i] ? 10 * titulo : 8 * maior[i]));
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -773,7 +811,7 @@ void TfrmGeraArquivoTXT::btnGeraArq1Click()
             m.CdsLOG.LoadFromFile(m.CaminhoXML(QStringLiteral("LOG_ERROS.XML")));
             if (!m.CdsLOG.Active())
                 m.CdsLOG.Open();
-            AjustaColunas(DBGrid1, m.CdsLOG);
+            AjustaColunasLog();
         }
     });
     update();

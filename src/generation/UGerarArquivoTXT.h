@@ -120,6 +120,8 @@ public:
     // The body of the engine's _VerificaSeFaz.
     bool ArquivoMarcado(const QString &arquivo, const QString &codigo) const;
     void MontaListaEtiquetas();
+    // Fits the log grid's columns to the log's rows (after a run with findings).
+    void AjustaColunasLog();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -1,0 +1,286 @@
+// The generation screen on the demo municipality's database: the entity lookup, a whole run
+// of a month started from the screen, a refused run, a run that fails, and "Cancelar" pressed
+// while the run goes.
+#include "test_TelaGeracao.h"
+
+#include "KelvroDBGrid.h"
+#include "LocalizaEmpresa.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+using namespace telageracao;
+
+QStringList textos(const MessengerRoteiro &caixas)
+{
+    QStringList t;
+    for (const PedidoMensagem &m : caixas.mostradas())
+        t << m.texto;
+    return t;
+}
+
+// Every opaque pixel of the state icon is on the grid at `origem` (viewport coordinates).
+bool iconeDesenhado(const QImage &grade, const QPoint &origem, int estado)
+{
+    const QImage &icone = TfrmGeraArquivoTXT::IconeStatus(estado);
+    int opacos = 0;
+    for (int y = 0; y < icone.height(); ++y)
+        for (int x = 0; x < icone.width(); ++x) {
+            const QRgb p = icone.pixel(x, y);
+            if (qAlpha(p) < 255)
+                continue;
+            ++opacos;
+            if ((grade.pixel(origem + QPoint(x, y)) & 0xFFFFFF) != (p & 0xFFFFFF))
+                return false;
+        }
+    return opacos > 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Entity lookup
+// ---------------------------------------------------------------------------------------------
+
+TEST_F(TelaComBanco, TheEntityLookupFillsTheEntityAndTheThreeDigitMunicipality)
+{
+    TfrmGeraArquivoTXT f;
+    f.show();
+    f.EdMunicipio->setText(QStringLiteral("9"));
+    f.EdEmpresa->setText(QStringLiteral("7"));
+    f.LblNome->setText(QStringLiteral("antes"));
+
+    // Cancelled: nothing but the focus changes.
+    EXPECT_TRUE(comDialogo<TFrmPesquisaEmpresa>([&] { f.BtnEntidade->click(); }, [](TFrmPesquisaEmpresa &d) { d.btnVoltar->click(); }));
+    EXPECT_EQ(f.EdMunicipio->text(), QStringLiteral("9"));
+    EXPECT_EQ(f.EdEmpresa->text(), QStringLiteral("7"));
+    EXPECT_EQ(f.LblNome->text(), QStringLiteral("antes"));
+
+    QString nome;
+    EXPECT_TRUE(comDialogo<TFrmPesquisaEmpresa>([&] { f.BtnEntidade->click(); }, [&](TFrmPesquisaEmpresa &d) {
+        ASSERT_TRUE(d.cdsLocEmpresa.Locate(QStringLiteral("EMPRESA"), 2));
+        nome = d.cdsLocEmpresa.FieldByName(QStringLiteral("NOME")).AsString();
+        d.btnOk->click();
+    }));
+    const QString municipio = QStringLiteral("%1").arg(demo::CodigoMunicipioTce(), 3, 10, QLatin1Char('0'));
+    EXPECT_EQ(f.EdMunicipio->text(), municipio);
+    EXPECT_EQ(f.Motor()._CodMunicipio, municipio);
+    EXPECT_EQ(f.EdEmpresa->text(), QStringLiteral("2"));
+    EXPECT_EQ(f.LblNome->text(), QStringLiteral("2 - ") + nome);
+    EXPECT_TRUE(caixas.mostradas().empty());
+}
+
+// ---------------------------------------------------------------------------------------------
+// A whole run
+// ---------------------------------------------------------------------------------------------
+
+TEST_F(TelaComBanco, AWholeRunOfTheDemoMonthFromTheScreen)
+{
+    TfrmGeraArquivoTXT f;
+    f.resize(1280, 800);
+    f.show();
+    escolheDemo(f);
+    TDM_GerarArquivos &m = f.Motor();
+
+    // What the screen shows while the run goes, seen whenever the run lets events through.
+    std::set<QString> estados;
+    std::set<int> partes;
+    bool botoesDuranteExecucao = true;
+    QTimer amostra;
+    amostra.setInterval(0);
+    QObject::connect(&amostra, &QTimer::timeout, [&] {
+        if (!f.EmExecucao())
+            return;
+        estados.insert(f.Status->text());
+        partes.insert(f.ProgTotal->value());
+        if (!f.Status->text().isEmpty())
+            botoesDuranteExecucao = botoesDuranteExecucao && !f.btnGeraArq->isEnabled() && f.BitParar->isEnabled() &&
+                                    !f.btnEtiqueta->isEnabled() && !f.btnOficio->isEnabled();
+    });
+    amostra.start();
+    f.btnGeraArq->click();
+    amostra.stop();
+
+    EXPECT_FALSE(f.EmExecucao());
+    EXPECT_GT(estados.size(), 3u);
+    EXPECT_GT(partes.size(), 3u);
+    EXPECT_TRUE(botoesDuranteExecucao);
+
+    // The demo month has findings: the error page shows the log saved by the run.
+    ASSERT_GT(m.ErrosGeral, 0);
+    EXPECT_EQ(textos(caixas), QStringList{QStringLiteral("Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!")});
+    EXPECT_EQ(f.PgGeral->currentIndex(), 2);
+    EXPECT_TRUE(f.PgGeral->isTabVisible(2));
+    EXPECT_FALSE(f.PgGeral->isTabVisible(3));
+    EXPECT_FALSE(f.btnVisualizar->isHidden());
+    EXPECT_TRUE(f.btnVisualizar->isEnabled());
+    EXPECT_EQ(f.LabContaErros->text(), m.ErrosGeral > 1 ? QStringLiteral("%1 Erros Encontrados.").arg(m.ErrosGeral)
+                                                         : QStringLiteral("1 Erro Encontrado."));
+    ClientDataSet salvo;
+    salvo.LoadFromFile(m.CaminhoXML(QStringLiteral("LOG_ERROS.XML")));
+    EXPECT_EQ(salvo.RecordCount(), m.ErrosGeral);
+    EXPECT_EQ(m.CdsLOG.RecordCount(), m.ErrosGeral);
+    EXPECT_EQ(f.DBGrid1->model()->rowCount(), m.ErrosGeral);
+    std::set<QString> tipos;
+    qsizetype tipoMaisLongo = 0;
+    for (m.CdsLOG.First(); !m.CdsLOG.Eof(); m.CdsLOG.Next()) {
+        tipos.insert(m.CdsLOG.FieldByName(QStringLiteral("TIPO")).AsString());
+        tipoMaisLongo = std::max(tipoMaisLongo, m.CdsLOG.FieldByName(QStringLiteral("TIPO")).AsString().size());
+    }
+    // Each column of the log fitted to its own field: the icon column keeps the 60 pixels of
+    // its title, the file column the room of its longest text.
+    EXPECT_EQ(f.DBGrid1->columnWidth(f.DBGrid1->ColunaDoCampo(QStringLiteral("STATUS"))), 60);
+    EXPECT_EQ(f.DBGrid1->columnWidth(f.DBGrid1->ColunaDoCampo(QStringLiteral("TIPO"))), int(8 * tipoMaisLongo));
+    ASSERT_EQ(f.ComboXML->count(), int(tipos.size()) + 1);
+    for (int i = 1; i < f.ComboXML->count(); ++i)
+        EXPECT_TRUE(tipos.count(f.ComboXML->itemText(i))) << f.ComboXML->itemText(i).toStdString();
+
+    // The file list, with its icons; the print buttons follow what the run produced.
+    ClientDataSet &lista = m.CdsLista;
+    ASSERT_GT(lista.RecordCount(), 0);
+    EXPECT_EQ(f.GridList->model()->rowCount(), lista.RecordCount());
+    ASSERT_TRUE(lista.Locate(QStringLiteral("NOME"), QStringLiteral("GE202601.BAS")));
+    EXPECT_LE(lista.FieldByName(QStringLiteral("STATUS")).AsInteger(), 1);
+    EXPECT_TRUE(f.btnEtiqueta->isEnabled());
+    EXPECT_TRUE(f.btnOficio->isEnabled());
+    EXPECT_TRUE(f.btnGeraArq->isEnabled());
+    EXPECT_TRUE(f.BitParar->isEnabled());
+    EXPECT_EQ(f.ProgTotal->value(), f.ProgTotal->maximum());
+    EXPECT_TRUE(f.Status->text().isEmpty());
+    EXPECT_FALSE(f.Memo1->toPlainText().isEmpty());  // the SQL of the run, for Ctrl+F10
+
+    f.PgGeral->setCurrentIndex(0);
+    lista.First();
+    f.GridList->scrollToTop();
+    QCoreApplication::processEvents();
+    const QImage grade = f.GridList->viewport()->grab().toImage();
+    for (int linha = 0; linha < qMin(3, f.GridList->model()->rowCount()); ++linha) {
+        const QRect celula = f.GridList->visualRect(f.GridList->model()->index(linha, 0));
+        const int estado = f.GridList->model()->index(linha, 0).data().toInt();
+        EXPECT_TRUE(iconeDesenhado(grade, celula.topLeft() + QPoint(1, 1), estado)) << "linha " << linha;
+    }
+    f.PgGeral->setCurrentIndex(2);
+    m.CdsLOG.First();
+    f.DBGrid1->scrollToTop();
+    QCoreApplication::processEvents();
+    const QImage log = f.DBGrid1->viewport()->grab().toImage();
+    const QRect primeira = f.DBGrid1->visualRect(f.DBGrid1->model()->index(0, 0));
+    EXPECT_TRUE(iconeDesenhado(log, primeira.topLeft() + QPoint(22, 0), 0));
+
+    // Every line carries the municipality's three digits as field 2.
+    const QStringList bas = QDir(saida.filePath(QStringLiteral("PAAAA"))).entryList({QStringLiteral("*.BAS")}, QDir::Files);
+    EXPECT_FALSE(bas.isEmpty());
+    for (const QString &nome : bas) {
+        QFile arquivo(naSaida(nome));
+        ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+        for (const QByteArray &linha : arquivo.readAll().split('\n'))
+            if (!linha.trimmed().isEmpty())
+                EXPECT_EQ(linha.split(',').value(1), QByteArray("\"141\"")) << nome.toStdString();
+    }
+    // The label lists the ticked files in the screen's order.
+    EXPECT_EQ(m._QtdProc, 0);
+    ASSERT_TRUE(m.cdsEtiqueta.Active());
+    ASSERT_EQ(m.cdsEtiqueta.RecordCount(), 1);
+    EXPECT_TRUE(m.cdsEtiqueta.FieldByName(QStringLiteral("LISTA")).AsString().startsWith(QStringLiteral("| GEBAS101 | ORBAS103")));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Runs that do not get through
+// ---------------------------------------------------------------------------------------------
+
+TEST_F(TelaComBanco, ARefusedRunEndsSilentlyAfterTheEnginesMessage)
+{
+    TfrmGeraArquivoTXT f;
+    f.show();
+    escolheDemo(f);
+    f.EdMunicipio->clear();
+    std::vector<QString> tratadas;
+    TAplicacao::DefineTratadorExcecao([&](QObject *, const std::exception &E) { tratadas.push_back(MensagemExcecao(E)); });
+    f.btnGeraArq->click();
+    TAplicacao::DefineTratadorExcecao(nullptr);
+    EXPECT_TRUE(tratadas.empty());
+    EXPECT_EQ(textos(caixas), QStringList{QStringLiteral("É Necessário escolher um Código de Municipio!")});
+    EXPECT_FALSE(f.EmExecucao());
+    EXPECT_TRUE(f.btnGeraArq->isEnabled());
+    EXPECT_EQ(f.Motor()._QtdProc, 0);
+    EXPECT_FALSE(QFileInfo::exists(saida.filePath(QStringLiteral("PAAAA"))));
+}
+
+TEST_F(TelaComBanco, ARunThatFailsGoesToTheApplicationsHandlerAndGivesTheButtonsBack)
+{
+    // The first file of the run cannot be created: a folder holds its name.
+    ASSERT_TRUE(QDir().mkpath(naSaida(QStringLiteral("OR202601.BAS"))));
+    TfrmGeraArquivoTXT f;
+    f.show();
+    escolheDemo(f);
+    std::vector<QString> tratadas;
+    TAplicacao::DefineTratadorExcecao([&](QObject *, const std::exception &E) { tratadas.push_back(MensagemExcecao(E)); });
+    f.btnGeraArq->click();
+    TAplicacao::DefineTratadorExcecao(nullptr);
+    ASSERT_EQ(tratadas.size(), 1u);
+    EXPECT_TRUE(tratadas[0].contains(QStringLiteral("OR202601.BAS"))) << tratadas[0].toStdString();
+    EXPECT_FALSE(f.EmExecucao());
+    EXPECT_TRUE(f.btnGeraArq->isEnabled());
+    EXPECT_TRUE(f.BitParar->isEnabled());
+}
+
+TEST_F(TelaComBanco, CancelarStopsTheRunWhenTheCurrentFileIsDone)
+{
+    TfrmGeraArquivoTXT f;
+    f.show();
+    escolheDemo(f);
+    // The user presses "Cancelar" as soon as a file is being written, and tries to close the
+    // screen while the run goes.
+    QString cancelado;
+    bool fechou = true;
+    QTimer usuario;
+    usuario.setInterval(0);
+    QObject::connect(&usuario, &QTimer::timeout, [&] {
+        if (!f.EmExecucao() || f.Status->text().isEmpty())
+            return;
+        usuario.stop();
+        cancelado = f.Status->text();
+        fechou = f.close();
+        f.BitParar->click();
+    });
+    usuario.start();
+    f.btnGeraArq->click();
+    usuario.stop();
+
+    ASSERT_FALSE(cancelado.isEmpty());
+    EXPECT_FALSE(fechou);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(textos(caixas), QStringList{QStringLiteral("Operação Cancelada. Verifique os Erros ocorridos.")});
+    EXPECT_EQ(f.PgGeral->currentIndex(), 2);
+    EXPECT_TRUE(f.PgGeral->isTabVisible(2));
+    EXPECT_FALSE(f.btnVisualizar->isHidden());
+    EXPECT_TRUE(f.btnGeraArq->isEnabled());
+    EXPECT_FALSE(f.EmExecucao());
+
+    // The file being written when "Cancelar" was pressed was finished; nothing after it was.
+    ClientDataSet &lista = f.Motor().CdsLista;
+    ASSERT_EQ(lista.RecordCount(), 1) << cancelado.toStdString();
+    lista.First();
+    const QString nome = lista.FieldByName(QStringLiteral("NOME")).AsString();
+    EXPECT_EQ(nome, QStringLiteral("OR202601.BAS"));  // the run's first file
+    EXPECT_TRUE(cancelado.startsWith(QStringLiteral("103 - "))) << cancelado.toStdString();
+    QFile escrito(naSaida(nome));
+    ASSERT_TRUE(escrito.open(QIODevice::ReadOnly));
+    const QByteArray conteudo = escrito.readAll();
+    EXPECT_EQ(conteudo.count("\r\n"), lista.FieldByName(QStringLiteral("LINHAS")).AsInteger());
+    EXPECT_TRUE(conteudo.endsWith("\r\n"));
+    const QStringList gerados = QDir(saida.filePath(QStringLiteral("PAAAA"))).entryList(QDir::Files);
+    EXPECT_EQ(gerados, QStringList{nome});
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+// A picture of the generation screen after a run of the demo month, drawn by a real X server
+// (Xvfb): this test runs its own executable again under xvfb-run, where the capture below
+// shows the screen, runs the month and saves each page as a PNG beside the test executable
+// (folder "artefatos"), for a person to look at.
+#include "test_TelaGeracao.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QWindow>
+
+#include <set>
+
+namespace {
+
+using namespace telageracao;
+
+// Set (to the folder of the pictures) only in the run under xvfb-run.
+const char *const kPastaCaptura = "PRALM_CAPTURA_TELA";
+
+const QStringList kImagens = {"TelaGeracao_0_Arquivos.png", "TelaGeracao_1_Escolha.png", "TelaGeracao_2_Erros.png"};
+
+bool capturando()
+{
+    return qEnvironmentVariableIsSet(kPastaCaptura);
+}
+
+void esperaEventos(int ms)
+{
+    QDeadlineTimer prazo(ms);
+    while (!prazo.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// The capture itself: only inside the run under xvfb-run.
+class CapturaTela : public TelaComBanco {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (capturando())
+            TelaComBanco::SetUpTestSuite();
+    }
+    void SetUp() override
+    {
+        if (!capturando())
+            GTEST_SKIP() << "runs inside TelaGeracaoImagem, under xvfb-run";
+        TelaComBanco::SetUp();
+    }
+};
+
+TEST_F(CapturaTela, EachPageAfterARunOfTheDemoMonth)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    const QDir pasta(qEnvironmentVariable(kPastaCaptura));
+    TfrmGeraArquivoTXT f;
+    // No window manager draws on Xvfb: the screen takes the desktop as a maximised child would.
+    f.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    f.show();
+    QDeadlineTimer prazo(10000);
+    while (!(f.windowHandle() && f.windowHandle()->isExposed()) && !prazo.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    escolheDemo(f);
+    f.btnGeraArq->click();
+    ASSERT_GT(f.Motor().CdsLista.RecordCount(), 0);
+    f.Motor().CdsLista.First();
+    for (int pagina = 0; pagina < 3; ++pagina) {
+        f.PgGeral->setCurrentIndex(pagina);
+        esperaEventos(200);
+        ASSERT_TRUE(f.grab().toImage().save(pasta.filePath(kImagens[pagina]))) << kImagens[pagina].toStdString();
+    }
+}
+
+TEST(TelaGeracaoImagem, TheScreenAfterADemoRunIsDrawnByARealXServer)
+{
+    if (capturando())
+        GTEST_SKIP() << "this is the run under xvfb-run";
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
+    if (xvfb.isEmpty())
+        GTEST_SKIP() << "xvfb-run is not installed";
+
+    const QDir pasta(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("artefatos")));
+    ASSERT_TRUE(QDir().mkpath(pasta.path()));
+    for (const QString &imagem : kImagens)
+        QFile::remove(pasta.filePath(imagem));
+
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QString::fromLatin1(kPastaCaptura), pasta.path());
+    ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    QProcess captura;
+    captura.setProcessEnvironment(ambiente);
+    captura.setProcessChannelMode(QProcess::MergedChannels);
+    captura.start(xvfb, {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1366x768x24"),
+                         QCoreApplication::applicationFilePath(), QStringLiteral("--gtest_filter=CapturaTela.*")});
+    ASSERT_TRUE(captura.waitForFinished(300000)) << captura.errorString().toStdString();
+    const QString saida = QString::fromLocal8Bit(captura.readAll());
+    ASSERT_EQ(captura.exitCode(), 0) << saida.toStdString();
+    ASSERT_TRUE(saida.contains(QStringLiteral("[  PASSED  ] 1 test"))) << saida.toStdString();
+
+    for (const QString &nome : kImagens) {
+        SCOPED_TRACE(nome.toStdString());
+        const QImage imagem(pasta.filePath(nome));
+        ASSERT_FALSE(imagem.isNull());
+        EXPECT_GE(imagem.width(), 1000);
+        EXPECT_GE(imagem.height(), 600);
+        // A drawn screen, not an empty surface.
+        std::set<QRgb> cores;
+        for (int y = 0; y < imagem.height(); y += 3)
+            for (int x = 0; x < imagem.width(); x += 3)
+                cores.insert(imagem.pixel(x, y));
+        EXPECT_GT(cores.size(), 50u);
+    }
+}
+
+}  // namespace
