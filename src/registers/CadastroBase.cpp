@@ -373,6 +373,32 @@ void LigaTeclasFormulario(QWidget *form)
 }
 
 // ---------------------------------------------------------------------------------------
+// Striping
+
+TPinturaListrada::TPinturaListrada(const CoresListra &cores, QObject *parent) : QStyledItemDelegate(parent), cores_(cores)
+{
+}
+
+QColor TPinturaListrada::CorDaCelula(int linha, bool marcada) const
+{
+    if (marcada)
+        return CorDeTColor(cores_.selecao);
+    // Rows count from 0 and record numbers from 1: row 0 is record 1, an odd one.
+    return CorDeTColor(linha % 2 == 0 ? cores_.impar : cores_.par);
+}
+
+void TPinturaListrada::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    const bool marcada = option->state & (QStyle::State_Selected | QStyle::State_HasFocus);
+    option->backgroundBrush = CorDaCelula(index.row(), marcada);
+    // The cell's own colour stands for the selection; the style adds no highlight of its own.
+    option->state &= ~QStyle::State_Selected;
+    option->palette.setColor(QPalette::Text, Qt::black);
+    option->palette.setColor(QPalette::HighlightedText, Qt::black);
+}
+
+// ---------------------------------------------------------------------------------------
 // TfrmCadastro
 
 namespace {

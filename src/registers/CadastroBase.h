@@ -10,8 +10,10 @@
 #pragma once
 
 #include "ClientDataSet.h"
+#include "Cores.h"
 
 #include <QDialog>
+#include <QStyledItemDelegate>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -127,6 +129,35 @@ void LigaTeclasCampo(QWidget *campo, bool aoSoltar = false);
 void LigaTeclasFormulario(QWidget *form);
 // The next (or previous) enabled, visible tab stop of the window after `de`; null when none.
 QWidget *ProximoControle(QWidget *de, bool frente);
+
+// --- Striping of the plain data grids that draw their own cells --------------------------
+
+// Odd rows, even rows and the selected or focused cell, as $BBGGRR.
+struct CoresListra {
+    TColor impar;
+    TColor par;
+    TColor selecao;
+};
+constexpr CoresListra kCoresCodigosTce{0xC5DADA, 0xF7F9F9, 0x9CDEF7};    // unit, budget-unit, power, bank codes
+constexpr CoresListra kCoresRelacoes{0xC5DADA, 0xF7F9F9, 0x6CB6FF};      // extra-budget and resource relations
+constexpr CoresListra kCoresCategoria{0xE6EFEF, 0xEFF7F7, 0x9CDEF7};     // economic-category search
+constexpr CoresListra kCoresComparaFolha{0xC5DADA, 0xD2E6D2, 0x6CB6FF};  // payroll comparison
+
+// Black text on the colour of the row's record number (the first record is odd), or on the
+// selection colour for a selected or focused cell; the rest is the default drawing.
+class TPinturaListrada : public QStyledItemDelegate {
+    Q_OBJECT
+
+public:
+    explicit TPinturaListrada(const CoresListra &cores, QObject *parent = nullptr);
+    QColor CorDaCelula(int linha, bool marcada) const;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
+
+private:
+    CoresListra cores_;
+};
 
 // --- Base form ---------------------------------------------------------------------------
 

@@ -11,6 +11,9 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QImage>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -506,6 +509,49 @@ TEST(ComandosAcaoTela, EachCommandActsOnItsKindOfControlAndIgnoresTheOthers)
     EXPECT_EQ(rotulo->text(), QStringLiteral(".: 5 Registros encontrados."));
     EXPECT_EQ(Comandos::PegaTexto(rotulo), QString());
     EXPECT_EQ(TextoContagemRegistros(0), QStringLiteral(".: 0 Registros encontrados."));
+}
+
+// --- Striping ----------------------------------------------------------------------------
+
+TEST(PinturaListrada, RowsTakeTheColourOfTheirRecordNumberAndTheMarkedCellTheSelection)
+{
+    struct Caso {
+        CoresListra cores;
+        TColor impar, par, selecao;
+    };
+    const Caso casos[] = {
+        {kCoresCodigosTce, 0xC5DADA, 0xF7F9F9, 0x9CDEF7},
+        {kCoresRelacoes, 0xC5DADA, 0xF7F9F9, 0x6CB6FF},
+        {kCoresCategoria, 0xE6EFEF, 0xEFF7F7, 0x9CDEF7},
+        {kCoresComparaFolha, 0xC5DADA, 0xD2E6D2, 0x6CB6FF},
+    };
+    for (const Caso &c : casos) {
+        TPinturaListrada pintura(c.cores);
+        EXPECT_EQ(pintura.CorDaCelula(0, false), CorDeTColor(c.impar));  // record 1
+        EXPECT_EQ(pintura.CorDaCelula(1, false), CorDeTColor(c.par));
+        EXPECT_EQ(pintura.CorDaCelula(2, false), CorDeTColor(c.impar));
+        EXPECT_EQ(pintura.CorDaCelula(1, true), CorDeTColor(c.selecao));
+    }
+
+    // Drawn in a grid: the selected cell on the selection colour, the others striped.
+    QStandardItemModel modelo(3, 1);
+    for (int i = 0; i < 3; ++i)
+        modelo.setItem(i, 0, new QStandardItem(QStringLiteral("linha %1").arg(i + 1)));
+    QTableView grade;
+    grade.setModel(&modelo);
+    grade.setItemDelegate(new TPinturaListrada(kCoresRelacoes, &grade));
+    grade.setShowGrid(false);
+    grade.resize(300, 200);
+    grade.show();
+    grade.selectRow(1);
+    const QImage imagem = grade.viewport()->grab().toImage();
+    auto fundo = [&](int linha) {
+        const QRect r = grade.visualRect(modelo.index(linha, 0));
+        return QColor(imagem.pixel(r.right() - 3, r.center().y()));
+    };
+    EXPECT_EQ(fundo(0), CorDeTColor(0xC5DADA));
+    EXPECT_EQ(fundo(1), CorDeTColor(0x6CB6FF));
+    EXPECT_EQ(fundo(2), CorDeTColor(0xC5DADA));
 }
 
 }  // namespace
