@@ -633,9 +633,12 @@ void TfrmGeraArquivoTXT::MontaListaEtiquetas()
 void TfrmGeraArquivoTXT::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    // A window restored by the window system is not opened again.
-    if (!event->spontaneous())
-        protegido(this, [this] { FormShow(); });
+    // The screen is opened once: shown again (a child window restored from its icon, the
+    // window system's own show), it keeps what the user has chosen since.
+    if (mostrada_ || event->spontaneous())
+        return;
+    mostrada_ = true;
+    protegido(this, [this] { FormShow(); });
 }
 
 void TfrmGeraArquivoTXT::FormShow()

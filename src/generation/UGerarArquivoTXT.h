@@ -140,4 +140,5 @@ private:
 
     std::unique_ptr<TDM_GerarArquivos> _DM_GeraArquivos;
     bool emExecucao_ = false;
+    bool mostrada_ = false;
 };

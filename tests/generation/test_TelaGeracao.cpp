@@ -387,6 +387,14 @@ TEST_F(TelaSemBanco, ShowingTheScreenHidesTheExtraPagesAndDeletesTheLastRunsWork
     for (const QString &a : arquivos)
         EXPECT_EQ(QFile::exists(naPastaExe(a)), a == u"LISTA_ARQUIVOS.XML") << a.toStdString();
     EXPECT_TRUE(caixas.mostradas().empty());
+
+    // Shown again (restored from its icon), it keeps what the user chose since.
+    f.EdCaminho->setText(QStringLiteral("/escolhido/agora/"));
+    f.CheckDCD->click();
+    f.hide();
+    f.show();
+    EXPECT_EQ(f.EdCaminho->text(), QStringLiteral("/escolhido/agora/"));
+    EXPECT_FALSE(f.CheckDCD->isChecked());
 }
 
 TEST_F(TelaSemBanco, TheChoicesComeBackTheNextTimeAndTheStoredMonthRulesTheGroups)

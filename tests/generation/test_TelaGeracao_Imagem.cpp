@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QPrintPreviewDialog>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -76,6 +77,12 @@ TEST_F(CapturaTela, EachPageAfterARunOfTheDemoMonth)
         esperaEventos(200);
         ASSERT_TRUE(f.grab().toImage().save(pasta.filePath(kImagens[pagina]))) << kImagens[pagina].toStdString();
     }
+    // With a display, each print button opens its report's preview.
+    for (QPushButton *botao : {f.btnVisualizar, f.btnOficio, f.btnEtiqueta}) {
+        EXPECT_TRUE(comDialogo<QPrintPreviewDialog>([&] { botao->click(); }, [](QPrintPreviewDialog &d) { d.reject(); }))
+            << botao->objectName().toStdString();
+    }
+    EXPECT_EQ(caixas.mostradas().size(), 1u);  // the run's outcome, nothing from the reports
 }
 
 TEST(TelaGeracaoImagem, TheScreenAfterADemoRunIsDrawnByARealXServer)
