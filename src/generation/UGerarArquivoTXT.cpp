@@ -360,6 +360,9 @@ void TfrmGeraArquivoTXT::criaPaginaGeracao()
     btnEtiqueta->setText(QStringLiteral("Imp. Etiqueta"));
     btnOficio = cria<QPushButton>(p, "btnOficio");
     btnOficio->setText(QStringLiteral("Imp. Oficio"));
+    // Until a run has produced something to print.
+    btnEtiqueta->setEnabled(false);
+    btnOficio->setEnabled(false);
     CkZipar = criaCaixa(p, "CkZipar", QStringLiteral("Zipar Arquivos Gerados?"), false);
 
     GridList = cria<TKelvroDBGrid>(p, "GridList");

@@ -203,6 +203,8 @@ TEST_F(TelaSemBanco, StartsWithTheDefaultsOfItsControls)
     EXPECT_EQ(f.btnOficio->text(), QStringLiteral("Imp. Oficio"));
     EXPECT_EQ(f.btnVisualizar->text(), QStringLiteral("Imprimir Erros"));
     EXPECT_TRUE(f.btnVisualizar->isHidden());
+    EXPECT_FALSE(f.btnEtiqueta->isEnabled());
+    EXPECT_FALSE(f.btnOficio->isEnabled());
     EXPECT_EQ(f.Status->text(), QStringLiteral("..."));
     EXPECT_EQ(f.LabContaErros->text(), QStringLiteral("..."));
     EXPECT_TRUE(f.Memo1->isReadOnly());
