@@ -11,6 +11,7 @@
 #include "PrincipalPRALM.h"
 #include "SqlQuery.h"
 #include "UGerarArquivoTXT.h"
+#include "UGestores.h"
 #include "funcoes.h"
 #include "uAppException.h"
 
@@ -71,6 +72,7 @@ int main(int argc, char **argv)
         // The generation and register screens are given to the main window here as they are
         // built (DefineTela, DefineTelaMdi); their actions stay disabled until then.
         janela.DefineTelaMdi(janela.AcGerar, [] { return new TfrmGeraArquivoTXT; });
+        janela.DefineTela(janela.AcCadGestores, [] { return new TfrmGestores; });
 
         TModulosIniciais modulos;
         DefineModulosIniciais(modulos);

@@ -1,7 +1,7 @@
 #include "Aplicacao.h"
 
 #include <QCoreApplication>
-#include <QMetaObject>
+#include <QThread>
 
 namespace {
 bool g_solicitado = false;
@@ -14,9 +14,10 @@ void solicitaTermino(int codigo)
 {
     g_solicitado = true;
     g_codigo = codigo;
-    // Queued: delivered when the event loop runs, whether it is running now or starts later.
-    if (auto *app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(app, [codigo] { QCoreApplication::exit(codigo); }, Qt::QueuedConnection);
+    // A running event loop ends now; before the loop starts the flag is what the program's
+    // start checks (a quit asked then would be lost, or would end the next modal box instead).
+    if (QCoreApplication::instance() && QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::exit(codigo);
 }
 
 bool terminoSolicitado() { return g_solicitado; }
