@@ -13,6 +13,7 @@
 #include "LayoutsSIM.h"
 #include "Messenger.h"
 #include "TelaSemJanela.h"
+#include "UGerarArquivoTXT.h"
 #include "funcoes.h"
 
 #include <QApplication>
@@ -133,12 +134,15 @@ int main(int argc, char **argv)
         TelaSemJanela tela(motor);
         for (int i = 0; i < 3; ++i)
             semTela = std::min(semTela, escreveEsqueleto(motor, dir.path() + QStringLiteral("/"), linhasSemTela));
-        // The same with the controls on a screen, repainted whenever the engine asks.
-        tela.Raiz()->resize(1024, 768);
-        tela.Raiz()->show();
-        motor._AtualizaTela = [&] { tela.Raiz()->repaint(); };
+    }
+    {
+        // The same on the generation screen itself, shown, repainting as it does during a run.
+        TfrmGeraArquivoTXT form;
+        form.resize(1366, 768);
+        form.show();
+        QCoreApplication::processEvents();
         for (int i = 0; i < 3; ++i)
-            comTela = std::min(comTela, escreveEsqueleto(motor, dir.path() + QStringLiteral("/"), linhasComTela));
+            comTela = std::min(comTela, escreveEsqueleto(form.Motor(), dir.path() + QStringLiteral("/"), linhasComTela));
     }
 
     // The BAS group of January, as the screen runs it.

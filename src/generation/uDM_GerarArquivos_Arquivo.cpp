@@ -192,12 +192,11 @@ void TDM_GerarArquivos::ProximoRegistro()
 {
     dm->cdsAux.Next();
     ++registrosLidos_;
-    static const QString barra = QStringLiteral("BARRA"), inc = QStringLiteral("INC");
-    QVariant nada;
-    AcaoTela(barra, inc, Tela.ProgParcial, QVariant(), nada);
-    // The screen is repainted at a steady pace rather than once per record: on a large file
-    // that is what keeps the run from spending its time drawing.
+    // The file's progress bar and the screen follow the records at a steady pace rather than
+    // once per record: a bar moved per record repaints itself hundreds of times a file, and
+    // on a large file that is what the run would spend its time on.
     if (repintura_.elapsed() >= 200) {
+        Tela_("BARRA", "ATRIB_PARCIAL", Tela.ProgParcial, registrosLidos_);
         AtualizaTela();
         repintura_.restart();
     }
@@ -296,6 +295,9 @@ void TDM_GerarArquivos::FechaArquivoAberto()
 
 void TDM_GerarArquivos::FechaArquivo()
 {
+    if (registrosLidos_ > 0)
+        Tela_("BARRA", "ATRIB_PARCIAL", Tela.ProgParcial, registrosLidos_);
+    registrosLidos_ = 0;
     Tela_("BARRA", "INC", Tela.ProgTotal);
     AtualizaTela();
     if (ArqTXT) {
