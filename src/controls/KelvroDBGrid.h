@@ -44,7 +44,7 @@ public:
     ~TKelvroDBGrid() override;
 
     // --- data ---------------------------------------------------------------------------
-    // Detach the dataset (SetDataSet(nullptr)) before destroying it while the grid lives.
+    // A dataset destroyed while the grid lives is let go of by the grid's model.
     void SetDataSet(ClientDataSet *dataSet);
     ClientDataSet *DataSet() const;
     DataSetModel &Modelo() { return *modelo_; }
