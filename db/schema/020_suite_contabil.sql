@@ -64,7 +64,7 @@ CREATE TABLE DESDIS (
     CATEC        VARCHAR(12),
     FONGRUPO     VARCHAR(3),
     FONCODIGO    VARCHAR(4),
-    FONRO        VARCHAR(10),              -- resource specification
+    FONRO        VARCHAR(10),              -- resource detail code
     CODLO        VARCHAR(8),               -- managing unit that spends it
     EXTRA        VARCHAR(1)   DEFAULT 'N' NOT NULL,
     FICHA_EXTRA  INTEGER,
