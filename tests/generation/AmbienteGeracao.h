@@ -33,10 +33,7 @@ public:
         if (comDemo)
             demo::GeraBaseDemo(base.conexao(), 2026, 1);
         base.conexao().close();
-        TIniFile ini(QDir(exe.path()).filePath(QStringLiteral("Kelvro.ini")));
-        ini.WriteString(QStringLiteral("KELVRO"), QStringLiteral("ano"), QStringLiteral("2026"));
-        ini.WriteString(QStringLiteral("KELVRO"), QStringLiteral("Caminho_Base_Dados"), base.pasta() + QLatin1Char('/'));
-        ini.WriteString(QStringLiteral("KELVRO"), QStringLiteral("SO_Servidor"), QStringLiteral("LINUX"));
+        EscreveKelvroLocal(exe.path(), QStringLiteral("2026"), base.pasta());
         modulo = std::make_unique<Tdm>();
         dm = modulo.get();
         dm->CdsCliente.Open();

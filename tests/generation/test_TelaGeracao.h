@@ -29,10 +29,7 @@ namespace telageracao {
 
 inline void escreveKelvro(const QString &exe, const QString &dados)
 {
-    TIniFile ini(QDir(exe).filePath(QStringLiteral("Kelvro.ini")));
-    ini.WriteString(QStringLiteral("KELVRO"), QStringLiteral("ano"), QStringLiteral("2026"));
-    ini.WriteString(QStringLiteral("KELVRO"), QStringLiteral("Caminho_Base_Dados"), dados + QLatin1Char('/'));
-    ini.WriteString(QStringLiteral("KELVRO"), QStringLiteral("SO_Servidor"), QStringLiteral("LINUX"));
+    EscreveKelvroLocal(exe, QStringLiteral("2026"), dados);
 }
 
 // Picks the month whose item begins with the two digits, as the user does in the list.

@@ -38,10 +38,7 @@ protected:
         base_->conexao().close();
 
         DefineDiretorioExe(exe_.path());
-        TIniFile ini(QDir(exe_.path()).filePath(QStringLiteral("Kelvro.ini")));
-        ini.WriteString(QStringLiteral("KELVRO"), QStringLiteral("ano"), QStringLiteral("2026"));
-        ini.WriteString(QStringLiteral("KELVRO"), QStringLiteral("Caminho_Base_Dados"), base_->pasta() + QLatin1Char('/'));
-        ini.WriteString(QStringLiteral("KELVRO"), QStringLiteral("SO_Servidor"), QStringLiteral("LINUX"));
+        EscreveKelvroLocal(exe_.path(), QStringLiteral("2026"), base_->pasta());
         modulo_ = std::make_unique<Tdm>();
         dm = modulo_.get();
         ErrosGravacao = 0;

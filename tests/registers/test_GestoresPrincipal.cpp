@@ -26,10 +26,7 @@ TEST(GestoresPrincipal, OpensFromTheMainWindowWithTheDemoManagers)
     demo::GeraBaseDemo(base.conexao(), 2026, 1);
     base.conexao().close();
     QTemporaryDir exe;
-    TIniFile ini(QDir(exe.path()).filePath(QStringLiteral("Kelvro.ini")));
-    ini.WriteString(QStringLiteral("KELVRO"), QStringLiteral("ano"), QStringLiteral("2026"));
-    ini.WriteString(QStringLiteral("KELVRO"), QStringLiteral("Caminho_Base_Dados"), base.pasta() + QLatin1Char('/'));
-    ini.WriteString(QStringLiteral("KELVRO"), QStringLiteral("SO_Servidor"), QStringLiteral("LINUX"));
+    EscreveKelvroLocal(exe.path(), QStringLiteral("2026"), base.pasta());
     DefineDiretorioExe(exe.path());
     MessengerRoteiro caixas;
 

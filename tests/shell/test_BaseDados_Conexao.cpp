@@ -35,10 +35,7 @@ protected:
     // Kelvro.ini in local mode, its databases under `base`.
     void escreveKelvro(const QString &ano, const QString &base)
     {
-        TIniFile ini(QDir(exe.path()).filePath(QStringLiteral("Kelvro.ini")));
-        ini.WriteString(QStringLiteral("KELVRO"), QStringLiteral("ano"), ano);
-        ini.WriteString(QStringLiteral("KELVRO"), QStringLiteral("Caminho_Base_Dados"), base + QLatin1Char('/'));
-        ini.WriteString(QStringLiteral("KELVRO"), QStringLiteral("SO_Servidor"), QStringLiteral("LINUX"));
+        EscreveKelvroLocal(exe.path(), ano, base);
     }
 
     QTemporaryDir exe;

@@ -11,6 +11,7 @@
 #include "EGauge.h"
 #include "IniFile.h"
 #include "Messenger.h"
+#include "TestDatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -297,10 +298,7 @@ protected:
     {
         ASSERT_TRUE(exe.isValid());
         DefineDiretorioExe(exe.path());
-        TIniFile ini(QDir(exe.path()).filePath(QStringLiteral("Kelvro.ini")));
-        ini.WriteString(QStringLiteral("KELVRO"), QStringLiteral("ano"), QStringLiteral("2026"));
-        ini.WriteString(QStringLiteral("KELVRO"), QStringLiteral("Caminho_Base_Dados"), dados.path() + QLatin1Char('/'));
-        ini.WriteString(QStringLiteral("KELVRO"), QStringLiteral("SO_Servidor"), QStringLiteral("LINUX"));
+        EscreveKelvroLocal(exe.path(), QStringLiteral("2026"), dados.path());
         ASSERT_TRUE(QDir(dados.path()).mkpath(QStringLiteral("ARQ2026")));
     }
     void TearDown() override { DefineDiretorioExe(QString()); }

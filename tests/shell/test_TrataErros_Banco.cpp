@@ -29,10 +29,7 @@ protected:
     {
         ASSERT_TRUE(exe.isValid());
         DefineDiretorioExe(exe.path());
-        TIniFile ini(QDir(exe.path()).filePath(QStringLiteral("Kelvro.ini")));
-        ini.WriteString(QStringLiteral("KELVRO"), QStringLiteral("ano"), QStringLiteral("2026"));
-        ini.WriteString(QStringLiteral("KELVRO"), QStringLiteral("Caminho_Base_Dados"), base->pasta() + u'/');
-        ini.WriteString(QStringLiteral("KELVRO"), QStringLiteral("SO_Servidor"), QStringLiteral("LINUX"));
+        EscreveKelvroLocal(exe.path(), QStringLiteral("2026"), base->pasta());
         Aplicacao::limpaSolicitacao();
     }
     void TearDown() override

@@ -1,5 +1,7 @@
 #include "TestDatabase.h"
 
+#include "IniFile.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -42,4 +44,12 @@ std::unique_ptr<fb::Connection> TestDatabase::novaConexao() const
     auto c = std::make_unique<fb::Connection>(params_);
     c->open();
     return c;
+}
+
+void EscreveKelvroLocal(const QString &pastaExe, const QString &ano, const QString &pastaBases)
+{
+    TIniFile ini(QDir(pastaExe).filePath(QStringLiteral("Kelvro.ini")));
+    ini.WriteString(QStringLiteral("KELVRO"), QStringLiteral("ano"), ano);
+    ini.WriteString(QStringLiteral("KELVRO"), QStringLiteral("Caminho_Base_Dados"), pastaBases + QLatin1Char('/'));
+    ini.WriteString(QStringLiteral("KELVRO"), QStringLiteral("SO_Servidor"), QStringLiteral("LINUX"));
 }

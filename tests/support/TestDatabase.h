@@ -35,3 +35,7 @@ private:
     fb::ConnectionParams params_;
     std::unique_ptr<fb::Connection> conn_;
 };
+
+// Writes the Kelvro.ini of a folder that plays the executable's: local mode (no server), the
+// exercise year and its databases under pastaBases (ARQ<ano>/KELVRO<ano>.FDB).
+void EscreveKelvroLocal(const QString &pastaExe, const QString &ano, const QString &pastaBases);
