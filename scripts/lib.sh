@@ -22,8 +22,14 @@ ensure_packages() {
   fi
 }
 
+# build_project [dir] [targets...]: configures and builds (every target when none is named).
 build_project() {
   local dir=${1:-build}
+  shift || true
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build "$dir" -j"$(nproc)"
+  if [ $# -gt 0 ]; then
+    cmake --build "$dir" -j"$(nproc)" --target "$@"
+  else
+    cmake --build "$dir" -j"$(nproc)"
+  fi
 }
