@@ -132,7 +132,7 @@ int main(int argc, char **argv)
     {
         TDM_GerarArquivos motor;
         TelaSemJanela tela(motor);
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 5; ++i)
             semTela = std::min(semTela, escreveEsqueleto(motor, dir.path() + QStringLiteral("/"), linhasSemTela));
     }
     {
@@ -141,7 +141,7 @@ int main(int argc, char **argv)
         form.resize(1366, 768);
         form.show();
         QCoreApplication::processEvents();
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 5; ++i)
             comTela = std::min(comTela, escreveEsqueleto(form.Motor(), dir.path() + QStringLiteral("/"), linhasComTela));
     }
 

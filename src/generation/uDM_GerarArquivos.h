@@ -276,6 +276,9 @@ private:
     void AbreSQLArquivo(const QString &sql);
     void IniciaBarra();
     void GravaLinha(const QString &linha);
+    void EscreveBytes();
+    void ReportaCaractereInvalido(const QString &linha, qsizetype posicao);
+    const QString &LinhaAtual();  // LinhaATUAL, joined from the last line's fields when needed
     // Joins the formatted fields into a line, reports values that would break it, writes it
     // and logs the findings of the record's values with it.
     void GravaCampos(const QStringList &campos);
@@ -330,6 +333,9 @@ private:
     int QtdErros = 0;
     QStringList ErrosTabelas;  // files with findings, as the error page's file filter lists them
     int linhasArquivo_ = 0;    // lines written to the open file
+    QByteArray bytesLinha_;    // the line being written, in the file's code page
+    QStringList camposLinha_;  // its fields
+    bool linhaMontada_ = true; // LinhaATUAL holds the joined fields
     int registrosLidos_ = 0;
     struct OficioPendente {
         int ordem;

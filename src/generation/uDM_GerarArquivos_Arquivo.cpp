@@ -114,44 +114,59 @@ void TDM_GerarArquivos::IniciaBarra()
 
 void TDM_GerarArquivos::GravaCampos(const QStringList &campos)
 {
-    // A value written without quotes that carries the separator, a quote or a line break
-    // would shift every field after it: the court would read another line than the one meant.
-    // Such a value is reported and its line breaks become spaces.
+    if (!ArqTXT)
+        return;
+    // The line goes to the file's code page field by field; its text is kept only as the fields,
+    // and joined when a finding needs it (LinhaAtual).
     const QChar separador = Barra.size() == 1 ? Barra.at(0) : QChar();
-    qsizetype tamanho = campos.size();
-    for (const QString &c : campos)
-        tamanho += c.size();
-    QString linha;
-    linha.reserve(tamanho);
+    bytesLinha_.clear();
+    camposLinha_ = campos;
+    linhaMontada_ = false;
+    qsizetype ruim = -1;
+    qsizetype deslocamento = 0;
     for (qsizetype i = 0; i < campos.size(); ++i) {
         const QString &c = campos[i];
-        if (i)
-            linha += Barra;
+        if (i) {
+            cp1252::encodeAppend(bytesLinha_, Barra);
+            deslocamento += Barra.size();
+        }
         const bool entreAspas = c.size() >= 2 && c.front() == u'"' && c.back() == u'"';
         const qsizetype fim = entreAspas ? c.size() - 1 : c.size();
         bool quebra = false;
-        bool ruim = false;
+        bool mal = false;
         for (qsizetype k = entreAspas ? 1 : 0; k < fim; ++k) {
             const QChar ch = c[k];
             if (ch == u'\r' || ch == u'\n')
                 quebra = true;
             else if (ch == u'"' || (!entreAspas && (separador.isNull() ? c.mid(k).startsWith(Barra) : ch == separador)))
-                ruim = true;
+                mal = true;
         }
-        if (!quebra && !ruim) {
-            linha += c;
-            continue;
+        // A value written without quotes that carries the separator, a quote or a line break
+        // would shift every field after it: the court would read another line than the one
+        // meant. It is reported, and its line breaks become spaces.
+        QString valor;
+        if (quebra) {
+            valor = c;
+            valor.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+            camposLinha_[i] = valor;
         }
-        QString valor = c;
-        valor.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-        linha += valor;
-        const QString miolo = entreAspas ? c.mid(1, c.size() - 2) : c;
-        achadosPendentes_.push_back({int(i) + 1, QStringLiteral("CAMPO %1").arg(i + 1),
-                                     QStringLiteral("O CONTEÚDO DO CAMPO TEM SEPARADOR, ASPAS OU QUEBRA DE LINHA."),
-                                     QStringLiteral("VALOR DO CAMPO: ") + miolo.simplified(),
-                                     QStringLiteral("CORRIJA O CADASTRO DE ORIGEM DESTE VALOR."), false});
+        const qsizetype r = cp1252::encodeAppend(bytesLinha_, quebra ? QStringView(valor) : QStringView(c));
+        if (r >= 0 && ruim < 0)
+            ruim = deslocamento + r;
+        deslocamento += c.size();
+        if (quebra || mal) {
+            const QString miolo = entreAspas ? c.mid(1, c.size() - 2) : c;
+            achadosPendentes_.push_back({int(i) + 1, QStringLiteral("CAMPO %1").arg(i + 1),
+                                         QStringLiteral("O CONTEÚDO DO CAMPO TEM SEPARADOR, ASPAS OU QUEBRA DE LINHA."),
+                                         QStringLiteral("VALOR DO CAMPO: ") + miolo.simplified(),
+                                         QStringLiteral("CORRIJA O CADASTRO DE ORIGEM DESTE VALOR."), false});
+        }
     }
-    GravaLinha(linha);
+    if (ruim >= 0) {
+        const QString linha = LinhaAtual();
+        ReportaCaractereInvalido(linha, ruim);
+    }
+    EscreveBytes();
     // Findings about the values of this line carry the line.
     for (const Achado &a : achadosPendentes_) {
         AdicionaErro(a.seq, a.id, a.erro, a.corrigir, a.solucao);
@@ -162,26 +177,45 @@ void TDM_GerarArquivos::GravaCampos(const QStringList &campos)
     achadosPendentes_.clear();
 }
 
+const QString &TDM_GerarArquivos::LinhaAtual()
+{
+    if (!linhaMontada_) {
+        LinhaATUAL = camposLinha_.join(Barra);
+        linhaMontada_ = true;
+    }
+    return LinhaATUAL;
+}
+
+void TDM_GerarArquivos::ReportaCaractereInvalido(const QString &linha, qsizetype posicao)
+{
+    // The file is written in the Windows code page; a character it does not have would
+    // reach the court as "?", so it is reported instead of dropped in silence.
+    AdicionaErro(0, QStringLiteral("CARACTERE INVÁLIDO"),
+                 QStringLiteral("A LINHA TEM O CARACTERE \"%1\", QUE NÃO PODE SER GRAVADO NO ARQUIVO.")
+                     .arg(linha.mid(posicao, linha[posicao].isHighSurrogate() ? 2 : 1)),
+                 QStringLiteral("VALOR DO CAMPO: ") + linha, QStringLiteral("CORRIJA O CADASTRO DE ORIGEM DESTE VALOR."));
+    STATUS_TXT = QStringLiteral("0");
+}
+
 void TDM_GerarArquivos::GravaLinha(const QString &linha)
 {
     if (!ArqTXT)
         return;
     LinhaATUAL = linha;
-    qsizetype ruim = -1;
-    QByteArray bytes = cp1252::encode(linha, &ruim);
-    if (ruim >= 0) {
-        // The file is written in the Windows code page; a character it does not have would
-        // reach the court as "?", so it is reported instead of dropped in silence.
-        AdicionaErro(0, QStringLiteral("CARACTERE INVÁLIDO"),
-                     QStringLiteral("A LINHA TEM O CARACTERE \"%1\", QUE NÃO PODE SER GRAVADO NO ARQUIVO.")
-                         .arg(linha.mid(ruim, linha[ruim].isHighSurrogate() ? 2 : 1)),
-                     QStringLiteral("VALOR DO CAMPO: ") + linha, QStringLiteral("CORRIJA O CADASTRO DE ORIGEM DESTE VALOR."));
-        STATUS_TXT = QStringLiteral("0");
-    }
-    bytes.append("\r\n", 2);
+    linhaMontada_ = true;
+    bytesLinha_.clear();
+    const qsizetype ruim = cp1252::encodeAppend(bytesLinha_, linha);
+    if (ruim >= 0)
+        ReportaCaractereInvalido(linha, ruim);
+    EscreveBytes();
+}
+
+void TDM_GerarArquivos::EscreveBytes()
+{
+    bytesLinha_.append("\r\n", 2);
     // Written and flushed line by line, so the file on disk is complete up to its last line
     // whatever happens next.
-    if (ArqTXT->write(bytes) != bytes.size() || !ArqTXT->flush())
+    if (ArqTXT->write(bytesLinha_) != bytesLinha_.size() || !ArqTXT->flush())
         throw std::runtime_error(QStringLiteral("Erro ao gravar o arquivo %1: %2")
                                      .arg(QDir::toNativeSeparators(ArqTXT->fileName()), ArqTXT->errorString())
                                      .toStdString());
@@ -230,7 +264,7 @@ void TDM_GerarArquivos::AdicionaErro(int seq, const QString &id, const QString &
     CdsLOG.FieldByName(QStringLiteral("ERRO")).SetAsString(erro);
     CdsLOG.FieldByName(QStringLiteral("SOLUCAO")).SetAsString(solucao);
     CdsLOG.FieldByName(QStringLiteral("CORRIGIR")).SetAsString(corrigir);
-    CdsLOG.FieldByName(QStringLiteral("LINHA")).SetAsString(LinhaATUAL);
+    CdsLOG.FieldByName(QStringLiteral("LINHA")).SetAsString(LinhaAtual());
     CdsLOG.Post();
 }
 

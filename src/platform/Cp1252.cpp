@@ -55,6 +55,25 @@ QByteArray encode(const QString &text, qsizetype *firstBad)
     return out;
 }
 
+qsizetype encodeAppend(QByteArray &destino, QStringView texto)
+{
+    const qsizetype inicio = destino.size();
+    destino.resize(inicio + texto.size());
+    char *dst = destino.data() + inicio;
+    qsizetype ruim = -1;
+    const char16_t *src = reinterpret_cast<const char16_t *>(texto.data());
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        int b = toByte(src[i]);
+        if (b < 0) {
+            if (ruim < 0)
+                ruim = i;
+            b = '?';
+        }
+        dst[i] = char(b);
+    }
+    return ruim;
+}
+
 bool canEncode(const QString &text, qsizetype *firstBad)
 {
     const char16_t *src = reinterpret_cast<const char16_t *>(text.constData());

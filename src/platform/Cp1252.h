@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 namespace cp1252 {
 
@@ -14,6 +15,10 @@ inline QString decode(const QByteArray &bytes) { return decode(bytes.constData()
 // Encodes text; a character the code page does not have is written as '?' and, when
 // firstBad is given, its index (or -1 when all went well) is stored there.
 QByteArray encode(const QString &text, qsizetype *firstBad = nullptr);
+
+// Appends the encoded text to `destino`; returns the index in `texto` of the first character
+// the code page does not have (written as '?'), or -1.
+qsizetype encodeAppend(QByteArray &destino, QStringView texto);
 
 // True when every character of the text exists in the code page.
 bool canEncode(const QString &text, qsizetype *firstBad = nullptr);
