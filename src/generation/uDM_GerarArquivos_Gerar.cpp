@@ -298,10 +298,8 @@ void TDM_GerarArquivos::IniciaExecucao()
 void TDM_GerarArquivos::_Gerar()
 {
     IniciaExecucao();
-    bool validado = false;
+    // However the run ends, aborted or not, the buttons come back.
     AoSair fim{[&] {
-        if (!validado)
-            return;
         _QtdProc = 0;
         Tela_("BARRA", "INC", Tela.ProgTotal);
         Tela_("LABEL", "ATRIBUIR", Tela.Status, QString());
@@ -310,7 +308,6 @@ void TDM_GerarArquivos::_Gerar()
         Tela_("BOTAO", "HABILITA", Tela.BtnVisualizar, true);
         FechaArquivoAberto();
     }};
-    validado = true;
     ValidaParametros();
 
     // The revenue budget unit: the organ's court code, then the unit's (as its register keeps them).
