@@ -36,7 +36,6 @@ TelaSemJanela::TelaSemJanela(TDM_GerarArquivos &motor) : motor_(motor), raiz_(st
 {
     QWidget *r = raiz_.get();
     r->setObjectName(QStringLiteral("frmGeraArquivoTXT"));
-    TTela &t = motor_.Tela;
 
     auto *pg = cria<QTabWidget>(r, QStringLiteral("PgGeral"));
     auto *pagina0 = new QWidget;
@@ -49,54 +48,47 @@ TelaSemJanela::TelaSemJanela(TDM_GerarArquivos &motor) : motor_(motor), raiz_(st
     pg->addTab(pagina1, QStringLiteral("Escolha os Arquivos"));
     pg->addTab(erros, QStringLiteral("Log de Erros"));
     pg->addTab(sql, QStringLiteral("SQL do Arquivo"));
-    t.PgGeral = pg;
-    t.TabErros = erros;
 
-    t.LabContaErros = cria<QLabel>(pagina0, QStringLiteral("LabContaErros"));
-    t.Status = cria<QLabel>(pagina0, QStringLiteral("Status"));
-    t.ProgTotal = cria<QProgressBar>(pagina0, QStringLiteral("ProgTotal"));
-    t.ProgParcial = cria<QProgressBar>(pagina0, QStringLiteral("ProgParcial"));
-    t.EdMunicipio = cria<QLineEdit>(pagina0, QStringLiteral("EdMunicipio"));
-    t.EdEmpresa = cria<QLineEdit>(pagina0, QStringLiteral("EdEmpresa"));
-    t.LblNome = cria<QLabel>(pagina0, QStringLiteral("LblNome"));
-    t.EdCaminho = cria<QLineEdit>(pagina0, QStringLiteral("EdCaminho"));
-    t.CboMesSIM = criaCombo(pagina0, QStringLiteral("CboMesSIM"), ItensMesSIM(), -1);
-    t.ComboTipoEnvio = criaCombo(pagina0, QStringLiteral("ComboTipoEnvio"), ItensTipoEnvio(), 0);
-    t.ComboResponsavel = criaCombo(pagina0, QStringLiteral("ComboResponsavel"), ItensResponsavel(), -1);
-    t.ComboTipoBalancete = criaCombo(pagina0, QStringLiteral("ComboTipoBalancete"), ItensTipoBalancete(), -1);
+    cria<QLabel>(pagina0, QStringLiteral("LabContaErros"));
+    cria<QLabel>(pagina0, QStringLiteral("Status"));
+    cria<QProgressBar>(pagina0, QStringLiteral("ProgTotal"));
+    cria<QProgressBar>(pagina0, QStringLiteral("ProgParcial"));
+    cria<QLineEdit>(pagina0, QStringLiteral("EdMunicipio"));
+    cria<QLineEdit>(pagina0, QStringLiteral("EdEmpresa"));
+    cria<QLabel>(pagina0, QStringLiteral("LblNome"));
+    cria<QLineEdit>(pagina0, QStringLiteral("EdCaminho"));
+    criaCombo(pagina0, QStringLiteral("CboMesSIM"), ItensMesSIM(), -1);
+    criaCombo(pagina0, QStringLiteral("ComboTipoEnvio"), ItensTipoEnvio(), 0);
+    criaCombo(pagina0, QStringLiteral("ComboResponsavel"), ItensResponsavel(), -1);
+    criaCombo(pagina0, QStringLiteral("ComboTipoBalancete"), ItensTipoBalancete(), -1);
     auto *consolidar = cria<QCheckBox>(pagina0, QStringLiteral("CheckConsolidar"));
     consolidar->setText(QStringLiteral("Fazer Dados Consolidados"));
     consolidar->setChecked(true);
-    t.CheckConsolidar = consolidar;
-    t.BtnGeraArq = cria<QPushButton>(r, QStringLiteral("btnGeraArq"));
-    t.BitParar = cria<QPushButton>(r, QStringLiteral("BitParar"));
-    t.BtnEtiqueta = cria<QPushButton>(pagina0, QStringLiteral("btnEtiqueta"));
-    t.BtnOficio = cria<QPushButton>(pagina0, QStringLiteral("btnOficio"));
-    t.BtnVisualizar = cria<QPushButton>(erros, QStringLiteral("BtnVisualizar"));
-    t.ComboXML = criaCombo(erros, QStringLiteral("ComboXML"), {QStringLiteral("TODOS")}, 0);
-    t.ComboFiltroErro = criaCombo(erros, QStringLiteral("ComboFiltroErro"), ItensFiltroErro(), 2);
-    t.Memo1 = cria<QPlainTextEdit>(sql, QStringLiteral("Memo1"));
+    cria<QPushButton>(r, QStringLiteral("btnGeraArq"));
+    cria<QPushButton>(r, QStringLiteral("BitParar"));
+    cria<QPushButton>(pagina0, QStringLiteral("btnEtiqueta"));
+    cria<QPushButton>(pagina0, QStringLiteral("btnOficio"));
+    cria<QPushButton>(erros, QStringLiteral("BtnVisualizar"));
+    criaCombo(erros, QStringLiteral("ComboXML"), {QStringLiteral("TODOS")}, 0);
+    criaCombo(erros, QStringLiteral("ComboFiltroErro"), ItensFiltroErro(), 2);
+    cria<QPlainTextEdit>(sql, QStringLiteral("Memo1"));
 
-    QObject **grupos[] = {&t.CheckBAS, &t.CheckORC, &t.CheckBAL, &t.CheckDCR, &t.CheckLCO, &t.CheckOSC, &t.CheckDCD,
-                          &t.CheckCRD, &t.CheckOUT, &t.CheckOSE, &t.CheckCPF, &t.CheckRPP, &t.CheckPAT, &t.CheckCTR};
-    for (size_t i = 0; i < GruposSIM().size(); ++i) {
-        const QString nome = QString::fromLatin1(GruposSIM()[i]);
+    for (const char *grupo : GruposSIM()) {
+        const QString nome = QString::fromLatin1(grupo);
         auto *caixa = cria<QCheckBox>(pagina1, nome);
         caixa->setText(LegendaGrupo(nome));
         caixa->setChecked(true);
         QObject::connect(caixa, &QCheckBox::clicked, r, [this] { SincronizaArquivos(); });
-        *grupos[i] = caixa;
     }
     auto *todos = cria<QCheckBox>(pagina1, QStringLiteral("CheckTOD"));
     todos->setText(QStringLiteral("Marcar Todos"));
     todos->setChecked(true);
-    t.CheckTOD = todos;
     auto *xml = cria<QCheckBox>(pagina1, QStringLiteral("CheckBoxXML"));
     xml->setText(QStringLiteral("Marcar/Desmarcar Todos."));
     xml->setChecked(true);
-    t.CheckBoxXML = xml;
     for (const LayoutSIM *l : LayoutsComCaixa())
         CriaCaixaArquivo(*l, pagina1);
+    motor_.Tela.Preenche(r);
 
     motor_._AtualizaTela = [] {};
     motor_._VerificaSeFaz = [r](const QString &arquivo, const QString &codigo) {

@@ -11,16 +11,6 @@
 
 #include <ostream>
 
-inline void PrintTo(const QString &texto, std::ostream *os)
-{
-    *os << '"' << texto.toStdString() << '"';
-}
-
-inline void PrintTo(const QDate &data, std::ostream *os)
-{
-    *os << data.toString(Qt::ISODate).toStdString();
-}
-
 namespace apoio {
 
 // A key pressed and released on the widget.

@@ -1,6 +1,7 @@
 // The engine's screen interface: the control commands on real widgets, the two callbacks
 // and the parameter file "PRALMPARAM.ini".
 #include "GerarArquivosTeste.h"
+#include "TestDatabase.h"
 
 #include "BaseDados.h"
 #include "IniFile.h"
@@ -337,10 +338,7 @@ protected:
     {
         ASSERT_TRUE(exe.isValid());
         DefineDiretorioExe(exe.path());
-        TIniFile kelvro(QDir(exe.path()).filePath(QStringLiteral("Kelvro.ini")));
-        kelvro.WriteString(QStringLiteral("KELVRO"), QStringLiteral("ano"), QStringLiteral("2026"));
-        kelvro.WriteString(QStringLiteral("KELVRO"), QStringLiteral("Caminho_Base_Dados"), exe.path() + QStringLiteral("/base/"));
-        kelvro.WriteString(QStringLiteral("KELVRO"), QStringLiteral("SO_Servidor"), QStringLiteral("LINUX"));
+        EscreveKelvroLocal(exe.path(), QStringLiteral("2026"), exe.path() + QStringLiteral("/base"));
         ASSERT_TRUE(QDir().mkpath(exe.path() + QStringLiteral("/base/ARQ2026")));
         arquivo = exe.path() + QStringLiteral("/base/ARQ2026/PRALMPARAM.ini");
     }

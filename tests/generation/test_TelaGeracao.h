@@ -27,11 +27,6 @@
 
 namespace telageracao {
 
-inline void escreveKelvro(const QString &exe, const QString &dados)
-{
-    EscreveKelvroLocal(exe, QStringLiteral("2026"), dados);
-}
-
 // Picks the month whose item begins with the two digits, as the user does in the list.
 inline void escolheMes(TfrmGeraArquivoTXT &f, const QString &mes)
 {
@@ -88,7 +83,7 @@ protected:
         ASSERT_TRUE(exe.isValid());
         ASSERT_TRUE(dados.isValid());
         DefineDiretorioExe(exe.path());
-        escreveKelvro(exe.path(), dados.path());
+        EscreveKelvroLocal(exe.path(), QStringLiteral("2026"), dados.path());
         // The year's data folder, where the parameter file lives.
         ASSERT_TRUE(QDir(dados.path()).mkpath(QStringLiteral("ARQ2026")));
         AnoExercicio = QStringLiteral("2026");
@@ -127,7 +122,7 @@ protected:
         ASSERT_TRUE(base);
         ASSERT_TRUE(exe.isValid());
         DefineDiretorioExe(exe.path());
-        escreveKelvro(exe.path(), base->pasta());
+        EscreveKelvroLocal(exe.path(), QStringLiteral("2026"), base->pasta());
         modulo = std::make_unique<Tdm>();
         dm = modulo.get();
         dm->CdsCliente.Open();  // opens the year's database and sets the exercise year

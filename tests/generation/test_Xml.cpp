@@ -676,10 +676,7 @@ protected:
     {
         XmlTest::SetUp();
         ASSERT_TRUE(base);
-        TIniFile ini(naPasta(QStringLiteral("Kelvro.ini")));
-        ini.WriteString(QStringLiteral("KELVRO"), QStringLiteral("ano"), QStringLiteral("2026"));
-        ini.WriteString(QStringLiteral("KELVRO"), QStringLiteral("Caminho_Base_Dados"), base->pasta() + QLatin1Char('/'));
-        ini.WriteString(QStringLiteral("KELVRO"), QStringLiteral("SO_Servidor"), QStringLiteral("LINUX"));
+        EscreveKelvroLocal(exe.path(), QStringLiteral("2026"), base->pasta());
         modulo = std::make_unique<Tdm>();
         dm = modulo.get();
         modulo->CdsCliente.Open();  // sets the exercise year

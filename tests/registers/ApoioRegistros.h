@@ -4,6 +4,7 @@
 #pragma once
 
 #include "BaseDados.h"
+#include "QtImpressao.h"
 #include "DadosDemo.h"
 #include "FbDatabase.h"
 #include "IniFile.h"
@@ -21,11 +22,6 @@
 
 #include <memory>
 #include <ostream>
-
-inline void PrintTo(const QString &texto, std::ostream *os)
-{
-    *os << '"' << texto.toStdString() << '"';
-}
 
 class BaseRegistros : public ::testing::Test {
 protected:

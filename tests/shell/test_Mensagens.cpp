@@ -1,5 +1,6 @@
 // Message boxes, their Qt make-up, the help file, the version text and the file routines.
 #include "BaseDados.h"
+#include "QtImpressao.h"
 #include "funcoes.h"
 
 #include <gtest/gtest.h>
@@ -19,8 +20,6 @@
 #include <memory>
 #include <ostream>
 #include <stdexcept>
-
-void PrintTo(const QString &texto, std::ostream *os);
 
 namespace {
 
@@ -339,9 +338,4 @@ TEST(ApagaArquivos, DeletesTheFilesOfTheMaskOnly)
 }  // namespace
 
 // Readable failures: show QStrings as UTF-8 in quotes.
-void PrintTo(const QString &texto, std::ostream *os)
-{
-    *os << '"' << texto.toStdString() << '"';
-}
-
 #include "test_Mensagens.moc"

@@ -1,6 +1,7 @@
 // The application's exception handler and the post-error translation, by error text; and the
 // road of an exception from an event handler to the handler.
 #include "Abort.h"
+#include "QtImpressao.h"
 #include "Aplicacao.h"
 #include "BaseDados.h"
 #include "ClientDataSet.h"
@@ -20,11 +21,6 @@
 #include <memory>
 #include <ostream>
 #include <stdexcept>
-
-void PrintTo(const QString &texto, std::ostream *os)
-{
-    *os << '"' << texto.toStdString() << '"';
-}
 
 namespace {
 

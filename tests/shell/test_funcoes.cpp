@@ -1,5 +1,6 @@
 // SIM field formatting: every table gives the input and the exact text the court's file gets.
 #include "funcoes.h"
+#include "QtImpressao.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +11,6 @@
 #include <stdexcept>
 
 // Readable failures: show QStrings as UTF-8 in quotes.
-void PrintTo(const QString &texto, std::ostream *os)
-{
-    *os << '"' << texto.toStdString() << '"';
-}
-
 namespace {
 
 QString Aspas(const QString &dentro)
