@@ -323,7 +323,10 @@ QString TDM_GerarArquivos::ArquivoParametros()
 
 void TDM_GerarArquivos::_GravaINI()
 {
+    // Every key in one save: the file is rewritten once, and a value that cannot be stored
+    // leaves the whole file as it was.
     TIniFile ini(ArquivoParametros());
+    ini.BeginUpdate();
     auto texto = [&](const char *chave, const QString &tipo, QObject *controle) {
         const QVariant v = LeTela(tipo, QStringLiteral("PEGA_TEXTO"), controle);
         if (v.isValid())
@@ -348,6 +351,7 @@ void TDM_GerarArquivos::_GravaINI()
     caixa(QStringLiteral("CheckConsolidar"), Tela.CheckConsolidar);
     for (const GrupoGuardado &g : kGrupos)
         caixa(QString::fromLatin1(g.chave), Tela.*g.membro);
+    ini.UpdateFile();
 }
 
 void TDM_GerarArquivos::_LeIni()

@@ -288,6 +288,8 @@ private:
     void ProximoRegistro();
     void AdicionaOficio(int ordem, const QString &obs, double valor);
     void GravaOficio();
+    // Writes the cover-letter rows of the run to DOC_OFICIO.XML when some are not there yet.
+    void GravaOficioXML();
     void FechaArquivo();
     void FechaArquivoAberto();
     void AtualizaListaArquivos();
@@ -343,6 +345,7 @@ private:
         double valor;
     };
     std::vector<OficioPendente> oficioPendente_;
+    bool oficioPorGravar_ = false;  // cover-letter rows not yet in DOC_OFICIO.XML
     struct Achado {
         int seq;
         QString id, erro, corrigir, solucao;

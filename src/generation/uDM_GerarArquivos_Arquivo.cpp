@@ -312,6 +312,16 @@ void TDM_GerarArquivos::GravaOficio()
         cdsOficio.Post();
     }
     oficioPendente_.clear();
+    // Saved once when the run ends (GravaOficioXML), however it ends: nothing reads the file
+    // while the run goes on.
+    oficioPorGravar_ = true;
+}
+
+void TDM_GerarArquivos::GravaOficioXML()
+{
+    if (!oficioPorGravar_)
+        return;
+    oficioPorGravar_ = false;
     cdsOficio.SaveToFile(CaminhoXML(QStringLiteral("DOC_OFICIO.XML")));
 }
 

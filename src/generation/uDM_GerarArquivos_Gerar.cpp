@@ -284,6 +284,7 @@ void TDM_GerarArquivos::IniciaExecucao()
     _Parar = false;
     ARQUIVOEXPORTAR = false;
     LayoutsEscritos.clear();
+    oficioPorGravar_ = false;
     ValorCampo12Arq301 = 0;
     ValorCampo17Arq612 = 0;
     ValorCampo17Arq612_AN = ValorCampo17Arq612_AC = ValorCampo17Arq612_AD = 0;
@@ -307,6 +308,12 @@ void TDM_GerarArquivos::_Gerar()
         Tela_("BOTAO", "HABILITA", Tela.BitParar, true);
         Tela_("BOTAO", "HABILITA", Tela.BtnVisualizar, true);
         FechaArquivoAberto();
+        // A run that stopped half-way still leaves the rows of the files it finished; an error
+        // here must not hide the one that ended the run.
+        try {
+            GravaOficioXML();
+        } catch (const std::exception &) {
+        }
     }};
     ValidaParametros();
 
@@ -357,6 +364,7 @@ void TDM_GerarArquivos::_Gerar()
     cdsEnt.SaveToFile(CaminhoXML(QStringLiteral("DOC_ENTIDADE.XML")));
 
     ExecutaGrupos();
+    GravaOficioXML();
 
     MontaEtiqueta();
 

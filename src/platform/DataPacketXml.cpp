@@ -8,10 +8,13 @@
 
 #include <QFile>
 #include <QLocale>
-#include <QSaveFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+
+#include <filesystem>
 
 namespace {
 
@@ -313,9 +316,26 @@ void ClientDataSet::LoadFromXml(const QByteArray &xml)
 void ClientDataSet::SaveToFile(const QString &path)
 {
     QByteArray bytes = packetBytes();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw DataSetError(QStringLiteral("Não foi possível gravar o arquivo '%1': %2").arg(path, file.errorString()));
+    // Written beside and renamed over the old file, so that a reader never finds half a
+    // packet; not forced to the disk, since these are working files that a run writes many
+    // times and rewrites from its datasets.
+    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
+    auto falha = [&](const QString &motivo) {
+        throw DataSetError(QStringLiteral("Não foi possível gravar o arquivo '%1': %2").arg(path, motivo));
+    };
+    if (!file.open() || file.write(bytes) != bytes.size() || !file.flush())
+        falha(file.errorString());
+    const QFileInfo antigo(path);
+    file.setPermissions(antigo.exists() ? antigo.permissions()
+                                        : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                              QFileDevice::ReadOther);
+    file.close();
+    std::error_code erro;
+    std::filesystem::rename(std::filesystem::path(file.fileName().toStdU16String()),
+                            std::filesystem::path(path.toStdU16String()), erro);
+    if (erro)
+        falha(QString::fromLocal8Bit(erro.message().c_str()));
+    file.setAutoRemove(false);
     if (!provider_)
         MergeChangeLog();
 }

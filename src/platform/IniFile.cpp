@@ -61,11 +61,7 @@ Linha analisa(const QString &texto)
     return l;
 }
 
-// The lines of the file as they are, and where they came from.
-struct Documento {
-    QString caminho;
-    QStringList linhas;
-};
+using ini_detalhe::Documento;
 
 Documento carrega(const QString &fileName)
 {
@@ -165,9 +161,8 @@ std::optional<qsizetype> achaChave(const QStringList &linhas, Faixa faixa, const
     return std::nullopt;
 }
 
-std::optional<QString> leValor(const QString &fileName, const QString &secao, const QString &chave)
+std::optional<QString> leValor(const Documento &doc, const QString &secao, const QString &chave)
 {
-    const Documento doc = carrega(fileName);
     const auto faixa = achaSecao(doc.linhas, secao.trimmed());
     if (!faixa)
         return std::nullopt;
@@ -230,14 +225,52 @@ TIniFile::TIniFile(const QString &fileName)
 {
 }
 
+Documento TIniFile::documento() const
+{
+    return lote_ ? *lote_ : carrega(fileName_);
+}
+
+void TIniFile::guarda(Documento &&doc)
+{
+    if (lote_)
+        *lote_ = std::move(doc);
+    else
+        salva(doc);
+}
+
+std::optional<QString> TIniFile::valor(const QString &section, const QString &key) const
+{
+    return leValor(documento(), section, key);
+}
+
+void TIniFile::BeginUpdate()
+{
+    if (!lote_)
+        lote_ = carrega(fileName_);
+}
+
+void TIniFile::UpdateFile()
+{
+    if (!lote_)
+        return;
+    const Documento doc = std::move(*lote_);
+    lote_.reset();
+    salva(doc);
+}
+
+void TIniFile::CancelUpdate()
+{
+    lote_.reset();
+}
+
 QString TIniFile::ReadString(const QString &section, const QString &key, const QString &def) const
 {
-    return leValor(fileName_, section, key).value_or(def);
+    return valor(section, key).value_or(def);
 }
 
 int TIniFile::ReadInteger(const QString &section, const QString &key, int def) const
 {
-    const auto texto = leValor(fileName_, section, key);
+    const auto texto = valor(section, key);
     if (!texto)
         return def;
     return TextoParaInteiro(*texto).value_or(def);
@@ -256,7 +289,7 @@ void TIniFile::WriteString(const QString &section, const QString &key, const QSt
     validaChave(chave, fileName_);
     validaTexto(value, fileName_);
 
-    Documento doc = carrega(fileName_);
+    Documento doc = documento();
     const auto faixa = achaSecao(doc.linhas, secao);
     if (!faixa) {
         doc.linhas << QLatin1Char('[') + secao + QLatin1Char(']') << chave + QLatin1Char('=') + value;
@@ -269,7 +302,7 @@ void TIniFile::WriteString(const QString &section, const QString &key, const QSt
             --pos;
         doc.linhas.insert(pos, chave + QLatin1Char('=') + value);
     }
-    salva(doc);
+    guarda(std::move(doc));
 }
 
 void TIniFile::WriteInteger(const QString &section, const QString &key, int value)
@@ -297,7 +330,7 @@ bool TIniFile::ValueExists(const QString &section, const QString &key) const
 
 QStringList TIniFile::ReadSection(const QString &section) const
 {
-    const Documento doc = carrega(fileName_);
+    const Documento doc = documento();
     QStringList chaves;
     const auto faixa = achaSecao(doc.linhas, section.trimmed());
     if (!faixa)
@@ -312,19 +345,19 @@ QStringList TIniFile::ReadSection(const QString &section) const
 
 void TIniFile::EraseSection(const QString &section)
 {
-    Documento doc = carrega(fileName_);
+    Documento doc = documento();
     bool mudou = false;
     while (const auto faixa = achaSecao(doc.linhas, section.trimmed())) {
         doc.linhas.remove(faixa->cabecalho, faixa->fim - faixa->cabecalho);
         mudou = true;
     }
     if (mudou)
-        salva(doc);
+        guarda(std::move(doc));
 }
 
 void TIniFile::DeleteKey(const QString &section, const QString &key)
 {
-    Documento doc = carrega(fileName_);
+    Documento doc = documento();
     const auto faixa = achaSecao(doc.linhas, section.trimmed());
     if (!faixa)
         return;
@@ -332,5 +365,5 @@ void TIniFile::DeleteKey(const QString &section, const QString &key)
     if (!i)
         return;
     doc.linhas.removeAt(*i);
-    salva(doc);
+    guarda(std::move(doc));
 }

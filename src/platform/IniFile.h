@@ -8,7 +8,8 @@
 // - The file is in Windows-1252 with CR LF line ends (LF alone is accepted when reading).
 // - Lines starting with ";" are comments.
 // - Nothing is cached: every call reads the file again and every write saves it at once,
-//   since other programs of the suite may change it between two calls.
+//   since other programs of the suite may change it between two calls. A batch
+//   (BeginUpdate ... UpdateFile) is the exception: its writes are saved together, once.
 // - A write touches only its own line; every other line, comment and blank line stays as it
 //   was. A new key goes at the end of its section (before the blank lines that close it), a
 //   new section at the end of the file.
@@ -19,6 +20,14 @@
 #include <QStringList>
 
 #include <optional>
+
+namespace ini_detalhe {
+// The lines of the file as they are, and where they came from.
+struct Documento {
+    QString caminho;
+    QStringList linhas;
+};
+}  // namespace ini_detalhe
 
 class TIniFile {
 public:
@@ -51,8 +60,22 @@ public:
     // Removes the key's line; nothing happens when it is not there.
     void DeleteKey(const QString &section, const QString &key);
 
+    // A batch of changes saved at once: from BeginUpdate, writes, erasures and reads work on
+    // a copy of the file read then, and UpdateFile saves that copy in one go (one write, one
+    // sync). A write refused inside the batch leaves the copy as it was; a batch never saved
+    // (CancelUpdate, or the object going away) leaves the file untouched: all or nothing.
+    void BeginUpdate();
+    void UpdateFile();  // throws as the writes do; the batch ends either way
+    void CancelUpdate();
+    bool Updating() const { return lote_.has_value(); }
+
 private:
+    ini_detalhe::Documento documento() const;
+    void guarda(ini_detalhe::Documento &&doc);
+    std::optional<QString> valor(const QString &section, const QString &key) const;
+
     QString fileName_;
+    std::optional<ini_detalhe::Documento> lote_;
 };
 
 // The whole-number syntax of the INI readers and of the configuration codes: optional leading

@@ -74,6 +74,17 @@ class ArquivosBAS : public ::testing::Test {
 protected:
     void SetUp() override { amb.Executa(QString::fromUtf8(kMunicipio)); }
     bool geraMarco() { return amb.Gera(QStringLiteral("03"), QStringLiteral("PR"), QStringLiteral("1"), {QStringLiteral("BAS")}, true); }
+    // The cover-letter rows as the printed letter reads them back: the file the run left.
+    QStringList oficioGravado()
+    {
+        ClientDataSet lido;
+        lido.LoadFromFile(amb.motor->CaminhoXML(QStringLiteral("DOC_OFICIO.XML")));
+        QStringList codigos;
+        for (lido.First(); !lido.Eof(); lido.Next())
+            codigos << lido.FieldByName(QStringLiteral("CODIGO")).AsString() + QLatin1Char(':') +
+                           lido.FieldByName(QStringLiteral("LINHAS")).AsString();
+        return codigos;
+    }
 
     AmbienteGeracao amb{false};
 };
@@ -131,6 +142,7 @@ TEST_F(ArquivosBAS, EverySevenFileOfAConsolidatedMonth)
     EXPECT_EQ(amb.Mensagens().last(), QStringLiteral("Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!"));
     // One cover-letter row per file, with the lines written.
     EXPECT_EQ(amb.motor->cdsOficio.RecordCount(), 7);
+    EXPECT_EQ(oficioGravado().size(), 7);
     // The disk label lists the ticked files.
     ASSERT_EQ(amb.motor->cdsEtiqueta.RecordCount(), 1);
     EXPECT_EQ(amb.motor->cdsEtiqueta.FieldByName(QStringLiteral("DISCO")).AsString(),
@@ -165,6 +177,8 @@ TEST_F(ArquivosBAS, AManagerWithoutManagingUnitCodeStopsTheRunOnceHisFileIsWritt
         "101 - GESTORES|4|CÓDIGO DA UNIDADE GESTORA|O CÓDIGO DA UNIDADE GESTORA PRECISA SER PARAMETRIZADO")));
     EXPECT_EQ(amb.Mensagens().last(), QStringLiteral("Operação Cancelada. Verifique os Erros ocorridos."));
     EXPECT_FALSE(amb.Existe(QStringLiteral("CB202603.BAS")));  // the files after it are not written
+    // The cover letter keeps the files finished before the stop, the managers' included.
+    EXPECT_EQ(oficioGravado(), QStringList({"103:3", "104:4", "101:3"}));
 }
 
 TEST_F(ArquivosBAS, AManagingUnitCodeThatIsNotANumberIsAFindingNotAConversionError)

@@ -344,6 +344,12 @@ protected:
     }
     void TearDown() override { DefineDiretorioExe(QString()); }
 
+    QByteArray conteudo() const
+    {
+        QFile f(arquivo);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
+    }
+
     QTemporaryDir exe;
     QString arquivo;
 };
@@ -455,6 +461,26 @@ TEST_F(ParametrosTest, MissingKeysTakeTheirDefaults)
             EXPECT_EQ(g->isChecked(), g->objectName() != u"CheckOSC") << g->objectName().toStdString();
         EXPECT_TRUE(motor._VarBlocoNotas.isEmpty());
     }
+}
+
+// A value the file cannot hold stops the save before any key is written: the file keeps the
+// choices of the last save, not half of the new ones.
+TEST_F(ParametrosTest, AValueThatCannotBeStoredLeavesTheWholeFileAsItWas)
+{
+    TDM_GerarArquivos motor;
+    TelaTeste tela;
+    tela.liga(motor);
+    tela.EdMunicipio->setText(QStringLiteral("057"));
+    motor._GravaINI();
+    const QByteArray antes = conteudo();
+
+    // The keys before and after the entity's name change as well.
+    tela.EdCaminho->setText(QStringLiteral("/outra/"));
+    tela.EdMunicipio->setText(QStringLiteral("141"));
+    tela.LblNome->setText(QStringLiteral("Prefeitura Ω"));
+    tela.CboMesSIM->setCurrentIndex(7);
+    EXPECT_THROW(motor._GravaINI(), std::runtime_error);
+    EXPECT_EQ(conteudo(), antes);
 }
 
 // Reading the file sets the combos without their change handlers and runs the click handler of

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -186,6 +187,32 @@ TEST(DataPacketXmlTest, SavingWritesTheCurrentRowsAndMergesTheLog)
     EXPECT_EQ(back.Fields(0).AsInteger(), 20);
     back.Next();
     EXPECT_EQ(back.Fields(0).AsInteger(), 3);
+}
+
+// A save replaces the file whole and leaves nothing else in its folder; a save that cannot
+// be made throws and leaves the old file as it was.
+TEST(DataPacketXmlTest, SavingReplacesTheFileWholeOrLeavesIt)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("LISTA.XML"));
+    ClientDataSet ds;
+    ds.FieldDefs().Add(QStringLiteral("N"), DataSetFieldType::Integer);
+    ds.CreateDataSet();
+    appendRow(ds, {1});
+    ds.SaveToFile(path);
+    appendRow(ds, {2});
+    ds.SaveToFile(path);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"LISTA.XML"});
+    ClientDataSet back;
+    back.LoadFromFile(path);
+    EXPECT_EQ(back.RecordCount(), 2);
+
+    // A folder in its place: the packet cannot take the name.
+    const QString ocupado = dir.filePath(QStringLiteral("PASTA.XML"));
+    ASSERT_TRUE(QDir().mkpath(ocupado + QStringLiteral("/dentro")));
+    EXPECT_THROW(ds.SaveToFile(ocupado), DataSetError);
+    EXPECT_THROW(ds.SaveToFile(dir.filePath(QStringLiteral("nao/existe.XML"))), DataSetError);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"LISTA.XML"});
 }
 
 // The error log of a generation run: saved, read back and filtered by kind and file.

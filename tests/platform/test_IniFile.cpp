@@ -284,6 +284,64 @@ TEST_F(IniFileTest, EveryCallSeesChangesMadeByOtherPrograms)
     EXPECT_EQ(conteudo(), QByteArray("[S]\r\nk=3\r\noutro=x\r\n"));
 }
 
+// A batch keeps the file as it was until it is saved whole: what a reader sees is either the
+// file before the batch or the file with every change of it.
+TEST_F(IniFileTest, BatchIsSavedWholeOrNotAtAll)
+{
+    const QByteArray original("; parâmetros\r\n[S]\r\nk=1\r\n\r\n[T]\r\nx=9\r\n");
+    const QByteArray comLote("; parâmetros\r\n[S]\r\nk=2\r\nnovo=1\r\n\r\n[N]\r\nz=0\r\n");
+    enum class Fim { Salva, Cancela, Descarta, RecusadaESalva };
+    struct Caso {
+        const char *nome;
+        Fim fim;
+        QByteArray esperado;
+    };
+    const Caso casos[] = {
+        {"saved", Fim::Salva, comLote},
+        {"cancelled", Fim::Cancela, original},
+        {"object gone without saving", Fim::Descarta, original},
+        // The refused write changes nothing; the others of the batch are still saved together.
+        {"one write refused, then saved", Fim::RecusadaESalva, comLote},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        grava(original);
+        {
+            TIniFile ini(caminho());
+            ini.BeginUpdate();
+            EXPECT_TRUE(ini.Updating());
+            ini.WriteString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("2"));
+            ini.WriteBool(QStringLiteral("S"), QStringLiteral("novo"), true);
+            ini.EraseSection(QStringLiteral("T"));
+            ini.WriteInteger(QStringLiteral("N"), QStringLiteral("z"), 0);
+            if (c.fim == Fim::RecusadaESalva) {
+                EXPECT_THROW(ini.WriteString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("Ω")), std::runtime_error);
+            }
+            // Reads of the batch see its changes; the file does not have them yet.
+            EXPECT_EQ(ini.ReadInteger(QStringLiteral("S"), QStringLiteral("k"), 0), 2);
+            EXPECT_FALSE(ini.SectionExists(QStringLiteral("T")));
+            EXPECT_EQ(conteudo(), original);
+            if (c.fim == Fim::Salva || c.fim == Fim::RecusadaESalva)
+                ini.UpdateFile();
+            else if (c.fim == Fim::Cancela)
+                ini.CancelUpdate();
+            if (c.fim != Fim::Descarta) {
+                EXPECT_FALSE(ini.Updating());
+            }
+        }
+        EXPECT_EQ(conteudo(), c.esperado);
+    }
+}
+
+TEST_F(IniFileTest, BatchSaveThatFailsThrowsAndEndsTheBatch)
+{
+    TIniFile ini(caminho(QStringLiteral("nao/existe.ini")));
+    ini.BeginUpdate();
+    ini.WriteString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("v"));
+    EXPECT_THROW(ini.UpdateFile(), std::runtime_error);
+    EXPECT_FALSE(ini.Updating());
+}
+
 TEST_F(IniFileTest, FileNameIsMatchedWithoutRegardToCase)
 {
     grava("[KELVRO]\r\nano=2019\r\n", QStringLiteral("Kelvro.ini"));
