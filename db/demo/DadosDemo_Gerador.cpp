@@ -3,6 +3,7 @@
 // every draw is sequenced, so a given (ano, escala) yields the same database everywhere.
 #include "DadosDemo.h"
 #include "DadosDemo_Catalogo.h"
+#include "DadosDemo_Partes.h"
 
 #include <QSet>
 #include <QTime>
@@ -140,6 +141,7 @@ public:
         folha();
         empenhos();
         previdencia();
+        GeraReceitasLicitacoesCreditos(tx_, ano_, escala_);
         responsaveis();
         tx_.commit();
     }
@@ -395,10 +397,11 @@ private:
             const char *banco, *balco, *recur, *vingrupo, *vincodigo;
             int relacionamento;
         };
+        // Ledger codes beginning "3111" are the cash box, as the court's plan has them.
         const std::vector<Conta> lista = {
-            {1, "000", "111110", "Caixa", "001", "0001", 1},      {1, "001", "111120", "FPM - Movimento", "001", "0001", 1},
+            {1, "000", "311110", "Caixa", "001", "0001", 1},      {1, "001", "111120", "FPM - Movimento", "001", "0001", 1},
             {1, "104", "111120", "FUNDEB 70%", "002", "0101", 2}, {1, "001", "312101", "Previdência RPPS", "002", "0301", 5},
-            {2, "000", "111110", "Caixa", "001", "0001", 1},      {2, "104", "111120", "Duodécimo", "001", "0001", 1},
+            {2, "000", "311110", "Caixa", "001", "0001", 1},      {2, "104", "111120", "Duodécimo", "001", "0001", 1},
             {3, "001", "111120", "FMS - SUS", "002", "0201", 3},
         };
         for (size_t i = 0; i < lista.size(); ++i) {

@@ -99,12 +99,19 @@ CREATE TABLE TABCATEC (
 );
 
 /* Creditors and suppliers. CODTIP "02" marks public servants (pension-fund managers are
- * looked up among them); INSMF is the CPF or CNPJ as typed, with its punctuation. */
+ * looked up among them); INSMF is the CPF or CNPJ as typed, with its punctuation.
+ * TIPO_EMPRESA is the court's kind of company of a supplier (1 legal, 2 natural person). */
 CREATE TABLE DESFOR (
-    CODIF   INTEGER     NOT NULL,
-    NOME    VARCHAR(50),
-    INSMF   VARCHAR(18),
-    CODTIP  VARCHAR(2),
+    CODIF         INTEGER     NOT NULL,
+    NOME          VARCHAR(50),
+    INSMF         VARCHAR(18),
+    CODTIP        VARCHAR(2),
+    ENDER         VARCHAR(255),
+    TELEF         VARCHAR(15),
+    CEP           VARCHAR(9),
+    CEPCI         VARCHAR(30),           -- city of the postal code
+    UF            VARCHAR(2),
+    TIPO_EMPRESA  VARCHAR(2),
     CONSTRAINT PK_DESFOR PRIMARY KEY (CODIF)
 );
 CREATE INDEX IX_DESFOR_INSMF ON DESFOR (INSMF);

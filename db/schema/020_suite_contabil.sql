@@ -70,6 +70,7 @@ CREATE TABLE DESDIS (
     FICHA_EXTRA  INTEGER,
     BALCO        VARCHAR(6),
     DOTAC        NUMERIC(15,2) DEFAULT 0,  -- initial appropriation
+    CREDITO      VARCHAR(2),               -- "EX": opened by an extraordinary credit
     CONSTRAINT PK_DESDIS PRIMARY KEY (FICHA),
     CONSTRAINT FK_DESDIS_TABEMPRESA FOREIGN KEY (EMPRESA) REFERENCES TABEMPRESA (EMPRESA),
     CONSTRAINT FK_DESDIS_TABUNIDADE FOREIGN KEY (PODER, ORGAO, UNIDADE)
@@ -80,11 +81,17 @@ CREATE TABLE DESDIS (
 );
 CREATE INDEX IX_DESDIS_EMPRESA_EXTRA ON DESDIS (EMPRESA, EXTRA);
 
-/* RECDIS: revenue items of the budget, EXTRA = 'S' for extra-budget receipts. */
+/* RECDIS: revenue items of the budget, EXTRA = 'S' for extra-budget receipts.
+ * ORGAOREC/UNIDADEREC are the organ and unit that receive the revenue. */
 CREATE TABLE RECDIS (
     FICHA        INTEGER      NOT NULL,
     EMPRESA      INTEGER      NOT NULL,
     CODRE        VARCHAR(13),              -- revenue classification
+    ORGAOREC     VARCHAR(3),
+    UNIDADEREC   VARCHAR(2),
+    FONGRUPO     VARCHAR(3),
+    FONRO        VARCHAR(10),              -- resource detail code
+    BALCO        VARCHAR(9),               -- ledger code of the item
     NOME         VARCHAR(80),
     EXTRA        VARCHAR(1)   DEFAULT 'N' NOT NULL,
     FICHA_EXTRA  INTEGER,

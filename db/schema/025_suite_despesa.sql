@@ -20,6 +20,7 @@ CREATE TABLE DESPES (
     ELEMENTO         VARCHAR(2),              -- expense element ("14" daily allowances)
     PRALM_TIPOFOLHA  VARCHAR(20),             -- payroll kind, first two characters ("AN"...)
     CODOBRA          INTEGER,                 -- public work (PRALM_OBRA.CODIGO_OBR), if any
+    CONTRATO         VARCHAR(15),             -- contract (CONTRATOS.CODIGO), if any
     HISTORICO        VARCHAR(255),
     CONSTRAINT PK_DESPES PRIMARY KEY (PKEMP),
     CONSTRAINT FK_DESPES_DESDIS FOREIGN KEY (FICHA) REFERENCES DESDIS (FICHA),

@@ -1,0 +1,16 @@
+// Parts of the demonstration municipality written by their own files, each in the generator's
+// transaction and after the registers and movements they refer to. Included by the generator.
+#pragma once
+
+#include "FbDatabase.h"
+
+namespace demo {
+
+// Revenue receipts and their annulments, procurement processes with their commission,
+// bidders, items and contracts, and the changes of the appropriations (additional credits,
+// reallocations, changes of resource source) of every month of the year. Reads back the
+// entities, allocations, revenue items, bank accounts, creditors and commitments already
+// written in tx.
+void GeraReceitasLicitacoesCreditos(fb::Transaction &tx, int ano, int escala);
+
+}  // namespace demo
