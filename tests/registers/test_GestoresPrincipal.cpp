@@ -63,8 +63,9 @@ TEST(GestoresPrincipal, OpensFromTheMainWindowWithTheDemoManagers)
         dm->Conexao.close();
     }
     DefineDiretorioExe(QString());
-    // The demo municipality has fourteen managers.
-    EXPECT_EQ(gestores, 14);
+    // The demo municipality has fourteen managers of its units and the legal adviser of its
+    // procurement.
+    EXPECT_EQ(gestores, 15);
     EXPECT_TRUE(caixas.mostradas().empty());
 }
 
