@@ -4,6 +4,7 @@
 #include "DadosDemo.h"
 #include "DadosDemo_Catalogo.h"
 #include "DadosDemo_Partes.h"
+#include "DadosDemo_Patrimonio.h"
 
 #include <QSet>
 #include <QTime>
@@ -143,6 +144,7 @@ public:
         previdencia();
         GeraReceitasLicitacoesCreditos(tx_, ano_, escala_);
         responsaveis();
+        GeraPatrimonio(tx_, ano_, escala_);
         tx_.commit();
     }
 

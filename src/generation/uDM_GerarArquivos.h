@@ -323,6 +323,20 @@ private:
     void GeraArquivo108();
     void GeraArquivo109();
 
+    // Writers of the assets (uDM_GerarArquivos_PAT.cpp) and their helpers
+    QString NumeroTexto(const char *nome) const;  // a number as text with a decimal point
+    QStringList PrefixoBem() const;               // code, municipality and the asset's code
+    QString MesMovimento() const;                 // year and month of the movement
+    QStringList CamposGestor() const;             // CPF, entry, bond and appointment
+    QStringList CamposBemUnidade();
+    bool PortaoBens(const QString &codigo, const QString &arquivo, const QString &descricao);
+    QString SqlBensIncorporados() const;
+    void GeraArquivo980();
+    void GeraArquivo981();
+    void GeraArquivo982();
+    void GeraArquivo983();
+    void GeraArquivo984();
+
     // Per-file state
     QString CodARQ, DescrARQ, NomeARQ, STATUS_TXT, LinhaATUAL;
     std::unique_ptr<QFile> ArqTXT;

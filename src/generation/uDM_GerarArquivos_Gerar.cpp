@@ -450,7 +450,11 @@ void TDM_GerarArquivos::ExecutaGrupos()
                        ? QStringLiteral(" AND (M.DATA_MOV <=") + SDtFim + QStringLiteral(") ")
                        : QStringLiteral(" AND (M.DATA_MOV >=") + SDtIni + QStringLiteral(" AND M.DATA_MOV <=") + SDtFim +
                              QStringLiteral(") ");
-        NaoGeradoPorEsteModulo(QStringLiteral("CheckPAT"));
+        GeraArquivo980();
+        GeraArquivo981();
+        GeraArquivo982();
+        GeraArquivo983();
+        GeraArquivo984();
     }
     if (grupo("CheckRPP"))
         NaoGeradoPorEsteModulo(QStringLiteral("CheckRPP"));

@@ -422,7 +422,8 @@ Tdm::Tdm()
     CdsEntidade.SetCommandText(QStringLiteral("select * from tabempresa order by empresa ascending"));
 
     cdsGestor.SetProvider(&dpsGestor);
-    cdsGestor.SetCommandText(QStringLiteral("SELECT * FROM PRALM_GEST WHERE CODLO =:TIPO"));
+    // Ordered by the register's code: a unit with several managers always gives the same one.
+    cdsGestor.SetCommandText(QStringLiteral("SELECT * FROM PRALM_GEST WHERE CODLO =:TIPO ORDER BY CODIGO"));
 
     cdsKelvro.SetProvider(&dspKelvro);
     cdsKelvro.SetReadOnly(true);

@@ -23,6 +23,15 @@
 
 #include <memory>
 
+// The bytes of a SIM file made of these lines, each ended by CR LF.
+inline QByteArray linhas(std::initializer_list<const char *> ls)
+{
+    QByteArray b;
+    for (const char *l : ls)
+        b += QByteArray(l) + "\r\n";
+    return b;
+}
+
 class AmbienteGeracao {
 public:
     // comDemo: fill the database with the demo municipality; else it stays empty for a

@@ -62,14 +62,6 @@ INSERT INTO PRALM_GEST (CODIGO, CODLO, CPF, NOME, INGRESSO, VINCULO, NUMEXP, DT_
 COMMIT;
 )SQL";
 
-QByteArray linhas(std::initializer_list<const char *> ls)
-{
-    QByteArray b;
-    for (const char *l : ls)
-        b += QByteArray(l) + "\r\n";
-    return b;
-}
-
 class ArquivosBAS : public ::testing::Test {
 protected:
     void SetUp() override { amb.Executa(QString::fromUtf8(kMunicipio)); }
