@@ -4,7 +4,6 @@
 #include "DadosDemo.h"
 #include "DadosDemo_Catalogo.h"
 #include "DadosDemo_Partes.h"
-#include "DadosDemo_Patrimonio.h"
 
 #include <QSet>
 #include <QTime>

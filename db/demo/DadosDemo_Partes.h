@@ -13,4 +13,9 @@ namespace demo {
 // written in tx.
 void GeraReceitasLicitacoesCreditos(fb::Transaction &tx, int ano, int escala);
 
+// The assets: streets and districts, a destination and two sectors per unit, assets bought in
+// the three years before the exercise and in every month of it, a revaluation or a write-off
+// every month. Reads back the creditors already written in tx.
+void GeraPatrimonio(fb::Transaction &tx, int ano, int escala);
+
 }  // namespace demo

@@ -2,7 +2,7 @@
 // structure with two sectors each, furniture, equipment, vehicles and buildings incorporated in
 // the three years before the exercise and in every month of it, a revaluation or a write-off
 // in every month, and assets that have since moved to a sector of another unit.
-#include "DadosDemo_Patrimonio.h"
+#include "DadosDemo_Partes.h"
 
 #include "DadosDemo.h"
 #include "DadosDemo_Catalogo.h"
