@@ -89,4 +89,60 @@ bool canEncode(const QString &text, qsizetype *firstBad)
     return true;
 }
 
+TextCheck checkText(const QByteArray &bytes, qsizetype *at)
+{
+    const auto *b = reinterpret_cast<const unsigned char *>(bytes.constData());
+    const qsizetype n = bytes.size();
+    bool utf8 = true, multibyte = false;
+    for (qsizetype i = 0; utf8 && i < n; ++i) {
+        const unsigned char c = b[i];
+        if (c < 0x80)
+            continue;
+        // A lead byte and its continuation bytes, without overlong forms or surrogates.
+        int seguem = 0;
+        unsigned char min = 0x80, max = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF)
+            seguem = 1;
+        else if (c >= 0xE0 && c <= 0xEF) {
+            seguem = 2;
+            if (c == 0xE0)
+                min = 0xA0;
+            else if (c == 0xED)
+                max = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            seguem = 3;
+            if (c == 0xF0)
+                min = 0x90;
+            else if (c == 0xF4)
+                max = 0x8F;
+        } else {
+            utf8 = false;
+            break;
+        }
+        if (i + seguem >= n || b[i + 1] < min || b[i + 1] > max) {
+            utf8 = false;
+            break;
+        }
+        for (int k = 2; k <= seguem; ++k) {
+            if (b[i + k] < 0x80 || b[i + k] > 0xBF)
+                utf8 = false;
+        }
+        if (utf8) {
+            multibyte = true;
+            i += seguem;
+        }
+    }
+    qsizetype indefinido = -1;
+    for (qsizetype i = 0; indefinido < 0 && i < n; ++i) {
+        if (b[i] == 0x81 || b[i] == 0x8D || b[i] == 0x8F || b[i] == 0x90 || b[i] == 0x9D)
+            indefinido = i;
+    }
+    if (at)
+        *at = utf8 && multibyte ? -1 : indefinido;
+    // UTF-8 first: its continuation bytes include the undefined ones ("Á" is C3 81).
+    if (utf8 && multibyte)
+        return TextCheck::Utf8;
+    return indefinido >= 0 ? TextCheck::Undefined : TextCheck::Ok;
+}
+
 }  // namespace cp1252

@@ -23,4 +23,11 @@ qsizetype encodeAppend(QByteArray &destino, QStringView texto);
 // True when every character of the text exists in the code page.
 bool canEncode(const QString &text, qsizetype *firstBad = nullptr);
 
+// Whether bytes read from a file can be Windows-1252 text. Utf8: the bytes are valid UTF-8 and
+// hold at least one multi-byte sequence (a file saved as UTF-8, whose accents would be read
+// as two characters each). Undefined: a byte the code page leaves without a character; when
+// `at` is given it receives that byte's offset.
+enum class TextCheck { Ok, Utf8, Undefined };
+TextCheck checkText(const QByteArray &bytes, qsizetype *at = nullptr);
+
 }  // namespace cp1252

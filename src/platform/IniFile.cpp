@@ -69,15 +69,21 @@ Documento carrega(const QString &fileName)
     QFile f(doc.caminho);
     if (!f.open(QIODevice::ReadOnly))
         return doc; // missing or unreadable: empty, as the profile functions answer
-    QStringDecoder decodifica(kCodificacao);
-    const QString texto = decodifica(f.readAll());
+    const QByteArray bytes = f.readAll();
+    // Notepad saves with a UTF-8 byte-order mark, which says the rest is UTF-8.
+    QString texto;
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        texto = QString::fromUtf8(bytes.mid(3));
+    } else {
+        QStringDecoder decodifica(kCodificacao);
+        texto = decodifica(bytes);
+    }
+    // Lines end in CR LF, LF or a CR alone.
+    texto.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    texto.replace(u'\r', u'\n');
     doc.linhas = texto.split(u'\n');
     if (!doc.linhas.isEmpty() && doc.linhas.last().isEmpty())
         doc.linhas.removeLast();
-    for (QString &l : doc.linhas) {
-        if (l.endsWith(u'\r'))
-            l.chop(1);
-    }
     return doc;
 }
 

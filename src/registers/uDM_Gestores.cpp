@@ -321,6 +321,23 @@ QString TDM_Gestores::importaLinha(const QStringList &campos, int linha)
         if (!ok || !inicio.isValid())
             return QStringLiteral("a data de início \"%1\" (campo 11) não é uma data válida").arg(data);
     }
+    // The texts, with the columns they go to: one longer than its column is refused rather
+    // than cut (a cut CPF or office code would be stored as another one).
+    const struct {
+        int numero;
+        const char *coluna;
+    } textos[] = {{7, "CPF"}, {8, "INGRESSO"}, {9, "VINCULO"}, {10, "NOMEACAO"}, {13, "NOME"}, {15, "CARGO"}, {16, "TIPO"}};
+    for (const auto &t : textos) {
+        const int limite = cdsGestor.FieldByName(QString::fromLatin1(t.coluna)).Size();
+        const qsizetype tamanho = campo(t.numero).size();
+        if (limite > 0 && tamanho > limite)
+            return QStringLiteral("o campo %1 (campo %2) tem %3 caracteres e o limite é %4: \"%5\"")
+                .arg(QString::fromLatin1(t.coluna))
+                .arg(t.numero)
+                .arg(tamanho)
+                .arg(limite)
+                .arg(campo(t.numero));
+    }
     const QVariant codlo = unidadePorCodigosTce(campo(4), campo(5), campo(6));
 
     cdsGestor.Append();
@@ -328,17 +345,12 @@ QString TDM_Gestores::importaLinha(const QStringList &campos, int linha)
         cdsGestor.FieldByName(QStringLiteral("CODIGO")).SetAsInteger(linha);
         if (codlo.isValid())
             cdsGestor.FieldByName(QStringLiteral("CODLO")).SetValue(codlo);
-        cdsGestor.FieldByName(QStringLiteral("CPF")).SetAsString(campo(7));
-        cdsGestor.FieldByName(QStringLiteral("INGRESSO")).SetAsString(campo(8));
-        cdsGestor.FieldByName(QStringLiteral("VINCULO")).SetAsString(campo(9));
         // The file's field 10 is the official act's number; it is kept as the appointment.
-        cdsGestor.FieldByName(QStringLiteral("NOMEACAO")).SetAsString(campo(10));
+        // Its field 16 is "1" for an expense authoriser and "0" for the other roles.
+        for (const auto &t : textos)
+            cdsGestor.FieldByName(QString::fromLatin1(t.coluna)).SetAsString(campo(t.numero));
         if (inicio.isValid())
             cdsGestor.FieldByName(QStringLiteral("DT_INICIO")).SetAsDate(inicio);
-        cdsGestor.FieldByName(QStringLiteral("NOME")).SetAsString(campo(13));
-        cdsGestor.FieldByName(QStringLiteral("CARGO")).SetAsString(campo(15));
-        // The file's field 16 is "1" for an expense authoriser and "0" for the other roles.
-        cdsGestor.FieldByName(QStringLiteral("TIPO")).SetAsString(campo(16));
         cdsGestor.Post();
     } catch (...) {
         cdsGestor.Cancel();
@@ -354,7 +366,7 @@ void TDM_Gestores::_Importar(const QString &Arquivo)
     QFile arquivo(Arquivo);
     if (!arquivo.open(QIODevice::ReadOnly))
         return;
-    const QStringList linhas = LinhasDoArquivo(arquivo.readAll());
+    const QByteArray bytes = arquivo.readAll();
     arquivo.close();
 
     _AbreGestor(-1);
@@ -364,6 +376,22 @@ void TDM_Gestores::_Importar(const QString &Arquivo)
         MensagemOk(QStringLiteral("Erro ao importar arquivo.\r\r") + detalhe + QStringLiteral("\r\rNenhum gestor foi gravado."));
         Abort();
     };
+    // Read in another code page the names would be stored garbled ("SÃƒO JOÃƒO").
+    qsizetype onde = -1;
+    switch (cp1252::checkText(bytes, &onde)) {
+    case cp1252::TextCheck::Utf8:
+        falha(QStringLiteral("O arquivo está gravado em UTF-8 e a importação lê texto Windows-1252 (ANSI). "
+                             "Grave-o como ANSI e importe de novo."));
+        break;
+    case cp1252::TextCheck::Undefined:
+        falha(QStringLiteral("Linha %1: o arquivo não é texto Windows-1252 (ANSI): o byte %2 não é um caractere.")
+                  .arg(LinhasDoArquivo(bytes.left(onde + 1)).size())
+                  .arg(QStringLiteral("0x") + QString::number(uchar(bytes.at(onde)), 16).toUpper()));
+        break;
+    case cp1252::TextCheck::Ok:
+        break;
+    }
+    const QStringList linhas = LinhasDoArquivo(bytes);
 
     {
         Marcador importando(importando_);

@@ -41,6 +41,8 @@ const QByteArray kArquivo =
     "Caminho_Base_Dados=C:\\KELVRO_8\\DADOS\\\n"
     "Aspas=\"com aspas\"\r\n"
     "Vazio=\r\n"
+    ";Comentada=não é chave\r\n"
+    "  ; Ano=1000\r\n"
     "linha sem igual\r\n"
     "Igual=a=b\r\n"
     "ano=1999\r\n"
@@ -74,6 +76,8 @@ TEST_F(IniFileTest, ReadStringFindsValuesAsWindowsDoes)
         {"Outra", "Chave", "outra"},         // "[ Outra ]"
         {"", "solta", "padrão"},             // keys before any section belong to none
         {"KELVRO", "; comentário", "padrão"},
+        {"KELVRO", ";Comentada", "padrão"},  // a commented key inside the section
+        {"KELVRO", "; Ano", "padrão"},
         {"Nenhuma", "Ano", "padrão"},
     };
     for (const Caso &c : casos) {
@@ -190,6 +194,34 @@ TEST_F(IniFileTest, LineFeedFileIsWrittenBackWithCrLf)
     TIniFile ini(caminho());
     ini.WriteString(QStringLiteral("S"), QStringLiteral("a"), QStringLiteral("9"));
     EXPECT_EQ(conteudo(), QByteArray("[S]\r\na=9\r\nb=2\r\n"));
+}
+
+// Notepad's "UTF-8" adds a byte-order mark; old editors end lines with CR alone.
+TEST_F(IniFileTest, ByteOrderMarkAndEveryLineEndAreRead)
+{
+    struct Caso {
+        const char *nome;
+        QByteArray bytes;
+    };
+    const Caso casos[] = {
+        {"CR LF", "[KELVRO]\r\nAno=2026\r\nCaminho=C:\\DADOS\\Concei\xE7\xE3o\r\n"},
+        {"LF", "[KELVRO]\nAno=2026\nCaminho=C:\\DADOS\\Concei\xE7\xE3o\n"},
+        {"CR", "[KELVRO]\rAno=2026\rCaminho=C:\\DADOS\\Concei\xE7\xE3o\r"},
+        {"mixed, no last line end", "[KELVRO]\rAno=2026\nCaminho=C:\\DADOS\\Concei\xE7\xE3o"},
+        {"byte-order mark, CR LF", "\xEF\xBB\xBF[KELVRO]\r\nAno=2026\r\nCaminho=C:\\DADOS\\Concei\xC3\xA7\xC3\xA3o\r\n"},
+        {"byte-order mark, CR", "\xEF\xBB\xBF[KELVRO]\rAno=2026\rCaminho=C:\\DADOS\\Concei\xC3\xA7\xC3\xA3o\r"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        grava(c.bytes);
+        TIniFile ini(caminho());
+        EXPECT_EQ(ini.ReadSection(QStringLiteral("KELVRO")), (QStringList{"Ano", "Caminho"}));
+        EXPECT_EQ(ini.ReadString(QStringLiteral("KELVRO"), QStringLiteral("Ano"), {}), QStringLiteral("2026"));
+        EXPECT_EQ(ini.ReadString(QStringLiteral("KELVRO"), QStringLiteral("Caminho"), {}), QStringLiteral("C:\\DADOS\\Conceição"));
+        // A write keeps every line and gives the file the suite's own form.
+        ini.WriteString(QStringLiteral("KELVRO"), QStringLiteral("Ano"), QStringLiteral("2027"));
+        EXPECT_EQ(conteudo(), QByteArray("[KELVRO]\r\nAno=2027\r\nCaminho=C:\\DADOS\\Concei\xE7\xE3o\r\n"));
+    }
 }
 
 TEST_F(IniFileTest, TextIsWindows1252)

@@ -297,6 +297,13 @@ TEST_F(GestoresImportacao, ALineThatCannotBeStoredStoresNothingAndIsNamed)
         {com(4, QString()), QStringLiteral("Linha 2: o código da unidade gestora (campo 4) não é um número: \"\".")},
         {com(6, QStringLiteral("\"1' OR '1'='1\"")),
          QStringLiteral("Linha 2: o código da unidade orçamentária (campo 6) não é um número: \"1' OR '1'='1\".")},
+        // A text longer than its column is refused, never cut.
+        {com(7, QStringLiteral("1234567890123456789012345")),
+         QStringLiteral("Linha 2: o campo CPF (campo 7) tem 25 caracteres e o limite é 18: \"1234567890123456789012345\".")},
+        {com(13, QStringLiteral("\"%1\"").arg(QString(41, u'N'))),
+         QStringLiteral("Linha 2: o campo NOME (campo 13) tem 41 caracteres e o limite é 40: \"%1\".").arg(QString(41, u'N'))},
+        {com(15, QStringLiteral("12345")), QStringLiteral("Linha 2: o campo CARGO (campo 15) tem 5 caracteres e o limite é 2: \"12345\".")},
+        {com(8, QStringLiteral("CC")), QStringLiteral("Linha 2: o campo INGRESSO (campo 8) tem 2 caracteres e o limite é 1: \"CC\".")},
         // An empty line inside the file is a line like any other.
         {QString(), QStringLiteral("Linha 2: a linha tem 0 campos e são esperados 16.")},
         // A code the table already holds fails when the records are stored.
@@ -317,11 +324,67 @@ TEST_F(GestoresImportacao, ALineThatCannotBeStoredStoresNothingAndIsNamed)
         EXPECT_TRUE(TransacaoFechada());
     }
 
+    // Texts that fill their columns exactly are stored whole.
+    caixas.limpa();
+    EsvaziaGestores();
+    QStringList cheia = SeparaCamposImportacao(boa);
+    cheia[6] = QString(18, u'9');
+    cheia[12] = QString(40, u'A');
+    m._Importar(Arquivo({cheia.join(QLatin1Char(','))}));
+    EXPECT_EQ(Caixas(), QStringList{QStringLiteral("O Arquivo foi Importado com Sucesso!")});
+    EXPECT_EQ(Valor(Consulta(QStringLiteral("SELECT CPF FROM PRALM_GEST WHERE CODIGO = 1"))), QString(18, u'9'));
+    EXPECT_EQ(Valor(Consulta(QStringLiteral("SELECT NOME FROM PRALM_GEST WHERE CODIGO = 1"))), QString(40, u'A'));
+
     // No file, or no name: nothing at all.
     caixas.limpa();
     m._Importar(QStringLiteral("   "));
     m._Importar(pasta_->filePath(QStringLiteral("GE_NAO_EXISTE.BAS")));
     EXPECT_TRUE(Caixas().isEmpty());
+}
+
+TEST_F(GestoresImportacao, AFileThatIsNotWindows1252TextIsRefused)
+{
+    const QByteArray linha1 = R"("101","123",202600,1,"01","01","12345678909","C","J","12/2026",20260301,202603,)";
+    const QByteArray resto = R"(,0,"03",1)";
+    struct Caso {
+        const char *arquivo;
+        QByteArray bytes;
+        QString detalhe;  // empty: imported
+        QString nome;     // the name stored then
+    };
+    const QString utf8 = QStringLiteral("O arquivo está gravado em UTF-8 e a importação lê texto Windows-1252 (ANSI). "
+                                        "Grave-o como ANSI e importe de novo.");
+    const Caso casos[] = {
+        {"Windows-1252", linha1 + "\"S\xC3O JO\xC3O\"" + resto + "\r\n", QString(), QStringLiteral("SÃO JOÃO")},
+        {"ASCII only", linha1 + "\"SAO JOAO\"" + resto + "\r\n", QString(), QStringLiteral("SAO JOAO")},
+        {"UTF-8", linha1 + "\"S\xC3\x83O JO\xC3\x83O\"" + resto + "\r\n", utf8},
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + linha1 + "\"JOAO\"" + resto + "\r\n", utf8},
+        // "Á" in UTF-8 is C3 81: the whole file decides, not its first odd byte.
+        {"UTF-8 with a byte the code page leaves undefined", linha1 + "\"\xC3\x81LVARO\"" + resto + "\r\n", utf8, {}},
+        {"undefined byte", linha1 + "\"JOAO\"" + resto + "\r\n" + linha1 + "\"JO\x8DO\"" + resto + "\r\n",
+         QStringLiteral("Linha 2: o arquivo não é texto Windows-1252 (ANSI): o byte 0x8D não é um caractere.")},
+    };
+    TDM_Gestores m;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.arquivo);
+        EsvaziaGestores();
+        caixas.limpa();
+        const QString caminho = pasta_->filePath(QStringLiteral("GE.BAS"));
+        QFile f(caminho);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.bytes);
+        f.close();
+        if (c.detalhe.isEmpty()) {
+            m._Importar(caminho);
+            EXPECT_EQ(Caixas(), QStringList{QStringLiteral("O Arquivo foi Importado com Sucesso!")});
+            EXPECT_EQ(Valor(Consulta(QStringLiteral("SELECT NOME FROM PRALM_GEST"))), c.nome);
+        } else {
+            EXPECT_THROW(m._Importar(caminho), EAbort);
+            EXPECT_EQ(Caixas(), QStringList{Falha(c.detalhe)});
+            EXPECT_EQ(Gestores(), 0);
+            EXPECT_TRUE(TransacaoFechada());
+        }
+    }
 }
 
 }  // namespace
