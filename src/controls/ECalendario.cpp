@@ -288,7 +288,7 @@ private:
 };
 
 TFrmCalendario::TFrmCalendario(QWidget *parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
 {
     setFixedSize(Largura, Altura);
     QPalette fundo = palette();
@@ -438,6 +438,17 @@ void TFrmCalendario::PosicionaJuntoA(const QWidget *edit)
     move(Posicao(edit->mapToGlobal(origem), edit->size(), desktop));
 }
 
+void TFrmCalendario::PertenceAJanelaDe(QWidget *edit)
+{
+    QWidget *janela = edit->window();
+    if (janela == this || parentWidget() == janela)
+        return;
+    if (QWidget *antiga = parentWidget())
+        antiga->removeEventFilter(this);
+    setParent(janela, windowFlags());
+    janela->installEventFilter(this);
+}
+
 void TFrmCalendario::pintaTitulo(bool ativo)
 {
     tituloAtivo_ = ativo;
@@ -472,6 +483,8 @@ bool TFrmCalendario::event(QEvent *event)
 
 bool TFrmCalendario::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == parentWidget() && event->type() == QEvent::Hide && isVisible())
+        close();
     if (watched == titulo_) {
         if (event->type() == QEvent::MouseButtonPress) {
             comecaArrasto(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());

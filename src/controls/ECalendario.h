@@ -43,6 +43,10 @@ public:
     // desktop is too narrow to the right, above it when too short below.
     static QPoint Posicao(const QPoint &origemCliente, const QSize &tamanhoEdit, const QRect &desktop);
     void PosicionaJuntoA(const QWidget *edit);
+    // Makes the calendar a tool window of the edit's window: a window of its own would be
+    // blocked by a modal screen (clicks and keys lost) and would outlive it; this one stays
+    // above its window, works inside it and closes when it is hidden or closed.
+    void PertenceAJanelaDe(QWidget *edit);
 
     // True while the title shows the colours of the active window.
     bool TituloAtivo() const { return tituloAtivo_; }

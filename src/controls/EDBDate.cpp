@@ -330,6 +330,7 @@ TFrmDBDateEdCal *TFrmDBDateEdCal::Existente()
 void TFrmDBDateEdCal::Abre(TEvDBDateEdit *dono, const QDate &data)
 {
     dono_ = dono;
+    PertenceAJanelaDe(dono);
     PosicionaJuntoA(dono);
     DefineDataAtiva(data);
     show();

@@ -14,7 +14,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QTest>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <memory>
 
@@ -434,6 +436,61 @@ TEST_F(EditData, CalendarioSeFechaAoPerderAAtivacaoSoComAutoHide)
         EXPECT_FALSE(cal->TituloAtivo());
         cal->hide();
     }
+}
+
+// A click through the window system, where a modal window drops the events of the windows
+// it blocks (events sent straight to a widget would pass).
+void clica(QWidget *alvo, const QPoint &pos)
+{
+    QWindow *janela = alvo->window()->windowHandle();
+    ASSERT_NE(janela, nullptr);
+    QTest::mouseClick(janela, Qt::LeftButton, Qt::NoModifier, janela->mapFromGlobal(alvo->mapToGlobal(pos)));
+    QApplication::processEvents();
+}
+
+// The registers are modal screens: the calendar must answer inside one and go with it.
+TEST_F(EditData, CalendarioFuncionaNumaTelaModalEFechaComEla)
+{
+    janela->hide();
+    janela->setWindowModality(Qt::ApplicationModal);
+    janela->show();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeModalWidget(), janela.get());
+    cds.Edit();  // 15/01/2020
+    ed->ShowCalendar();
+    TFrmDBDateEdCal *cal = TFrmDBDateEdCal::Existente();
+    ASSERT_TRUE(cal && cal->isVisible());
+    QApplication::processEvents();
+    ASSERT_TRUE(cal->isActiveWindow()) << "the offscreen calendar did not take the activation";
+
+    QWidget *setas = cal->findChild<QWidget *>(QStringLiteral("UpDownMonth"));
+    clica(setas, QPoint(setas->width() * 3 / 4, setas->height() / 2));
+    EXPECT_EQ(cal->DataAtiva(), QDate(2020, 2, 15));
+    QWidget *grade = cal->findChild<QWidget *>(QStringLiteral("StrGrid"));
+    clica(grade, QPoint(3 * 25 + 12, 3 * 15 + 7));  // Wednesday of the third week: 12/02/2020
+    EXPECT_EQ(cal->DataAtiva(), QDate(2020, 2, 12));
+    QTest::keyClick(cal->windowHandle(), Qt::Key_Right);
+    EXPECT_EQ(cal->DataAtiva(), QDate(2020, 2, 13));
+    QTest::keyClick(cal->windowHandle(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_FALSE(cal->isVisible());
+    EXPECT_EQ(ed->text(), QStringLiteral("13/02/2020"));
+
+    ed->ShowCalendar();
+    QApplication::processEvents();
+    ASSERT_TRUE(cal->isVisible());
+    QWidget *fechar = cal->findChild<QWidget *>(QStringLiteral("BtnClose"));
+    clica(fechar, fechar->rect().center());
+    EXPECT_FALSE(cal->isVisible());
+    EXPECT_EQ(ed->text(), QStringLiteral("13/02/2020"));
+
+    // Left open, it closes with its screen.
+    ed->ShowCalendar();
+    QApplication::processEvents();
+    ASSERT_TRUE(cal->isVisible());
+    janela->close();
+    QApplication::processEvents();
+    EXPECT_FALSE(cal->isVisible());
 }
 
 TEST_F(EditData, BotaoSoApareceComShowButton)
