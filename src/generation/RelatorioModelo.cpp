@@ -3,9 +3,11 @@
 #include "funcoes.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFontMetricsF>
+#include <QGraphicsView>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -13,6 +15,8 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTextOption>
 #include <QTimer>
@@ -387,16 +391,44 @@ bool HaTela()
     return plataforma != u"offscreen" && plataforma != u"minimal";
 }
 
-QString PdfPadrao()
+QString PdfPadrao(const Documento &doc)
 {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(QStringLiteral("Report.pdf"));
+    return QDir(PastaDocumentos()).filePath((doc.arquivo.isEmpty() ? doc.titulo : doc.arquivo) + QStringLiteral(".pdf"));
 }
+
+namespace {
+
+// The dialog fits the whole page to its window when it opens (a few per cent on a small
+// window) and shows the middle of it: 100 % is chosen through its own zoom box, so that the
+// box and the fit buttons say so, and the view goes to the top of page 1.
+void MostraEmTamanhoReal(QPrintPreviewDialog &dialogo)
+{
+    auto *previa = dialogo.findChild<QPrintPreviewWidget *>();
+    if (!previa)
+        return;
+    auto *zoom = dialogo.findChild<QComboBox *>();
+    const int cem = zoom ? zoom->findText(QStringLiteral("100%")) : -1;
+    if (cem >= 0) {
+        zoom->setCurrentIndex(-1);
+        zoom->setCurrentIndex(cem);
+    }
+    if (previa->zoomMode() != QPrintPreviewWidget::CustomZoom || !qFuzzyCompare(previa->zoomFactor(), 1.0)) {
+        previa->setZoomMode(QPrintPreviewWidget::CustomZoom);
+        previa->setZoomFactor(1.0);
+    }
+    previa->setCurrentPage(1);
+    if (auto *vista = previa->findChild<QGraphicsView *>())
+        vista->verticalScrollBar()->setValue(vista->verticalScrollBar()->minimum());
+}
+
+}  // namespace
 
 void Visualiza(const Documento &doc, QWidget *pai)
 {
     QPrinter impressora(QPrinter::HighResolution);
     impressora.setFullPage(true);
     impressora.setPageLayout(paginaInteira(doc));
+    impressora.setDocName(doc.arquivo.isEmpty() ? doc.titulo : doc.arquivo);  // printing to a file offers this name
     QPrintPreviewDialog dialogo(&impressora, pai);
     dialogo.setWindowTitle(doc.titulo);
     QObject::connect(&dialogo, &QPrintPreviewDialog::paintRequested, &dialogo, [&doc](QPrinter *p) {
@@ -410,7 +442,7 @@ void Visualiza(const Documento &doc, QWidget *pai)
         barra->addSeparator();
         QAction *salvar = barra->addAction(QStringLiteral("Salvar PDF"));
         QObject::connect(salvar, &QAction::triggered, &dialogo, [&doc, &dialogo] {
-            const QString arquivo = QFileDialog::getSaveFileName(&dialogo, QStringLiteral("Salvar como PDF"), PdfPadrao(),
+            const QString arquivo = QFileDialog::getSaveFileName(&dialogo, QStringLiteral("Salvar como PDF"), PdfPadrao(doc),
                                                                  QStringLiteral("Arquivos PDF (*.pdf)"));
             if (arquivo.isEmpty())
                 return;
@@ -421,14 +453,11 @@ void Visualiza(const Documento &doc, QWidget *pai)
             }
         });
     }
+    // The whole screen also where no window manager maximises (a bare X server).
+    if (const QScreen *tela = pai ? pai->screen() : QGuiApplication::primaryScreen())
+        dialogo.setGeometry(tela->availableGeometry());
     dialogo.setWindowState(dialogo.windowState() | Qt::WindowMaximized);
-    // The dialog fits the page to its window when it opens; the preview starts at 100 %.
-    QTimer::singleShot(0, &dialogo, [&dialogo] {
-        if (auto *previa = dialogo.findChild<QPrintPreviewWidget *>()) {
-            previa->setZoomMode(QPrintPreviewWidget::CustomZoom);
-            previa->setZoomFactor(1.0);
-        }
-    });
+    QTimer::singleShot(0, &dialogo, [&dialogo] { MostraEmTamanhoReal(dialogo); });
     dialogo.exec();
 }
 

@@ -79,6 +79,7 @@ struct Pagina {
 
 struct Documento {
     QString titulo;
+    QString arquivo;     // the name a PDF of it is offered under, without ".pdf
     QPageLayout layout;  // A4, orientation, margins in mm
     std::vector<Pagina> paginas;
 
@@ -117,12 +118,12 @@ void Desenha(const Documento &doc, QPainter &painter, double pixelsPorMm, const 
 void GravaPdf(const Documento &doc, const QString &arquivo);
 // Prints the document on a printer (full page, the document's page size and orientation).
 void Imprime(const Documento &doc, QPrinter &impressora);
-// The maximised preview at 100 %, with printing and saving as PDF ("Report.pdf" in the
-// user's documents folder by default). Needs a screen.
+// The maximised preview at 100 % on the top of page 1, with printing and saving as PDF (the
+// document's file name in the user's documents folder by default). Needs a screen.
 void Visualiza(const Documento &doc, QWidget *pai = nullptr);
 // True when the application can show windows (not the offscreen or minimal platform).
 bool HaTela();
-// "Report.pdf" in the user's documents folder.
-QString PdfPadrao();
+// The document's PDF in the user's documents folder ("Relatório de Erros.pdf").
+QString PdfPadrao(const Documento &doc);
 
 }  // namespace relatorio

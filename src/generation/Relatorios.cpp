@@ -336,7 +336,9 @@ Documento MontaRelatorioErros(const ClientDataSet &log, const DadosCliente &clie
     Paginacao paginacao;
     paginacao.cabecalho = cabecalhoErros(largura, cliente, ano);
     paginacao.rodape = rodapeNumerado(largura);
-    return Compoe(QStringLiteral("RELATORIO DE ERROS - EXPORTAÇÃO SIM"), layout, paginacao, corpo);
+    Documento doc = Compoe(QStringLiteral("RELATORIO DE ERROS - EXPORTAÇÃO SIM"), layout, paginacao, corpo);
+    doc.arquivo = QStringLiteral("Relatório de Erros");
+    return doc;
 }
 
 Documento MontaRelOficio(const ClientDataSet &oficio, const ClientDataSet &entidades, const DadosCliente &cliente,
@@ -369,7 +371,9 @@ Documento MontaRelOficio(const ClientDataSet &oficio, const ClientDataSet &entid
     Paginacao paginacao;
     paginacao.cabecalho = cabecalhoOficio(largura, cliente, data);
     paginacao.cabecalhoNaUltima = false;
-    return Compoe(QStringLiteral("Ofício"), layout, paginacao, corpo);
+    Documento doc = Compoe(QStringLiteral("Ofício"), layout, paginacao, corpo);
+    doc.arquivo = QStringLiteral("Ofício");
+    return doc;
 }
 
 Documento MontaRelEtiqueta(const ClientDataSet &dados)
@@ -393,5 +397,7 @@ Documento MontaRelEtiqueta(const ClientDataSet &dados)
         etiqueta(b, rows, 120.4, QStringLiteral("BACKUP"));
         corpo.push_back(No::DeBanda(b));
     }
-    return Compoe(QStringLiteral("Etiqueta"), layout, Paginacao(), corpo);
+    Documento doc = Compoe(QStringLiteral("Etiqueta"), layout, Paginacao(), corpo);
+    doc.arquivo = QStringLiteral("Etiqueta");
+    return doc;
 }

@@ -176,7 +176,7 @@ public:
     // Reports (uDM_GerarArquivos_Xml.cpp; models and drawing in Relatorios.h)
     // =========================================================================================
     // With no file name: a maximised preview at 100 % from which the user prints or saves a
-    // PDF (without a screen, the PDF goes to "Report.pdf" in the user's documents folder).
+    // PDF (without a screen, the PDF goes to the user's documents folder, named after the report).
     // With a file name: the PDF is written there and nothing is shown.
     void _ImprimirErros(const QString &arquivoPdf = QString());     // over CdsLOG as filtered
     void _ImprimirEtiqueta(const QString &arquivoPdf = QString());  // message when no label row

@@ -51,7 +51,7 @@ void emite(const relatorio::Documento &doc, const QString &arquivoPdf)
     else if (relatorio::HaTela())
         relatorio::Visualiza(doc, QApplication::activeWindow());
     else
-        relatorio::GravaPdf(doc, relatorio::PdfPadrao());
+        relatorio::GravaPdf(doc, relatorio::PdfPadrao(doc));
 }
 
 // The cover letter's fixed texts, kept per installation in the parameter file (section

@@ -5,6 +5,7 @@
 #include "KelvroDBGrid.h"
 #include "LocalizaUnidade.h"
 #include "Messenger.h"
+#include "funcoes.h"
 
 #include <QFileDialog>
 #include <QFormLayout>
@@ -275,7 +276,7 @@ void TfrmGestores::BtnUnidadeClick()
 
 void TfrmGestores::BtnImportarClick()
 {
-    const QString arquivo = QFileDialog::getOpenFileName(this, QStringLiteral("Abrir"), QString(),
+    const QString arquivo = QFileDialog::getOpenFileName(this, QStringLiteral("Abrir"), PastaDocumentos(),
                                                          QStringLiteral("Arquivo BAS (Gestores) (GE*.BAS)"));
     if (!arquivo.isEmpty())
         _DM_Gestores->_Importar(arquivo);

@@ -42,6 +42,13 @@ TfrmOpenDiretorio::TfrmOpenDiretorio(QWidget *parent) : QDialog(parent)
                     AlteraSelecao(Modelo->filePath(atual));
             });
 
+    // The tree opens on the user's documents folder, shown but not chosen.
+    const QModelIndex documentos = Modelo->index(PastaDocumentos());
+    if (documentos.isValid()) {
+        RzShellTree1->expand(documentos);
+        RzShellTree1->scrollTo(documentos, QAbstractItemView::PositionAtTop);
+    }
+
     RzStatusBar1 = new QStatusBar(this);
     RzStatusBar1->setObjectName(QStringLiteral("RzStatusBar1"));
     RzStatusBar1->setSizeGripEnabled(false);

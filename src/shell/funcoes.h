@@ -190,6 +190,10 @@ void AjustaColunas(QTableView *grade, ClientDataSet &cds);
 // version the program's main sets; "0.0.0.0" when none is set.
 QString VersaoExe();
 
+// The folder the file dialogs open in: the user's documents folder, or the home folder where
+// there is none (a dialog given a folder that does not exist opens in the working folder).
+QString PastaDocumentos();
+
 // The number of lines of a text file (CR LF, LF or CR end a line; a last line without an end
 // counts). Throws std::runtime_error when the file cannot be read.
 int ContaLinhasArquivo(const QString &caminho);

@@ -26,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTextBrowser>
 #include <QTextEdit>
@@ -552,6 +553,14 @@ QString VersaoExe()
         numeros << QString::number(numero);
     }
     return numeros.join(u'.');
+}
+
+QString PastaDocumentos()
+{
+    const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documentos.isEmpty() && QFileInfo(documentos).isDir())
+        return documentos;
+    return QDir::homePath();
 }
 
 int ContaLinhasArquivo(const QString &caminho)

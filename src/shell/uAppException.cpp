@@ -8,7 +8,10 @@
 #include "Messenger.h"
 #include "funcoes.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QRegularExpression>
+#include <QTranslator>
 
 #include <stdexcept>
 #include <vector>
@@ -405,6 +408,20 @@ void InstalaTratamentoExcecao()
 TAplicacao::TAplicacao(int &argc, char **argv) : QApplication(argc, argv)
 {
     DefineInstaladorTratamentoExcecao(InstalaTratamentoExcecao);
+    CarregaTraducoesQt(this);
+}
+
+bool CarregaTraducoesQt(QCoreApplication *app)
+{
+    // Qt's own dialogs (print, page set-up, files, folders) and buttons in Portuguese.
+    auto *traducao = new QTranslator(app);
+    if (!traducao->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete traducao;
+        return false;
+    }
+    QCoreApplication::installTranslator(traducao);
+    return true;
 }
 
 bool TAplicacao::notify(QObject *receiver, QEvent *event)

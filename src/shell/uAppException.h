@@ -52,6 +52,10 @@ public:
     static void MostraExcecao(const std::exception &E);
 };
 
+// Installs Qt's Portuguese (Brazil) texts for its own dialogs and buttons; false when the
+// translation files are not installed (the texts stay in English). TAplicacao calls it.
+bool CarregaTraducoesQt(QCoreApplication *app);
+
 // Runs the body of main under the same guard: an exception that escapes it is handed to the
 // exception handler and main returns 1; an EAbort ends it with the code of the termination
 // asked for (0 when none was).

@@ -8,6 +8,7 @@
 #include "LayoutsSIM.h"
 #include "Messenger.h"
 #include "Relatorios.h"
+#include "funcoes.h"
 #include "TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
+#include <QGraphicsView>
+#include <QScrollBar>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QPrintPreviewDialog>
@@ -623,14 +628,16 @@ TEST(Relatorios, DiskLabelPlacesTwoSquareLabels)
 
 // The preview the print commands open on a screen: maximised, at 100 %, with a PDF export
 // beside the platform's print button. The test closes it once it has looked.
-TEST(Relatorios, PreviewOpensMaximisedAtFullSizeWithPdfExport)
+TEST(Relatorios, PreviewOpensMaximisedAtFullSizeOnTheTopOfPageOneWithPdfExport)
 {
     ClientDataSet etiqueta;
     T::DefineCampos(QStringLiteral("DOC_ETIQUETA.XML"), etiqueta.FieldDefs());
     etiqueta.CreateDataSet();
     insere(etiqueta, {{"DISCO", QStringLiteral("Março/2026       Disco ORIGINAL 1/1")}});
-    bool visto = false, maximizada = false, temPdf = false;
+    bool visto = false, maximizada = false, temPdf = false, ajustada = true;
     double zoom = 0;
+    int pagina = 0, rolagem = -1, topo = 0;
+    QString caixaZoom;
     QTimer::singleShot(0, [&] {
         // Looked at one turn later, after the preview set its own zoom.
         QTimer::singleShot(0, [&] {
@@ -639,10 +646,22 @@ TEST(Relatorios, PreviewOpensMaximisedAtFullSizeWithPdfExport)
                 return;
             visto = true;
             maximizada = dialogo->windowState() & Qt::WindowMaximized;
-            for (QAction *a : dialogo->findChild<QToolBar *>()->actions())
+            ajustada = false;
+            for (QAction *a : dialogo->findChild<QToolBar *>()->actions()) {
                 temPdf = temPdf || a->text() == u"Salvar PDF";
-            if (auto *previa = dialogo->findChild<QPrintPreviewWidget *>())
+                if ((a->objectName() == u"fitWidthAction" || a->objectName() == u"fitPageAction") && a->isChecked())
+                    ajustada = true;
+            }
+            if (auto *previa = dialogo->findChild<QPrintPreviewWidget *>()) {
                 zoom = previa->zoomFactor();
+                pagina = previa->currentPage();
+            }
+            if (auto *caixa = dialogo->findChild<QComboBox *>())
+                caixaZoom = caixa->currentText();
+            if (auto *vista = dialogo->findChild<QGraphicsView *>()) {
+                rolagem = vista->verticalScrollBar()->value();
+                topo = vista->verticalScrollBar()->minimum();
+            }
             dialogo->reject();
         });
     });
@@ -651,6 +670,21 @@ TEST(Relatorios, PreviewOpensMaximisedAtFullSizeWithPdfExport)
     EXPECT_TRUE(maximizada);
     EXPECT_TRUE(temPdf);
     EXPECT_DOUBLE_EQ(zoom, 1.0);
+    EXPECT_EQ(caixaZoom, QStringLiteral("100%"));  // the zoom box says what is shown
+    EXPECT_FALSE(ajustada);                        // and no fit button stays pressed
+    EXPECT_EQ(pagina, 1);
+    EXPECT_EQ(rolagem, topo);  // the top of the first page, not its middle
+}
+
+TEST(Relatorios, APdfIsOfferedInTheDocumentsFolderUnderTheReportsName)
+{
+    ClientDataSet etiqueta;
+    T::DefineCampos(QStringLiteral("DOC_ETIQUETA.XML"), etiqueta.FieldDefs());
+    etiqueta.CreateDataSet();
+    const QString pdf = relatorio::PdfPadrao(MontaRelEtiqueta(etiqueta));
+    EXPECT_EQ(QFileInfo(pdf).fileName(), QStringLiteral("Etiqueta.pdf"));
+    EXPECT_EQ(QFileInfo(pdf).absolutePath(), QDir(PastaDocumentos()).absolutePath());
+    EXPECT_TRUE(QFileInfo(PastaDocumentos()).isDir());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "IniFile.h"
 #include "Messenger.h"
 #include "TestDatabase.h"
+#include "funcoes.h"
 
 #include <gtest/gtest.h>
 
@@ -241,6 +242,15 @@ TEST_F(OpenDiretorioTest, SelecionarTakesAnExistingFolderWithItsSeparator)
     picker.Sair();
     EXPECT_TRUE(picker.DiretorioSelecionado.isEmpty());
     EXPECT_EQ(picker.result(), mrCancel);
+}
+
+TEST_F(OpenDiretorioTest, TheTreeOpensOnTheDocumentsFolderWithoutChoosingIt)
+{
+    const QModelIndex documentos = picker.Modelo->index(PastaDocumentos());
+    ASSERT_TRUE(documentos.isValid());
+    for (QModelIndex i = documentos.parent(); i.isValid(); i = i.parent())
+        EXPECT_TRUE(picker.RzShellTree1->isExpanded(i)) << picker.Modelo->filePath(i).toStdString();
+    EXPECT_TRUE(picker.Caminho().isEmpty());
 }
 
 TEST_F(OpenDiretorioTest, TheTreeSelectionSetsTheStatusBar)

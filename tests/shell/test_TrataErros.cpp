@@ -13,7 +13,11 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QEvent>
+#include <QFileDialog>
+#include <QPrintPreviewDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -484,3 +488,27 @@ TEST_F(RoteamentoTest, ExecutaProtegidoGuardsMain)
 }
 
 }  // namespace
+
+// Qt's own dialogs and buttons speak Portuguese: the program's application loads their texts.
+TEST(TraducoesQt, QtsOwnDialogsAndButtonsArePortuguese)
+{
+    ASSERT_TRUE(dynamic_cast<TAplicacao *>(QCoreApplication::instance()));
+    QDialogButtonBox botoes(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Save);
+    QFileDialog arquivos;
+    arquivos.setOption(QFileDialog::DontUseNativeDialog);
+    arquivos.setAcceptMode(QFileDialog::AcceptSave);
+    QPrintPreviewDialog previa;
+    struct Caso {
+        const char *onde;
+        QString texto;
+        QString esperado;
+    };
+    const Caso casos[] = {
+        {"Cancel button", botoes.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Cancelar")},
+        {"Save button", botoes.button(QDialogButtonBox::Save)->text(), QStringLiteral("Salvar")},
+        {"file dialog's folder label", arquivos.labelText(QFileDialog::LookIn), QStringLiteral("Procurar em:")},
+        {"print preview's title", previa.windowTitle(), QStringLiteral("Visualizar impressão")},
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(QString(c.texto).remove(u'&'), c.esperado) << c.onde;
+}
