@@ -167,7 +167,11 @@ void MontaListaEtiquetas(const QObject *tela, TDM_GerarArquivos &motor)
 
 QString CodigoMunicipio(const QString &texto)
 {
-    return TextoLimpoZeros(3, texto.trimmed());
+    // Only a code of one to three digits is padded; anything else stays as typed, so the run
+    // refuses it instead of writing a code cut or cleaned into another one.
+    const QString codigo = texto.trimmed();
+    const bool digitos = std::all_of(codigo.begin(), codigo.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    return digitos && codigo.size() <= 3 ? ZerosEsquerda(codigo, 3) : codigo;
 }
 
 void CopiaEscolhas(const QObject *tela, TDM_GerarArquivos &motor)

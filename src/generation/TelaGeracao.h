@@ -54,5 +54,6 @@ void MontaListaEtiquetas(const QObject *tela, TDM_GerarArquivos &motor);
 // code, reduced to three characters as the entity lookup gives it, into _CodMunicipio.
 void CopiaEscolhas(const QObject *tela, TDM_GerarArquivos &motor);
 
-// The municipality code as every line carries it: cleaned and padded to three characters.
+// The municipality code as every line carries it: one to three digits padded with zeros to
+// three; any other text trimmed and left for the run to refuse.
 QString CodigoMunicipio(const QString &texto);

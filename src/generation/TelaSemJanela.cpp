@@ -10,7 +10,15 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSocketNotifier>
 #include <QTabWidget>
+
+#include <csignal>
+
+#ifdef Q_OS_UNIX
+#include <sys/socket.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -153,4 +161,63 @@ void TelaSemJanela::Gerar()
     ::MontaListaEtiquetas(raiz_.get(), motor_);
     CopiaEscolhas(raiz_.get(), motor_);
     motor_._Gerar();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Signals
+// ---------------------------------------------------------------------------------------------
+
+#ifdef Q_OS_UNIX
+namespace {
+
+// A signal handler may do next to nothing: it writes the signal's number into a socket, whose
+// other end the event loop watches.
+int canalSinal[2] = {-1, -1};
+struct sigaction anteriores[2];
+constexpr int kSinais[2] = {SIGINT, SIGTERM};
+
+extern "C" void avisaSinal(int sinal)
+{
+    const char numero = char(sinal);
+    [[maybe_unused]] const ssize_t n = ::write(canalSinal[0], &numero, 1);
+}
+
+}  // namespace
+#endif
+
+InterrupcaoPorSinal::InterrupcaoPorSinal(TDM_GerarArquivos &motor) : motor_(motor)
+{
+#ifdef Q_OS_UNIX
+    if (canalSinal[0] >= 0 || ::socketpair(AF_UNIX, SOCK_STREAM, 0, canalSinal) != 0)
+        return;
+    aviso_ = std::make_unique<QSocketNotifier>(canalSinal[1], QSocketNotifier::Read);
+    QObject::connect(aviso_.get(), &QSocketNotifier::activated, [this] {
+        char numero = 0;
+        if (::read(canalSinal[1], &numero, 1) == 1) {
+            sinal_ = numero;
+            motor_._Parar = true;
+        }
+    });
+    struct sigaction acao = {};
+    acao.sa_handler = avisaSinal;
+    sigemptyset(&acao.sa_mask);
+    // Calls the signal breaks off (the database's, the disk's) start again.
+    acao.sa_flags = SA_RESTART;
+    for (int i = 0; i < 2; ++i)
+        ::sigaction(kSinais[i], &acao, &anteriores[i]);
+#endif
+}
+
+InterrupcaoPorSinal::~InterrupcaoPorSinal()
+{
+#ifdef Q_OS_UNIX
+    if (!aviso_)
+        return;
+    for (int i = 0; i < 2; ++i)
+        ::sigaction(kSinais[i], &anteriores[i], nullptr);
+    aviso_.reset();
+    ::close(canalSinal[0]);
+    ::close(canalSinal[1]);
+    canalSinal[0] = canalSinal[1] = -1;
+#endif
 }

@@ -12,6 +12,7 @@
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QSocketNotifier;
 class QWidget;
 class TDM_GerarArquivos;
 
@@ -44,4 +45,25 @@ public:
 private:
     TDM_GerarArquivos &motor_;
     std::unique_ptr<QWidget> raiz_;
+};
+
+// Ctrl+C (SIGINT) and the system's request to end (SIGTERM) press "Cancelar" on a headless run
+// while the object lives: the file being written is finished and closed, then the run stops as
+// a cancelled one, so an interrupted run leaves no file cut short. The signal is seen when the
+// run lets pending events through (at every file). One object at a time; the signals' earlier
+// handling comes back when it is destroyed.
+class InterrupcaoPorSinal {
+public:
+    explicit InterrupcaoPorSinal(TDM_GerarArquivos &motor);
+    ~InterrupcaoPorSinal();
+    InterrupcaoPorSinal(const InterrupcaoPorSinal &) = delete;
+    InterrupcaoPorSinal &operator=(const InterrupcaoPorSinal &) = delete;
+
+    // The signal received (SIGINT, SIGTERM), 0 while none was.
+    int Sinal() const { return sinal_; }
+
+private:
+    TDM_GerarArquivos &motor_;
+    std::unique_ptr<QSocketNotifier> aviso_;
+    int sinal_ = 0;
 };

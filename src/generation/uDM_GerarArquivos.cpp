@@ -2,6 +2,7 @@
 // parameter file "PRALMPARAM.ini".
 #include "uDM_GerarArquivos.h"
 
+#include "ArquivoInteiro.h"
 #include "BaseDados.h"
 #include "FileLookup.h"
 #include "IniFile.h"

@@ -24,11 +24,12 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
 
-class QFile;
+class ArquivoInteiro;
 class SqlQuery;
 
 class QObject;
@@ -261,6 +262,7 @@ private:
     void AdicionaEntidade(const QString &codigo, const QString &nome);
     void SelecionaEntidades();
     void IniciaExecucao();
+    void ExecutaGeracao();
     void ExecutaGrupos();
     void MontaEtiqueta();
     void ProcessaMensagens();
@@ -291,7 +293,11 @@ private:
     // Writes the cover-letter rows of the run to DOC_OFICIO.XML when some are not there yet.
     void GravaOficioXML();
     void FechaArquivo();
-    void FechaArquivoAberto();
+    // Runs part of a run so that, whatever stops it, the file being written is not left behind
+    // cut short: its temporary file goes, and a finding names the file and the cause. The
+    // exception goes on.
+    void ProtegeArquivo(const std::function<void()> &passo);
+    void AbandonaArquivo(std::exception_ptr motivo);
     void AtualizaListaArquivos();
     void SubstituiLinhaLista(int status);
     void AcrescentaLinhaLista(int status, int linhas, const QString &tamanho);
@@ -306,7 +312,10 @@ private:
     QStringList PrefixoLinha(const QString &municipio) const;
     QStringList PrefixoLinha() const;
     static QString Codigo2(const QString &valor);
-    QString CodigoInteiro(const QString &valor, int seq, const QString &id, bool bloqueia);
+    // A managing-unit code as a whole number in decimal; a code that is not one is a finding on
+    // its field (blocking the run when asked) and an empty field. A blank code is an empty
+    // field, and a finding too when `vazioEhAchado`.
+    QString CodigoInteiro(const QString &valor, int seq, const QString &id, bool bloqueia, bool vazioEhAchado = false);
     void AdicionaErroCampo(int seq, const QString &id, const QString &erro, const QString &solucao);
     QString FiltroEntidades() const;
     // The skeleton around one layout's records: query, empty result (state 3 or the mandatory
@@ -339,7 +348,9 @@ private:
 
     // Per-file state
     QString CodARQ, DescrARQ, NomeARQ, STATUS_TXT, LinhaATUAL;
-    std::unique_ptr<QFile> ArqTXT;
+    std::unique_ptr<ArquivoInteiro> ArqTXT;  // the file being written, from the gate to FechaArquivo
+    // Makes the file object of a path; tests put a failing disk here.
+    std::function<std::unique_ptr<ArquivoInteiro>(const QString &caminho)> criaArquivo_;
     int Quant = 0;
     double CacheVALOR = 0, CacheVALOR1 = 0, CacheVALOR2 = 0;
     QString CACHE, CACHE1, CACHE2, CACHE3, CACHE4, CACHE5, CACHE6, VarUO, VarOR, VarUG, VarFROM;

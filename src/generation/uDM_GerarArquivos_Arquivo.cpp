@@ -4,6 +4,7 @@
 #include "uDM_GerarArquivos.h"
 
 #include "Abort.h"
+#include "ArquivoInteiro.h"
 #include "BaseDados.h"
 #include "Cp1252.h"
 #include "funcoes.h"
@@ -64,17 +65,15 @@ bool TDM_GerarArquivos::VerificaArquivo(const QString &codigo, const QString &ar
     const bool faz = balancetesSemCaixa.contains(arquivo) || VerificaSeFaz(arquivo, codigo);
     AtualizaListaArquivos();
     if (faz) {
+        // The file is written under a temporary name and takes its own when it is closed
+        // whole; the earlier file of that name goes now, so a run that fails on this file
+        // leaves none of it rather than last month's.
         const QString caminho = _PathMES + NomeARQ;
-        QFile::remove(caminho);
-        ArqTXT = std::make_unique<QFile>(caminho);
-        if (!ArqTXT->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            const QString erro = ArqTXT->errorString();
-            ArqTXT.reset();
-            throw std::runtime_error(
-                QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(QDir::toNativeSeparators(caminho), erro).toStdString());
-        }
+        ArqTXT = criaArquivo_ ? criaArquivo_(caminho) : std::make_unique<ArquivoInteiro>(caminho);
         linhasArquivo_ = 0;
         oficioPendente_.clear();
+        ArquivoInteiro::Apaga(caminho);
+        ArqTXT->Abre();
     }
     STATUS_TXT = QStringLiteral("1");
     AtualizaTela();
@@ -213,12 +212,9 @@ void TDM_GerarArquivos::GravaLinha(const QString &linha)
 void TDM_GerarArquivos::EscreveBytes()
 {
     bytesLinha_.append("\r\n", 2);
-    // Written and flushed line by line, so the file on disk is complete up to its last line
-    // whatever happens next.
-    if (ArqTXT->write(bytesLinha_) != bytesLinha_.size() || !ArqTXT->flush())
-        throw std::runtime_error(QStringLiteral("Erro ao gravar o arquivo %1: %2")
-                                     .arg(QDir::toNativeSeparators(ArqTXT->fileName()), ArqTXT->errorString())
-                                     .toStdString());
+    // Gathered into blocks: the file appears under its name only when it is closed whole, so
+    // nobody reads it line by line while it grows.
+    ArqTXT->Grava(bytesLinha_);
     ++linhasArquivo_;
 }
 
@@ -329,12 +325,42 @@ void TDM_GerarArquivos::GravaOficioXML()
 // Closing the file and the file list
 // ---------------------------------------------------------------------------------------------
 
-void TDM_GerarArquivos::FechaArquivoAberto()
+void TDM_GerarArquivos::ProtegeArquivo(const std::function<void()> &passo)
 {
-    if (ArqTXT) {
-        ArqTXT->close();
-        ArqTXT.reset();
+    try {
+        passo();
+    } catch (...) {
+        AbandonaArquivo(std::current_exception());
+        throw;
     }
+}
+
+void TDM_GerarArquivos::AbandonaArquivo(std::exception_ptr motivo)
+{
+    if (!ArqTXT)
+        return;
+    const QString caminho = ArqTXT->Caminho();
+    ArqTXT->Descarta();
+    ArqTXT.reset();
+    QString causa;
+    try {
+        std::rethrow_exception(motivo);
+    } catch (const ErroArquivo &e) {
+        causa = e.Causa();
+    } catch (const EAbort &) {
+        causa = QStringLiteral("a geração foi interrompida");
+    } catch (...) {
+        causa = QStringLiteral("a geração foi interrompida por um erro");
+    }
+    // The file's row stays "Sendo Preenchido": the run ends here, and the finding says why the
+    // file is missing.
+    AdicionaErro(0, QStringLiteral("GRAVAÇÃO DO ARQUIVO"),
+                 QStringLiteral("O ARQUIVO %1 NÃO FOI GRAVADO: %2.").arg(NomeARQ, causa.toUpper()),
+                 QDir::toNativeSeparators(caminho),
+                 QStringLiteral("O ARQUIVO INCOMPLETO FOI APAGADO. CORRIJA A CAUSA E GERE OS ARQUIVOS NOVAMENTE."));
+    STATUS_TXT = QStringLiteral("0");
+    Tela_("PAGE", "MOSTRA_TAB", Tela.TabErros, true);
+    Tela_("BOTAO", "EXIBE", Tela.BtnVisualizar, true);
 }
 
 void TDM_GerarArquivos::FechaArquivo()
@@ -345,14 +371,12 @@ void TDM_GerarArquivos::FechaArquivo()
     Tela_("BARRA", "INC", Tela.ProgTotal);
     AtualizaTela();
     if (ArqTXT) {
-        ArqTXT->close();
-        const bool falhou = ArqTXT->error() != QFileDevice::NoError;
-        const QString erro = ArqTXT->errorString();
-        const QString nome = ArqTXT->fileName();
+        // A file without information never takes its name.
+        if (STATUS_TXT == u"3")
+            ArqTXT->Descarta();
+        else
+            ArqTXT->Fecha();
         ArqTXT.reset();
-        if (falhou)
-            throw std::runtime_error(
-                QStringLiteral("Erro ao fechar o arquivo %1: %2").arg(QDir::toNativeSeparators(nome), erro).toStdString());
     }
     AtualizaListaArquivos();
     ProcessaMensagens();

@@ -41,10 +41,10 @@ QStringList TDM_GerarArquivos::PrefixoLinha() const { return PrefixoLinha(_CodMu
 
 QString TDM_GerarArquivos::Codigo2(const QString &valor) { return CampoTexto(TextoLimpoZeros(2, valor), 2); }
 
-QString TDM_GerarArquivos::CodigoInteiro(const QString &valor, int seq, const QString &id, bool bloqueia)
+QString TDM_GerarArquivos::CodigoInteiro(const QString &valor, int seq, const QString &id, bool bloqueia, bool vazioEhAchado)
 {
     const QString texto = valor.trimmed();
-    if (texto.isEmpty())
+    if (texto.isEmpty() && !vazioEhAchado)
         return QString();
     bool ok = false;
     const qlonglong n = texto.toLongLong(&ok);
@@ -53,7 +53,7 @@ QString TDM_GerarArquivos::CodigoInteiro(const QString &valor, int seq, const QS
     // A court code that is not a whole number is reported on its field and left out of the
     // line; the rest of the file and of the run go on.
     achadosPendentes_.push_back({seq, id, QStringLiteral("O CÓDIGO DA UNIDADE GESTORA \"%1\" NÃO É UM NÚMERO INTEIRO").arg(texto),
-                                 QStringLiteral("VALOR DO CAMPO: ") + texto,
+                                 texto.isEmpty() ? kCampoVazio : QStringLiteral("VALOR DO CAMPO: ") + texto,
                                  QStringLiteral("INFORME NO MENU RELACIONAMENTOS > UNIDADE GESTORA "), bloqueia});
     return QString();
 }
@@ -179,7 +179,8 @@ void TDM_GerarArquivos::GeraArquivo109()
             const QString nome = Campo("NOME");
             QStringList f = PrefixoLinha();
             const QString inicio = DataAAAAMMDD(CampoData("DT_INICIO"));
-            f << CodigoInteiro(Campo("UG"), 4, QStringLiteral("CÓDIGO DA UNIDADE GESTORA"), false) << Codigo2(Campo("ORGAO"))
+            // A blank code is no whole number either: the authoriser's line cannot be placed.
+            f << CodigoInteiro(Campo("UG"), 4, QStringLiteral("CÓDIGO DA UNIDADE GESTORA"), false, true) << Codigo2(Campo("ORGAO"))
               << Codigo2(Campo("UNIDADE")) << inicio << CampoTexto(SoDigitos(Campo("CPF")), 11) << CampoTexto(Campo("INGRESSO"), 1)
               << CampoTexto(Campo("VINCULO"), 1) << CampoTexto(Campo("NUMEXP"), 10) << inicio
               << Campo("ANO") + TextoLimpoZeros(2, Campo("MES")) << CampoTexto(nome, 40) << DataAAAAMMDD(CampoData("DT_FIM"))

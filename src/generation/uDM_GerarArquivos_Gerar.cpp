@@ -19,9 +19,17 @@
 #include <QLocale>
 #include <QRandomGenerator>
 
+#include <algorithm>
+
 namespace {
 
 const QString kSim = QStringLiteral("S");
+
+// Three digits 0 to 9, as the court numbers the municipalities.
+bool CodigoMunicipioValido(const QString &codigo)
+{
+    return codigo.size() == 3 && std::all_of(codigo.begin(), codigo.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
 
 // Quoted Firebird date literal, day.month.year: '01.03.2019'.
 QString literalData(int dia, const QString &mes, const QString &ano)
@@ -142,6 +150,10 @@ void TDM_GerarArquivos::ValidaParametros()
 {
     if (ZerosEsquerda(SoNumeros(TextoEdit(Tela.EdMunicipio)), 3) == u"000")
         Recusa(QStringLiteral("É Necessário escolher um Código de Municipio!"), Tela.EdMunicipio, "EDIT");
+    // Every line carries the code as three characters: anything else would be cut or padded
+    // into another municipality's code.
+    if (!CodigoMunicipioValido(TextoEdit(Tela.EdMunicipio).trimmed()))
+        Recusa(QStringLiteral("O Código do Município deve ter três algarismos (por exemplo 057)!"), Tela.EdMunicipio, "EDIT");
     if (ZerosEsquerda(SoNumeros(TextoEdit(Tela.EdEmpresa)), 4) == u"0000")
         Recusa(QStringLiteral("É Necessário escolher um Código de Entidade!"), Tela.EdEmpresa, "EDIT");
     // The entity code goes into the run's SQL: it must be a whole number as typed.
@@ -298,6 +310,11 @@ void TDM_GerarArquivos::IniciaExecucao()
 
 void TDM_GerarArquivos::_Gerar()
 {
+    ProtegeArquivo([&] { ExecutaGeracao(); });
+}
+
+void TDM_GerarArquivos::ExecutaGeracao()
+{
     IniciaExecucao();
     // However the run ends, aborted or not, the buttons come back.
     AoSair fim{[&] {
@@ -307,7 +324,6 @@ void TDM_GerarArquivos::_Gerar()
         Tela_("BOTAO", "HABILITA", Tela.BtnGeraArq, true);
         Tela_("BOTAO", "HABILITA", Tela.BitParar, true);
         Tela_("BOTAO", "HABILITA", Tela.BtnVisualizar, true);
-        FechaArquivoAberto();
         // A run that stopped half-way still leaves the rows of the files it finished; an error
         // here must not hide the one that ended the run.
         try {

@@ -64,8 +64,9 @@ public:
     void Executa(const QString &script) { dm->Conexao.executeScript(script); }
 
     // Chooses as the user would and presses "Gerar Arquivos"; false when the run aborted.
+    // `desmarcadas`: file checkboxes ("chugbas108") cleared after their groups were ticked.
     bool Gera(const QString &mes, const QString &responsavel, const QString &entidade, const QStringList &grupos,
-              bool consolidar = false, const QString &envio = QStringLiteral("X"))
+              bool consolidar = false, const QString &envio = QStringLiteral("X"), const QStringList &desmarcadas = {})
     {
         tela->Edit(QStringLiteral("EdEmpresa"))->setText(entidade);
         tela->Caixa(QStringLiteral("CheckConsolidar"))->setChecked(consolidar);
@@ -76,6 +77,8 @@ public:
         for (const char *g : GruposSIM())
             tela->Caixa(QString::fromLatin1(g))->setChecked(grupos.contains(QString::fromLatin1(g).mid(5)));
         tela->SincronizaArquivos();
+        for (const QString &caixa : desmarcadas)
+            tela->Caixa(caixa)->setChecked(false);
         caixas.limpa();
         try {
             tela->Gerar();
@@ -92,6 +95,8 @@ public:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     bool Existe(const QString &nome) const { return QFile::exists(QDir(saida.path()).filePath(QStringLiteral("PAAAA/") + nome)); }
+    // The names of the files in the output folder, temporary ones included.
+    QStringList Pasta() const { return QDir(QDir(saida.path()).filePath(QStringLiteral("PAAAA"))).entryList(QDir::Files, QDir::Name); }
 
     // The texts of the boxes shown, in order.
     QStringList Mensagens() const

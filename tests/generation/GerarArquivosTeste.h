@@ -3,6 +3,7 @@
 // engine's Tela refers to, named as the generation screen names them.
 #pragma once
 
+#include "ArquivoInteiro.h"
 #include "uDM_GerarArquivos.h"
 
 #include <QCheckBox>
@@ -140,7 +141,12 @@ public:
         e_.EscreveArquivo(sql, porRegistro, obrigatorio);
     }
     void GravaCampos(const QStringList &campos) { e_.GravaCampos(campos); }
-    void FechaArquivoAberto() { e_.FechaArquivoAberto(); }
+    // Drops the file the gate opened, as a run that stops before closing it does.
+    void DescartaArquivo() { e_.ArqTXT.reset(); }
+    // Runs a step under the run's guard of the file being written.
+    void Protege(const std::function<void()> &passo) { e_.ProtegeArquivo(passo); }
+    // The files the gate opens from now on.
+    void CriaArquivoCom(std::function<std::unique_ptr<ArquivoInteiro>(const QString &)> cria) { e_.criaArquivo_ = std::move(cria); }
     QString Campo(const char *nome) { return e_.Campo(nome); }
     double Valor(const char *nome) { return e_.CampoValor(nome); }
     QString DescricaoContaExtra(const QString &conta, const QString &padrao) { return e_.DescricaoContaExtra(conta, padrao); }

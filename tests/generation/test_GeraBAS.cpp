@@ -1,5 +1,6 @@
 // The basic-register files (.BAS) of a small municipality, byte for byte, with their findings.
 #include "AmbienteGeracao.h"
+#include "DiscosTeste.h"
 
 #include <gtest/gtest.h>
 
@@ -144,7 +145,9 @@ TEST_F(ArquivosBAS, EverySevenFileOfAConsolidatedMonth)
 
 TEST_F(ArquivosBAS, TheChamberWritesNinetyNineAsItsManagingUnit)
 {
-    ASSERT_TRUE(amb.Gera(QStringLiteral("03"), QStringLiteral("CA"), QStringLiteral("2"), {QStringLiteral("BAS")}));
+    // The extra-budget accounts passed the gate with their box cleared.
+    ASSERT_TRUE(amb.Gera(QStringLiteral("03"), QStringLiteral("CA"), QStringLiteral("2"), {QStringLiteral("BAS")}, false,
+                         QStringLiteral("X"), {QStringLiteral("chxcbas107")}));
     EXPECT_EQ(amb.Arquivo(QStringLiteral("UG202603.BAS")),
               linhas({"\"108\",\"141\",202600,99,\"01\",\"01\",20260101,202601,\"CAMARA MUNICIPAL\",20260101,\"003/1990\""}));
     // Organs and budget units are the city hall's only; no manager of the chamber began in March.
@@ -152,14 +155,16 @@ TEST_F(ArquivosBAS, TheChamberWritesNinetyNineAsItsManagingUnit)
     EXPECT_EQ(amb.Arquivo(QStringLiteral("GE202603.BAS")), QByteArray());
     EXPECT_TRUE(amb.Log().contains(
         QStringLiteral("101 - GESTORES|0|ARQUIVO OBRIGATÓRIO|ARQUIVO OBRIGATÓRIO E NÃO ESTA PRESENTE NESTA GERAÇÃO.")));
-    EXPECT_TRUE(amb.Lista().contains(QStringLiteral("GE202603.BAS:0:1")));
+    // The file with no information stays listed; the one whose box was cleared leaves the list.
+    EXPECT_EQ(amb.Lista(), (QStringList{"GE202603.BAS:0:1", "CB202603.BAS:3:0", "UG202603.BAS:1:1", "OD202603.BAS:1:1"}));
+    EXPECT_FALSE(amb.Existe(QStringLiteral("XC202603.BAS")));
 }
 
 TEST_F(ArquivosBAS, AManagerWithoutManagingUnitCodeStopsTheRunOnceHisFileIsWritten)
 {
     amb.Executa(QStringLiteral(
         "INSERT INTO PRALM_GEST (CODIGO, CODLO, CPF, NOME, INGRESSO, VINCULO, NUMEXP, DT_INICIO, CARGO, TIPO) "
-        "VALUES (4, '01.03.01', '33322211100', 'Francisca Alves', '1', '1', '4/2026', '2026-03-20', '2', '2');"));
+        "VALUES (4, '01.03.01', '33322211100', 'Francisca Alves', '1', '1', '', '2026-03-20', '2', '2');"));
     EXPECT_FALSE(geraMarco());
     // The unit without a court code sorts first; its field 4 is empty.
     EXPECT_TRUE(amb.Arquivo(QStringLiteral("GE202603.BAS"))
@@ -167,10 +172,63 @@ TEST_F(ArquivosBAS, AManagerWithoutManagingUnitCodeStopsTheRunOnceHisFileIsWritt
     EXPECT_EQ(amb.Arquivo(QStringLiteral("GE202603.BAS")).count("\r\n"), 3);
     EXPECT_TRUE(amb.Log().contains(QStringLiteral(
         "101 - GESTORES|4|CÓDIGO DA UNIDADE GESTORA|O CÓDIGO DA UNIDADE GESTORA PRECISA SER PARAMETRIZADO")));
+    EXPECT_TRUE(amb.Log().contains(QStringLiteral("101 - GESTORES|10|NOMEAÇÃO OU POSSE|"
+                                                  "O NUMERO DO EXPEDIENTE DE NOMEAÇÃO OU POSSE DO CPF 33322211100 NÃO FOI INFORMADO")));
     EXPECT_EQ(amb.Mensagens().last(), QStringLiteral("Operação Cancelada. Verifique os Erros ocorridos."));
     EXPECT_FALSE(amb.Existe(QStringLiteral("CB202603.BAS")));  // the files after it are not written
     // The cover letter keeps the files finished before the stop, the managers' included.
     EXPECT_EQ(oficioGravado(), QStringList({"103:3", "104:4", "101:3"}));
+}
+
+TEST_F(ArquivosBAS, EachFindingNamesItsField)
+{
+    amb.Executa(QStringLiteral(
+        "UPDATE TABEMPRESA SET NOME = 'F S' WHERE EMPRESA = 3;"
+        "UPDATE PRALM_GEST SET NOME = 'Zé' WHERE CODIGO = 5;"
+        // An authoriser of the unit without a court code, whose term began before the month.
+        "INSERT INTO PRALM_GEST (CODIGO, CODLO, CPF, NOME, INGRESSO, VINCULO, NUMEXP, DT_INICIO, CARGO, TIPO) "
+        "VALUES (6, '01.03.01', '44455566677', 'Antônia Rocha', '1', '1', '9/2025', '2025-02-01', '2', '1');"));
+    ASSERT_TRUE(geraMarco());
+    struct Caso {
+        const char *achado;  // TIPO|SEQ|ID|ERRO
+        const char *arquivo; // the file's row: its state 0
+    };
+    const Caso casos[] = {
+        {"103 - ÓRGÃOS|6|NOME DO ORGÃO|CONTEÚDO DO CAMPO ESTA MENOR QUE O TAMANHO MÍNIMO (5 CARACTER).", "OR202603.BAS:0:3"},
+        {"109 - ORDENADORES DE DESPESAS|14|NOME DO ORDENADOR|CONTEÚDO DO CAMPO ESTA MENOR QUE O TAMANHO MÍNIMO (5 CARACTER).",
+         "OD202603.BAS:0:3"},
+        // A blank managing-unit code is no whole number either.
+        {"109 - ORDENADORES DE DESPESAS|4|CÓDIGO DA UNIDADE GESTORA|O CÓDIGO DA UNIDADE GESTORA \"\" NÃO É UM NÚMERO INTEIRO",
+         "OD202603.BAS:0:3"},
+    };
+    for (const Caso &c : casos) {
+        EXPECT_TRUE(amb.Log().contains(QString::fromUtf8(c.achado))) << c.achado;
+        EXPECT_TRUE(amb.Lista().contains(QString::fromUtf8(c.arquivo))) << c.arquivo;
+    }
+    // The authoriser without a code keeps his line, with field 4 empty.
+    EXPECT_TRUE(amb.Arquivo(QStringLiteral("OD202603.BAS")).startsWith("\"109\",\"141\",202600,,\"03\",\"01\",20250201,\"44455566677\","));
+}
+
+TEST_F(ArquivosBAS, AFullDiskEndsTheRunWithoutAFileCutShort)
+{
+    // Room for two files of a page each: organs and budget units.
+    DiscoPequeno disco(8);
+    if (!disco.Montado())
+        GTEST_SKIP() << disco.Motivo().toStdString();
+    amb.tela->Edit(QStringLiteral("EdCaminho"))->setText(disco.Pasta() + QLatin1Char('/'));
+    try {
+        geraMarco();
+        ADD_FAILURE() << "o disco cheio passou em silêncio";
+    } catch (const ErroArquivo &e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()),
+                  QStringLiteral("Erro ao gravar o arquivo %1: disco cheio.")
+                      .arg(QDir::toNativeSeparators(disco.Pasta() + QStringLiteral("/PAAAA/GE202603.BAS"))));
+    }
+    EXPECT_EQ(QDir(disco.Pasta() + QStringLiteral("/PAAAA")).entryList(QDir::Files, QDir::Name),
+              (QStringList{"OR202603.BAS", "UO202603.BAS"}));
+    EXPECT_EQ(amb.Lista(), (QStringList{"OR202603.BAS:0:3", "UO202603.BAS:1:4", "GE202603.BAS:2:0"}));
+    EXPECT_TRUE(amb.Log().contains(
+        QStringLiteral("101 - GESTORES|0|GRAVAÇÃO DO ARQUIVO|O ARQUIVO GE202603.BAS NÃO FOI GRAVADO: DISCO CHEIO.")));
 }
 
 TEST_F(ArquivosBAS, AManagingUnitCodeThatIsNotANumberIsAFindingNotAConversionError)

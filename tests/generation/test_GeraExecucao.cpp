@@ -3,10 +3,13 @@
 #include "GerarArquivosTeste.h"
 
 #include "Abort.h"
+#include "DiscosTeste.h"
 #include "LayoutsSIM.h"
 #include "funcoes.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 namespace {
 
@@ -86,7 +89,13 @@ TEST(GeracaoPorta, ResponsibilitySendTypeAndTick)
             cx->setChecked(c.marcada);
         const int antes = amb.motor->CdsLista.RecordCount();
         const QString nome = QString::fromLatin1(c.arquivo).left(2) + QStringLiteral("202603") + QString::fromLatin1(c.arquivo).mid(2);
-        QFile::remove(QDir(amb.saida.path()).filePath(nome));
+        // A file of the same name left by an earlier run.
+        const QString caminho = QDir(amb.saida.path()).filePath(nome);
+        {
+            QFile antigo(caminho);
+            ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
+            antigo.write("linha antiga\r\n");
+        }
         EXPECT_EQ(m.VerificaArquivo(QString::fromLatin1(c.codigo), QString::fromLatin1(c.arquivo), c.resps, c.envios,
                                     QStringLiteral("TESTE")),
                   c.passa);
@@ -95,10 +104,12 @@ TEST(GeracaoPorta, ResponsibilitySendTypeAndTick)
             amb.motor->CdsLista.Last();
             EXPECT_EQ(amb.motor->CdsLista.FieldByName(QStringLiteral("STATUS")).AsInteger(), 2);
         }
-        // A file that passes is created empty at once.
-        EXPECT_EQ(QFile::exists(QDir(amb.saida.path()).filePath(nome)), c.passa);
-        if (c.passa)
-            m.FechaArquivoAberto();
+        // A file that passes loses the earlier file of its name at once and is written under a
+        // temporary name until it is closed whole; one that does not pass touches nothing.
+        EXPECT_EQ(QFile::exists(caminho), !c.passa);
+        EXPECT_EQ(QFile::exists(ArquivoInteiro::NomeTemporario(caminho)), c.passa);
+        m.DescartaArquivo();
+        EXPECT_FALSE(QFile::exists(ArquivoInteiro::NomeTemporario(caminho)));
     }
 }
 
@@ -210,6 +221,66 @@ TEST_F(Esqueleto, CancelFinishesTheCurrentFileThenStops)
     EXPECT_EQ(arquivo("GE202603.BAS"), QByteArray("1\r\n2\r\n3\r\n"));
     EXPECT_EQ(amb.Lista(), QStringList{"GE202603.BAS:1:3"});
     EXPECT_EQ(amb.Mensagens(), QStringList{"Operação Cancelada. Verifique os Erros ocorridos."});
+}
+
+TEST_F(Esqueleto, AFileThatCannotBeFinishedLeavesNothingAndSaysWhy)
+{
+    // Lines long enough that a file of three records goes to the disk in two blocks: the first
+    // two records while the third is written, the third when the file is closed.
+    const QString longo(40000, QLatin1Char('x'));
+    struct Caso {
+        const char *nome;
+        qint64 limite;  // bytes the disk takes; -1: a disk that never fails
+        int erro;
+        int falhaNoRegistro;  // the writer raises at this record (0: never)
+        bool abortaEmSilencio;
+        const char *causa;
+    };
+    const Caso casos[] = {
+        {"disco cheio no meio do arquivo", 70000, ENOSPC, 0, false, "DISCO CHEIO"},
+        {"sem permissão ao fechar", 100000, EACCES, 0, false, "SEM PERMISSÃO DE GRAVAÇÃO"},
+        {"erro de um registro", -1, 0, 3, false, "A GERAÇÃO FOI INTERROMPIDA POR UM ERRO"},
+        {"interrupção", -1, 0, 2, true, "A GERAÇÃO FOI INTERROMPIDA"},
+    };
+    const QString caminho = QDir(amb.saida.path()).filePath(QStringLiteral("GE202603.BAS"));
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        m.Prepara(amb.saida.path() + QStringLiteral("/"), QStringLiteral("202603"));
+        {
+            QFile antigo(caminho);  // last month's run left a file of that name
+            ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
+            antigo.write("antigo\r\n");
+        }
+        m.CriaArquivoCom([&](const QString &p) -> std::unique_ptr<ArquivoInteiro> {
+            if (c.limite < 0)
+                return std::make_unique<ArquivoInteiro>(p);
+            return std::make_unique<DiscoQueFalha>(p, c.limite, c.erro);
+        });
+        int registro = 0;
+        auto escreve = [&] {
+            ASSERT_TRUE(porta("101", "GE.BAS"));
+            m.EscreveArquivo(QStringLiteral("SELECT N FROM T_LINHAS ORDER BY N"), [&] {
+                m.GravaCampos({m.Campo("N"), longo});
+                if (++registro == c.falhaNoRegistro) {
+                    if (c.abortaEmSilencio)
+                        Abort();
+                    throw std::runtime_error("falha no meio do arquivo");
+                }
+            });
+        };
+        if (c.abortaEmSilencio)
+            EXPECT_THROW(m.Protege(escreve), EAbort);
+        else if (c.falhaNoRegistro)
+            EXPECT_THROW(m.Protege(escreve), std::runtime_error);
+        else
+            EXPECT_THROW(m.Protege(escreve), ErroArquivo);
+        // Neither last month's file nor a part of this one: nothing to take for a finished file.
+        EXPECT_TRUE(QDir(amb.saida.path()).entryList(QDir::Files).isEmpty()) << QDir(amb.saida.path()).entryList(QDir::Files).join(u' ').toStdString();
+        EXPECT_EQ(amb.Lista(), QStringList{"GE202603.BAS:2:0"});
+        EXPECT_EQ(amb.Log(), QStringList{QStringLiteral("101 - TESTE|0|GRAVAÇÃO DO ARQUIVO|O ARQUIVO GE202603.BAS NÃO FOI GRAVADO: %1.")
+                                             .arg(QString::fromUtf8(c.causa))});
+        EXPECT_EQ(amb.motor->cdsOficio.RecordCount(), 0);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -5,9 +5,12 @@
 //   gerasim --config DIR --pasta DIR --mes MM --responsavel PR|CA|UG --entidade N --municipio NNN
 //           [--envio X|O|M|E|A] [--balancete C|P|G] [--sem-consolidar] [--grupos BAS,ORC,...]
 //           [--pdf DIR]
+//
+// The exit code tells a script how the run ended (see kCodigos).
 #include "Abort.h"
 #include "BaseDados.h"
 #include "Messenger.h"
+#include "TelaGeracao.h"
 #include "TelaSemJanela.h"
 #include "funcoes.h"
 #include "uDM_GerarArquivos.h"
@@ -19,9 +22,21 @@
 #include <QDir>
 #include <QLineEdit>
 
+#include <csignal>
 #include <cstdio>
 
 namespace {
+
+enum Saida {
+    kConcluida = 0,     // the run ended without findings
+    kInterrompida = 1,  // the run did not end: refused, cancelled, interrupted or failed
+    kArgumentos = 2,    // wrong arguments
+    kComAchados = 3,    // the run ended and logged findings
+};
+
+const char *kCodigos = "Código de saída: 0 geração concluída sem erros; 3 geração concluída com erros "
+                       "registrados no log; 1 geração não concluída (recusada, cancelada, interrompida "
+                       "ou com falha, o motivo vem impresso); 2 argumentos inválidos.";
 
 void escreve(const QString &texto)
 {
@@ -32,6 +47,7 @@ void escreve(const QString &texto)
 const char *kEstados[] = {"Dados incorretos", "Com Sucesso", "Sendo Preenchido", "Nenhuma Informação",
                           "Advertência ou Não Gerado por este Módulo"};
 
+// The files the run dealt with, then the number of those this module does not write yet.
 void listaArquivos(ClientDataSet &lista)
 {
     if (!lista.Active())
@@ -39,8 +55,13 @@ void listaArquivos(ClientDataSet &lista)
     escreve(QStringLiteral("\nArquivos:"));
     escreve(QStringLiteral("  %1 %2 %3 %4").arg(QStringLiteral("Nome"), -14).arg(QStringLiteral("Linhas"), 7)
                 .arg(QStringLiteral("Tamanho"), -10).arg(QStringLiteral("Situação")));
+    int naoGerados = 0;
     for (lista.First(); !lista.Eof(); lista.Next()) {
         const int estado = lista.FieldByName(QStringLiteral("STATUS")).AsInteger();
+        if (estado == 4) {
+            ++naoGerados;
+            continue;
+        }
         escreve(QStringLiteral("  %1 %2 %3 %4 - %5")
                     .arg(lista.FieldByName(QStringLiteral("NOME")).AsString(), -14)
                     .arg(lista.FieldByName(QStringLiteral("LINHAS")).AsInteger(), 7)
@@ -48,6 +69,10 @@ void listaArquivos(ClientDataSet &lista)
                     .arg(estado)
                     .arg(QString::fromUtf8(estado >= 0 && estado <= 4 ? kEstados[estado] : "?")));
     }
+    if (naoGerados > 0)
+        escreve(QStringLiteral("  e mais %1 %2 na situação 4 - %3").arg(naoGerados)
+                    .arg(naoGerados > 1 ? QStringLiteral("arquivos") : QStringLiteral("arquivo"),
+                         QString::fromUtf8(kEstados[4])));
 }
 
 void listaAchados(ClientDataSet &log)
@@ -71,6 +96,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     TAplicacao app(argc, argv);
     QCommandLineParser p;
+    p.setApplicationDescription(QStringLiteral("Gera os arquivos do SIM sem tela.\n") + QString::fromUtf8(kCodigos));
     p.addHelpOption();
     const QCommandLineOption config(QStringLiteral("config"), QStringLiteral("Pasta com o Kelvro.ini."), QStringLiteral("pasta"));
     const QCommandLineOption pasta(QStringLiteral("pasta"), QStringLiteral("Pasta de saída."), QStringLiteral("pasta"));
@@ -88,14 +114,17 @@ int main(int argc, char **argv)
     p.process(app);
     if (!p.isSet(pasta) || !p.isSet(mes) || !p.isSet(ent) || !p.isSet(mun)) {
         std::fputs("Uso: gerasim --config DIR --pasta DIR --mes MM --entidade N --municipio NNN [opções]\n", stderr);
-        return 2;
+        return kArgumentos;
     }
     if (p.isSet(config))
         DefineDiretorioExe(QDir(p.value(config)).absolutePath());
 
     // Boxes are printed, as a user would read them, and answered with their default button.
-    Messenger::defineApresentador([](const PedidoMensagem &m) {
+    // The last one tells why a run stopped.
+    QString ultimaMensagem;
+    Messenger::defineApresentador([&](const PedidoMensagem &m) {
         escreve(QStringLiteral("[%1] %2").arg(m.titulo, m.texto));
+        ultimaMensagem = m.texto;
         return m.botoes.empty() ? int(mrOk) : m.botoes[size_t(qBound(0, m.botaoPadrao, int(m.botoes.size()) - 1))];
     });
 
@@ -108,14 +137,15 @@ int main(int argc, char **argv)
         TDM_GerarArquivos motor;
         TelaSemJanela tela(motor);
         tela.Edit(QStringLiteral("EdCaminho"))->setText(QDir(p.value(pasta)).absolutePath() + QLatin1Char('/'));
-        tela.Edit(QStringLiteral("EdMunicipio"))->setText(p.value(mun));
+        // As the screen reads a code typed by hand ("57" is "057").
+        tela.Edit(QStringLiteral("EdMunicipio"))->setText(CodigoMunicipio(p.value(mun)));
         tela.Edit(QStringLiteral("EdEmpresa"))->setText(p.value(ent));
         tela.Caixa(QStringLiteral("CheckConsolidar"))->setChecked(!p.isSet(semCons));
         if (!tela.EscolheItem(QStringLiteral("ComboResponsavel"), p.value(resp)) ||
             !tela.EscolheItem(QStringLiteral("ComboTipoEnvio"), p.value(envio)) ||
             !tela.EscolheItem(QStringLiteral("ComboTipoBalancete"), p.value(bal)) || !tela.EscolheMes(p.value(mes))) {
             std::fputs("Mês, responsável, tipo de envio ou tipo de balancete inválido.\n", stderr);
-            return 2;
+            return kArgumentos;
         }
         if (p.isSet(grupos)) {
             const QStringList pedidos = p.value(grupos).toUpper().split(QLatin1Char(','), Qt::SkipEmptyParts);
@@ -125,14 +155,29 @@ int main(int argc, char **argv)
             tela.SincronizaArquivos();
         }
 
-        try {
-            tela.Gerar();
-        } catch (const EAbort &) {
-            escreve(QStringLiteral("\nA geração foi interrompida."));
+        QString motivo;  // why the run did not end; empty when it did
+        {
+            InterrupcaoPorSinal interrupcao(motor);
+            try {
+                tela.Gerar();
+            } catch (const EAbort &) {
+                motivo = ultimaMensagem.isEmpty() ? QStringLiteral("geração cancelada") : ultimaMensagem;
+                if (interrupcao.Sinal() == SIGINT)
+                    motivo = QStringLiteral("interrompida por Ctrl+C. ") + motivo;
+                else if (interrupcao.Sinal() != 0)
+                    motivo = QStringLiteral("interrompida pelo sistema (sinal %1). ").arg(interrupcao.Sinal()) + motivo;
+            } catch (const std::exception &e) {
+                // Shown as the program shows it, then named as the reason.
+                TAplicacao::TrataExcecao(nullptr);
+                motivo = MensagemExcecao(e);
+            }
         }
         listaArquivos(motor.CdsLista);
         listaAchados(motor.CdsLOG);
-        escreve(QStringLiteral("\nArquivos gravados em %1").arg(QDir::toNativeSeparators(motor._PathMES)));
+        if (motivo.isEmpty())
+            escreve(QStringLiteral("\nArquivos gravados em %1").arg(QDir::toNativeSeparators(motor._PathMES)));
+        else
+            escreve(QStringLiteral("\nA geração não foi concluída: %1").arg(motivo));
 
         if (p.isSet(pdf)) {
             const QDir destino(p.value(pdf));
@@ -149,6 +194,8 @@ int main(int argc, char **argv)
                     escreve(QStringLiteral("  ") + QDir::toNativeSeparators(f));
         }
         dm->Conexao.close();
-        return 0;
+        if (!motivo.isEmpty())
+            return int(kInterrompida);
+        return int(motor.ErrosGeral > 0 ? kComAchados : kConcluida);
     });
 }

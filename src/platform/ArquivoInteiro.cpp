@@ -1,0 +1,197 @@
+#include "ArquivoInteiro.h"
+
+#include <QDir>
+
+#include <cerrno>
+#include <filesystem>
+
+namespace {
+
+// Large enough that a file of a few thousand lines goes to the disk in a handful of writes.
+constexpr qsizetype kBloco = 64 * 1024;
+
+std::filesystem::path caminhoNativo(const QString &caminho)
+{
+    return std::filesystem::path(caminho.toStdU16String());
+}
+
+// The error the system left after a Qt call that failed, or, where it left none, the closest
+// one to Qt's kind of error.
+std::error_code erroDoSistema(int numero, QFileDevice::FileError tipo)
+{
+    if (numero != 0)
+        return {numero, std::generic_category()};
+    switch (tipo) {
+    case QFileDevice::ResourceError:
+        // What Qt reports for a write refused for want of space.
+        return std::make_error_code(std::errc::no_space_on_device);
+    case QFileDevice::PermissionsError:
+        return std::make_error_code(std::errc::permission_denied);
+    default:
+        return {};
+    }
+}
+
+}  // namespace
+
+ErroArquivo::ErroArquivo(const QString &mensagem, QString caminho, QString causa)
+    : std::runtime_error(mensagem.toStdString()), caminho_(std::move(caminho)), causa_(std::move(causa))
+{
+}
+
+QString CausaErroArquivo(std::error_code erro, QFileDevice::FileError tipo)
+{
+    if (erro) {
+        using E = std::errc;
+        struct Causa {
+            E condicao;
+            const char *texto;
+        };
+        static const Causa causas[] = {
+            {E::no_space_on_device, "disco cheio"},
+            {E::permission_denied, "sem permissão de gravação"},
+            {E::operation_not_permitted, "sem permissão de gravação"},
+            {E::read_only_file_system, "disco somente para leitura"},
+            {E::io_error, "falha do disco (erro de entrada e saída)"},
+            {E::no_such_file_or_directory, "a pasta não existe"},
+            {E::not_a_directory, "o caminho não é uma pasta"},
+            {E::is_a_directory, "existe uma pasta com este nome"},
+            {E::too_many_files_open, "arquivos abertos demais"},
+            {E::too_many_files_open_in_system, "arquivos abertos demais"},
+            {E::file_too_large, "arquivo maior do que o disco permite"},
+            {E::filename_too_long, "nome de arquivo longo demais"},
+            {E::device_or_resource_busy, "arquivo em uso por outro programa"},
+            {E::text_file_busy, "arquivo em uso por outro programa"},
+            {E::not_enough_memory, "memória insuficiente"},
+            {E::no_such_device, "disco não disponível"},
+            {E::no_such_device_or_address, "disco não disponível"},
+        };
+        for (const Causa &c : causas)
+            if (erro == c.condicao)
+                return QString::fromUtf8(c.texto);
+#ifdef EDQUOT
+        if (erro.category() == std::generic_category() && erro.value() == EDQUOT)
+            return QStringLiteral("cota de disco do usuário esgotada");
+#endif
+        return QStringLiteral("erro do sistema nº %1").arg(erro.value());
+    }
+    switch (tipo) {
+    case QFileDevice::ResourceError:
+        return QStringLiteral("disco cheio ou recursos do sistema esgotados");
+    case QFileDevice::PermissionsError:
+        return QStringLiteral("sem permissão de gravação");
+    case QFileDevice::OpenError:
+        return QStringLiteral("o arquivo não pôde ser aberto");
+    case QFileDevice::ReadError:
+        return QStringLiteral("falha de leitura do disco");
+    case QFileDevice::RenameError:
+        return QStringLiteral("o arquivo não pôde receber o seu nome");
+    case QFileDevice::RemoveError:
+        return QStringLiteral("o arquivo não pôde ser apagado");
+    default:
+        return QStringLiteral("falha de gravação no disco");
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+ArquivoInteiro::ArquivoInteiro(const QString &caminho) : caminho_(caminho), arquivo_(NomeTemporario(caminho)) {}
+
+ArquivoInteiro::~ArquivoInteiro()
+{
+    if (arquivo_.isOpen())
+        Descarta();
+}
+
+QString ArquivoInteiro::NomeTemporario(const QString &caminho)
+{
+    return caminho + QStringLiteral(".parcial");
+}
+
+void ArquivoInteiro::Apaga(const QString &caminho)
+{
+    std::error_code erro;
+    std::filesystem::remove(caminhoNativo(caminho), erro);
+    if (erro) {
+        const QString causa = CausaErroArquivo(erro, QFileDevice::RemoveError);
+        throw ErroArquivo(QStringLiteral("Não foi possível apagar o arquivo %1: %2.").arg(QDir::toNativeSeparators(caminho), causa),
+                          caminho, causa);
+    }
+}
+
+void ArquivoInteiro::Abre()
+{
+    pendente_.clear();
+    pendente_.reserve(kBloco);
+    errno = 0;
+    // Unbuffered: the blocks are gathered here, so a failing write is seen when it happens,
+    // with the system's reason.
+    if (!arquivo_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+        const int numero = errno;
+        Falha(QStringLiteral("Não foi possível criar o arquivo %1: %2."), erroDoSistema(numero, arquivo_.error()),
+              arquivo_.error());
+    }
+}
+
+void ArquivoInteiro::Grava(const char *dados, qsizetype tamanho)
+{
+    pendente_.append(dados, tamanho);
+    if (pendente_.size() >= kBloco)
+        Descarrega();
+}
+
+void ArquivoInteiro::Descarrega()
+{
+    if (pendente_.isEmpty())
+        return;
+    if (const std::error_code erro = GravaNoDisco(pendente_.constData(), pendente_.size()))
+        Falha(QStringLiteral("Erro ao gravar o arquivo %1: %2."), erro, QFileDevice::WriteError);
+    pendente_.clear();
+}
+
+std::error_code ArquivoInteiro::GravaNoDisco(const char *dados, qint64 tamanho)
+{
+    while (tamanho > 0) {
+        errno = 0;
+        const qint64 gravados = arquivo_.write(dados, tamanho);
+        if (gravados <= 0) {
+            const int numero = errno;
+            const std::error_code erro = erroDoSistema(numero, arquivo_.error());
+            return erro ? erro : std::make_error_code(std::errc::io_error);
+        }
+        dados += gravados;
+        tamanho -= gravados;
+    }
+    return {};
+}
+
+void ArquivoInteiro::Fecha()
+{
+    Descarrega();
+    errno = 0;
+    arquivo_.close();
+    if (arquivo_.error() != QFileDevice::NoError) {
+        const int numero = errno;
+        Falha(QStringLiteral("Erro ao fechar o arquivo %1: %2."), erroDoSistema(numero, arquivo_.error()), arquivo_.error());
+    }
+    // The rename replaces a file of the same name in one step.
+    std::error_code erro;
+    std::filesystem::rename(caminhoNativo(CaminhoTemporario()), caminhoNativo(caminho_), erro);
+    if (erro)
+        Falha(QStringLiteral("Não foi possível concluir o arquivo %1: %2."), erro, QFileDevice::RenameError);
+}
+
+void ArquivoInteiro::Descarta() noexcept
+{
+    pendente_.clear();
+    if (arquivo_.isOpen())
+        arquivo_.close();
+    QFile::remove(CaminhoTemporario());
+}
+
+void ArquivoInteiro::Falha(const QString &acao, std::error_code erro, QFileDevice::FileError tipo)
+{
+    Descarta();
+    const QString causa = CausaErroArquivo(erro, tipo);
+    throw ErroArquivo(acao.arg(QDir::toNativeSeparators(caminho_), causa), caminho_, causa);
+}

@@ -1,0 +1,77 @@
+// A file that appears whole or not at all. It is written under a temporary name in its own
+// folder and takes its name only when it is closed whole; whatever stops the writing before
+// that (a full disk, an error, an exception, the program being interrupted) removes the
+// temporary file, so nobody ever takes a file cut short for a finished one.
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+#include <stdexcept>
+#include <system_error>
+
+// A file that could not be created, written or closed. what() is the message for the user,
+// in Portuguese, with the file and the cause.
+class ErroArquivo : public std::runtime_error {
+public:
+    ErroArquivo(const QString &mensagem, QString caminho, QString causa);
+    // The final name of the file concerned.
+    const QString &Caminho() const { return caminho_; }
+    // The cause alone, as CausaErroArquivo words it ("disco cheio").
+    const QString &Causa() const { return causa_; }
+
+private:
+    QString caminho_;
+    QString causa_;
+};
+
+// The cause of a failed file operation in words the user understands ("disco cheio", "sem
+// permissão de gravação"...): from the system's error when there is one, else from Qt's kind of
+// error. Never the system's own English text, and never an empty or "unknown" cause.
+QString CausaErroArquivo(std::error_code erro, QFileDevice::FileError tipo = QFileDevice::UnspecifiedError);
+
+class ArquivoInteiro {
+public:
+    explicit ArquivoInteiro(const QString &caminho);
+    // A file not closed whole is discarded.
+    virtual ~ArquivoInteiro();
+    ArquivoInteiro(const ArquivoInteiro &) = delete;
+    ArquivoInteiro &operator=(const ArquivoInteiro &) = delete;
+
+    // The temporary name of a file: its name followed by ".parcial", in the same folder. A run
+    // cut short by a power failure leaves at most that file, and the next run replaces it.
+    static QString NomeTemporario(const QString &caminho);
+    // Deletes a file, when there is one. Raises ErroArquivo when it stays.
+    static void Apaga(const QString &caminho);
+
+    // Creates the temporary file empty. Raises ErroArquivo.
+    void Abre();
+    // Appends bytes. They reach the disk in blocks, and all of them when the file is closed.
+    // Raises ErroArquivo; the file is then discarded.
+    void Grava(const char *dados, qsizetype tamanho);
+    void Grava(const QByteArray &bytes) { Grava(bytes.constData(), bytes.size()); }
+    // Writes out what is pending, closes the file and gives it its name, replacing a file of
+    // that name. Raises ErroArquivo; the file is then discarded.
+    void Fecha();
+    // Closes and removes the temporary file; a file under the final name is left as it is.
+    void Descarta() noexcept;
+
+    const QString &Caminho() const { return caminho_; }
+    QString CaminhoTemporario() const { return NomeTemporario(caminho_); }
+    bool Aberto() const { return arquivo_.isOpen(); }
+
+protected:
+    // Where the bytes go to the disk: all of them, or the error that stopped them (a partial
+    // write goes on until everything is written or the system refuses). Tests stand in here
+    // for a disk that fails.
+    virtual std::error_code GravaNoDisco(const char *dados, qint64 tamanho);
+
+private:
+    void Descarrega();
+    [[noreturn]] void Falha(const QString &acao, std::error_code erro, QFileDevice::FileError tipo);
+
+    QString caminho_;
+    QFile arquivo_;
+    QByteArray pendente_;
+};

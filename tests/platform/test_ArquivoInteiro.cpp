@@ -1,0 +1,133 @@
+// A file appears whole or not at all, and a failure says why in Portuguese.
+#include "ArquivoInteiro.h"
+#include "DiscosTeste.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+namespace {
+
+QByteArray conteudo(const QString &caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
+}
+
+TEST(CausaErroArquivo, TheCauseInWordsTheUserReads)
+{
+    struct Caso {
+        int erro;
+        QFileDevice::FileError tipo;
+        const char *causa;
+    };
+    const Caso casos[] = {
+        {ENOSPC, QFileDevice::WriteError, "disco cheio"},
+        {EACCES, QFileDevice::OpenError, "sem permissão de gravação"},
+        {EPERM, QFileDevice::WriteError, "sem permissão de gravação"},
+        {EROFS, QFileDevice::OpenError, "disco somente para leitura"},
+        {EIO, QFileDevice::WriteError, "falha do disco (erro de entrada e saída)"},
+        {ENOENT, QFileDevice::OpenError, "a pasta não existe"},
+        {EMFILE, QFileDevice::OpenError, "arquivos abertos demais"},
+        {EDQUOT, QFileDevice::WriteError, "cota de disco do usuário esgotada"},
+        {EBUSY, QFileDevice::RemoveError, "arquivo em uso por outro programa"},
+        // A number the table does not know is named, never left as an unknown error.
+        {EXDEV, QFileDevice::RenameError, "erro do sistema nº 18"},
+        // Without the system's error, Qt's kind of error.
+        {0, QFileDevice::ResourceError, "disco cheio ou recursos do sistema esgotados"},
+        {0, QFileDevice::PermissionsError, "sem permissão de gravação"},
+        {0, QFileDevice::RenameError, "o arquivo não pôde receber o seu nome"},
+        {0, QFileDevice::UnspecifiedError, "falha de gravação no disco"},
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(CausaErroArquivo(std::error_code(c.erro, std::generic_category()), c.tipo), QString::fromUtf8(c.causa))
+            << c.erro << " " << c.tipo;
+}
+
+TEST(ArquivoInteiro, TakesItsNameOnlyWhenClosedWhole)
+{
+    QTemporaryDir dir;
+    const QString caminho = dir.filePath(QStringLiteral("GE202601.BAS"));
+    {
+        QFile antigo(caminho);
+        ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
+        antigo.write("do mês passado\r\n");
+    }
+    // More than one block, so part of it reaches the disk before the file is closed.
+    QByteArray linhas;
+    for (int i = 0; i < 3000; ++i)
+        linhas += QByteArray::number(i).rightJustified(40, '-') + "\r\n";
+
+    ArquivoInteiro a(caminho);
+    a.Abre();
+    a.Grava(linhas);
+    EXPECT_EQ(conteudo(caminho), QByteArray("do mês passado\r\n"));  // the earlier file until the new one is whole
+    EXPECT_TRUE(QFile::exists(a.CaminhoTemporario()));
+    a.Fecha();
+    EXPECT_EQ(conteudo(caminho), linhas);
+    EXPECT_FALSE(QFile::exists(a.CaminhoTemporario()));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"GE202601.BAS"});
+}
+
+TEST(ArquivoInteiro, WhatStopsTheWritingRemovesTheTemporaryFile)
+{
+    QTemporaryDir dir;
+    const QString caminho = dir.filePath(QStringLiteral("OD202601.BAS"));
+    const QByteArray bloco(100 * 1024, 'x');
+    struct Caso {
+        const char *nome;
+        qint64 limite;  // bytes the disk takes
+        int erro;
+        qsizetype gravar;
+        const char *mensagem;
+    };
+    const Caso casos[] = {
+        {"disco cheio no meio do arquivo", 70000, ENOSPC, bloco.size(), "Erro ao gravar o arquivo %1: disco cheio."},
+        {"sem permissão ao fechar", 0, EACCES, 10, "Erro ao gravar o arquivo %1: sem permissão de gravação."},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        DiscoQueFalha a(caminho, c.limite, c.erro);
+        a.Abre();
+        try {
+            a.Grava(bloco.constData(), c.gravar);
+            a.Fecha();
+            ADD_FAILURE() << "a falha do disco passou em silêncio";
+        } catch (const ErroArquivo &e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()), QString::fromUtf8(c.mensagem).arg(QDir::toNativeSeparators(caminho)));
+            EXPECT_EQ(e.Caminho(), caminho);
+        }
+        EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+    }
+    // Abandoned without a failure: the object going away takes the temporary file with it.
+    {
+        ArquivoInteiro a(caminho);
+        a.Abre();
+        a.Grava(bloco);
+    }
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST(ArquivoInteiro, ARealFullDiskIsNamedAndLeavesNothing)
+{
+    DiscoPequeno disco(8);
+    if (!disco.Montado())
+        GTEST_SKIP() << disco.Motivo().toStdString();
+    const QString caminho = QDir(disco.Pasta()).filePath(QStringLiteral("GE202601.BAS"));
+    ArquivoInteiro a(caminho);
+    a.Abre();
+    try {
+        a.Grava(QByteArray(20 * 1024, 'x'));
+        a.Fecha();
+        ADD_FAILURE() << "o disco cheio passou em silêncio";
+    } catch (const ErroArquivo &e) {
+        EXPECT_EQ(e.Causa(), QStringLiteral("disco cheio"));
+    }
+    EXPECT_TRUE(QDir(disco.Pasta()).entryList(QDir::Files).isEmpty());
+}
+
+}  // namespace
