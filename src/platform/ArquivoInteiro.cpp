@@ -111,7 +111,14 @@ QString ArquivoInteiro::NomeTemporario(const QString &caminho)
 void ArquivoInteiro::Apaga(const QString &caminho)
 {
     std::error_code erro;
-    std::filesystem::remove(caminhoNativo(caminho), erro);
+    const auto situacao = std::filesystem::symlink_status(caminhoNativo(caminho), erro);
+    // A folder of that name is the user's, never ours to delete.
+    if (std::filesystem::is_directory(situacao))
+        erro = std::make_error_code(std::errc::is_a_directory);
+    else if (std::filesystem::exists(situacao))
+        std::filesystem::remove(caminhoNativo(caminho), erro);
+    else
+        erro.clear();
     if (erro) {
         const QString causa = CausaErroArquivo(erro, QFileDevice::RemoveError);
         throw ErroArquivo(QStringLiteral("Não foi possível apagar o arquivo %1: %2.").arg(QDir::toNativeSeparators(caminho), causa),

@@ -42,7 +42,7 @@ public:
     // The temporary name of a file: its name followed by ".parcial", in the same folder. A run
     // cut short by a power failure leaves at most that file, and the next run replaces it.
     static QString NomeTemporario(const QString &caminho);
-    // Deletes a file, when there is one. Raises ErroArquivo when it stays.
+    // Deletes a file, when there is one. Raises ErroArquivo when it stays or a folder has its name.
     static void Apaga(const QString &caminho);
 
     // Creates the temporary file empty. Raises ErroArquivo.

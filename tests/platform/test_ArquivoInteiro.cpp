@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -110,6 +111,25 @@ TEST(ArquivoInteiro, WhatStopsTheWritingRemovesTheTemporaryFile)
         a.Grava(bloco);
     }
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST(ArquivoInteiro, AnEarlierFileIsDeletedButNeverAFolder)
+{
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath(QStringLiteral("OR202601.BAS"));
+    const QString pasta = dir.filePath(QStringLiteral("UO202601.BAS"));
+    QFile(arquivo).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QDir().mkdir(pasta));
+    ArquivoInteiro::Apaga(arquivo);
+    ArquivoInteiro::Apaga(arquivo);  // nothing left to delete is no failure
+    EXPECT_FALSE(QFile::exists(arquivo));
+    try {
+        ArquivoInteiro::Apaga(pasta);
+        ADD_FAILURE() << "a pasta foi aceita";
+    } catch (const ErroArquivo &e) {
+        EXPECT_EQ(e.Causa(), QStringLiteral("existe uma pasta com este nome"));
+    }
+    EXPECT_TRUE(QFileInfo(pasta).isDir());
 }
 
 TEST(ArquivoInteiro, ARealFullDiskIsNamedAndLeavesNothing)
