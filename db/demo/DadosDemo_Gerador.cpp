@@ -909,6 +909,7 @@ private:
     static QString ufDestino(int n) { return n % 5 == 2 ? QStringLiteral("DF") : QStringLiteral("CE"); }
 
     // --- pension fund ---------------------------------------------------------------------
+    // Dated in January, the month the demo generates: every pension-fund file is written then.
     void previdencia()
     {
         Tabela leg(tx_, QStringLiteral("RPPS_LEGISLACAO"), colunas("NUM_INSTR_LEGAL DATA_PUBL FUNCAO EMENTA TIPO NUM_LEGIS_REVOG DATA_LEGIS_REVOG"));
@@ -919,13 +920,13 @@ private:
         leg({1034, QDate(ano_, 3, 10), QStringLiteral("2"),
              QStringLiteral("Reestrutura o Instituto de Previdência Municipal e altera as alíquotas de contribuição."), QStringLiteral("L"),
              QVariant(), QVariant()});
-        leg({45, QDate(ano_, 2, 15), QStringLiteral("2"), QStringLiteral("Cria o Comitê de Investimentos do RPPS e aprova o seu regimento interno."),
+        leg({45, QDate(ano_, 1, 15), QStringLiteral("2"), QStringLiteral("Cria o Comitê de Investimentos do RPPS e aprova o seu regimento interno."),
              QStringLiteral("D"), QVariant(), QVariant()});
 
         const QString cpfGestor = cpfFormatado(gestorFundo_.cpf);
         Tabela comite(tx_, QStringLiteral("RPPS_COMITE"),
                       colunas("COD_COMITE ENTIDADE DATA_CRIACAO CPF_GESTOR NUM_INSTR_LEGAL NUM_INSTR_LEGAL_EXTINCAO DATA_EXTINCAO DATA_REF"));
-        comite({1, 1, QDate(ano_, 2, 20), cpfGestor, 45, QVariant(), QVariant(), QDate(ano_, 2, 28)});
+        comite({1, 1, QDate(ano_, 1, 20), cpfGestor, 45, QVariant(), QVariant(), QDate(ano_, 1, 31)});
         Tabela membroComite(
             tx_, QStringLiteral("RPPS_COMITE_MEMBROS"),
             colunas(
@@ -940,8 +941,8 @@ private:
         auto email = [](const Pessoa &p) { return QStringLiteral("%1@SJJ.CE.GOV.BR").arg(p.nome.section(QLatin1Char(' '), 0, 0).toUpper()); };
         for (int i = 1; i <= 3; ++i) {
             const Pessoa p = pessoa();
-            membroComite({i, 1, cpfFormatado(p.cpf), p.nome, endereco(), email(p), telefone(), QDate(ano_, 2, 20), QVariant(), 45, QVariant(),
-                          QDate(ano_, 2, 28)});
+            membroComite({i, 1, cpfFormatado(p.cpf), p.nome, endereco(), email(p), telefone(), QDate(ano_, 1, 20), QVariant(), 45, QVariant(),
+                          QDate(ano_, 1, 31)});
         }
         const char *representacoes[] = {"1", "3", "4", "1", "2", "3"};
         for (int i = 0; i < 6; ++i) {
@@ -970,7 +971,7 @@ private:
             colunas("NUMERO_LEI ENTIDADE DATA_PUBL NUMERO_TERMO DATA_TERMO COMPET_PARC VALOR_PARCELA NUMERO_TERMO_REVOG DATA_REF DATA_REVOG_PARC"));
         parc({QStringLiteral("1102/%1").arg(ano_ - 2), 1, QDate(ano_ - 2, 11, 5), QStringLiteral("003/%1").arg(ano_ - 2), QDate(ano_ - 2, 12, 1),
               QStringLiteral("Contribuições patronais das competências de janeiro a dezembro de %1, em 60 parcelas.").arg(ano_ - 3),
-              reais(s_.valor(1500000, 4000000)), QVariant(), QDate(ano_, 4, 30), QVariant()});
+              reais(s_.valor(1500000, 4000000)), QVariant(), QDate(ano_, 1, 31), QVariant()});
 
         Tabela aloca(
             tx_, QStringLiteral("RPPS_ALOCACAO_RECURSOS"),

@@ -311,6 +311,7 @@ private:
     double CampoValor(const char *nome) const;
     QStringList PrefixoLinha(const QString &municipio) const;
     QStringList PrefixoLinha() const;
+    QStringList PrefixoSemAno() const;  // layout code and municipality only
     static QString Codigo2(const QString &valor);
     // A managing-unit code as a whole number in decimal; a code that is not one is a finding on
     // its field (blocking the run when asked) and an empty field. A blank code is an empty
@@ -345,6 +346,29 @@ private:
     void GeraArquivo982();
     void GeraArquivo983();
     void GeraArquivo984();
+
+    // Writers of the pension fund (uDM_GerarArquivos_RPP.cpp) and their helpers
+    bool PortaoRPPS(const QString &codigo, const QString &arquivo, bool mensal, const QString &descricao);
+    QString DentroDoMes(const QString &coluna) const;  // the column's date within the run's month
+    QString NoMes(const QString &coluna) const;        // the same, as a further condition
+    QStringList OrgaoUnidadeRPPS() const;
+    QString CodigoRPPS(const char *nome) const;        // a committee's or council's code, two characters
+    QString CpfRPPS(const char *nome) const;
+    QString DataRPPS(const char *nome) const;
+    void ArquivoRPPSSemDados();
+    void GeraArquivo965();
+    void GeraArquivo966();
+    void GeraArquivo967();
+    void GeraArquivo968();
+    void GeraArquivo969();
+    void GeraArquivo970();
+    void GeraArquivo971();
+    void GeraArquivo972();
+    void GeraArquivo973();
+    void GeraArquivo974();
+
+    // Writer of the control file (uDM_GerarArquivos_CTR.cpp)
+    void GeraArquivo999();
 
     // Per-file state
     QString CodARQ, DescrARQ, NomeARQ, STATUS_TXT, LinhaATUAL;

@@ -39,6 +39,8 @@ QStringList TDM_GerarArquivos::PrefixoLinha(const QString &municipio) const
 
 QStringList TDM_GerarArquivos::PrefixoLinha() const { return PrefixoLinha(_CodMunicipio); }
 
+QStringList TDM_GerarArquivos::PrefixoSemAno() const { return {CampoTexto(CodARQ, 3), CampoTexto(_CodMunicipio, 3)}; }
+
 QString TDM_GerarArquivos::Codigo2(const QString &valor) { return CampoTexto(TextoLimpoZeros(2, valor), 2); }
 
 QString TDM_GerarArquivos::CodigoInteiro(const QString &valor, int seq, const QString &id, bool bloqueia, bool vazioEhAchado)

@@ -472,10 +472,20 @@ void TDM_GerarArquivos::ExecutaGrupos()
         GeraArquivo983();
         GeraArquivo984();
     }
-    if (grupo("CheckRPP"))
-        NaoGeradoPorEsteModulo(QStringLiteral("CheckRPP"));
+    if (grupo("CheckRPP")) {
+        GeraArquivo965();
+        GeraArquivo966();
+        GeraArquivo967();
+        GeraArquivo968();
+        GeraArquivo969();
+        GeraArquivo970();
+        GeraArquivo971();
+        GeraArquivo972();
+        GeraArquivo973();
+        GeraArquivo974();
+    }
     if (grupo("CheckCTR"))
-        NaoGeradoPorEsteModulo(QStringLiteral("CheckCTR"));
+        GeraArquivo999();
 }
 
 // A group whose writers this module does not have yet: each of its ticked files is listed as

@@ -106,7 +106,7 @@ bool TDM_GerarArquivos::PortaoBens(const QString &codigo, const QString &arquivo
 
 QStringList TDM_GerarArquivos::PrefixoBem() const
 {
-    return {CampoTexto(CodARQ, 3), CampoTexto(_CodMunicipio, 3), CampoTexto(TextoLimpoZeros(20, Campo("CODIGO_PAT_MOV")), 20)};
+    return PrefixoSemAno() << CampoTexto(TextoLimpoZeros(20, Campo("CODIGO_PAT_MOV")), 20);
 }
 
 QString TDM_GerarArquivos::MesMovimento() const { return Campo("ANO") + TextoLimpoZeros(2, Campo("MES")); }

@@ -353,8 +353,8 @@ TEST(GeracaoExecucao, AFolderWithoutFinalSeparatorGetsItsSubFolderInside)
 TEST(GeracaoExecucao, GroupsWithoutWritersAreListedAsNotGenerated)
 {
     AmbienteGeracao amb;
-    ASSERT_TRUE(amb.Gera(QStringLiteral("03"), QStringLiteral("PR"), QStringLiteral("1"), {QStringLiteral("CTR")}, true));
-    EXPECT_EQ(amb.Lista(), QStringList{"RC202603.CTR:4:0"});
+    ASSERT_TRUE(amb.Gera(QStringLiteral("03"), QStringLiteral("PR"), QStringLiteral("1"), {QStringLiteral("OSE")}, true));
+    EXPECT_EQ(amb.Lista(), (QStringList{"OS202603.OSE:4:0", "MO202603.OSE:4:0", "SO202603.OSE:4:0"}));
     EXPECT_EQ(amb.Mensagens().last(), QStringLiteral("Nenhum Arquivo para Ser Exportado....!"));
 }
 
