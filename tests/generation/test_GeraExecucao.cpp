@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 
 namespace {
 
@@ -337,6 +338,57 @@ TEST(GeracaoEntidades, SelectionByResponsibilityAndItsRefusals)
         // No group ticked: nothing to export.
         EXPECT_EQ(amb.Mensagens().last(), QStringLiteral("Nenhum Arquivo para Ser Exportado....!"));
     }
+}
+
+TEST(GeracaoEntidades, AMunicipalityCodeOtherThanThreeDigitsIsRefusedBeforeAnythingIsWritten)
+{
+    AmbienteGeracao amb;
+    const QString tresDigitos = QStringLiteral("O Código do Município deve ter três algarismos (por exemplo 057)!");
+    struct Caso {
+        const char *codigo;
+        bool aceito;
+    };
+    // Each of these was once cut or cleaned into another municipality's code on every line.
+    const Caso casos[] = {
+        {"1 41", false}, {"14é1", false}, {"1234", false}, {"41", false}, {"14A", false}, {"0141", false},
+        {"141", true},   {" 057 ", true},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.codigo);
+        QDir(amb.saida.path()).removeRecursively();
+        QDir().mkpath(amb.saida.path());
+        amb.tela->Edit(QStringLiteral("EdMunicipio"))->setText(QString::fromUtf8(c.codigo));
+        EXPECT_EQ(amb.Gera(QStringLiteral("03"), QStringLiteral("PR"), QStringLiteral("1"), {QStringLiteral("BAS")}, true), c.aceito);
+        ASSERT_FALSE(amb.Mensagens().isEmpty());
+        EXPECT_EQ(amb.Mensagens().first() == tresDigitos, !c.aceito) << amb.Mensagens().first().toStdString();
+        // Refused before the output folder is made.
+        EXPECT_EQ(QFileInfo::exists(QDir(amb.saida.path()).filePath(QStringLiteral("PAAAA"))), c.aceito);
+    }
+    // An empty code keeps its own message.
+    amb.tela->Edit(QStringLiteral("EdMunicipio"))->setText(QString());
+    EXPECT_FALSE(amb.Gera(QStringLiteral("03"), QStringLiteral("PR"), QStringLiteral("1"), {QStringLiteral("BAS")}, true));
+    EXPECT_EQ(amb.Mensagens(), QStringList{"É Necessário escolher um Código de Municipio!"});
+}
+
+TEST(GeracaoExecucao, CtrlCOnAHeadlessRunStopsItOnceTheFileBeingWrittenIsWhole)
+{
+    AmbienteGeracao amb;
+    InterrupcaoPorSinal interrupcao(*amb.motor);
+    // Ctrl+C just as the managers' file is reached.
+    const auto verifica = amb.motor->_VerificaSeFaz;
+    amb.motor->_VerificaSeFaz = [&](const QString &arquivo, const QString &codigo) {
+        if (codigo == u"101")
+            std::raise(SIGINT);
+        return verifica(arquivo, codigo);
+    };
+    EXPECT_FALSE(amb.Gera(QStringLiteral("01"), QStringLiteral("PR"), QStringLiteral("1"), {QStringLiteral("BAS")}, true));
+    EXPECT_EQ(interrupcao.Sinal(), SIGINT);
+    EXPECT_EQ(amb.Mensagens().last(), QStringLiteral("Operação Cancelada. Verifique os Erros ocorridos."));
+    // The files before it and the managers' own, whole; nothing after, nothing in part.
+    EXPECT_EQ(amb.Pasta(), (QStringList{"GE202601.BAS", "OR202601.BAS", "UO202601.BAS"}));
+    const QByteArray gestores = amb.Arquivo(QStringLiteral("GE202601.BAS"));
+    EXPECT_TRUE(gestores.endsWith("\r\n"));
+    EXPECT_TRUE(amb.Lista().contains(QStringLiteral("GE202601.BAS:1:%1").arg(gestores.count("\r\n"))));
 }
 
 TEST(GeracaoExecucao, AFolderWithoutFinalSeparatorGetsItsSubFolderInside)

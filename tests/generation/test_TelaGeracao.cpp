@@ -348,13 +348,16 @@ TEST_F(TelaSemBanco, AMunicipalityCodeTypedByHandBecomesThreeCharacters)
         const char *edit;
         const char *codigo;
     };
-    const Caso casos[] = {{"57", "057", "057"}, {" 141 ", "141", "141"}, {"5", "005", "005"}, {"", "", ""}};
+    const Caso casos[] = {{"57", "057", "057"}, {" 141 ", "141", "141"}, {"5", "005", "005"}, {"", "", ""},
+                          // Not a code of up to three digits: left as typed, for the run to refuse,
+                          // never cut or cleaned into another municipality's code.
+                          {"1234", "1234", "1234"}, {"1 41", "1 41", "1 41"}, {"14é1", "14é1", "14é1"}};
     TfrmGeraArquivoTXT f;
     for (const Caso &c : casos) {
-        f.EdMunicipio->setText(QLatin1String(c.digitado));
+        f.EdMunicipio->setText(QString::fromUtf8(c.digitado));
         emit f.EdMunicipio->editingFinished();
-        EXPECT_EQ(f.EdMunicipio->text(), QLatin1String(c.edit)) << c.digitado;
-        EXPECT_EQ(f.Motor()._CodMunicipio, QLatin1String(c.codigo)) << c.digitado;
+        EXPECT_EQ(f.EdMunicipio->text(), QString::fromUtf8(c.edit)) << c.digitado;
+        EXPECT_EQ(f.Motor()._CodMunicipio, QString::fromUtf8(c.codigo)) << c.digitado;
     }
     // Copied before a run, as the lookup gives it, whatever was left in the edit.
     f.EdMunicipio->setText(QStringLiteral("7"));
