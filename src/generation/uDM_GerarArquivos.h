@@ -313,6 +313,10 @@ private:
     QStringList PrefixoLinha() const;
     QStringList PrefixoSemAno() const;  // layout code and municipality only
     static QString Codigo2(const QString &valor);
+    // A code zero-filled to its width and quoted: CampoTexto(TextoLimpoZeros(largura, valor), largura).
+    static QString CodigoZeros(const QString &valor, int largura);
+    // A value between double quotes exactly as it is, with no cleaning.
+    static QString EntreAspas(const QString &valor);
     // A managing-unit code as a whole number in decimal; a code that is not one is a finding on
     // its field (blocking the run when asked) and an empty field. A blank code is an empty
     // field, and a finding too when `vazioEhAchado`.
@@ -322,6 +326,9 @@ private:
     // The skeleton around one layout's records: query, empty result (state 3 or the mandatory
     // finding), one call per record, the cover-letter row and the closing.
     void EscreveArquivo(const QString &sql, const std::function<void()> &porRegistro,
+                        const QString &solucaoObrigatorio = QString());
+    // The same with the layout's own cover-letter rows, added after the last record.
+    void EscreveArquivo(const QString &sql, const std::function<void()> &porRegistro, const std::function<void()> &oficio,
                         const QString &solucaoObrigatorio = QString());
 
     // Writers of the basic registers
@@ -369,6 +376,57 @@ private:
 
     // Writer of the control file (uDM_GerarArquivos_CTR.cpp)
     void GeraArquivo999();
+
+    // Writers of the revenue receipts (uDM_GerarArquivos_DCR.cpp)
+    void GeraArquivo401();
+    void GeraArquivo402();
+    void GeraArquivo403();
+    void GeraArquivo404();
+    // The documents of a receipt in 401 and 403: means code, bank, document number and the
+    // contributor's kind, document and name.
+    struct DocumentoReceita {
+        QString meio, banco, documento, tipo, cpfCnpj, nome;
+    };
+    static DocumentoReceita DocumentoDaReceita(bool orcamentaria, const QString &balcoConta, const QString &banco,
+                                               const QString &cheque, const QString &nlanc, const QString &insmf,
+                                               const QString &nome);
+    // The check of 401's total against the total of field 12 of 301, made when 301 was written
+    // in this run.
+    void ConfereTotalCom301(qint64 centavos401);
+
+    // Writers of procurement and contracts (uDM_GerarArquivos_LCO.cpp)
+    void GeraArquivo501();
+    void GeraArquivo502();
+    void GeraArquivo503();
+    void GeraArquivo504();
+    void GeraArquivo505();
+    void GeraArquivo506();
+    void GeraArquivo507();
+    void GeraArquivo511();
+    void GeraArquivo513();
+    // A code of the court's lists, or a blank field and a finding naming the record and the
+    // value when the value is not on the list.
+    QString CodigoDaLista(const QString &codigo, int seq, const QString &id, const QString &registro, const QString &valor);
+
+    // Placeholders of the partnerships (uDM_GerarArquivos_OSC.cpp)
+    void GeraArquivo531();
+    void GeraArquivo532();
+    void GeraArquivo533();
+    void GeraArquivo534();
+    void GeraArquivo535();
+    void GeraArquivo536();
+    void GeraArquivo537();
+    void GeraMarcadorOSC(const QString &codigo, const QString &arquivo, const QString &descricao);
+
+    // Writers of the additional credits (uDM_GerarArquivos_CRD.cpp)
+    void GeraArquivo701();
+    void GeraArquivo702();
+    void GeraArquivo703();
+    void GeraArquivo704();
+    void GeraArquivo705();
+    QString SqlCreditos(const QString &colunas, const QString &filtro, const QString &ordem) const;
+    QStringList BlocoDotacao() const;
+    int SequenciaDoDia(const QDate &dia);
 
     // Per-file state
     QString CodARQ, DescrARQ, NomeARQ, STATUS_TXT, LinhaATUAL;

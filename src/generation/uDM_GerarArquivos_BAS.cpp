@@ -41,7 +41,14 @@ QStringList TDM_GerarArquivos::PrefixoLinha() const { return PrefixoLinha(_CodMu
 
 QStringList TDM_GerarArquivos::PrefixoSemAno() const { return {CampoTexto(CodARQ, 3), CampoTexto(_CodMunicipio, 3)}; }
 
-QString TDM_GerarArquivos::Codigo2(const QString &valor) { return CampoTexto(TextoLimpoZeros(2, valor), 2); }
+QString TDM_GerarArquivos::Codigo2(const QString &valor) { return CodigoZeros(valor, 2); }
+
+QString TDM_GerarArquivos::CodigoZeros(const QString &valor, int largura)
+{
+    return CampoTexto(TextoLimpoZeros(largura, valor), largura);
+}
+
+QString TDM_GerarArquivos::EntreAspas(const QString &valor) { return QLatin1Char('"') + valor + QLatin1Char('"'); }
 
 QString TDM_GerarArquivos::CodigoInteiro(const QString &valor, int seq, const QString &id, bool bloqueia, bool vazioEhAchado)
 {
@@ -63,6 +70,12 @@ QString TDM_GerarArquivos::CodigoInteiro(const QString &valor, int seq, const QS
 void TDM_GerarArquivos::EscreveArquivo(const QString &sql, const std::function<void()> &porRegistro,
                                        const QString &solucaoObrigatorio)
 {
+    EscreveArquivo(sql, porRegistro, [this] { AdicionaOficio(1, QString(), 0); }, solucaoObrigatorio);
+}
+
+void TDM_GerarArquivos::EscreveArquivo(const QString &sql, const std::function<void()> &porRegistro,
+                                       const std::function<void()> &oficio, const QString &solucaoObrigatorio)
+{
     AbreSQLArquivo(sql);
     if (dm->cdsAux.IsEmpty()) {
         if (solucaoObrigatorio.isEmpty())
@@ -77,7 +90,7 @@ void TDM_GerarArquivos::EscreveArquivo(const QString &sql, const std::function<v
         porRegistro();
         ProximoRegistro();
     }
-    AdicionaOficio(1, QString(), 0);
+    oficio();
     FechaArquivo();
 }
 

@@ -449,12 +449,24 @@ void TDM_GerarArquivos::ExecutaGrupos()
         NaoGeradoPorEsteModulo(QStringLiteral("CheckDCR"));
     if (grupo("CheckLCO"))
         NaoGeradoPorEsteModulo(QStringLiteral("CheckLCO"));
-    if (grupo("CheckOSC"))
-        NaoGeradoPorEsteModulo(QStringLiteral("CheckOSC"));
+    if (grupo("CheckOSC")) {
+        GeraArquivo531();
+        GeraArquivo532();
+        GeraArquivo533();
+        GeraArquivo534();
+        GeraArquivo535();
+        GeraArquivo536();
+        GeraArquivo537();
+    }
     if (grupo("CheckDCD"))
         NaoGeradoPorEsteModulo(QStringLiteral("CheckDCD"));
-    if (grupo("CheckCRD"))
-        NaoGeradoPorEsteModulo(QStringLiteral("CheckCRD"));
+    if (grupo("CheckCRD")) {
+        GeraArquivo701();
+        GeraArquivo702();
+        GeraArquivo703();
+        GeraArquivo704();
+        GeraArquivo705();
+    }
     if (grupo("CheckOUT"))
         NaoGeradoPorEsteModulo(QStringLiteral("CheckOUT"));
     if (grupo("CheckOSE"))
