@@ -302,6 +302,7 @@ private:
     void SubstituiLinhaLista(int status);
     void AcrescentaLinhaLista(int status, int linhas, const QString &tamanho);
     void CarregaGestor(const QString &codLo);
+    void LeGestor(const QString &codLo);
     QString DescricaoContaExtra(const QString &conta, const QString &descricaoPadrao);
 
     // Helpers of the writers (uDM_GerarArquivos_BAS.cpp)
@@ -461,5 +462,9 @@ private:
     std::vector<Achado> achadosPendentes_;  // findings of the record being written
     QElapsedTimer repintura_;
     std::unique_ptr<SqlQuery> Qr;
+    struct Gestor {
+        QString cpf, nome, ingresso, vinculo, nomeacao;
+    };
+    QHash<QString, Gestor> gestoresDaExecucao_;  // managers read by CarregaGestor in this run, by unit
     mutable QHash<const char *, DataSetField *> camposAux_;  // fields of dm->cdsAux by the writers' literals
 };

@@ -458,6 +458,22 @@ void TDM_GerarArquivos::AtualizaListaArquivos()
 
 void TDM_GerarArquivos::CarregaGestor(const QString &codLo)
 {
+    // The writers ask once per record, mostly for the same few units: each unit is read once
+    // per run (the register does not change while a run writes).
+    if (const auto it = gestoresDaExecucao_.constFind(codLo); it != gestoresDaExecucao_.constEnd()) {
+        VarCPF = it->cpf;
+        VarNOME = it->nome;
+        VarINGRESSO = it->ingresso;
+        VarVINCULO = it->vinculo;
+        VarNOMEACAO = it->nomeacao;
+        return;
+    }
+    LeGestor(codLo);
+    gestoresDaExecucao_.insert(codLo, {VarCPF, VarNOME, VarINGRESSO, VarVINCULO, VarNOMEACAO});
+}
+
+void TDM_GerarArquivos::LeGestor(const QString &codLo)
+{
     dm->cdsGestor.Close();
     dm->cdsGestor.Params().ParamByName(QStringLiteral("TIPO")).setValue(codLo);
     dm->cdsGestor.Open();

@@ -306,6 +306,7 @@ void TDM_GerarArquivos::IniciaExecucao()
     Barra = QStringLiteral(",");
     VarWHERE.clear();
     FILTRO_EMPRESAS.clear();
+    gestoresDaExecucao_.clear();
 }
 
 void TDM_GerarArquivos::_Gerar()

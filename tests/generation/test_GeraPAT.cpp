@@ -150,4 +150,13 @@ TEST_F(ArquivosPAT, OnlyTheSendingForSpecificReasonsCarriesTheAssets)
     EXPECT_EQ(amb.Arquivo(QStringLiteral("RP202603.PAT")), linhas({"\"984\",\"141\",\"00000000000000000077\""}));
 }
 
+TEST_F(ArquivosPAT, EachRunReadsTheManagersAgain)
+{
+    ASSERT_TRUE(gera("03"));
+    EXPECT_TRUE(amb.Arquivo(QStringLiteral("BO202603.PAT")).contains("\"12345678909\",\"1\",\"2\",\"032021\""));
+    amb.Executa(QStringLiteral("UPDATE PRALM_GEST SET CPF = '55566677788', NOMEACAO = 'D-9' WHERE CODIGO = 4;"));
+    ASSERT_TRUE(gera("03"));
+    EXPECT_TRUE(amb.Arquivo(QStringLiteral("BO202603.PAT")).contains("\"55566677788\",\"1\",\"2\",\"9\""));
+}
+
 }  // namespace

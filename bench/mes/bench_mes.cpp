@@ -1,0 +1,269 @@
+// bench_mes [escala] [mes]: a whole month of the demo municipality with every group ticked, as
+// the screen runs it, against the bare fetch of every query of that run through the Firebird
+// layer (each value read as text, nothing written). Builds the demo database of that scale in a
+// temporary folder, then measures each side twice in a process of its own, so that each peak
+// of memory is its own: the run first (which also gives the queries, from its SQL page), the
+// fetch next, both once more; the better of the two of each counts. Prints the times, the
+// ratio, the peaks of memory, and the five layouts that took longest in the run with their
+// fetch time.
+//
+//   bench_mes --execucao PASTA MES   (internal) one run; prints "T seconds", "M kb" and per
+//                                    layout "L code seconds"; writes PASTA/consultas.sql
+//   bench_mes --busca PASTA          (internal) fetches PASTA/consultas.sql; same output
+#include "Abort.h"
+#include "BaseDados.h"
+#include "DadosDemo.h"
+#include "IniFile.h"
+#include "LayoutsSIM.h"
+#include "Messenger.h"
+#include "TelaSemJanela.h"
+#include "uDM_GerarArquivos.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMap>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+double segundos(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e9; }
+
+long picoMemoriaKb()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
+void abreBase(const QString &pasta)
+{
+    DefineDiretorioExe(pasta);
+    TIniFile ini(QDir(pasta).filePath(QStringLiteral("Kelvro.ini")));
+    ini.WriteString(QStringLiteral("KELVRO"), QStringLiteral("ano"), QStringLiteral("2026"));
+    ini.WriteString(QStringLiteral("KELVRO"), QStringLiteral("Caminho_Base_Dados"), pasta + QLatin1Char('/'));
+}
+
+// One layout's queries in a run: "-- ############ CODE - ..." headers on the SQL page, each
+// followed by a blank line, the SQL, and a blank line.
+QList<QPair<QString, QString>> consultasDaPagina(const QString &texto)
+{
+    QList<QPair<QString, QString>> consultas;
+    const QStringList linhas = texto.split(QLatin1Char('\n'));
+    const QString cabecalho = QStringLiteral("-- ############ ");
+    for (int i = 0; i < linhas.size(); ++i) {
+        if (!linhas[i].startsWith(cabecalho))
+            continue;
+        const QString codigo = linhas[i].mid(cabecalho.size()).section(QLatin1Char(' '), 0, 0);
+        QStringList sql;
+        int j = i + 2;
+        for (; j < linhas.size() && !linhas[j].startsWith(cabecalho); ++j)
+            sql << linhas[j];
+        while (!sql.isEmpty() && sql.last().trimmed().isEmpty())
+            sql.removeLast();
+        consultas.append({codigo, sql.join(QLatin1Char('\n'))});
+        i = j - 1;
+    }
+    return consultas;
+}
+
+int execucao(const QString &pasta, const QString &mes)
+{
+    abreBase(pasta);
+    Tdm modulo;
+    dm = &modulo;
+    dm->CdsCliente.Open();
+    TDM_GerarArquivos motor;
+    TelaSemJanela tela(motor);
+    const QString saida = QDir(pasta).filePath(QStringLiteral("saida"));
+    QDir().mkpath(saida);
+    tela.Edit(QStringLiteral("EdCaminho"))->setText(saida + QLatin1Char('/'));
+    tela.Edit(QStringLiteral("EdMunicipio"))->setText(QStringLiteral("141"));
+    tela.Edit(QStringLiteral("EdEmpresa"))->setText(QStringLiteral("1"));
+    tela.EscolheItem(QStringLiteral("ComboResponsavel"), QStringLiteral("PR"));
+    tela.EscolheItem(QStringLiteral("ComboTipoEnvio"), QStringLiteral("X"));
+    tela.EscolheItem(QStringLiteral("ComboTipoBalancete"), QStringLiteral("C"));
+    tela.EscolheMes(mes);
+    for (const char *g : GruposSIM())
+        tela.Caixa(QString::fromLatin1(g))->setChecked(true);
+    tela.SincronizaArquivos();
+
+    // The time of a layout runs from its gate (the status shows its code) to the next one's.
+    auto *status = tela.Raiz()->findChild<QLabel *>(QStringLiteral("Status"));
+    QMap<QString, double> porLayout;
+    QString atual;
+    QElapsedTimer relogio;
+    auto fecha = [&] {
+        if (!atual.isEmpty())
+            porLayout[atual] += segundos(relogio);
+        relogio.restart();
+    };
+    const auto repinta = motor._AtualizaTela;
+    motor._AtualizaTela = [&] {
+        const QString codigo = status ? status->text().section(QLatin1Char(' '), 0, 0) : QString();
+        if (!codigo.isEmpty() && codigo != atual) {
+            fecha();
+            atual = codigo;
+        }
+        if (repinta)
+            repinta();
+    };
+
+    QElapsedTimer t;
+    t.start();
+    relogio.start();
+    try {
+        tela.Gerar();
+    } catch (const EAbort &) {
+    }
+    fecha();
+    const double total = segundos(t);
+
+    long long linhas = 0;
+    for (motor.CdsLista.First(); !motor.CdsLista.Eof(); motor.CdsLista.Next())
+        linhas += motor.CdsLista.FieldByName(QStringLiteral("LINHAS")).AsInteger();
+    std::printf("T %.4f\nM %ld\nN %lld %d\n", total, picoMemoriaKb(), linhas, motor.CdsLista.RecordCount());
+    for (auto it = porLayout.cbegin(); it != porLayout.cend(); ++it)
+        std::printf("L %s %.4f\n", qPrintable(it.key()), it.value());
+
+    QFile f(QDir(pasta).filePath(QStringLiteral("consultas.sql")));
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        QTextStream out(&f);
+        for (const auto &[codigo, sql] : consultasDaPagina(tela.Raiz()->findChild<QPlainTextEdit *>(QStringLiteral("Memo1"))->toPlainText()))
+            out << codigo << '\t' << QString(sql).replace(QLatin1Char('\n'), QLatin1Char(' ')) << '\n';
+    }
+    dm->Conexao.close();
+    return 0;
+}
+
+int busca(const QString &pasta)
+{
+    abreBase(pasta);
+    Tdm modulo;
+    dm = &modulo;
+    QFile f(QDir(pasta).filePath(QStringLiteral("consultas.sql")));
+    if (!f.open(QIODevice::ReadOnly))
+        return 1;
+    QMap<QString, double> porLayout;
+    double total = 0;
+    while (!f.atEnd()) {
+        const QString linha = QString::fromUtf8(f.readLine()).trimmed();
+        const QString codigo = linha.section(QLatin1Char('\t'), 0, 0);
+        const QString sql = linha.section(QLatin1Char('\t'), 1);
+        if (sql.isEmpty())
+            continue;
+        QElapsedTimer t;
+        t.start();
+        fb::Statement st(dm->Conexao, sql);
+        st.execute();
+        long long chars = 0;
+        while (st.next())
+            for (int i = 0; i < st.columnCount(); ++i)
+                chars += st.value(i).toString().size();
+        const double s = chars >= 0 ? segundos(t) : 0;
+        porLayout[codigo] += s;
+        total += s;
+    }
+    std::printf("T %.4f\nM %ld\n", total, picoMemoriaKb());
+    for (auto it = porLayout.cbegin(); it != porLayout.cend(); ++it)
+        std::printf("L %s %.4f\n", qPrintable(it.key()), it.value());
+    dm->Conexao.close();
+    return 0;
+}
+
+struct Medida {
+    double total = 1e18;
+    long memoriaKb = 0;
+    long long linhas = 0;
+    int arquivos = 0;
+    QMap<QString, double> porLayout;
+};
+
+// Runs a phase in a process of its own and keeps the better total.
+bool fase(const QStringList &argumentos, Medida &m)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(QCoreApplication::applicationFilePath(), argumentos);
+    if (!p.waitForFinished(-1) || p.exitCode() != 0)
+        return false;
+    Medida esta;
+    for (const QByteArray &l : p.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> c = l.trimmed().split(' ');
+        if (c.value(0) == "T")
+            esta.total = c.value(1).toDouble();
+        else if (c.value(0) == "M")
+            esta.memoriaKb = c.value(1).toLong();
+        else if (c.value(0) == "N") {
+            esta.linhas = c.value(1).toLongLong();
+            esta.arquivos = c.value(2).toInt();
+        } else if (c.value(0) == "L")
+            esta.porLayout[QString::fromLatin1(c.value(1))] = c.value(2).toDouble();
+    }
+    if (esta.total < m.total)
+        m = esta;
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Messenger::defineApresentador([](const PedidoMensagem &) { return int(mrOk); });
+    const QStringList args = app.arguments();
+    if (args.value(1) == u"--execucao")
+        return execucao(args.value(2), args.value(3));
+    if (args.value(1) == u"--busca")
+        return busca(args.value(2));
+
+    const int escala = args.size() > 1 ? args.value(1).toInt() : 200;
+    const QString mes = args.size() > 2 ? args.value(2) : QStringLiteral("01");
+    QTemporaryDir dir;
+    QElapsedTimer t;
+    t.start();
+    {
+        fb::ConnectionParams p;
+        p.location = dir.filePath(QStringLiteral("ARQ2026/KELVRO2026.FDB"));
+        p.user = QStringLiteral("JORCMAANQI1");
+        p.password = QStringLiteral("kvot");
+        auto conn = demo::CriaBaseDeScripts(p, QStringLiteral(PRALM_SOURCE_DIR "/db/schema"));
+        demo::GeraBaseDemo(*conn, 2026, escala);
+    }
+    std::printf("escala %d, mês %s: base de demonstração criada em %.1f s\n", escala, qPrintable(mes), segundos(t));
+
+    Medida run, fetch;
+    for (int i = 0; i < 2; ++i) {
+        if (!fase({QStringLiteral("--execucao"), dir.path(), mes}, run) || !fase({QStringLiteral("--busca"), dir.path()}, fetch)) {
+            std::fputs("falha numa das fases\n", stderr);
+            return 1;
+        }
+    }
+    std::printf("execução do mês (todos os grupos): %.3f s, %lld linhas em %d arquivos, pico de memória %ld MB\n", run.total, run.linhas,
+                run.arquivos, run.memoriaKb / 1024);
+    std::printf("busca das mesmas consultas:        %.3f s, pico de memória %ld MB\n", fetch.total, fetch.memoriaKb / 1024);
+    std::printf("razão execução / busca:            %.2f (memória %.2f)\n", run.total / fetch.total,
+                double(run.memoriaKb) / double(std::max(1L, fetch.memoriaKb)));
+    QList<QPair<double, QString>> lentos;
+    for (auto it = run.porLayout.cbegin(); it != run.porLayout.cend(); ++it)
+        lentos.append({it.value(), it.key()});
+    std::sort(lentos.begin(), lentos.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    std::printf("os cinco leiautes mais lentos da execução (busca da mesma consulta):\n");
+    for (int i = 0; i < std::min<int>(5, int(lentos.size())); ++i)
+        std::printf("  %s  %.3f s  (%.3f s)\n", qPrintable(lentos[i].second), lentos[i].first, fetch.porLayout.value(lentos[i].second));
+    return 0;
+}
