@@ -4,6 +4,7 @@
 #include "DadosDemo.h"
 #include "DadosDemo_Catalogo.h"
 #include "DadosDemo_Partes.h"
+#include "DadosDemo_Tabela.h"
 
 #include <QSet>
 #include <QTime>
@@ -67,31 +68,6 @@ private:
     std::mt19937 g_;
 };
 
-// One prepared INSERT per table, executed once per row with positional parameters.
-class Tabela {
-public:
-    Tabela(fb::Transaction &tx, const QString &nome, const QStringList &colunas)
-        : st_(tx, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(nome, colunas.join(QStringLiteral(", ")), QStringList(colunas.size(), QStringLiteral("?")).join(QStringLiteral(", "))))
-    {
-    }
-    void operator()(std::initializer_list<QVariant> valores)
-    {
-        int i = 0;
-        for (const QVariant &v : valores)
-            st_.setParam(i++, v);
-        st_.execute();
-    }
-
-private:
-    fb::Statement st_;
-};
-
-QStringList colunas(const char *lista)
-{
-    return QString::fromLatin1(lista).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-}
-
 struct Pessoa {
     QString nome, cpf;  // cpf: 11 digits
     bool mulher = false;
@@ -142,6 +118,7 @@ public:
         empenhos();
         previdencia();
         GeraReceitasLicitacoesCreditos(tx_, ano_, escala_);
+        GeraDocumentosDespesa(tx_, ano_, escala_);
         responsaveis();
         GeraPatrimonio(tx_, ano_, escala_);
         tx_.commit();
@@ -345,14 +322,16 @@ private:
         int fichaReceita = 0;
         for (size_t i = 0; i < contas.size(); ++i) {
             const ContaExtra &c = contas[i];
-            const int numero = int(i) + 1;
+            // The account and the allocation that spends it share their number, and the
+            // allocation's managing unit is written without points (organ and unit at
+            // characters 3-4 and 5-6), as the suite keeps them for extra-budget allocations.
+            const int numero = ++ficha;
             const QVariant tce = c.tce.isEmpty() ? QVariant() : QVariant(c.tce);
             extra({numero, c.empresa, QLatin1String(c.balco), tce, c.descricao, reais(s_.valor(0, 5000000))});
             const UnidadeGerada &tesouraria = c.empresa == 2 ? unidades_.back() : unidades_[1];
-            ++ficha;
             desdis({ficha, c.empresa, tesouraria.poder, tesouraria.orgao, tesouraria.unidade, QVariant(), QVariant(), QVariant(), QVariant(),
-                    QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), tesouraria.codlo, QStringLiteral("S"), numero, QLatin1String(c.balco),
-                    reais(0)});
+                    QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QString(tesouraria.codlo).remove(QLatin1Char('.')),
+                    QStringLiteral("S"), numero, QLatin1String(c.balco), reais(0)});
             ++fichaReceita;
             recdis({fichaReceita, c.empresa, QStringLiteral("9%1").arg(numero, 9, 10, QLatin1Char('0')), c.descricao, QStringLiteral("S"), numero,
                     tce, reais(0)});

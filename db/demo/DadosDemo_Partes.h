@@ -18,4 +18,11 @@ void GeraReceitasLicitacoesCreditos(fb::Transaction &tx, int ano, int escala);
 // every month. Reads back the creditors already written in tx.
 void GeraPatrimonio(fb::Transaction &tx, int ano, int escala);
 
+// The documents around the expense (invoices, bank distribution of the payments, deductions,
+// transfers, works, extra-budget expenses and their reversals) and the commitment and creditor
+// columns the expense-document files read, with a few ordinary commitments more per month
+// (thousands at the larger scales), their annulments and reversals. Reads back the entities,
+// allocations, bank accounts, creditors, processes and commitments already written in tx.
+void GeraDocumentosDespesa(fb::Transaction &tx, int ano, int escala);
+
 }  // namespace demo

@@ -112,6 +112,7 @@ CREATE TABLE DESFOR (
     CEPCI         VARCHAR(30),           -- city of the postal code
     UF            VARCHAR(2),
     TIPO_EMPRESA  VARCHAR(2),
+    INEST         VARCHAR(20),           -- state registration
     CONSTRAINT PK_DESFOR PRIMARY KEY (CODIF)
 );
 CREATE INDEX IX_DESFOR_INSMF ON DESFOR (INSMF);

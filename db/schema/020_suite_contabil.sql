@@ -69,6 +69,7 @@ CREATE TABLE DESDIS (
     EXTRA        VARCHAR(1)   DEFAULT 'N' NOT NULL,
     FICHA_EXTRA  INTEGER,
     BALCO        VARCHAR(6),
+    BALCO_TCE    VARCHAR(20),              -- court's code of an extra-budget allocation
     DOTAC        NUMERIC(15,2) DEFAULT 0,  -- initial appropriation
     CREDITO      VARCHAR(2),               -- "EX": opened by an extraordinary credit
     CONSTRAINT PK_DESDIS PRIMARY KEY (FICHA),

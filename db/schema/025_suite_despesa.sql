@@ -22,6 +22,16 @@ CREATE TABLE DESPES (
     CODOBRA          INTEGER,                 -- public work (PRALM_OBRA.CODIGO_OBR), if any
     CONTRATO         VARCHAR(15),             -- contract (CONTRATOS.CODIGO), if any
     HISTORICO        VARCHAR(255),
+    PRODU            VARCHAR(510),            -- history written on the commitment note
+    TPEM             VARCHAR(2),              -- kind: OR ordinary, GL global, ES estimated
+    SATUA            NUMERIC(15,2),           -- allocation balance after this document
+    PKEMPA           INTEGER,                 -- an annulment: the commitment it annuls
+    NUMLIC           VARCHAR(15),             -- CADLIC.NUMLIC
+    LICIT            VARCHAR(20),             -- procurement kind of the commitment (D, I...)
+    ANO_RESTO        VARCHAR(4),              -- year of an unpaid balance carried over
+    CATEGORIA        VARCHAR(2),
+    GRUPO            VARCHAR(2),
+    DTPAG            DATE,                    -- date of its first payment
     CONSTRAINT PK_DESPES PRIMARY KEY (PKEMP),
     CONSTRAINT FK_DESPES_DESDIS FOREIGN KEY (FICHA) REFERENCES DESDIS (FICHA),
     CONSTRAINT FK_DESPES_DESFOR FOREIGN KEY (CODIF) REFERENCES DESFOR (CODIF)

@@ -331,6 +331,11 @@ private:
     // The same with the layout's own cover-letter rows, added after the last record.
     void EscreveArquivo(const QString &sql, const std::function<void()> &porRegistro, const std::function<void()> &oficio,
                         const QString &solucaoObrigatorio = QString());
+    // The same with the closing of the writer's own: `vazio` when no line was written (an empty
+    // result, or every record skipped), else `oficio` adds the cover-letter rows. A null
+    // `vazio` gives state 3, a null `oficio` the row ORDEM 1 with VALOR 0.
+    void EscreveArquivo(const QString &sql, const std::function<void()> &porRegistro, const std::function<void()> &vazio,
+                        const std::function<void()> &oficio);
 
     // Writers of the basic registers
     void GeraArquivo101();
@@ -428,6 +433,28 @@ private:
     QString SqlCreditos(const QString &colunas, const QString &filtro, const QString &ordem) const;
     QStringList BlocoDotacao() const;
     int SequenciaDoDia(const QDate &dia);
+
+    // Writers of the expense documents (uDM_GerarArquivos_DCD.cpp, _DCD2.cpp)
+    void GeraArquivo601();
+    void GeraArquivo602();
+    void GeraArquivo603();
+    void GeraArquivo604();
+    void GeraArquivo605();
+    void GeraArquivo606();
+    void GeraArquivo607();
+    void GeraArquivo609();
+    void GeraArquivo610();
+    void GeraArquivo611();
+    void GeraArquivo612();
+    void GeraArquivo613();
+    void GeraArquivo614();
+    void GeraArquivo615();
+    // Their shared pieces: the commitment number and the year-month of the record, the log
+    // identification of its commitment, the period filter of a date column.
+    QString NumeroEmpenho() const;
+    QString AnoMes() const;
+    QString IdEmpenho(const QString &meio) const;
+    QString Periodo(const QString &coluna) const;
 
     // Per-file state
     QString CodARQ, DescrARQ, NomeARQ, STATUS_TXT, LinhaATUAL;

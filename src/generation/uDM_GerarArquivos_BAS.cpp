@@ -76,21 +76,40 @@ void TDM_GerarArquivos::EscreveArquivo(const QString &sql, const std::function<v
 void TDM_GerarArquivos::EscreveArquivo(const QString &sql, const std::function<void()> &porRegistro,
                                        const std::function<void()> &oficio, const QString &solucaoObrigatorio)
 {
+    std::function<void()> vazio;
+    if (!solucaoObrigatorio.isEmpty())
+        vazio = [&] { ArquivoObrigatorioVazio(solucaoObrigatorio); };
+    EscreveArquivo(sql, porRegistro, vazio, oficio);
+}
+
+void TDM_GerarArquivos::EscreveArquivo(const QString &sql, const std::function<void()> &porRegistro,
+                                       const std::function<void()> &vazio, const std::function<void()> &oficio)
+{
     AbreSQLArquivo(sql);
-    if (dm->cdsAux.IsEmpty()) {
-        if (solucaoObrigatorio.isEmpty())
-            STATUS_TXT = QStringLiteral("3");
+    if (!dm->cdsAux.IsEmpty()) {
+        IniciaBarra();
+        while (!dm->cdsAux.Eof()) {
+            porRegistro();
+            ProximoRegistro();
+        }
+    }
+    // A file whose records were all skipped ends as an empty result does: the same state,
+    // no cover-letter row, and the same finding where the file is required.
+    if (linhasArquivo_ == 0) {
+        // The finding of an empty file has no line; the last line of the previous file is not it.
+        LinhaATUAL.clear();
+        linhaMontada_ = true;
+        if (vazio)
+            vazio();
         else
-            ArquivoObrigatorioVazio(solucaoObrigatorio);
+            STATUS_TXT = QStringLiteral("3");
         FechaArquivo();
         return;
     }
-    IniciaBarra();
-    while (!dm->cdsAux.Eof()) {
-        porRegistro();
-        ProximoRegistro();
-    }
-    oficio();
+    if (oficio)
+        oficio();
+    else
+        AdicionaOficio(1, QString(), 0);
     FechaArquivo();
 }
 

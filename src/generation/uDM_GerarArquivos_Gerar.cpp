@@ -459,8 +459,22 @@ void TDM_GerarArquivos::ExecutaGrupos()
         GeraArquivo536();
         GeraArquivo537();
     }
-    if (grupo("CheckDCD"))
-        NaoGeradoPorEsteModulo(QStringLiteral("CheckDCD"));
+    if (grupo("CheckDCD")) {
+        GeraArquivo601();
+        GeraArquivo602();
+        GeraArquivo603();
+        GeraArquivo604();
+        GeraArquivo605();
+        GeraArquivo606();
+        GeraArquivo607();
+        GeraArquivo609();
+        GeraArquivo610();
+        GeraArquivo611();
+        GeraArquivo612();
+        GeraArquivo613();
+        GeraArquivo614();
+        GeraArquivo615();
+    }
     if (grupo("CheckCRD")) {
         GeraArquivo701();
         GeraArquivo702();

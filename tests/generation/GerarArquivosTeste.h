@@ -151,6 +151,8 @@ public:
     double Valor(const char *nome) { return e_.CampoValor(nome); }
     QString DescricaoContaExtra(const QString &conta, const QString &padrao) { return e_.DescricaoContaExtra(conta, padrao); }
     void ValidaTamanhoMinimo(int seq, const QString &id, const QString &valor) { e_.ValidaTamanhoMinimo(seq, id, valor, QString()); }
+    // The liquidations' writer alone, outside a run (it keeps totals for a later file).
+    void GeraArquivo612() { e_.GeraArquivo612(); }
     // Output folder, file prefix and empty working datasets, as a run sets them before its writers.
     void Prepara(const QString &pasta, const QString &prefixo)
     {
