@@ -79,6 +79,10 @@ public:
         receitas();
         licitacoes();
         creditos();
+        // Every project and activity the allocations name, the extraordinary credit's included.
+        w_.executa(QStringLiteral("INSERT INTO TABPROJATIV (PROJATIV, NOME) SELECT DISTINCT D.PROJATIV, 'Projeto/Atividade ' || D.PROJATIV "
+                                  "FROM DESDIS D WHERE D.PROJATIV IS NOT NULL AND NOT EXISTS "
+                                  "(SELECT 1 FROM TABPROJATIV T WHERE T.PROJATIV = D.PROJATIV)"));
     }
 
 private:
@@ -260,7 +264,7 @@ private:
             {3, "CON4", "Tecnica e Preco", "Diário Oficial da União", "Contratação de serviço de manutenção de computadores", 1, "O2"},
             {6, "PE01", "Melhor Tecnica", "Outros", "Aquisição de toner para as escolas municipais", 2, ""},
         };
-        int numero = 0, produto = 0, numeroContrato = 0;
+        int numero = 0, produto = 0, numeroContrato = 0, empenho = 0;
         for (const Processo &p : processos) {
             ++numero;
             const QString numlic = QStringLiteral("%1/%2").arg(numero, 3, 10, QLatin1Char('0')).arg(ano_);
@@ -307,7 +311,7 @@ private:
             const int quantos = numeroContrato == 1 ? 2 : 1;
             for (int k = 0; k < quantos && !empenhos_.empty(); ++k)
                 w_.executa(QStringLiteral("UPDATE DESPES SET CONTRATO = ? WHERE PKEMP = ?"),
-                           {contrato, empenhos_[size_t((numeroContrato * 3 + k) % int(empenhos_.size()))]});
+                           {contrato, empenhos_[size_t(empenho++ % int(empenhos_.size()))]});
         }
     }
 

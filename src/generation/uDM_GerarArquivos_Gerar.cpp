@@ -448,8 +448,17 @@ void TDM_GerarArquivos::ExecutaGrupos()
     }
     if (grupo("CheckDCR"))
         NaoGeradoPorEsteModulo(QStringLiteral("CheckDCR"));
-    if (grupo("CheckLCO"))
-        NaoGeradoPorEsteModulo(QStringLiteral("CheckLCO"));
+    if (grupo("CheckLCO")) {
+        GeraArquivo501();
+        GeraArquivo502();
+        GeraArquivo503();
+        GeraArquivo504();
+        GeraArquivo505();
+        GeraArquivo506();
+        GeraArquivo507();
+        GeraArquivo511();
+        GeraArquivo513();
+    }
     if (grupo("CheckOSC")) {
         GeraArquivo531();
         GeraArquivo532();

@@ -81,6 +81,7 @@ TEST(Esquema, CriaAsTabelasViewsEProcedimentoQueOSistemaLe)
                           "CONTRATOS",
                           "CADDECRETO",
                           "DESALD",
+                          "TABPROJATIV",
                           "PRALM_GEST",
                           "PRALM_RESP",
                           "PRALM_OBRA",
