@@ -5,6 +5,8 @@
 #include "CodigosLicitacao.h"
 #include "MunicipioTeste.h"
 
+#include <QComboBox>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -159,6 +161,17 @@ TEST_F(ArquivosLCO, EveryFileOfAMonthWithItsFindings)
                        "511|12|DESCRIÇÃO DO OBJETO DO CONTRATO|" + minimo,
                        "513|9|ENDEREÇO DO CONTRATADO|" + minimo,
                    }));
+    // The error page's file filter finds the findings of a file whose description is longer
+    // than the log's file column.
+    QComboBox *arquivos = amb.tela->Combo(QStringLiteral("ComboXML"));
+    const int item = arquivos->findText(QStringLiteral("501 - "), Qt::MatchStartsWith);
+    ASSERT_GT(item, 0);
+    arquivos->setCurrentIndex(item);
+    amb.motor->_ComboXmlChange();
+    EXPECT_EQ(amb.motor->CdsLOG.RecordCount(), 2);
+    arquivos->setCurrentIndex(0);
+    amb.motor->_ComboXmlChange();
+
     EXPECT_EQ(amb.Lista(), (QStringList{"LI202603.LCO:0:3", "PE202603.LCO:0:3", "CL202603.LCO:1:3", "MC202603.LCO:0:3",
                                         "LT202603.LCO:0:3", "TL202603.LCO:1:2", "DL202603.LCO:1:2", "CO202603.LCO:0:3",
                                         "CT202603.LCO:0:3"}));
