@@ -1,14 +1,15 @@
-// bench_mes [escala] [mes]: a whole month of the demo municipality with every group ticked, as
-// the screen runs it, against the bare fetch of every query of that run through the Firebird
-// layer (each value read as text, nothing written). Builds the demo database of that scale in a
-// temporary folder, then measures each side twice in a process of its own, so that each peak
-// of memory is its own: the run first (which also gives the queries, from its SQL page), the
-// fetch next, both once more; the better of the two of each counts. Prints the times, the
-// ratio, the peaks of memory, and the five layouts that took longest in the run with their
-// fetch time.
+// bench_mes [escala] [mes] [grupos] [pares]: a month of the demo municipality with the groups
+// ticked (a comma list such as "DCD"; every group when absent or "TODOS"), as the screen runs
+// it, against the bare fetch of every query of that run through the Firebird layer (each value
+// read as text, nothing written). Builds the demo database of that scale in a temporary folder,
+// then measures each side in a process of its own, so that each peak of memory is its own, in
+// interleaved pairs (run, fetch, run, fetch...; two pairs unless told): the run also gives the
+// queries, from its SQL page. Prints the least, median and greatest time of each side, the
+// ratio of the medians and of the least times, the peaks of memory, and the five layouts that
+// took longest in the fastest run with their fetch time.
 //
-//   bench_mes --execucao PASTA MES   (internal) one run; prints "T seconds", "M kb" and per
-//                                    layout "L code seconds"; writes PASTA/consultas.sql
+//   bench_mes --execucao PASTA MES GRUPOS  (internal) one run; prints "T seconds", "M kb" and
+//                                    per layout "L code seconds"; writes PASTA/consultas.sql
 //   bench_mes --busca PASTA          (internal) fetches PASTA/consultas.sql; same output
 #include "Abort.h"
 #include "BaseDados.h"
@@ -36,6 +37,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -79,7 +81,7 @@ QList<QPair<QString, QString>> consultasDaPagina(const QString &texto)
     return consultas;
 }
 
-int execucao(const QString &pasta, const QString &mes)
+int execucao(const QString &pasta, const QString &mes, const QString &grupos)
 {
     abreBase(pasta);
     Tdm modulo;
@@ -96,8 +98,11 @@ int execucao(const QString &pasta, const QString &mes)
     tela.EscolheItem(QStringLiteral("ComboTipoEnvio"), QStringLiteral("X"));
     tela.EscolheItem(QStringLiteral("ComboTipoBalancete"), QStringLiteral("C"));
     tela.EscolheMes(mes);
+    const QStringList escolhidos = grupos.split(QLatin1Char(','), Qt::SkipEmptyParts);
     for (const char *g : GruposSIM())
-        tela.Caixa(QString::fromLatin1(g))->setChecked(true);
+        tela.Caixa(QString::fromLatin1(g))
+            ->setChecked(escolhidos.isEmpty() || escolhidos.contains(QStringLiteral("TODOS")) ||
+                         escolhidos.contains(QString::fromLatin1(g).mid(5)));
     tela.SincronizaArquivos();
 
     // The time of a layout runs from its gate (the status shows its code) to the next one's.
@@ -189,9 +194,22 @@ struct Medida {
     long long linhas = 0;
     int arquivos = 0;
     QMap<QString, double> porLayout;
+    std::vector<double> tempos;  // every measure, in order
 };
 
-// Runs a phase in a process of its own and keeps the better total.
+// Least, median and greatest of the times.
+struct Resumo {
+    double minimo, mediana, maximo;
+};
+Resumo resumo(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return {v.front(), n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0, v.back()};
+}
+
+// Runs a phase in a process of its own; keeps every time, the greatest peak of memory and the
+// details of the fastest.
 bool fase(const QStringList &argumentos, Medida &m)
 {
     QProcess p;
@@ -212,8 +230,13 @@ bool fase(const QStringList &argumentos, Medida &m)
         } else if (c.value(0) == "L")
             esta.porLayout[QString::fromLatin1(c.value(1))] = c.value(2).toDouble();
     }
-    if (esta.total < m.total)
+    m.tempos.push_back(esta.total);
+    const long pico = std::max(m.memoriaKb, esta.memoriaKb);
+    if (esta.total < m.total) {
+        esta.tempos = m.tempos;
         m = esta;
+    }
+    m.memoriaKb = pico;
     return true;
 }
 
@@ -227,12 +250,14 @@ int main(int argc, char **argv)
     Messenger::defineApresentador([](const PedidoMensagem &) { return int(mrOk); });
     const QStringList args = app.arguments();
     if (args.value(1) == u"--execucao")
-        return execucao(args.value(2), args.value(3));
+        return execucao(args.value(2), args.value(3), args.value(4));
     if (args.value(1) == u"--busca")
         return busca(args.value(2));
 
     const int escala = args.size() > 1 ? args.value(1).toInt() : 200;
     const QString mes = args.size() > 2 ? args.value(2) : QStringLiteral("01");
+    const QString grupos = args.size() > 3 ? args.value(3) : QStringLiteral("TODOS");
+    const int pares = std::max(1, args.size() > 4 ? args.value(4).toInt() : 2);
     QTemporaryDir dir;
     QElapsedTimer t;
     t.start();
@@ -247,16 +272,19 @@ int main(int argc, char **argv)
     std::printf("escala %d, mês %s: base de demonstração criada em %.1f s\n", escala, qPrintable(mes), segundos(t));
 
     Medida run, fetch;
-    for (int i = 0; i < 2; ++i) {
-        if (!fase({QStringLiteral("--execucao"), dir.path(), mes}, run) || !fase({QStringLiteral("--busca"), dir.path()}, fetch)) {
+    for (int i = 0; i < pares; ++i) {
+        if (!fase({QStringLiteral("--execucao"), dir.path(), mes, grupos}, run) || !fase({QStringLiteral("--busca"), dir.path()}, fetch)) {
             std::fputs("falha numa das fases\n", stderr);
             return 1;
         }
     }
-    std::printf("execução do mês (todos os grupos): %.3f s, %lld linhas em %d arquivos, pico de memória %ld MB\n", run.total, run.linhas,
-                run.arquivos, run.memoriaKb / 1024);
-    std::printf("busca das mesmas consultas:        %.3f s, pico de memória %ld MB\n", fetch.total, fetch.memoriaKb / 1024);
-    std::printf("razão execução / busca:            %.2f (memória %.2f)\n", run.total / fetch.total,
+    const Resumo r = resumo(run.tempos), b = resumo(fetch.tempos);
+    std::printf("grupos %s, %d pares intercalados (execução, busca)\n", qPrintable(grupos), pares);
+    std::printf("execução do mês: mín %.3f s, mediana %.3f s, máx %.3f s; %lld linhas em %d arquivos, pico de memória %ld MB\n",
+                r.minimo, r.mediana, r.maximo, run.linhas, run.arquivos, run.memoriaKb / 1024);
+    std::printf("busca das mesmas consultas: mín %.3f s, mediana %.3f s, máx %.3f s; pico de memória %ld MB\n", b.minimo, b.mediana,
+                b.maximo, fetch.memoriaKb / 1024);
+    std::printf("razão execução / busca: medianas %.2f, mínimos %.2f (memória %.2f)\n", r.mediana / b.mediana, r.minimo / b.minimo,
                 double(run.memoriaKb) / double(std::max(1L, fetch.memoriaKb)));
     QList<QPair<double, QString>> lentos;
     for (auto it = run.porLayout.cbegin(); it != run.porLayout.cend(); ++it)
