@@ -154,7 +154,7 @@ int DataSetField::attached() const
     return index_;
 }
 
-const QVariant &DataSetField::current() const
+QVariant DataSetField::current() const
 {
     return ds_->currentValue(attached());
 }
@@ -409,8 +409,8 @@ void ClientDataSet::beginLoad()
 void ClientDataSet::appendLoaded(std::vector<QVariant> &&values)
 {
     auto rec = std::make_unique<Record>();
-    rec->values = std::move(values);
-    rec->values.resize(fields_.size());
+    values.resize(fields_.size());
+    rec->values = DataSetRow(values);
     rec->id = nextId_++;
     rec->pos = rows_.size();
     rows_.push_back(std::move(rec));
@@ -713,7 +713,7 @@ ClientDataSet::Record *ClientDataSet::currentRecord() const
     return nullptr;
 }
 
-const QVariant &ClientDataSet::currentValue(int field) const
+QVariant ClientDataSet::currentValue(int field) const
 {
     if (filterRec_)
         return filterRec_->values[size_t(field)];
@@ -724,7 +724,7 @@ const QVariant &ClientDataSet::currentValue(int field) const
     return nullValue();
 }
 
-const QVariant &ClientDataSet::currentOldValue(int field) const
+QVariant ClientDataSet::currentOldValue(int field) const
 {
     if (Record *r = currentRecord()) {
         if (r->status != DataSetUpdateStatus::Inserted)
@@ -742,7 +742,7 @@ void ClientDataSet::setCurrentValue(int field, QVariant &&value)
     notify(DataSetEvent::RecordChanged);
 }
 
-const QVariant &ClientDataSet::ValueAt(int row, int field) const
+QVariant ClientDataSet::ValueAt(int row, int field) const
 {
     if (row < 0 || row >= int(view_.size()) || field < 0 || field >= int(fields_.size()))
         return nullValue();
@@ -780,7 +780,7 @@ void ClientDataSet::Edit()
     checkCanModify();
     runHook(BeforeEdit);
     editRec_ = view_[size_t(cur_)];
-    buffer_ = editRec_->values;
+    buffer_ = editRec_->values.toVector();
     modified_ = false;
     setState(DataSetState::Edit);
 }
@@ -851,11 +851,11 @@ void ClientDataSet::Post()
                 rec->status = DataSetUpdateStatus::Modified;
                 rec->changeSeq = nextChangeSeq_++;
             }
-            rec->values = std::move(buffer_);
+            rec->values = DataSetRow(buffer_);
         }
     } else {
         auto created = std::make_unique<Record>();
-        created->values = std::move(buffer_);
+        created->values = DataSetRow(buffer_);
         created->status = DataSetUpdateStatus::Inserted;
         created->id = nextId_++;
         created->changeSeq = nextChangeSeq_++;

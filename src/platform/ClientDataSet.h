@@ -6,6 +6,8 @@
 // adapter, and the tests drive it directly.
 #pragma once
 
+#include "DataSetRow.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -124,7 +126,7 @@ public:
 private:
     friend class ClientDataSet;
     int attached() const;  // the index, or DataSetError when the structure dropped the field
-    const QVariant &current() const;
+    QVariant current() const;
 
     ClientDataSet *ds_;
     int index_;
@@ -373,7 +375,7 @@ public:
     void EnableControls();
 
     // Value of a visible record by position (0-based) without moving, for views.
-    const QVariant &ValueAt(int row, int field) const;
+    QVariant ValueAt(int row, int field) const;
 
 private:
     friend class DataSetField;
@@ -381,14 +383,14 @@ private:
     friend class SqlProvider;
 
     struct Record {
-        std::vector<QVariant> values;
-        std::vector<QVariant> original;  // values as read, kept once a read record changes
+        DataSetRow values;
+        DataSetRow original;  // values as read, kept once a read record changes
         DataSetUpdateStatus status = DataSetUpdateStatus::Unmodified;
         DataSetBookmark id = 0;
         size_t pos = 0;             // index in rows_ (the natural order)
         quint64 changeSeq = 0;      // order of the first change, for applying
         bool dead = false;          // leaving the store at the next purgeDead
-        const std::vector<QVariant> &originalValues() const { return original.empty() ? values : original; }
+        const DataSetRow &originalValues() const { return original.empty() ? values : original; }
     };
     struct SortKey {
         int field;
@@ -412,9 +414,9 @@ private:
     void openInternal(const std::function<void()> &fill);
 
     // access for fields
-    const QVariant &currentValue(int field) const;
+    QVariant currentValue(int field) const;
     void setCurrentValue(int field, QVariant &&value);
-    const QVariant &currentOldValue(int field) const;
+    QVariant currentOldValue(int field) const;
     Record *currentRecord() const;
 
     // view maintenance

@@ -46,7 +46,7 @@ struct DataSetFilterExpr::Node {
 
     explicit Node(Kind k) : kind(k) {}
 
-    Typed value(const std::vector<QVariant> &row) const
+    Typed value(const DataSetRow &row) const
     {
         switch (kind) {
         case Field: return {row.at(size_t(field)), (*defs)[field].type};
@@ -83,7 +83,7 @@ struct DataSetFilterExpr::Node {
         return dataset::compare(a.value, b.value, a.type, ci);
     }
 
-    Tri test(const std::vector<QVariant> &row) const
+    Tri test(const DataSetRow &row) const
     {
         switch (kind) {
         case And: {
@@ -523,7 +523,7 @@ std::unique_ptr<DataSetFilterExpr> DataSetFilterExpr::parse(const QString &text,
     return e;
 }
 
-bool DataSetFilterExpr::matches(const std::vector<QVariant> &values) const
+bool DataSetFilterExpr::matches(const DataSetRow &values) const
 {
     return root_->test(values) == Tri::True;
 }

@@ -14,7 +14,7 @@ public:
                                                     int filterOptions);
     ~DataSetFilterExpr();
 
-    bool matches(const std::vector<QVariant> &values) const;
+    bool matches(const DataSetRow &values) const;
 
     struct Node;
 

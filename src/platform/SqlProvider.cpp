@@ -334,7 +334,7 @@ int SqlProvider::applyUpdates(ClientDataSet &ds, int maxErrors)
 
     auto whereClause = [&](const Record *rec, QVariantList &params) {
         QStringList parts;
-        const std::vector<QVariant> &orig = rec->originalValues();
+        const DataSetRow &orig = rec->originalValues();
         for (int f : keyFields) {
             const QVariant &v = orig[size_t(f)];
             if (dataset::isNull(v)) {
