@@ -336,10 +336,17 @@ void TfrmGeraArquivoTXT::criaPaginaGeracao()
 
     PnlProgresso = grupo(QStringLiteral("Informações de Progresso de Criação dos Arquivos"), p);
     PnlProgresso->setObjectName(QStringLiteral("PnlProgresso"));
+    // Drawn on its own during a run: with its own background, the page beneath is not drawn
+    // again with it.
+    PnlProgresso->setAutoFillBackground(true);
     Status = cria<QLabel>(PnlProgresso, "Status");
     Status->setText(QStringLiteral("..."));
     LabContaErros = cria<QLabel>(PnlProgresso, "LabContaErros");
     LabContaErros->setText(QStringLiteral("..."));
+    // The texts of the run change at every file: they must not resize the panel and lay the
+    // whole page out again each time.
+    for (QLabel *l : {Status, LabContaErros})
+        l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     ProgParcial = cria<QProgressBar>(PnlProgresso, "ProgParcial");
     ProgTotal = cria<QProgressBar>(PnlProgresso, "ProgTotal");
     for (QProgressBar *b : {ProgParcial, ProgTotal}) {
@@ -603,12 +610,44 @@ void TfrmGeraArquivoTXT::AjustaColunasLog()
 // Engine callbacks
 // ---------------------------------------------------------------------------------------------
 
-// Called by the engine at a steady pace during a file and after each one: only the progress
-// area is drawn at once; the rest of the screen follows when the engine lets events run.
+// The engine's repaint: the progress area is drawn at once. The engine calls it at its own
+// steady pace during a run, and at once where the run stops to tell the user something.
 void TfrmGeraArquivoTXT::repintaProgresso()
 {
-    if (PnlProgresso->isVisible())
+    if (!PnlProgresso->isVisible())
+        return;
+    if (!emExecucao_) {
         PnlProgresso->repaint();
+        return;
+    }
+    // The file list catches up with the run, and the progress area, held during the run, is
+    // drawn now.
+    TDM_GerarArquivos &m = *_DM_GeraArquivos;
+    m.CdsLista.EnableControls();
+    m.CdsLista.DisableControls();
+    PnlProgresso->setUpdatesEnabled(true);
+    PnlProgresso->repaint();
+    PnlProgresso->setUpdatesEnabled(false);
+}
+
+// During a run the file list and the log hold back what they would tell their grids (the engine
+// walks the list at every file), and the progress area draws only through repintaProgresso:
+// a month has some eighty files, and drawing the bars and the list for each cost many times the
+// run itself. Events still run whenever the engine lets them, so "Cancelar" answers after each
+// file.
+void TfrmGeraArquivoTXT::acompanhaExecucao(bool inicio)
+{
+    TDM_GerarArquivos &m = *_DM_GeraArquivos;
+    emExecucao_ = inicio;
+    if (inicio) {
+        m.CdsLista.DisableControls();
+        m.CdsLOG.DisableControls();
+        PnlProgresso->setUpdatesEnabled(false);
+    } else {
+        PnlProgresso->setUpdatesEnabled(true);
+        m.CdsLOG.EnableControls();
+        m.CdsLista.EnableControls();
+    }
 }
 
 bool TfrmGeraArquivoTXT::ArquivoMarcado(const QString &arquivo, const QString &codigo) const
@@ -799,17 +838,17 @@ void TfrmGeraArquivoTXT::btnGeraArq1Click()
     if (emExecucao_)
         return;
     TDM_GerarArquivos &m = *_DM_GeraArquivos;
-    emExecucao_ = true;
+    acompanhaExecucao(true);
     try {
         MontaListaEtiquetas();
         CopiaEscolhas(this, m);
         m._Gerar();
     } catch (...) {
-        emExecucao_ = false;
+        acompanhaExecucao(false);
         TAplicacao::TrataExcecao(this);  // an abort passes silently: the engine has spoken
         return;
     }
-    emExecucao_ = false;
+    acompanhaExecucao(false);
     protegido(this, [&] {
         if (m.ErrosGeral > 0) {
             // The error page shows the log as it was saved.
@@ -820,7 +859,7 @@ void TfrmGeraArquivoTXT::btnGeraArq1Click()
             AjustaColunasLog();
         }
     });
-    update();
+    // What the run changed (bars, list, buttons, pages) has asked to be drawn already.
 }
 
 void TfrmGeraArquivoTXT::BitParar1Click()

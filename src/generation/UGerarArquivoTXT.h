@@ -136,6 +136,7 @@ private:
     void ligaEventos();
     void ligaMotor();
     void repintaProgresso();
+    void acompanhaExecucao(bool inicio);
     void mostraLinha(const QString &linha);
 
     std::unique_ptr<TDM_GerarArquivos> _DM_GeraArquivos;

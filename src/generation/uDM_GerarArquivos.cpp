@@ -254,8 +254,17 @@ QVariant TDM_GerarArquivos::LeTela(const QString &tipo, const QString &acao, QOb
     return resultado;
 }
 
+// A month has some eighty files: a screen drawn at each of them costs many times the run.
 void TDM_GerarArquivos::AtualizaTela()
 {
+    if (repintura_.isValid() && repintura_.elapsed() < RitmoRepintura)
+        return;
+    AtualizaTelaAgora();
+}
+
+void TDM_GerarArquivos::AtualizaTelaAgora()
+{
+    repintura_.start();
     if (_AtualizaTela)
         _AtualizaTela();
 }

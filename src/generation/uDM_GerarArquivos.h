@@ -109,6 +109,8 @@ public:
     // (file text such as "GE.BAS", code such as "101"). Not installed: nothing is repainted
     // and no file is ticked.
     std::function<void()> _AtualizaTela;
+    // Milliseconds between two repaints of the screen while a run goes.
+    int RitmoRepintura = 200;
     std::function<bool(const QString &arquivo, const QString &codigo)> _VerificaSeFaz;
 
     // The name of a file's checkbox: "ch" + characters 1-2 of the file text + characters 4-6
@@ -232,8 +234,11 @@ private:
                   QVariant &resultado);
     // AcaoTela for a reading action; an invalid QVariant when nothing was read.
     QVariant LeTela(const QString &tipo, const QString &acao, QObject *controle);
-    // The callbacks, when installed.
+    // The callbacks, when installed. AtualizaTela repaints at most once per RitmoRepintura (the
+    // writers call it at every file and record); AtualizaTelaAgora repaints at once, where the
+    // run stops to tell the user something.
     void AtualizaTela();
+    void AtualizaTelaAgora();
     bool VerificaSeFaz(const QString &arquivo, const QString &codigo);
 
     // Working datasets: the field definitions of each, and the recreation a run does at its

@@ -108,7 +108,6 @@ void TDM_GerarArquivos::IniciaBarra()
     Quant = 1;
     registrosLidos_ = 0;
     dm->cdsAux.First();
-    repintura_.start();
 }
 
 void TDM_GerarArquivos::GravaCampos(const QStringList &campos)
@@ -225,10 +224,9 @@ void TDM_GerarArquivos::ProximoRegistro()
     // The file's progress bar and the screen follow the records at a steady pace rather than
     // once per record: a bar moved per record repaints itself hundreds of times a file, and
     // on a large file that is what the run would spend its time on.
-    if (repintura_.elapsed() >= 200) {
+    if (!repintura_.isValid() || repintura_.elapsed() >= RitmoRepintura) {
         Tela_("BARRA", "ATRIB_PARCIAL", Tela.ProgParcial, registrosLidos_);
         AtualizaTela();
-        repintura_.restart();
     }
 }
 
@@ -383,6 +381,7 @@ void TDM_GerarArquivos::FechaArquivo()
     AtualizaListaArquivos();
     ProcessaMensagens();
     if (_Parar) {
+        AtualizaTelaAgora();
         MensagemOk(QStringLiteral("Operação Cancelada. Verifique os Erros ocorridos."), TipoMensagem::Advertencia);
         Tela_("PAGE", "MOSTRA_TAB", Tela.TabErros, true);
         Tela_("BOTAO", "EXIBE", Tela.BtnVisualizar, true);

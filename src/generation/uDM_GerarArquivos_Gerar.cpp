@@ -297,6 +297,7 @@ void TDM_GerarArquivos::IniciaExecucao()
     ARQUIVOEXPORTAR = false;
     LayoutsEscritos.clear();
     oficioPorGravar_ = false;
+    repintura_.invalidate();
     ValorCampo12Arq301 = 0;
     ValorCampo17Arq612 = 0;
     ValorCampo17Arq612_AN = ValorCampo17Arq612_AC = ValorCampo17Arq612_AD = 0;
@@ -395,7 +396,7 @@ void TDM_GerarArquivos::ExecutaGeracao()
             CdsLista.Next();
     }
     CdsLista.SaveToFile(CaminhoXML(QStringLiteral("LISTA_ARQUIVOS.XML")));
-    AtualizaTela();
+    AtualizaTelaAgora();
     ProcessaMensagens();
 
     if (ErrosGeral > 0) {

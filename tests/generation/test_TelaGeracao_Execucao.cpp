@@ -7,6 +7,7 @@
 #include "LocalizaEmpresa.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -192,6 +194,58 @@ TEST_F(TelaComBanco, AWholeRunOfTheDemoMonthFromTheScreen)
     ASSERT_TRUE(m.cdsEtiqueta.Active());
     ASSERT_EQ(m.cdsEtiqueta.RecordCount(), 1);
     EXPECT_TRUE(m.cdsEtiqueta.FieldByName(QStringLiteral("LISTA")).AsString().startsWith(QStringLiteral("| GEBAS101 | ORBAS103")));
+}
+
+// Counts the paints a widget gets while the screen's run goes.
+class ContaPinturas : public QObject {
+public:
+    ContaPinturas(QWidget *alvo, const TfrmGeraArquivoTXT &f) : f_(f) { alvo->installEventFilter(this); }
+    int pinturas = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint && f_.EmExecucao())
+            ++pinturas;
+        return false;
+    }
+
+private:
+    const TfrmGeraArquivoTXT &f_;
+};
+
+// A month has some eighty files: the screen follows the run at its own pace, never at each file,
+// while events still run after each file (so that "Cancelar" answers). With a pace longer than
+// the run, the progress bar and the file list are drawn where the run starts and where it
+// tells its outcome only, and both end showing the whole run.
+TEST_F(TelaComBanco, TheScreenFollowsTheRunAtItsPaceNotAtEachFile)
+{
+    TfrmGeraArquivoTXT f;
+    f.resize(1280, 800);
+    f.show();
+    escolheDemo(f);
+    QCoreApplication::processEvents();
+    TDM_GerarArquivos &m = f.Motor();
+    m.RitmoRepintura = 3600 * 1000;
+    ContaPinturas barra(f.ProgTotal, f), lista(f.GridList->viewport(), f);
+    int vezesComEventos = 0;
+    QTimer amostra;
+    amostra.setInterval(0);
+    QObject::connect(&amostra, &QTimer::timeout, [&] { vezesComEventos += f.EmExecucao() ? 1 : 0; });
+    amostra.start();
+    f.btnGeraArq->click();
+    amostra.stop();
+    QCoreApplication::processEvents();
+
+    const int arquivos = m.CdsLista.RecordCount();
+    ASSERT_GT(arquivos, 20);
+    EXPECT_GE(vezesComEventos, 7);  // at least once after each file written
+    // Drawn where the run starts and before its outcome message, each at once and again as the
+    // progress area's updates come back on; a bar drawn at each file gets well over a hundred.
+    EXPECT_LE(barra.pinturas, 4);
+    EXPECT_LE(lista.pinturas, 4);
+    EXPECT_EQ(f.GridList->model()->rowCount(), arquivos);
+    EXPECT_EQ(f.ProgTotal->value(), f.ProgTotal->maximum());
 }
 
 // ---------------------------------------------------------------------------------------------
