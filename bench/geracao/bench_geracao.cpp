@@ -1,10 +1,16 @@
-// bench_geracao [escala]: builds a demo database of that scale in a temporary folder and prints
-//  - fetch: every row of DESLIQ_ITEM read through the Firebird layer alone;
-//  - skeleton: the same rows written as a SIM file through the writer machinery (gate, query in
-//    the client dataset, formatted fields, one flushed line per record, progress), without and
-//    with a screen that is shown and repainted;
-//  - the BAS group of January generated as the screen would;
-//  - time per 100,000 lines, the ratios, and the peak memory of the process.
+// bench_geracao [escala] [pares] [partes]: builds a demo database of that scale in a temporary folder and
+// measures, as interleaved pairs (one of each side per round, so that the machine's load falls on
+// both alike), printing min/median/max of each side and of the ratio of each pair:
+//  (a) a generation run without a screen (the BAS month, then the whole month) against the bare
+//      fetch of the queries the run opened (taken from its SQL page), target <= 1.5x;
+//  (b) the writer machinery on DESLIQ_ITEM (gate, query in the client dataset, formatted fields,
+//      the lines, the file closed and listed) against the bare fetch of the same rows, <= 1.5x;
+//  (c) the whole month on the generation screen, shown, against the same month without a
+//      screen, <= 1.05x;
+//  (d) the peak memory of a process that only fetches DESLIQ_ITEM and of one that writes it
+//      through the machinery, each in a process of its own, and the memory per line.
+// partes: the letters of the parts to run ("abcd", the default).
+// bench_geracao --memoria busca|esqueleto <pasta> is the child of (d).
 #include "Abort.h"
 #include "BaseDados.h"
 #include "DadosDemo.h"
@@ -18,14 +24,20 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
-
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -34,35 +46,43 @@ const QString kSql = QStringLiteral(
 
 double segundos(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e9; }
 
-// Reads every value of the query, as a writer would, and returns the seconds it took.
-double soBusca(long long &linhas)
+// The process's own peak (VmHWM): getrusage would also count the parent it was forked from.
+long picoMemoriaKb()
 {
-    QElapsedTimer t;
-    t.start();
-    fb::Statement st(dm->Conexao, kSql);
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &l : f.readAll().split('\n'))
+        if (l.startsWith("VmHWM:"))
+            return l.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+// Reads every value of the query, as a writer would; returns the rows read.
+long long busca(const QString &sql)
+{
+    fb::Statement st(dm->Conexao, sql);
     st.execute();
-    linhas = 0;
+    long long linhas = 0;
     long long chars = 0;
     while (st.next()) {
         for (int i = 0; i < st.columnCount(); ++i)
             chars += st.value(i).toString().size();
         ++linhas;
     }
-    return chars >= 0 ? segundos(t) : 0;
+    return chars >= 0 ? linhas : 0;
 }
 
-double escreveEsqueleto(TDM_GerarArquivos &motor, const QString &pasta, long long &linhas)
+long long escreveEsqueleto(TDM_GerarArquivos &motor, const QString &pasta)
 {
     MotorTeste m(motor);
     m.Prepara(pasta, QStringLiteral("202601"));
     motor._ComboResponsavel = QStringLiteral("PR - Prefeitura");
     motor._ComboTipoEnvio = QStringLiteral("X - Padrão");
-    QElapsedTimer t;
-    t.start();
     if (!m.VerificaArquivo(QStringLiteral("603"), QStringLiteral("IF.DCD"), {"PR", "CA", "UG"}, {"O", "M", "E", "A"},
                            QStringLiteral("ITENS DAS NOTAS FISCAIS")))
         return -1;
-    linhas = 0;
+    long long linhas = 0;
     m.EscreveArquivo(kSql, [&] {
         m.GravaCampos({CampoTexto(QStringLiteral("603"), 3), CampoTexto(QStringLiteral("141"), 3), QStringLiteral("202600"),
                        m.Campo("PKEMP"), m.Campo("NUMLIQ"), m.Campo("ITEM"), CampoTexto(m.Campo("DESCR"), 255),
@@ -71,14 +91,167 @@ double escreveEsqueleto(TDM_GerarArquivos &motor, const QString &pasta, long lon
                        ValorComPonto(m.Valor("VLTOTAL"), 2)});
         ++linhas;
     });
-    return segundos(t);
+    return linhas;
 }
 
-long picoMemoriaKb()
+// The choices of a month on any screen whose controls carry the engine's names.
+void escolheMes(QWidget *raiz, const QString &saida, bool soBAS)
 {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss;
+    raiz->findChild<QLineEdit *>(QStringLiteral("EdCaminho"))->setText(saida);
+    raiz->findChild<QLineEdit *>(QStringLiteral("EdMunicipio"))->setText(QStringLiteral("141"));
+    raiz->findChild<QLineEdit *>(QStringLiteral("EdEmpresa"))->setText(QStringLiteral("1"));
+    auto *resp = raiz->findChild<QComboBox *>(QStringLiteral("ComboResponsavel"));
+    resp->setCurrentIndex(resp->findText(QStringLiteral("PR"), Qt::MatchStartsWith));
+    auto *mes = raiz->findChild<QComboBox *>(QStringLiteral("CboMesSIM"));
+    mes->setCurrentIndex(mes->findText(QStringLiteral("01 -"), Qt::MatchStartsWith));
+    if (soBAS)
+        for (const char *g : GruposSIM())
+            raiz->findChild<QCheckBox *>(QString::fromLatin1(g))->setChecked(qstrcmp(g, "CheckBAS") == 0);
+}
+
+// A run without a screen, as the headless program makes it.
+class MesSemTela {
+public:
+    MesSemTela(const QString &saida, bool soBAS) : tela_(motor_)
+    {
+        escolheMes(tela_.Raiz(), saida, soBAS);
+        tela_.EscolheMes(QStringLiteral("01"));
+        if (soBAS)
+            escolheMes(tela_.Raiz(), saida, soBAS);
+        tela_.SincronizaArquivos();
+    }
+    void Gera()
+    {
+        try {
+            tela_.Gerar();
+        } catch (const EAbort &) {
+        }
+    }
+    // The queries the writers opened, from the SQL page (each after its "-- ####" heading).
+    QStringList Consultas() const
+    {
+        QStringList consultas;
+        QString atual;
+        const QStringList linhas = tela_.Raiz()->findChild<QPlainTextEdit *>(QStringLiteral("Memo1"))->toPlainText().split(u'\n');
+        auto fecha = [&] {
+            if (!atual.trimmed().isEmpty())
+                consultas << atual.trimmed();
+            atual.clear();
+        };
+        for (const QString &l : linhas) {
+            if (l.startsWith(QLatin1String("-- ####")))
+                fecha();
+            else
+                atual += l + QLatin1Char('\n');
+        }
+        fecha();
+        return consultas;
+    }
+    TDM_GerarArquivos &Motor() { return motor_; }
+
+private:
+    TDM_GerarArquivos motor_;
+    TelaSemJanela tela_;
+};
+
+// The same month on the generation screen, shown.
+class MesComTela {
+public:
+    explicit MesComTela(const QString &saida)
+    {
+        form_.resize(1366, 768);
+        form_.show();
+        QCoreApplication::processEvents();
+        escolheMes(&form_, saida, false);
+        form_.CboMesSIMChange();
+        form_.CheckBoxXMLClick();
+        QCoreApplication::processEvents();
+    }
+    void Gera()
+    {
+        form_.btnGeraArq1Click();
+        QCoreApplication::processEvents();
+    }
+
+private:
+    TfrmGeraArquivoTXT form_;
+};
+
+struct Serie {
+    std::vector<double> v;
+    double min() const { return *std::min_element(v.begin(), v.end()); }
+    double max() const { return *std::max_element(v.begin(), v.end()); }
+    double mediana() const
+    {
+        std::vector<double> o = v;
+        std::sort(o.begin(), o.end());
+        const size_t n = o.size();
+        return n % 2 ? o[n / 2] : (o[n / 2 - 1] + o[n / 2]) / 2;
+    }
+};
+
+void imprime(const char *nome, const Serie &s, const char *unidade)
+{
+    std::printf("  %-34s min %8.4f  mediana %8.4f  max %8.4f %s\n", nome, s.min(), s.mediana(), s.max(), unidade);
+}
+
+// Runs the two sides alternately, the order switching every round; prints both and the ratio.
+void pares(const char *titulo, const char *nomeBase, const std::function<void()> &base, const char *nomeMedido,
+           const std::function<void()> &medido, int n, double alvo)
+{
+    base();  // one of each first, to warm caches and the engine
+    medido();
+    Serie a, b, r;
+    for (int i = 0; i < n; ++i) {
+        double ta = 0, tb = 0;
+        auto mede = [](const std::function<void()> &f) {
+            QElapsedTimer t;
+            t.start();
+            f();
+            return segundos(t);
+        };
+        if (i % 2) {
+            tb = mede(medido);
+            ta = mede(base);
+        } else {
+            ta = mede(base);
+            tb = mede(medido);
+        }
+        a.v.push_back(ta);
+        b.v.push_back(tb);
+        r.v.push_back(tb / ta);
+    }
+    std::printf("%s (%d pares)\n", titulo, n);
+    imprime(nomeBase, a, "s");
+    imprime(nomeMedido, b, "s");
+    imprime("razão por par", r, "x");
+    std::printf("  razão mediana %.2fx, alvo <= %.2fx: %s\n\n", r.mediana(), alvo, r.mediana() <= alvo ? "atingido" : "NÃO atingido");
+    std::fflush(stdout);
+}
+
+void ligaBase(const QString &pasta)
+{
+    DefineDiretorioExe(pasta);
+    static Tdm modulo;
+    dm = &modulo;
+    dm->CdsCliente.Open();
+}
+
+int filhoMemoria(const QString &modo, const QString &pasta)
+{
+    ligaBase(pasta);
+    const long antes = picoMemoriaKb();
+    long long linhas = 0;
+    if (modo == u"busca") {
+        linhas = busca(kSql);
+    } else {
+        TDM_GerarArquivos motor;
+        TelaSemJanela tela(motor);
+        linhas = escreveEsqueleto(motor, pasta + QStringLiteral("/"));
+    }
+    std::printf("%ld %ld %lld\n", antes, picoMemoriaKb(), linhas);
+    dm->Conexao.close();
+    return 0;
 }
 
 }  // namespace
@@ -88,8 +261,13 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int escala = argc > 1 ? std::atoi(argv[1]) : 1000;
     Messenger::defineApresentador([](const PedidoMensagem &) { return int(mrOk); });
+    if (argc == 4 && qstrcmp(argv[1], "--memoria") == 0)
+        return filhoMemoria(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+
+    const int escala = argc > 1 ? std::atoi(argv[1]) : 1000;
+    const int n = argc > 2 ? std::atoi(argv[2]) : 7;
+    const QString partes = argc > 3 ? QString::fromLatin1(argv[3]) : QStringLiteral("abcd");
 
     QTemporaryDir dir;
     const QString arquivo = dir.filePath(QStringLiteral("ARQ2026/KELVRO2026.FDB"));
@@ -101,83 +279,73 @@ int main(int argc, char **argv)
         auto conn = demo::CriaBaseDeScripts(p, QStringLiteral(PRALM_SOURCE_DIR "/db/schema"));
         demo::GeraBaseDemo(*conn, 2026, escala);
     }
-    DefineDiretorioExe(dir.path());
     TIniFile ini(dir.filePath(QStringLiteral("Kelvro.ini")));
     ini.WriteString(QStringLiteral("KELVRO"), QStringLiteral("ano"), QStringLiteral("2026"));
     ini.WriteString(QStringLiteral("KELVRO"), QStringLiteral("Caminho_Base_Dados"), dir.path() + QLatin1Char('/'));
-    Tdm modulo;
-    dm = &modulo;
-    dm->CdsCliente.Open();
+    ligaBase(dir.path());
+    const QString saida = dir.path() + QStringLiteral("/saida/");
+    QDir().mkpath(saida);
 
-    long long linhasBusca = 0, linhasSemTela = 0, linhasComTela = 0;
-    double busca = 1e9, semTela = 1e9, comTela = 1e9;
-    for (int i = 0; i < 3; ++i)
-        busca = std::min(busca, soBusca(linhasBusca));
-    double abre = 1e9, percorre = 1e9;
-    for (int i = 0; i < 3; ++i) {
-        QElapsedTimer t;
-        t.start();
-        dm->cdsAux.Close();
-        dm->cdsAux.SetCommandText(kSql);
-        dm->cdsAux.Open();
-        abre = std::min(abre, segundos(t));
-        t.restart();
-        long long n = 0;
-        for (dm->cdsAux.First(); !dm->cdsAux.Eof(); dm->cdsAux.Next())
-            for (const char *c : {"PKEMP", "NUMLIQ", "ITEM", "DESCR", "UND", "QTD", "CADPRO", "VLUNIT", "VLTOTAL"})
-                n += dm->cdsAux.FieldByName(QLatin1String(c)).AsString().size();
-        percorre = std::min(percorre, segundos(t));
+    const long long linhasItens = busca(kSql);
+    std::printf("escala %d: DESLIQ_ITEM %lld linhas\n\n", escala, linhasItens);
+
+    // (a) the run against the bare fetch of its own queries.
+    for (const bool soBAS : {true, false}) {
+        if (!partes.contains(u'a'))
+            break;
+        MesSemTela mes(saida, soBAS);
+        mes.Gera();
+        const QStringList consultas = mes.Consultas();
+        long long linhas = 0;
+        for (const QString &c : consultas)
+            linhas += busca(c);
+        std::printf("%s: %lld consultas, %lld linhas lidas, %d arquivos na lista\n", soBAS ? "mês BAS" : "mês inteiro",
+                    qlonglong(consultas.size()), linhas, mes.Motor().CdsLista.RecordCount());
+        pares(soBAS ? "(a) geração do mês BAS, sem tela" : "(a) geração do mês inteiro, sem tela", "busca das mesmas consultas",
+              [&] {
+                  for (const QString &c : consultas)
+                      busca(c);
+              },
+              "geração", [&] { mes.Gera(); }, n, 1.5);
     }
-    std::printf("conjunto de dados: abrir %.3f s, percorrer lendo os campos %.3f s\n", abre, percorre);
-    {
+
+    // (b) the writer machinery on a large file.
+    if (partes.contains(u'b')) {
         TDM_GerarArquivos motor;
         TelaSemJanela tela(motor);
-        for (int i = 0; i < 5; ++i)
-            semTela = std::min(semTela, escreveEsqueleto(motor, dir.path() + QStringLiteral("/"), linhasSemTela));
-    }
-    {
-        // The same on the generation screen itself, shown, repainting as it does during a run.
-        TfrmGeraArquivoTXT form;
-        form.resize(1366, 768);
-        form.show();
-        QCoreApplication::processEvents();
-        for (int i = 0; i < 5; ++i)
-            comTela = std::min(comTela, escreveEsqueleto(form.Motor(), dir.path() + QStringLiteral("/"), linhasComTela));
+        pares("(b) maquinário de escrita, DESLIQ_ITEM", "busca", [] { busca(kSql); }, "esqueleto de escrita",
+              [&] { escreveEsqueleto(motor, saida); }, n, 1.5);
     }
 
-    // The BAS group of January, as the screen runs it.
-    TDM_GerarArquivos motor;
-    TelaSemJanela tela(motor);
-    tela.Edit(QStringLiteral("EdCaminho"))->setText(dir.path() + QStringLiteral("/saida/"));
-    QDir().mkpath(dir.path() + QStringLiteral("/saida"));
-    tela.Edit(QStringLiteral("EdMunicipio"))->setText(QStringLiteral("141"));
-    tela.Edit(QStringLiteral("EdEmpresa"))->setText(QStringLiteral("1"));
-    tela.EscolheItem(QStringLiteral("ComboResponsavel"), QStringLiteral("PR"));
-    tela.EscolheMes(QStringLiteral("01"));
-    for (const char *g : GruposSIM())
-        tela.Caixa(QString::fromLatin1(g))->setChecked(qstrcmp(g, "CheckBAS") == 0);
-    tela.SincronizaArquivos();
-    QElapsedTimer t;
-    t.start();
-    try {
-        tela.Gerar();
-    } catch (const EAbort &) {
+    // (c) the whole month with and without the screen.
+    if (partes.contains(u'c')) {
+        MesSemTela semTela(saida, false);
+        MesComTela comTela(saida);
+        pares("(c) mês inteiro com a tela mostrada", "sem tela", [&] { semTela.Gera(); }, "com tela", [&] { comTela.Gera(); }, n,
+              1.05);
     }
-    const double bas = segundos(t);
-    long long linhasBas = 0;
-    for (motor.CdsLista.First(); !motor.CdsLista.Eof(); motor.CdsLista.Next())
-        linhasBas += motor.CdsLista.FieldByName(QStringLiteral("LINHAS")).AsInteger();
 
-    auto por100k = [](double s, long long n) { return n > 0 ? s * 100000.0 / double(n) : 0.0; };
-    std::printf("escala %d, DESLIQ_ITEM %lld linhas\n", escala, linhasBusca);
-    std::printf("busca pela camada Firebird:        %.3f s  (%.3f s por 100.000 linhas)\n", busca, por100k(busca, linhasBusca));
-    std::printf("esqueleto de escrita, sem tela:    %.3f s  (%.3f s por 100.000 linhas), razão %.2f\n", semTela,
-                por100k(semTela, linhasSemTela), semTela / busca);
-    std::printf("esqueleto de escrita, com tela:    %.3f s  (%.3f s por 100.000 linhas), custo da tela %.1f%%\n", comTela,
-                por100k(comTela, linhasComTela), (comTela / semTela - 1.0) * 100.0);
-    std::printf("grupo BAS de janeiro:              %.3f s, %lld linhas em %d arquivos\n", bas, linhasBas,
-                motor.CdsLista.RecordCount());
-    std::printf("pico de memória:                   %ld MB\n", picoMemoriaKb() / 1024);
+    // (d) peak memory, each side in a process of its own.
     dm->Conexao.close();
+    if (!partes.contains(u'd'))
+        return 0;
+    long pico[2] = {0, 0};
+    long long linhas = 0;
+    const char *modos[2] = {"busca", "esqueleto"};
+    for (int i = 0; i < 2; ++i) {
+        QProcess filho;
+        filho.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--memoria"), QString::fromLatin1(modos[i]), dir.path()});
+        filho.waitForFinished(-1);
+        const QStringList r = QString::fromLocal8Bit(filho.readAllStandardOutput()).split(u' ');
+        if (r.size() < 3) {
+            std::printf("(d) o processo de %s falhou: %s\n", modos[i], filho.readAllStandardError().constData());
+            return 1;
+        }
+        pico[i] = r[1].toLong();
+        linhas = r[2].toLongLong();
+    }
+    std::printf("(d) pico de memória: só a busca %ld MB, esqueleto de escrita %ld MB; %lld linhas, %.0f bytes por linha a mais\n",
+                pico[0] / 1024, pico[1] / 1024, linhas, linhas > 0 ? double(pico[1] - pico[0]) * 1024.0 / double(linhas) : 0.0);
     return 0;
 }
