@@ -264,9 +264,10 @@ void TDM_GerarArquivos::AtualizaTela()
 
 void TDM_GerarArquivos::AtualizaTelaAgora()
 {
+    if (!_AtualizaTela)
+        return;
     repintura_.start();
-    if (_AtualizaTela)
-        _AtualizaTela();
+    _AtualizaTela();
 }
 
 bool TDM_GerarArquivos::VerificaSeFaz(const QString &arquivo, const QString &codigo)

@@ -224,7 +224,7 @@ void TDM_GerarArquivos::ProximoRegistro()
     // The file's progress bar and the screen follow the records at a steady pace rather than
     // once per record: a bar moved per record repaints itself hundreds of times a file, and
     // on a large file that is what the run would spend its time on.
-    if (!repintura_.isValid() || repintura_.elapsed() >= RitmoRepintura) {
+    if (_AtualizaTela && (!repintura_.isValid() || repintura_.elapsed() >= RitmoRepintura)) {
         Tela_("BARRA", "ATRIB_PARCIAL", Tela.ProgParcial, registrosLidos_);
         AtualizaTela();
     }
