@@ -12,6 +12,7 @@
 #include "SqlQuery.h"
 #include "UGerarArquivoTXT.h"
 #include "UGestores.h"
+#include "UImportaFolha.h"
 #include "funcoes.h"
 #include "uAppException.h"
 
@@ -73,6 +74,7 @@ int main(int argc, char **argv)
         // built (DefineTela, DefineTelaMdi); their actions stay disabled until then.
         janela.DefineTelaMdi(janela.AcGerar, [] { return new TfrmGeraArquivoTXT; });
         janela.DefineTela(janela.AcCadGestores, [] { return new TfrmGestores; });
+        janela.DefineTela(janela.ImportaoArquivosdaFolhadePagto1, [] { return new TfrmImportaFolha; });
 
         TModulosIniciais modulos;
         DefineModulosIniciais(modulos);

@@ -49,18 +49,6 @@ const QString kSqlUnidadeTce = QStringLiteral(" SELECT U.CODLO, U.NOME "
 
 constexpr int kCamposImportacao = 16;
 
-// Lines of the file (CR LF, LF or CR), without the blank ones that end it.
-QStringList LinhasDoArquivo(const QByteArray &bytes)
-{
-    QString texto = cp1252::decode(bytes);
-    texto.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    texto.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QStringList linhas = texto.split(QLatin1Char('\n'));
-    while (!linhas.isEmpty() && linhas.last().trimmed().isEmpty())
-        linhas.removeLast();
-    return linhas;
-}
-
 bool EhNumero(const QString &texto)
 {
     static const QRegularExpression digitos(QStringLiteral("^[0-9]{1,18}$"));
@@ -80,6 +68,18 @@ private:
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
+
+// Lines of the file (CR LF, LF or CR), without the blank ones that end it.
+QStringList LinhasDoArquivo(const QByteArray &bytes)
+{
+    QString texto = cp1252::decode(bytes);
+    texto.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    texto.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QStringList linhas = texto.split(QLatin1Char('\n'));
+    while (!linhas.isEmpty() && linhas.last().trimmed().isEmpty())
+        linhas.removeLast();
+    return linhas;
+}
 
 QStringList SeparaCamposImportacao(const QString &linha)
 {

@@ -82,3 +82,7 @@ private:
 // unquoted field and are skipped; an empty field between two commas (or after a last comma)
 // counts. A blank line has no field.
 QStringList SeparaCamposImportacao(const QString &linha);
+
+// The lines of an import file read as Windows-1252 (CR LF, LF or CR), without the blank
+// lines that end it.
+QStringList LinhasDoArquivo(const QByteArray &bytes);

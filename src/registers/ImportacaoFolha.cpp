@@ -1,0 +1,194 @@
+#include "ImportacaoFolha.h"
+
+#include "Cp1252.h"
+#include "FbDatabase.h"
+#include "uAppException.h"
+#include "uDM_Gestores.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+QStringList Colunas(const char *nomes) { return QString::fromLatin1(nomes).split(QLatin1Char(' '), Qt::SkipEmptyParts); }
+
+// Why a file cannot be stored; the message names the file and the line.
+struct FalhaArquivo {
+    QString motivo;
+};
+
+}  // namespace
+
+const std::vector<ArquivoFolha> &ArquivosFolha()
+{
+    static const QStringList itens = Colunas(
+        "TPDOCUMENT CDPRALM CDITEMREMU TPITEMREMU DEITEMREMU TIPOAMPARO NUMEAMPARO DATAAMPARO DTPBAMPARO NUDECRETO DTDECRETO DTPBDECRET "
+        "CLASSIITEM DTREFEDOCU");
+    static const std::vector<ArquivoFolha> arquivos = {
+        {QStringLiteral("AP"), QStringLiteral("SIM951"), QStringLiteral("Agentes Públicos Municipais  (951)"),
+         Colunas("TPDOCUMENT CDPRALM DTVERORCA CDORGAO CDUNIDADE CDCPFAGENT FRMINGRESS TIPOVINCUL NUEXPENOME TPEXPENOME DTEXPENOME "
+                 "TIPOAMPARO NUMEAMPARO DATAAMPARO DTPBAMPARO DTPOSSE MATRMUNICI SITUAFUNCI REGIMEJURI REGIMEPREV CODCBO CDCARGAGEN "
+                 "CARHORSEMA TPPISPASEP CDPISPASEP NUIDENTAGE SGORGEXAGE TITELEIAGE STCIVILAGE GRINSTRAGE SEXOAGENTE NOMEAGENTE NOMEMAE "
+                 "NOMEPAI ENDEREAGEN FONEAGENTE DTNASCAGEN NUDEPENDEN DTREFEDOCU"),
+         35},
+        {QStringLiteral("DS"), QStringLiteral("SIM952"), QStringLiteral("Desligamento de Agentes Públicos (952)"),
+         Colunas("TPDOCUMENT CDPRALM DTVERORCA CDORGAO CDUNIDADE CDCPFAGENT FRMINGRESS TIPOVINCUL NUEXPENOME NUEXPEDESL TPDESLIGA "
+                 "TPEXPEDESL DTEXPEDESL DTPBEXDESL CDCPFPENSI NOMEPENSIO ENDEREPENS FONEPENSIO DTREFEDOCU")},
+        {QStringLiteral("RA"), QStringLiteral("SIM953"), QStringLiteral("Reingressos de Agentes Públicos (953)"),
+         Colunas("TPDOCUMENT CDPRALM DTVERORCA CDORGAO CDUNIDADE CDCPFAGENT FRMINGRESS TIPOVINCUL NUEXPENOME NUEXPEDESL NUEXPEREIN "
+                 "TPREINGRES TPEXPEREIN DTEXPEREIN DTPBEXREIN TIPOAMPARO NUMEAMPARO DATAAMPARO DTPBAMPARO DTREFEDOCU")},
+        {QStringLiteral("IR"), QStringLiteral("SIM954"), QStringLiteral("Itens Remuneratórios (954)"), itens},
+        {QStringLiteral("ER"), QStringLiteral("SIM955"), QStringLiteral("Extinção de Itens Remuneratórios (955)"), itens},
+        {QStringLiteral("CR"), QStringLiteral("SIM956"), QStringLiteral("Concessão de Itens Remuneratórios a Agentes Públicos (956)"),
+         Colunas("TPDOCUMENT CDPRALM DTVERORCA CDORGAO CDUNIDADE CDCPFAGENT FRMINGRESS TIPOVINCUL NUEXPENOME CDITEMREMU NUEXPECONS "
+                 "TPEXPECONS DTEXPECONS DTPBEXCONS DTREFEDOCU")},
+        {QStringLiteral("SR"), QStringLiteral("SIM957"), QStringLiteral("Suspensão de Itens Remuneratórios de Agentes Públicos (957)"),
+         Colunas("TPDOCUMENT CDPRALM DTVERORCA CDORGAO CDUNIDADE CDCPFAGENT FRMINGRESS TIPOVINCUL NUEXPENOME CDITEMREMU NUEXPESUSP "
+                 "TPEXPESUSP DTEXPESUSP DTPBEXSUSP DTREFEDOCU")},
+        {QStringLiteral("FP"), QStringLiteral("SIM958"), QStringLiteral("Folhas de Pagamento (958)"),
+         Colunas("TPDOCUMENT CDPRALM DTVERORCA CDORGAO CDUNIDADE DTCOMPFPAG TPFOPAGAME DTEMISFPAG DTREFEDOCU TTPROVORCA TTDEDUCOES "
+                 "TTPROVEXTR VAL_BCALC_RPPS VAL_CONSIG_RPPS VAL_PATRON_RPPS PER_BENEF_RPPS PER_PATRON_RPPS")},
+        {QStringLiteral("AF"), QStringLiteral("SIM959"), QStringLiteral("Agentes Públicos da Folha (959)"),
+         Colunas("TPDOCUMENT CDPRALM DTVERORCA CDORGAO CDUNIDADE DTCOMPFPAG TPFOPAGAME DTEMISFPAG CDCPFAGENT FRMINGRESS TIPOVINCUL "
+                 "NUEXPENOME CDITEMREMU VLITEMREMU CLASSIITEM DTREFEDOCU CARGA_HORARIA")},
+    };
+    return arquivos;
+}
+
+QStringList ItensMesFolha()
+{
+    static const char *const nomes[] = {"Janeiro", "Fevereiro", "Março", "Abril", "Maio", "Junho",
+                                        "Julho", "Agosto", "Setembro", "Outubro", "Novembro", "Dezembro"};
+    QStringList itens;
+    for (int i = 0; i < 12; ++i)
+        itens << QStringLiteral("%1 - %2").arg(i + 1, 2, 10, QLatin1Char('0')).arg(QString::fromUtf8(nomes[i]));
+    return itens;
+}
+
+QString ReferenciaFolha(int ano, int mes) { return QStringLiteral("%1%2").arg(ano).arg(mes, 2, 10, QLatin1Char('0')); }
+
+QString NomeArquivoFolha(const QString &pasta, const QString &prefixo, int ano, int mes)
+{
+    // A folder typed without its final separator still names the folder the files are in.
+    return QDir(pasta.trimmed()).filePath(prefixo + ReferenciaFolha(ano, mes) + QStringLiteral(".CPF"));
+}
+
+QString LimpaCampoFolha(const QString &campo)
+{
+    // The payroll system's files have always been read this way ("Rua A, 10" is stored as
+    // "Rua A 10"); the writers and the court's checks expect it.
+    QString valor = campo;
+    const qsizetype virgula = valor.indexOf(QLatin1Char(','));
+    if (virgula >= 0)
+        valor.remove(virgula, 1);
+    return valor.trimmed();
+}
+
+// ---------------------------------------------------------------------------------------
+
+TImportacaoFolha::TImportacaoFolha(fb::Connection &conexao, int Ano, int Mes, bool ExcluirImportados)
+    : conexao_(conexao), ano_(Ano), mes_(Mes), excluir_(ExcluirImportados)
+{
+}
+
+ResultadoArquivoFolha TImportacaoFolha::ImportaArquivo(size_t indice, const QString &pasta)
+{
+    const ArquivoFolha &def = ArquivosFolha().at(indice);
+    ResultadoArquivoFolha r;
+    r.arquivo = NomeArquivoFolha(pasta, def.prefixo, ano_, mes_);
+    if (!QFileInfo(r.arquivo).isFile())
+        return r;
+
+    const QString referencia = ReferenciaFolha(ano_, mes_);
+    int linha = 0;
+    try {
+        QFile arquivo(r.arquivo);
+        if (!arquivo.open(QIODevice::ReadOnly))
+            throw FalhaArquivo{QStringLiteral("o arquivo não pôde ser aberto: ") + arquivo.errorString()};
+        const QByteArray bytes = arquivo.readAll();
+        arquivo.close();
+        // Read in another code page the names would be stored garbled.
+        qsizetype onde = -1;
+        switch (cp1252::checkText(bytes, &onde)) {
+        case cp1252::TextCheck::Utf8:
+            throw FalhaArquivo{QStringLiteral("o arquivo está gravado em UTF-8 e a importação lê texto Windows-1252 (ANSI)")};
+        case cp1252::TextCheck::Undefined:
+            linha = int(LinhasDoArquivo(bytes.left(onde + 1)).size());
+            throw FalhaArquivo{QStringLiteral("o byte 0x%1 não é um caractere Windows-1252 (ANSI)")
+                                   .arg(QString::number(uchar(bytes.at(onde)), 16).toUpper())};
+        case cp1252::TextCheck::Ok:
+            break;
+        }
+        const QStringList linhas = LinhasDoArquivo(bytes);
+
+        if (!conexao_.connected())
+            conexao_.open();
+        fb::Transaction tx(conexao_);
+        bool existe = false;
+        {
+            fb::Statement st(tx, QStringLiteral("SELECT FIRST 1 1 FROM %1 WHERE DTREFEDOCU = :REF").arg(def.tabela));
+            st.setParam(QStringLiteral("REF"), referencia);
+            st.execute();
+            existe = st.next();
+            st.close();
+        }
+        if (existe) {
+            if (!excluir_) {
+                r.situacao = SituacaoArquivoFolha::JaImportado;
+                return r;
+            }
+            fb::Statement apaga(tx, QStringLiteral("DELETE FROM %1 WHERE DTREFEDOCU = :REF").arg(def.tabela));
+            apaga.setParam(QStringLiteral("REF"), referencia);
+            apaga.execute();
+        }
+
+        QStringList marcadores;
+        for (qsizetype i = 0; i < def.colunas.size(); ++i)
+            marcadores << QStringLiteral("?");
+        fb::Statement insere(tx, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                     .arg(def.tabela, def.colunas.join(QStringLiteral(", ")), marcadores.join(QStringLiteral(", "))));
+        for (const QString &texto : linhas) {
+            ++linha;
+            const QStringList campos = SeparaCamposImportacao(texto);
+            if (campos.size() < def.colunas.size())
+                throw FalhaArquivo{QStringLiteral("a linha tem %1 campos e são esperados %2").arg(campos.size()).arg(def.colunas.size())};
+            for (int i = 0; i < def.colunas.size(); ++i) {
+                const QString valor = i + 1 == def.campoComoLido ? campos.at(i) : LimpaCampoFolha(campos.at(i));
+                insere.setParam(i, valor.isEmpty() ? QVariant() : QVariant(valor));
+            }
+            insere.execute();
+        }
+        linha = 0;
+        tx.commit();
+        r.situacao = SituacaoArquivoFolha::Importado;
+        r.registros = int(linhas.size());
+        return r;
+    } catch (const FalhaArquivo &f) {
+        r.erro = f.motivo;
+    } catch (const std::exception &e) {
+        r.erro = MensagemExcecao(e);
+    }
+    r.situacao = SituacaoArquivoFolha::Erro;
+    QString onde = QStringLiteral("Arquivo: ") + QDir::toNativeSeparators(r.arquivo);
+    if (linha > 0)
+        onde += QStringLiteral("\rLinha %1: ").arg(linha);
+    else
+        onde += QStringLiteral("\r");
+    r.erro = onde + r.erro + QStringLiteral("\r\rA tabela %1 ficou como estava.").arg(def.tabela);
+    return r;
+}
+
+std::vector<ResultadoArquivoFolha> TImportacaoFolha::Importa(const QString &pasta,
+                                                             const std::function<void(size_t, const ResultadoArquivoFolha &)> &Depois)
+{
+    std::vector<ResultadoArquivoFolha> resultados;
+    for (size_t i = 0; i < ArquivosFolha().size(); ++i) {
+        resultados.push_back(ImportaArquivo(i, pasta));
+        if (Depois)
+            Depois(i, resultados.back());
+        if (resultados.back().situacao == SituacaoArquivoFolha::Erro)
+            break;
+    }
+    return resultados;
+}
