@@ -11,6 +11,7 @@
 #include "PrincipalPRALM.h"
 #include "SqlQuery.h"
 #include "UGerarArquivoTXT.h"
+#include "UFolha.h"
 #include "UGestores.h"
 #include "UImportaFolha.h"
 #include "funcoes.h"
@@ -74,6 +75,7 @@ int main(int argc, char **argv)
         // built (DefineTela, DefineTelaMdi); their actions stay disabled until then.
         janela.DefineTelaMdi(janela.AcGerar, [] { return new TfrmGeraArquivoTXT; });
         janela.DefineTela(janela.AcCadGestores, [] { return new TfrmGestores; });
+        janela.DefineTela(janela.AcRelFolha, [] { return new TFrmFolha; });
         janela.DefineTela(janela.ImportaoArquivosdaFolhadePagto1, [] { return new TfrmImportaFolha; });
 
         TModulosIniciais modulos;
