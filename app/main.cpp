@@ -11,6 +11,7 @@
 #include "PrincipalPRALM.h"
 #include "SqlQuery.h"
 #include "UGerarArquivoTXT.h"
+#include "UComparaFolha.h"
 #include "UFolha.h"
 #include "UGestores.h"
 #include "UImportaFolha.h"
@@ -77,6 +78,7 @@ int main(int argc, char **argv)
         janela.DefineTela(janela.AcCadGestores, [] { return new TfrmGestores; });
         janela.DefineTela(janela.AcRelFolha, [] { return new TFrmFolha; });
         janela.DefineTela(janela.ImportaoArquivosdaFolhadePagto1, [] { return new TfrmImportaFolha; });
+        janela.DefineTela(janela.CompararArquivoExternodaFolhadePagamento1, [] { return new TfrmComparaFolha; });
 
         TModulosIniciais modulos;
         DefineModulosIniciais(modulos);

@@ -1,0 +1,75 @@
+#include "uCopiaArquivo.h"
+
+#include "funcoes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TfrmCopiaArquivo::TfrmCopiaArquivo(const QString &origem, const QString &destino, QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmCopiaArquivo"));
+    setWindowTitle(QStringLiteral("Copiar Arquivo para Diretório de Exportação"));
+    auto *coluna = new QVBoxLayout(this);
+    coluna->addWidget(new QLabel(QStringLiteral("Copiar Arquivo de Orgem para Destino")));
+    auto grupo = [&](const QString &titulo, QLineEdit *&edit, const QString &texto) {
+        auto *caixa = new QGroupBox(titulo);
+        edit = new QLineEdit(texto);
+        (new QVBoxLayout(caixa))->addWidget(edit);
+        coluna->addWidget(caixa);
+    };
+    grupo(QStringLiteral(" Origem do Arquivo "), edOrigem, origem);
+    grupo(QStringLiteral(" Destino do Arquivo "), edDestino, destino);
+    edOrigem->setObjectName(QStringLiteral("edOrigem"));
+    edDestino->setObjectName(QStringLiteral("edDestino"));
+    btnCopiar = new QPushButton(QStringLiteral("Copiar Arquivo"));
+    btnCopiar->setObjectName(QStringLiteral("btnCopiar"));
+    btnFechar = new QPushButton(QStringLiteral("Fechar"));
+    btnFechar->setObjectName(QStringLiteral("btnFechar"));
+    connect(btnCopiar, &QPushButton::clicked, this, &TfrmCopiaArquivo::Copiar);
+    connect(btnFechar, &QPushButton::clicked, this, &QDialog::reject);
+    auto *botoes = new QHBoxLayout;
+    botoes->addStretch(1);
+    botoes->addWidget(btnCopiar);
+    botoes->addWidget(btnFechar);
+    coluna->addLayout(botoes);
+    resize(520, 220);
+}
+
+void TfrmCopiaArquivo::Copiar()
+{
+    const QString origem = edOrigem->text().trimmed();
+    const QString destino = edDestino->text().trimmed();
+    if (origem.isEmpty() || !QFileInfo(origem).isFile()) {
+        MensagemOk(QStringLiteral("Arquivo de Origem Não Encontrado!"));
+        return;
+    }
+    const QFileInfo alvo(destino);
+    const QString pasta = alvo.absolutePath();
+    if (!QFileInfo(pasta).isDir() && !QDir().mkdir(pasta)) {
+        MensagemOk(QStringLiteral("Não foi possível criar a pasta de destino:\r") + QDir::toNativeSeparators(pasta), TipoMensagem::Erro);
+        return;
+    }
+    // Copied under a temporary name first, so that a failed copy never leaves half a file
+    // where the court's files are taken from.
+    const QString temporario = alvo.absoluteFilePath() + QStringLiteral(".tmp");
+    QFile::remove(temporario);
+    bool ok = QFile::copy(origem, temporario);
+    if (ok) {
+        QFile::remove(alvo.absoluteFilePath());
+        ok = QFile::rename(temporario, alvo.absoluteFilePath());
+    }
+    if (!ok) {
+        QFile::remove(temporario);
+        MensagemOk(QStringLiteral("Não foi possível copiar o arquivo para:\r") + QDir::toNativeSeparators(alvo.absoluteFilePath()),
+                   TipoMensagem::Erro);
+        return;
+    }
+    MensagemOk(QStringLiteral("Arquivo Copiado Com Sucesso!"), TipoMensagem::Informacao);
+}
