@@ -393,14 +393,6 @@ private:
     void GeraArquivo402();
     void GeraArquivo403();
     void GeraArquivo404();
-    // The documents of a receipt in 401 and 403: means code, bank, document number and the
-    // contributor's kind, document and name.
-    struct DocumentoReceita {
-        QString meio, banco, documento, tipo, cpfCnpj, nome;
-    };
-    static DocumentoReceita DocumentoDaReceita(bool orcamentaria, const QString &balcoConta, const QString &banco,
-                                               const QString &cheque, const QString &nlanc, const QString &insmf,
-                                               const QString &nome);
     // The check of 401's total against the total of field 12 of 301, made when 301 was written
     // in this run.
     void ConfereTotalCom301(qint64 centavos401);

@@ -447,8 +447,12 @@ void TDM_GerarArquivos::ExecutaGrupos()
         VarTipoBal = tipo == 0 ? QStringLiteral("C") : tipo == 1 ? QStringLiteral("P") : tipo == 2 ? QStringLiteral("G") : QString();
         NaoGeradoPorEsteModulo(QStringLiteral("CheckBAL"));
     }
-    if (grupo("CheckDCR"))
-        NaoGeradoPorEsteModulo(QStringLiteral("CheckDCR"));
+    if (grupo("CheckDCR")) {
+        GeraArquivo401();
+        GeraArquivo402();
+        GeraArquivo403();
+        GeraArquivo404();
+    }
     if (grupo("CheckLCO")) {
         GeraArquivo501();
         GeraArquivo502();

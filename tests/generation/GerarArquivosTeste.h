@@ -141,6 +141,7 @@ public:
         e_.EscreveArquivo(sql, porRegistro, obrigatorio);
     }
     void GravaCampos(const QStringList &campos) { e_.GravaCampos(campos); }
+    void GeraArquivo401() { e_.GeraArquivo401(); }
     // Drops the file the gate opened, as a run that stops before closing it does.
     void DescartaArquivo() { e_.ArqTXT.reset(); }
     // Runs a step under the run's guard of the file being written.
