@@ -230,6 +230,8 @@ void TDM_GerarArquivos::GeraArquivo403()
 
 void TDM_GerarArquivos::GeraArquivo404()
 {
+    // Only items with an extra-budget account: the item names its account in FICHA_EXTRA (its
+    // own number is no account's, and would match an unrelated one or none).
     if (!VerificaArquivo(QStringLiteral("404"), QStringLiteral("AX.DCR"), QStringLiteral("UG"), QStringLiteral("CA"),
                          QStringLiteral("PR"), QStringLiteral("E"), QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("-"),
                          QStringLiteral("ANULAÇÕES DE TALÕES DE RECEITAS  EXTRA-ORÇAMENTÁRIAS")))
@@ -241,7 +243,7 @@ void TDM_GerarArquivos::GeraArquivo404()
                        "INNER JOIN RECDIS R ON R.FICHA      = A.FICHA "
                        "INNER JOIN TABEMPRESA E ON E.EMPRESA    = R.EMPRESA "
                        "INNER JOIN DESCON C ON C.CONTA      = A.CONTA "
-                       "INNER JOIN EXTRA X ON X.EXTRA      = R.FICHA "
+                       "INNER JOIN EXTRA X ON X.EXTRA      = R.FICHA_EXTRA "
                        "WHERE (R.EXTRA = 'S')") +
         periodo(QStringLiteral("A.DTLAN"), SDtIni, SDtFim) + QStringLiteral(" AND E.EMPRESA IN ") + FiltroEntidades() +
         QStringLiteral(" AND (A.VAREC < 0) GROUP BY 1,2,3,4,5,6,7,8,9,10 ORDER BY 1,2,4,6,7,8,9,3,5,10");
