@@ -119,6 +119,7 @@ public:
         previdencia();
         GeraReceitasLicitacoesCreditos(tx_, ano_, escala_);
         GeraDocumentosDespesa(tx_, ano_, escala_);
+        GeraOrcamento(tx_, ano_, escala_);
         responsaveis();
         GeraPatrimonio(tx_, ano_, escala_);
         tx_.commit();

@@ -25,4 +25,12 @@ void GeraPatrimonio(fb::Transaction &tx, int ano, int escala);
 // allocations, bank accounts, creditors, processes and commitments already written in tx.
 void GeraDocumentosDespesa(fb::Transaction &tx, int ano, int escala);
 
+// The approved budget (law, revenue and expense budgets, projects, programmes) and two
+// withholding accounts, each with its extra-budget allocation and revenue item numbered as the
+// account, their receipts and their payments over by cheque. Reads back the allocations,
+// revenue items, bank accounts, creditors, commitments and appropriation changes already
+// written in tx. Above escala 1 it adds allocations with movements of their own, so that a
+// large scale has thousands of them.
+void GeraOrcamento(fb::Transaction &tx, int ano, int escala);
+
 }  // namespace demo
