@@ -107,6 +107,10 @@ void TDM_GerarArquivos::IniciaBarra()
     CacheVALOR2 = 0;
     Quant = 1;
     registrosLidos_ = 0;
+    // A finding logged before a file's first line carries no line, not the last file's.
+    LinhaATUAL.clear();
+    camposLinha_.clear();
+    linhaMontada_ = true;
     dm->cdsAux.First();
 }
 

@@ -132,6 +132,32 @@ public:
         return l;
     }
 
+    // The log as "TIPO|SEQ|CORRIGIR|LINHA" entries: LINHA is the line the finding was logged with.
+    QStringList LogComLinha() const
+    {
+        QStringList l;
+        ClientDataSet &cds = motor->CdsLOG;
+        for (cds.First(); !cds.Eof(); cds.Next())
+            l << QStringLiteral("%1|%2|%3|%4")
+                     .arg(cds.FieldByName(QStringLiteral("TIPO")).AsString(), cds.FieldByName(QStringLiteral("SEQ")).AsString(),
+                          cds.FieldByName(QStringLiteral("CORRIGIR")).AsString(), cds.FieldByName(QStringLiteral("LINHA")).AsString());
+        return l;
+    }
+
+    // The cover-letter rows as "CODIGO:ORDEM:LINHAS:VALOR:OBS" entries.
+    QStringList Oficio() const
+    {
+        QStringList l;
+        ClientDataSet &cds = motor->cdsOficio;
+        for (cds.First(); !cds.Eof(); cds.Next())
+            l << QStringLiteral("%1:%2:%3:%4:%5")
+                     .arg(cds.FieldByName(QStringLiteral("CODIGO")).AsString(), cds.FieldByName(QStringLiteral("ORDEM")).AsString(),
+                          cds.FieldByName(QStringLiteral("LINHAS")).AsString(),
+                          QString::number(cds.FieldByName(QStringLiteral("VALOR")).AsFloat(), 'f', 2),
+                          cds.FieldByName(QStringLiteral("OBS")).AsString());
+        return l;
+    }
+
     QTemporaryDir exe;
     QTemporaryDir saida;
     TestDatabase base{2026};
