@@ -271,8 +271,9 @@ private:
     void ExecutaGrupos();
     void MontaEtiqueta();
     void ProcessaMensagens();
-    // The layouts of a group whose writers this module does not have yet.
-    void NaoGeradoPorEsteModulo(const QString &grupo);
+    // The layouts of a group whose writers this module does not have yet; `feitos` are the
+    // codes of the group that have their writer.
+    void NaoGeradoPorEsteModulo(const QString &grupo, const QStringList &feitos = {});
 
     // -----------------------------------------------------------------------------------------
     // The gate and the writer skeleton (uDM_GerarArquivos_Arquivo.cpp)
@@ -452,6 +453,27 @@ private:
     QString AnoMes() const;
     QString IdEmpenho(const QString &meio) const;
     QString Periodo(const QString &coluna) const;
+
+    // Writers of the budget (uDM_GerarArquivos_ORC.cpp)
+    bool PortaOrcamento(const QString &codigo, const QString &arquivo, const QString &descricao);
+    static QStringList EspecificacaoFonte(const QString &especificacao);
+    void VerificaOrgaoUnidade(const QString &orgao, const QString &unidade);
+    QStringList CamposProjeto();
+    void GeraArquivo200();
+    void GeraArquivo201();
+    void GeraArquivo202();
+    void GeraArquivo203();
+    void GeraArquivo204();
+    void GeraArquivo205();
+
+    // Writers of the budget trial balances (uDM_GerarArquivos_BAL.cpp)
+    bool PortaBalancete(const QString &codigo, const QString &arquivo, const QString &resp1, const QString &resp2,
+                        const QString &descricao);
+    QStringList PrefixoBalancete(const QString &orgao, const QString &unidade) const;
+    void GeraArquivo301();
+    void GeraArquivo302();
+    void GeraArquivo303();
+    void GeraArquivo304();
 
     // Per-file state
     QString CodARQ, DescrARQ, NomeARQ, STATUS_TXT, LinhaATUAL;

@@ -68,7 +68,7 @@ QString TDM_GerarArquivos::CodigoInteiro(const QString &valor, int seq, const QS
 }
 
 void TDM_GerarArquivos::EscreveArquivo(const QString &sql, const std::function<void()> &porRegistro,
-                                       const QString &solucaoObrigatorio, const double *totalOficio)
+                                       const QString &solucaoObrigatorio)
 {
     EscreveArquivo(sql, porRegistro, [this] { AdicionaOficio(1, QString(), 0); }, solucaoObrigatorio);
 }
