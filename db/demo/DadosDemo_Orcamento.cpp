@@ -92,7 +92,7 @@ private:
             codigo({l[0], l[1]});
 
         Tabela programa(tx_, QStringLiteral("TABPROGRAMA"), colunas("PROGRAMA NOME"));
-        Tabela projeto(tx_, QStringLiteral("TABPROJATIV"), colunas("PROJATIV NOME INDICADOR"));
+        fb::Statement projeto(tx_, QStringLiteral("UPDATE TABPROJATIV SET INDICADOR = ? WHERE PROJATIV = ?"));
         QStringList programas, projetos;
         for (const Dotacao &d : dotacoes_) {
             if (!programas.contains(d.programa)) {
@@ -101,14 +101,13 @@ private:
             }
             if (!projetos.contains(d.projativ)) {
                 projetos << d.projativ;
-                const bool obra = d.projativ.startsWith(QLatin1Char('1'));
-                const QString nome = (obra ? QStringLiteral("Aquisição de Equipamentos e Obras - %1") : QStringLiteral("Manutenção das Atividades - %1"))
-                                         .arg(d.nomeUnidade);
                 // Some projects have no indicator of their own: the file carries their name.
                 const QVariant indicador = projetos.size() % 4 == 0
                                                ? QVariant()
                                                : QVariant(QStringLiteral("Percentual de metas físicas cumpridas por %1 no exercício").arg(d.nomeUnidade));
-                projeto({d.projativ, nome, indicador});
+                projeto.setParam(0, indicador);
+                projeto.setParam(1, d.projativ);
+                projeto.execute();
             }
         }
     }

@@ -174,6 +174,7 @@ COMMIT;
 CREATE TABLE TABPROJATIV (
     PROJATIV  VARCHAR(4)   NOT NULL,
     NOME      VARCHAR(80),
+    INDICADOR VARCHAR(500),             -- what the project or activity is measured by
     CONSTRAINT PK_TABPROJATIV PRIMARY KEY (PROJATIV)
 );
 

@@ -1,6 +1,6 @@
 /*
  * The approved budget and its movements, as the accounting suite keeps them: the budget law's
- * parameters, the revenue and expense budgets, the names of revenues, projects and programmes,
+ * parameters, the revenue and expense budgets, the names of revenues and programmes,
  * the resource kinds and codes, and the procedure that gives each revenue item its month.
  */
 
@@ -55,14 +55,6 @@ CREATE TABLE DESORC (
     CONSTRAINT PK_DESORC PRIMARY KEY (ID)
 );
 CREATE INDEX IX_DESORC_EMPRESA ON DESORC (EMPRESA);
-
-/* Projects and activities (kind and number, "2001"), with the text of their indicator. */
-CREATE TABLE TABPROJATIV (
-    PROJATIV   VARCHAR(4)   NOT NULL,
-    NOME       VARCHAR(150),
-    INDICADOR  VARCHAR(500),
-    CONSTRAINT PK_TABPROJATIV PRIMARY KEY (PROJATIV)
-);
 
 /* Government programmes. */
 CREATE TABLE TABPROGRAMA (
