@@ -129,22 +129,26 @@ QDate dataDoLiteral(const QString &literal)
 
 // The grouped fetch: per kind of movement one query over the entities' allocations up to the
 // end of the month, every value of the kind a conditional sum, grouped by the allocation keys.
+QString sqlAgrupada(const Movimento &m, const QString &empresas)
+{
+    QString sql = QStringLiteral("SELECT ") + colunasChaveD();
+    for (const Movimento::Coluna &c : m.colunas) {
+        QString cond = QLatin1String(c.condicao);
+        if (c.mes)
+            cond += QStringLiteral(" AND ") + QLatin1String(m.data) + QStringLiteral(" >= :INI");
+        if (c.soMes)
+            cond += QStringLiteral(" AND ") + QLatin1String(c.soMes);
+        sql += QStringLiteral(", SUM(CASE WHEN %1 THEN %2 ELSE 0 END)").arg(cond, QLatin1String(m.valor));
+    }
+    return sql + QLatin1Char(' ') + QLatin1String(m.from) + QLatin1String(kFontes) + QStringLiteral("WHERE ") + QLatin1String(m.data) +
+           QStringLiteral(" <= :FIM AND D.EMPRESA IN (") + empresas + QStringLiteral(") GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11");
+}
+
 QHash<QString, Valores> movimentosAgrupados(fb::Connection &conn, const QString &empresas, const QDate &ini, const QDate &fim)
 {
     QHash<QString, Valores> resultado;
     for (const Movimento &m : movimentos()) {
-        QString sql = QStringLiteral("SELECT ") + colunasChaveD();
-        for (const Movimento::Coluna &c : m.colunas) {
-            QString cond = QLatin1String(c.condicao);
-            if (c.mes)
-                cond += QStringLiteral(" AND ") + QLatin1String(m.data) + QStringLiteral(" >= :INI");
-            if (c.soMes)
-                cond += QStringLiteral(" AND ") + QLatin1String(c.soMes);
-            sql += QStringLiteral(", SUM(CASE WHEN %1 THEN %2 ELSE 0 END)").arg(cond, QLatin1String(m.valor));
-        }
-        sql += QLatin1Char(' ') + QLatin1String(m.from) + QLatin1String(kFontes) + QStringLiteral("WHERE ") + QLatin1String(m.data) +
-               QStringLiteral(" <= :FIM AND D.EMPRESA IN (") + empresas + QStringLiteral(") GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11");
-        fb::Statement st(conn, sql);
+        fb::Statement st(conn, sqlAgrupada(m, empresas));
         st.setParam(QStringLiteral("INI"), ini);
         st.setParam(QStringLiteral("FIM"), fim);
         st.execute();
@@ -268,6 +272,14 @@ private:
 
 }  // namespace
 
+QStringList TBalanceteDespesa::SqlMovimentos(const QString &empresas)
+{
+    QStringList l;
+    for (const Movimento &m : movimentos())
+        l << sqlAgrupada(m, empresas);
+    return l;
+}
+
 QString TBalanceteDespesa::SqlDotacoes(const QString &empresas)
 {
     return QStringLiteral("SELECT D.ORGAO, D.UNIDADE, E.EMPRESA, D.FUNCAO, D.SUBFUNCAO, D.PROGRAMA, D.PROJATIV, D.ACAO, D.CATEC, ") +
@@ -291,16 +303,19 @@ void TBalanceteDespesa::GeraQuadro(ClientDataSet &cds, const QString &empresas, 
     const QDate fim = dataDoLiteral(VarDtFim);
     const QString referencia = VarDtIni.mid(7, 4) + VarDtIni.mid(4, 2);
 
-    cds.Close();
-    if (cds.FieldDefs().Count() > 0) {
-        cds.Open();
+    // A dataset already built keeps its fields and is emptied; otherwise it is defined and
+    // created (the result has no provider to open it from).
+    if (cds.Active() && cds.FieldDefs().Count() > 0) {
+        cds.SetIndexFieldNames(QString());
         cds.EmptyDataSet();
     } else {
-        defineCampos(cds);
+        cds.Close();
+        if (cds.FieldDefs().Count() == 0)
+            defineCampos(cds);
         cds.CreateDataSet();
     }
-    cds.SetIndexFieldNames(QString());
-    cds.Open();
+    if (!cds.Active())
+        cds.Open();
 
     ClientDataSet &dotacoes = dm->cdsClasse;
     dotacoes.Close();

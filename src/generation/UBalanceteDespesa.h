@@ -6,6 +6,7 @@
 #include "ClientDataSet.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -30,4 +31,6 @@ public:
 
     // The text of the allocation query for the entity list.
     static QString SqlDotacoes(const QString &empresas);
+    // The grouped movement queries for the entity list, with the month as :INI and :FIM.
+    static QStringList SqlMovimentos(const QString &empresas);
 };
