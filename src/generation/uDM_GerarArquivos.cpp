@@ -39,9 +39,25 @@ int posicao(const QProgressBar *barra)
     return qMax(barra->value(), barra->minimum());
 }
 
+// Qt draws a bar whose maximum is its minimum as "busy", an endless animation: a total of no
+// parts is shown as an empty bar of one part, and positions stay within the total given.
+const char *const kTotalPartes = "totalPartes";
+
+int totalPartes(const QProgressBar *barra)
+{
+    const QVariant total = barra->property(kTotalPartes);
+    return total.isValid() ? total.toInt() : barra->maximum();
+}
+
+void defineTotal(QProgressBar *barra, int total)
+{
+    barra->setProperty(kTotalPartes, total);
+    barra->setMaximum(qMax(total, barra->minimum() + 1));
+}
+
 void posiciona(QProgressBar *barra, int partes)
 {
-    barra->setValue(qBound(barra->minimum(), partes, qMax(barra->minimum(), barra->maximum())));
+    barra->setValue(qBound(barra->minimum(), partes, qMax(barra->minimum(), totalPartes(barra))));
 }
 
 void acaoPagina(const QString &acao, QObject *controle, const QVariant &valor)
@@ -63,7 +79,7 @@ void acaoBarra(const QString &acao, QObject *controle, const QVariant &valor, QV
         return;
     if (acao == u"ATRIB_TOTAL") {
         const int antes = posicao(barra);
-        barra->setMaximum(valor.toInt());
+        defineTotal(barra, valor.toInt());
         posiciona(barra, antes);
     } else if (acao == u"ATRIB_PARCIAL") {
         posiciona(barra, valor.toInt());

@@ -85,10 +85,13 @@ TEST_F(AcaoTelaTest, EveryKindAndActionOfTheTable)
         {"BARRA", "INC", t.ProgTotal, {}, [&](const QVariant &) { EXPECT_EQ(tela.ProgTotal->value(), 3); }},
         {"BARRA", "PEGA_POSICAO", t.ProgTotal, {}, [&](const QVariant &r) { EXPECT_EQ(r, QVariant(3)); }},
         {"BARRA", "ATRIB_PARCIAL", t.ProgTotal, 0, [&](const QVariant &) { EXPECT_EQ(tela.ProgTotal->value(), 0); }},
+        // A total of no parts is an empty bar, never Qt's endless "busy" animation (0 of 0).
         {"BARRA", "ATRIB_TOTAL", t.ProgParcial, 0, [&](const QVariant &) {
-             EXPECT_EQ(tela.ProgParcial->maximum(), 0);
+             EXPECT_GT(tela.ProgParcial->maximum(), tela.ProgParcial->minimum());
              EXPECT_EQ(tela.ProgParcial->value(), 0);
          }},
+        {"BARRA", "INC", t.ProgParcial, {}, [&](const QVariant &) { EXPECT_EQ(tela.ProgParcial->value(), 0); }},
+        {"BARRA", "PEGA_POSICAO", t.ProgParcial, {}, [&](const QVariant &r) { EXPECT_EQ(r, QVariant(0)); }},
         {"LABEL", "ATRIBUIR", t.Status, QStringLiteral(" 101 - GESTORES "),
          [&](const QVariant &) { EXPECT_EQ(tela.Status->text(), QStringLiteral(" 101 - GESTORES ")); }},
         {"LABEL", "PEGA_TEXTO", t.Status, {}, [&](const QVariant &r) { EXPECT_EQ(r, QVariant(QStringLiteral(" 101 - GESTORES "))); }},

@@ -268,6 +268,11 @@ TEST_F(TelaComBanco, ARefusedRunEndsSilentlyAfterTheEnginesMessage)
     EXPECT_TRUE(f.btnGeraArq->isEnabled());
     EXPECT_EQ(f.Motor()._QtdProc, 0);
     EXPECT_FALSE(QFileInfo::exists(saida.filePath(QStringLiteral("PAAAA"))));
+    // Both bars show an empty determinate range, not Qt's "busy" animation.
+    for (const QProgressBar *b : {f.ProgTotal, f.ProgParcial}) {
+        EXPECT_GT(b->maximum(), b->minimum()) << b->objectName().toStdString();
+        EXPECT_EQ(b->value(), b->minimum()) << b->objectName().toStdString();
+    }
 }
 
 TEST_F(TelaComBanco, ARunThatFailsGoesToTheApplicationsHandlerAndGivesTheButtonsBack)
