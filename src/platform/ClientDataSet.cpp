@@ -483,6 +483,7 @@ void ClientDataSet::closeInternal(bool writeFile)
     bof_ = eof_ = true;
     state_ = DataSetState::Inactive;
     notify(DataSetEvent::Closed);
+    runHook(AfterClose);
 }
 
 void ClientDataSet::Close()

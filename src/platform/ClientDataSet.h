@@ -341,6 +341,7 @@ public:
     // A handler that throws EAbort stops the operation: the dataset stays as it was and the
     // EAbort goes on to the caller, which lets it pass without a message.
     std::function<void(ClientDataSet &)> AfterOpen;
+    std::function<void(ClientDataSet &)> AfterClose;
     std::function<void(ClientDataSet &)> BeforePost;
     std::function<void(ClientDataSet &)> AfterPost;
     std::function<void(ClientDataSet &)> BeforeInsert;

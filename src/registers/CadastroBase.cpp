@@ -86,6 +86,12 @@ void TDM_Cadastro::DefineLista(ClientDataSet &lista, std::function<void(const QS
         if (mostraContagem)
             mostraContagem(TextoContagemRegistros(ds.RecordCount()));
     };
+    // A list that could not be reopened (a search the database refused) shows no rows, and
+    // the count says so rather than keeping the last one.
+    lista.AfterClose = [mostraContagem](ClientDataSet &) {
+        if (mostraContagem)
+            mostraContagem(TextoContagemRegistros(0));
+    };
 }
 
 void TDM_Cadastro::InsereRegistro(const QStringList &parametrosChave)

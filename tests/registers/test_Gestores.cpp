@@ -184,6 +184,9 @@ TEST_F(Gestores, SearchByNameOrCodeWithTheTextAsAValue)
     EXPECT_THROW(m._Pesquisar(QString(), 1), EAbort);
     EXPECT_EQ(Caixas(), QStringList{QStringLiteral("Atenção! Informe o filtro da pesquisa!")});
     EXPECT_ANY_THROW(m._Pesquisar(QStringLiteral("abc"), 0));
+    // The grid is empty then, and the count says so.
+    EXPECT_FALSE(m.cdsLista.Active());
+    EXPECT_EQ(f.pnMsg->text(), QStringLiteral(".: 0 Registros encontrados."));
 }
 
 TEST_F(Gestores, TheUnitCodeIsCheckedAndTheLookupFillsIt)
