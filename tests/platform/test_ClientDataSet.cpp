@@ -7,6 +7,8 @@
 
 #include <QTemporaryDir>
 
+#include <map>
+
 namespace {
 
 // CODIGO integer (required), NOME text 20, VALOR currency, DATA date, ATIVO boolean, OBS memo.
@@ -459,6 +461,10 @@ TEST_F(DataSetFilterTest, ExpressionsSelectTheRecords)
     };
     const Case cases[] = {
         {QStringLiteral("NOME = 'ERRO'"), 0, {1}},
+        // trailing blanks do not count, as in the database
+        {QStringLiteral("NOME = 'ERRO '"), 0, {1}},
+        {QStringLiteral("NOME = 'ERRO   '"), 0, {1}},
+        {QStringLiteral("NOME = ' ERRO'"), 0, {}},
         {QStringLiteral("nome = 'erro'"), 0, {}},
         {QStringLiteral("nome = 'erro'"), FilterCaseInsensitive, {1}},
         {QStringLiteral("NOME <> 'ERRO'"), 0, {2, 3, 4}},  // NULL is neither equal nor different
@@ -546,6 +552,19 @@ TEST_F(DataSetTest, IndexFieldNamesSortsStablyAndKeepsTheCurrentRecord)
 
     ds.SetIndexFieldNames(QString());
     EXPECT_EQ(codes(), (Codes{1, 2, 3, 4, 5}));
+
+    // Enough rows that a sort which is not stable would mix the ties (short runs are sorted
+    // in place by insertion, stable by chance): within each name the codes stay in order.
+    for (int codigo = 6; codigo <= 60; ++codigo)
+        add(codigo, codigo % 3 == 0 ? QStringLiteral("Banco") : QStringLiteral("Caixa"), codigo % 7);
+    ds.SetIndexFieldNames(QStringLiteral("NOME"));
+    std::map<QString, int> ultimo;
+    for (ds.First(); !ds.Eof(); ds.Next()) {
+        const QString nome = ds.FieldByName(QStringLiteral("NOME")).AsString();
+        const int codigo = ds.FieldByName(QStringLiteral("CODIGO")).AsInteger();
+        EXPECT_GT(codigo, ultimo[nome]) << nome.toStdString();
+        ultimo[nome] = codigo;
+    }
 }
 
 TEST_F(DataSetTest, NamedIndexesSortDescendingOrIgnoringCase)

@@ -129,8 +129,9 @@ TEST(DataPacketXmlTest, ReadsPacketsInTheWindowsCodePage)
         "<FIELD attrname=\"CODIGO\" fieldtype=\"string\" WIDTH=\"20\"/>"
         "<FIELD attrname=\"DESCRICAO\" fieldtype=\"string\" WIDTH=\"250\"/>"
         "<FIELD attrname=\"QTD\" fieldtype=\"i2\"/>"
+        "<FIELD attrname=\"NOME\" fieldtype=\"string.uni\" WIDTH=\"80\"/>"
         "</FIELDS><PARAMS/></METADATA><ROWDATA>"
-        "<ROW CODIGO=\"1001\" DESCRICAO=\"Educa\xe7\xe3o \x96 \x80 10\" QTD=\"3\"/>"
+        "<ROW CODIGO=\"1001\" DESCRICAO=\"Educa\xe7\xe3o \x96 \x80 10\" QTD=\"3\" NOME=\"Jo\xe3o\"/>"
         "</ROWDATA></DATAPACKET>";
     const QByteArray headers[] = {
         "<?xml version=\"1.0\" standalone=\"yes\"?>",
@@ -144,6 +145,9 @@ TEST(DataPacketXmlTest, ReadsPacketsInTheWindowsCodePage)
         EXPECT_EQ(ds.FieldByName(QStringLiteral("DESCRICAO")).AsString(), QStringLiteral("Educação – € 10"));
         EXPECT_EQ(ds.FieldByName(QStringLiteral("QTD")).DataType(), DataSetFieldType::SmallInt);
         EXPECT_EQ(ds.FieldByName(QStringLiteral("CODIGO")).Size(), 20);
+        // A wide-character text counts two bytes per character in its width.
+        EXPECT_EQ(ds.FieldByName(QStringLiteral("NOME")).Size(), 40);
+        EXPECT_EQ(ds.FieldByName(QStringLiteral("NOME")).AsString(), QStringLiteral("João"));
     }
 }
 
@@ -187,6 +191,24 @@ TEST(DataPacketXmlTest, SavingWritesTheCurrentRowsAndMergesTheLog)
     EXPECT_EQ(back.Fields(0).AsInteger(), 20);
     back.Next();
     EXPECT_EQ(back.Fields(0).AsInteger(), 3);
+
+    // Rows read from a file are logged when deleted: a deleted one is not written back and
+    // does not return when the file is read again.
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("DOC_TESTE.XML"));
+    back.SaveToFile(arquivo);
+    ClientDataSet lido;
+    lido.LoadFromFile(arquivo);
+    ASSERT_EQ(lido.RecordCount(), 2);
+    lido.First();
+    lido.Delete();
+    ASSERT_EQ(lido.UpdateStatus(), DataSetUpdateStatus::Unmodified);  // now on the other row
+    lido.SaveToFile(arquivo);
+    ClientDataSet denovo;
+    denovo.LoadFromFile(arquivo);
+    ASSERT_EQ(denovo.RecordCount(), 1);
+    denovo.First();
+    EXPECT_EQ(denovo.Fields(0).AsInteger(), 3);
 }
 
 // A save replaces the file whole and leaves nothing else in its folder; a save that cannot

@@ -32,6 +32,11 @@ TEST(CampoTexto, CleansCutsAndQuotes)
         {QStringLiteral("nº 12"), 10, Aspas(QStringLiteral("N 12"))},
         {QStringLiteral("a+b,c*d"), 10, Aspas(QStringLiteral("ABCD"))},
         {QStringLiteral("abc"), 10, Aspas(QStringLiteral("ABC"))},  // not padded
+        // trailing blanks go too, one as much as many, the hyphen's space included
+        {QStringLiteral("abc "), 10, Aspas(QStringLiteral("ABC"))},
+        {QStringLiteral("abc \t\r\n"), 10, Aspas(QStringLiteral("ABC"))},
+        {QStringLiteral("abc -"), 10, Aspas(QStringLiteral("ABC"))},
+        {QStringLiteral("abc'"), 10, Aspas(QStringLiteral("ABC"))},
         {QStringLiteral("say \"hi\"\\x"), 20, Aspas(QStringLiteral("SAY  HI  X"))},
         // the carriage return becomes a space, the inner line feed is dropped by the set
         {QStringLiteral("linha1\r\nlinha2"), 20, Aspas(QStringLiteral("LINHA1 LINHA2"))},
