@@ -1,5 +1,7 @@
 #include "KelvroDBGrid.h"
 
+#include "AjusteColunas.h"
+
 #include "Cores.h"
 #include "DataSetValue.h"
 
@@ -9,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -393,8 +396,28 @@ int TKelvroDBGrid::larguraPadrao(int coluna) const
 void TKelvroDBGrid::aoRefazerColunas()
 {
     titulos_.assign(Colunas().size(), AparenciaTitulo{corFixa_, Qt::white});
+    if (ajusteAoConteudo_) {
+        AjustaColunasAoConteudo(this);
+        return;
+    }
     for (int c = 0; c < int(Colunas().size()); ++c)
         setColumnWidth(c, larguraPadrao(c));
+}
+
+void TKelvroDBGrid::AjustaAoConteudo()
+{
+    if (!ajusteAoConteudo_) {
+        ajusteAoConteudo_ = true;
+        connect(modelo_, &QAbstractItemModel::rowsInserted, this, [this] { AjustaColunasAoConteudo(this); });
+    }
+    AjustaColunasAoConteudo(this);
+}
+
+void TKelvroDBGrid::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    if (ajusteAoConteudo_ && event->size().width() != event->oldSize().width())
+        AjustaColunasAoConteudo(this);
 }
 
 void TKelvroDBGrid::aoMudarDados()

@@ -51,6 +51,10 @@ public:
 
     // The columns shown, as the screen declares them; none declared: every field.
     void SetColunas(std::vector<ColunaGrid> colunas);
+    // Sizes the columns to their titles and texts within the visible width, now and again
+    // whenever the grid's width changes, its columns are rebuilt or rows are added (not on
+    // each change of a row, which a running generation makes per file).
+    void AjustaAoConteudo();
     const std::vector<ColunaGrid> &Colunas() const { return modelo_->Colunas(); }
     QString CampoDaColuna(int coluna) const { return modelo_->CampoDaColuna(coluna); }
     int ColunaDoCampo(const QString &campo) const { return modelo_->ColunaDoCampo(campo); }
@@ -134,6 +138,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
@@ -169,5 +174,6 @@ private:
     QColor corImpar_, corPar_, corFoco_, corLinha_, corFixa_, corGradienteInicial_, corGradienteFinal_;
     std::vector<AparenciaTitulo> titulos_;
     bool seguindo_ = false;
+    bool ajusteAoConteudo_ = false;
     QWidget *canto_ = nullptr;  // the table's corner button  // the view is being moved to the dataset's record
 };

@@ -2,6 +2,7 @@
 
 #include "BaseDados.h"
 #include "KelvroDBGrid.h"
+#include "RotuloElidido.h"
 #include "LayoutsSIM.h"
 #include "LocalizaEmpresa.h"
 #include "TelaGeracao.h"
@@ -321,7 +322,7 @@ void TfrmGeraArquivoTXT::criaPaginaGeracao()
     EdEmpresa->setMaximumWidth(80);
     BtnEntidade = cria<QToolButton>(entidade, "BtnEntidade");
     BtnEntidade->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    LblNome = cria<QLabel>(entidade, "LblNome");
+    LblNome = cria<TRotuloElidido>(entidade, "LblNome");
     LblNome->setFrameShape(QFrame::StyledPanel);
     LblNome->setMinimumWidth(220);
     auto *gradeEntidade = new QGridLayout(entidade);
@@ -584,26 +585,11 @@ void TfrmGeraArquivoTXT::ligaEventos()
     };
 }
 
-// Each column of the log gets 10 pixels per character of its title when the title is longer
-// than every value of its field, else 8 per character of the longest value. The shared
-// AjustaColunas pairs the n-th column with the n-th field of the dataset, which the log's
-// columns do not follow (STATUS, TIPO, SEQ... over SEQ, STATUS, TIPO...): its widths would
-// land on the wrong columns.
+// The log's columns fit their texts within the screen, the long ones (the solution, the line)
+// narrowed and elided; Memo3 shows a clicked cell whole.
 void TfrmGeraArquivoTXT::AjustaColunasLog()
 {
-    ClientDataSet &log = _DM_GeraArquivos->CdsLOG;
-    const std::vector<ColunaGrid> &colunas = DBGrid1->Colunas();
-    std::vector<qsizetype> maior(colunas.size(), 0);
-    log.DisableControls();
-    for (log.First(); !log.Eof(); log.Next())
-        for (size_t i = 0; i < colunas.size(); ++i)
-            maior[i] = std::max(maior[i], log.FieldByName(colunas[i].campo).AsString().size());
-    log.First();
-    log.EnableControls();
-    for (size_t i = 0; i < colunas.size(); ++i) {
-        const qsizetype titulo = colunas[i].titulo.size();
-        DBGrid1->setColumnWidth(int(i), int(titulo > maior[i] ? 10 * titulo : 8 * maior[i]));
-    }
+    DBGrid1->AjustaAoConteudo();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -693,6 +679,7 @@ void TfrmGeraArquivoTXT::FormShow()
     PgGeral->setCurrentIndex(0);
     m._LeIni();
     GridList->SetDataSet(&m.CdsLista);
+    GridList->AjustaAoConteudo();
     PTitulo->setText(QStringLiteral("PRALM  [ S I M  -  ") + AnoExercicio + QStringLiteral(" ]"));
     m._ApagaXML();
     // The stored month's rule overrides the stored group states.
@@ -849,6 +836,7 @@ void TfrmGeraArquivoTXT::btnGeraArq1Click()
         return;
     }
     acompanhaExecucao(false);
+    GridList->AjustaAoConteudo();  // the run filled in lines, sizes and paths
     protegido(this, [&] {
         if (m.ErrosGeral > 0) {
             // The error page shows the log as it was saved.

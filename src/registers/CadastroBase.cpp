@@ -473,6 +473,7 @@ TfrmCadastro::TfrmCadastro(const QString &nome, const QString &titulo, const QSt
         SIPDBGrid1 = new TKelvroDBGrid(TabVisualizar);
         SIPDBGrid1->setObjectName(QStringLiteral("SIPDBGrid1"));
         SIPDBGrid1->SetCliqueTitulo(true);
+        SIPDBGrid1->AjustaAoConteudo();
         vis->addWidget(SIPDBGrid1, 1);
 
         auto *rodape = new QHBoxLayout;

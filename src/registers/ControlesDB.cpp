@@ -88,6 +88,10 @@ void TDBEdit::carregaCampo()
     ajustaTamanho();
     setAlignment(AlinhamentoCampo(f) | Qt::AlignVCenter);
     setText(f ? f->AsString() : QString());
+    // A value shown, not being typed, reads from its start ("Secretaria de Educação", not
+    // "retaria de Educação"): setText leaves the cursor, and the view, at the end.
+    if (!hasFocus())
+        setCursorPosition(0);
     carregando_ = false;
 }
 

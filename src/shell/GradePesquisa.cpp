@@ -1,11 +1,14 @@
 #include "GradePesquisa.h"
 
+#include "AjusteColunas.h"
+
 #include "BaseDados.h"
 #include "Cores.h"
 #include "Messenger.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QResizeEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -51,6 +54,7 @@ TGradePesquisa::TGradePesquisa(QWidget *parent) : QTableView(parent), modelo_(ne
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, &TGradePesquisa::linhaDaGrade);
     connect(modelo_, &DataSetModel::RegistroAtualMudou, this, &TGradePesquisa::registroDoDataSet);
     connect(modelo_, &DataSetModel::ColunasRefeitas, this, &TGradePesquisa::aplicaLarguras);
+    connect(modelo_, &QAbstractItemModel::rowsInserted, this, &TGradePesquisa::aplicaLarguras);
 }
 
 TGradePesquisa::~TGradePesquisa()
@@ -64,13 +68,18 @@ void TGradePesquisa::Liga(ClientDataSet *dataSet, std::vector<ColunaGrid> coluna
     modelo_->SetDataSet(dataSet);
 }
 
+// Columns as wide as their titles and texts, within the grid's width (long names elided at
+// their end), rather than fixed widths that cut the longer names and codes.
 void TGradePesquisa::aplicaLarguras()
 {
-    const std::vector<ColunaGrid> &colunas = modelo_->Colunas();
-    for (size_t i = 0; i < colunas.size(); ++i) {
-        if (colunas[i].largura > 0)
-            setColumnWidth(int(i), colunas[i].largura);
-    }
+    AjustaColunasAoConteudo(this);
+}
+
+void TGradePesquisa::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    if (event->size().width() != event->oldSize().width())
+        aplicaLarguras();
 }
 
 // The user moved in the grid: the dataset goes to that record.

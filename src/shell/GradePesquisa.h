@@ -37,12 +37,15 @@ public:
     explicit TGradePesquisa(QWidget *parent = nullptr);
     ~TGradePesquisa() override;
 
-    // Shows the dataset (null detaches it: do so before the dataset goes). Declared columns
-    // with a width get that width whenever the columns are rebuilt.
+    // Shows the dataset (null detaches it: do so before the dataset goes). The columns fit
+    // their titles and texts within the grid's width whenever the rows or the width change.
     void Liga(ClientDataSet *dataSet, std::vector<ColunaGrid> colunas = {});
     DataSetModel *Modelo() const { return modelo_; }
     // The field shown in a column; empty outside the columns.
     QString CampoDaColuna(int coluna) const { return modelo_->CampoDaColuna(coluna); }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void linhaDaGrade(const QModelIndex &atual, const QModelIndex &anterior);

@@ -1,8 +1,10 @@
 // The striped grid over an in-memory client dataset: its settings, columns, stripes, title
 // sorting and decoration, the check column in both modes, and the current row kept in step
 // with the dataset's current record.
+#include "AjusteColunas.h"
 #include "Cores.h"
 #include "KelvroDBGrid.h"
+#include "RotuloElidido.h"
 
 #include <gtest/gtest.h>
 
@@ -208,6 +210,68 @@ TEST_F(GridTest, LinhasAcompanhamODatasetELargurasFicam)
 }
 
 // --- stripes ---------------------------------------------------------------------------------
+
+TEST(LargurasQueCabem, AsColunasLargasDividemOQueSobra)
+{
+    struct Caso {
+        const char *nome;
+        std::vector<int> naturais;
+        int disponivel;
+        int minima;
+        std::vector<int> esperadas;
+    };
+    const Caso casos[] = {
+        {"they fit", {50, 100, 200}, 400, 40, {50, 100, 200}},
+        {"exactly", {50, 100, 250}, 400, 40, {50, 100, 250}},
+        {"one wide column narrowed", {50, 100, 500}, 400, 40, {50, 100, 250}},
+        {"two wide ones share the rest", {60, 300, 500, 40}, 500, 40, {60, 200, 200, 40}},
+        {"a column between the limit and its width", {100, 180, 900}, 400, 40, {100, 150, 150}},
+        {"never below the minimum", {100, 900, 900}, 90, 40, {40, 40, 40}},
+        {"no columns", {}, 400, 40, {}},
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(LargurasQueCabem(c.naturais, c.disponivel, c.minima), c.esperadas) << c.nome;
+}
+
+TEST_F(GridTest, AjusteAoConteudoMostraTudoDentroDaLargura)
+{
+    grid->SetColunas({{QStringLiteral("CODIGO"), QStringLiteral("Código"), 10},
+                      {QStringLiteral("NOME"), QStringLiteral("Nome"), 10},
+                      {QStringLiteral("VALOR"), QStringLiteral("Valor"), 10}});
+    grid->AjustaAoConteudo();
+    const QFontMetrics fm(grid->font());
+    EXPECT_GT(grid->columnWidth(coluna("NOME")), fm.horizontalAdvance(QStringLiteral("Carlos")));
+    EXPECT_GE(grid->columnWidth(coluna("CODIGO")), grid->horizontalHeader()->sectionSizeHint(coluna("CODIGO")));
+
+    // A name longer than the grid: every column stays in sight and the name is elided.
+    ds.Edit();
+    ds.FieldByName(QStringLiteral("NOME")).SetAsString(QString(30, u'W'));
+    ds.Post();
+    grid->resize(250, 300);
+    QApplication::processEvents();
+    int total = 0;
+    for (int c = 0; c < 3; ++c)
+        total += grid->columnWidth(c);
+    EXPECT_LE(total, grid->viewport()->width());
+    EXPECT_GE(grid->columnWidth(coluna("CODIGO")), grid->horizontalHeader()->sectionSizeHint(coluna("CODIGO")));
+    EXPECT_EQ(grid->textElideMode(), Qt::ElideRight);
+}
+
+// A long entity name in its box: drawn cut at the end, read whole, and never widening the screen.
+TEST(RotuloElidido, NomeLongoCortadoNoFimSemAlargarATela)
+{
+    TRotuloElidido rotulo;
+    rotulo.setFrameShape(QFrame::StyledPanel);
+    const QString nome = QStringLiteral("1 - PREFEITURA MUNICIPAL DE SÃO JOÃO DO JAGUARIBE - SECRETARIA DE FINANÇAS");
+    rotulo.setText(nome);
+    rotulo.resize(200, 24);
+    EXPECT_EQ(rotulo.text(), nome);
+    EXPECT_TRUE(rotulo.TextoVisivel().endsWith(QChar(0x2026)));
+    EXPECT_TRUE(nome.startsWith(rotulo.TextoVisivel().chopped(1)));
+    EXPECT_LT(rotulo.minimumSizeHint().width(), 100);
+    rotulo.resize(2000, 24);
+    EXPECT_EQ(rotulo.TextoVisivel(), nome);
+}
 
 TEST_F(GridTest, ListrasPeloNumeroDoRegistroELinhaAtual)
 {

@@ -3,6 +3,7 @@
 // while the run goes.
 #include "test_TelaGeracao.h"
 
+#include "ColunasGrade.h"
 #include "KelvroDBGrid.h"
 #include "LocalizaEmpresa.h"
 
@@ -134,15 +135,11 @@ TEST_F(TelaComBanco, AWholeRunOfTheDemoMonthFromTheScreen)
     EXPECT_EQ(m.CdsLOG.RecordCount(), m.ErrosGeral);
     EXPECT_EQ(f.DBGrid1->model()->rowCount(), m.ErrosGeral);
     std::set<QString> tipos;
-    qsizetype tipoMaisLongo = 0;
-    for (m.CdsLOG.First(); !m.CdsLOG.Eof(); m.CdsLOG.Next()) {
+    for (m.CdsLOG.First(); !m.CdsLOG.Eof(); m.CdsLOG.Next())
         tipos.insert(m.CdsLOG.FieldByName(QStringLiteral("TIPO")).AsString());
-        tipoMaisLongo = std::max(tipoMaisLongo, m.CdsLOG.FieldByName(QStringLiteral("TIPO")).AsString().size());
-    }
-    // Each column of the log fitted to its own field: the icon column keeps the 60 pixels of
-    // its title, the file column the room of its longest text.
-    EXPECT_EQ(f.DBGrid1->columnWidth(f.DBGrid1->ColunaDoCampo(QStringLiteral("STATUS"))), 60);
-    EXPECT_EQ(f.DBGrid1->columnWidth(f.DBGrid1->ColunaDoCampo(QStringLiteral("TIPO"))), int(8 * tipoMaisLongo));
+    // The log's and the file list's columns show their texts, all within the screen's width.
+    EsperaColunasNaGrade(*f.DBGrid1, "log");
+    EsperaColunasNaGrade(*f.GridList, "file list");
     ASSERT_EQ(f.ComboXML->count(), int(tipos.size()) + 1);
     for (int i = 1; i < f.ComboXML->count(); ++i)
         EXPECT_TRUE(tipos.count(f.ComboXML->itemText(i))) << f.ComboXML->itemText(i).toStdString();

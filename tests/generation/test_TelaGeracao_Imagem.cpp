@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
 #include <QProcess>
@@ -69,6 +70,8 @@ TEST_F(CapturaTela, EachPageAfterARunOfTheDemoMonth)
     while (!(f.windowHandle() && f.windowHandle()->isExposed()) && !prazo.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     escolheDemo(f);
+    // A long entity name, as the entity lookup writes it, to show how its box keeps it.
+    f.LblNome->setText(QStringLiteral("1 - PREFEITURA MUNICIPAL DE SÃO JOÃO DO JAGUARIBE - SECRETARIA DE FINANÇAS"));
     f.btnGeraArq->click();
     ASSERT_GT(f.Motor().CdsLista.RecordCount(), 0);
     f.Motor().CdsLista.First();

@@ -225,6 +225,7 @@ TEST_F(Gestores, TheUnitCodeIsCheckedAndTheLookupFillsIt)
     f.BtnUnidadeClick();
     EXPECT_EQ(m.cdsGestor.FieldByName(QStringLiteral("CODLO")).AsString(), unidade);
     EXPECT_EQ(f.DbEdUnidade->text(), nomeUnidade);
+    EXPECT_EQ(f.DbEdUnidade->cursorPosition(), 0);  // the name reads from its start
     EXPECT_EQ(f.focusWidget(), f.EdUnidGestora);
 
     QTimer::singleShot(0, [] {

@@ -9,6 +9,7 @@
 #include "DadosDemo.h"
 #include "IniFile.h"
 #include "Messenger.h"
+#include "ColunasGrade.h"
 #include "TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -286,7 +287,6 @@ struct Fixa {
     QString cabecalho;
     QStringList campos;
     QStringList colunas;
-    std::vector<int> larguras;  // 0: not fixed
 };
 
 std::vector<Fixa> fixas()
@@ -296,20 +296,17 @@ std::vector<Fixa> fixas()
          [](TFrmLocaliza &f) -> ClientDataSet & { return static_cast<TFrmPesquisaEmpresa &>(f).cdsLocEmpresa; },
          QStringLiteral("Pesquisa de Empresas"), QStringLiteral("Pesquisa de Empresas"),
          {QStringLiteral("EMPRESA"), QStringLiteral("NOME"), QStringLiteral("CODMUNTCE")},
-         {QStringLiteral("ENTIDADE"), QStringLiteral("NOME"), QStringLiteral("COD. MUNICÍPIO")},
-         {0, 343, 0}},
+         {QStringLiteral("ENTIDADE"), QStringLiteral("NOME"), QStringLiteral("COD. MUNICÍPIO")}},
         {"managing units", [] { return new TFrmPesquisaUnidade; },
          [](TFrmLocaliza &f) -> ClientDataSet & { return static_cast<TFrmPesquisaUnidade &>(f).cdsLocUnidade; },
          QStringLiteral("Pesquisa"), QStringLiteral("UNIDADES GESTORAS"),
          {QStringLiteral("PODER"), QStringLiteral("ORGAO"), QStringLiteral("UNIDADE"), QStringLiteral("NOME"), QStringLiteral("CODLO")},
-         {QStringLiteral("OR"), QStringLiteral("UO"), QStringLiteral("UG"), QStringLiteral("NOME"), QStringLiteral("CODLO")},
-         {28, 28, 28, 388, 77}},
+         {QStringLiteral("OR"), QStringLiteral("UO"), QStringLiteral("UG"), QStringLiteral("NOME"), QStringLiteral("CODLO")}},
         {"budget units", [] { return new TFrmPesquisaUnidadeOrcamentaria; },
          [](TFrmLocaliza &f) -> ClientDataSet & { return static_cast<TFrmPesquisaUnidadeOrcamentaria &>(f).cdsLocUnidade; },
          QStringLiteral("Pesquisa"), QStringLiteral("  SELECIONE UNIDADES ORÇAMENTÁRIAS"),
          {QStringLiteral("PODER"), QStringLiteral("ORGAO"), QStringLiteral("PODERTCE"), QStringLiteral("CODTCE"), QStringLiteral("NOME")},
-         {QStringLiteral("OR PRALM"), QStringLiteral("UO PRALM"), QStringLiteral("NOME")},
-         {49, 52, 450}},
+         {QStringLiteral("OR PRALM"), QStringLiteral("UO PRALM"), QStringLiteral("NOME")}},
     };
 }
 
@@ -327,11 +324,9 @@ TEST_F(DialogosPesquisaTest, FixedLookupsShowTheirQueryInTheirColumns)
         EXPECT_EQ(cds.FieldNames(), c.campos) << c.nome;
         QAbstractItemModel *m = f->gridpesquisa->model();
         ASSERT_EQ(m->columnCount(), c.colunas.size()) << c.nome;
-        for (int i = 0; i < c.colunas.size(); ++i) {
+        for (int i = 0; i < c.colunas.size(); ++i)
             EXPECT_EQ(m->headerData(i, Qt::Horizontal).toString(), c.colunas[i]) << c.nome;
-            if (c.larguras[size_t(i)] > 0)
-                EXPECT_EQ(f->gridpesquisa->columnWidth(i), c.larguras[size_t(i)]) << c.nome << " " << i;
-        }
+        EsperaColunasNaGrade(*f->gridpesquisa, c.nome);
         EXPECT_EQ(f->gridpesquisa->selectionBehavior(), QAbstractItemView::SelectRows) << c.nome;
     }
 }

@@ -1,0 +1,17 @@
+// Columns of a grid sized to what they show: each as wide as its title and its widest text, and
+// all of them within the grid's visible width, the widest narrowed (their texts elided at the
+// end), so that no column is left off the screen and no short one is cut.
+#pragma once
+
+#include <vector>
+
+class QTableView;
+
+// The widths that fit `disponivel` pixels: the columns no wider than a common limit keep their
+// width, the wider ones get that limit (never below `minima`). All keep their width when they
+// fit; the sum exceeds `disponivel` only when the wide columns are at `minima`.
+std::vector<int> LargurasQueCabem(const std::vector<int> &naturais, int disponivel, int minima);
+
+// Sizes the visible columns to their title and the texts of their rows as the grid draws them,
+// within the width of its viewport (once it has one).
+void AjustaColunasAoConteudo(QTableView *grade);
