@@ -211,7 +211,8 @@ TEST_F(ArquivosDCD, CommitmentNotesInvoicesItemsPaymentsAndCheques)
                       "\"00000000000000000002\",202603,20260310,400.00,2",
                       "\"605\",\"141\",202600,\"02\",\"01\",20260305,\"00000041\",\"001\",\"00000501\",\"0001\",\"012345\",\"0000123456\","
                       "\"00000000000000000001\",202603,20260310,600.00,2"}));
-    // Two deductions of a commitment with two payments in the month: four lines.
+    // Two deductions of a commitment with two payments in the month: four lines. Unit
+    // 01.03.01 has a blank court code, and the deductions are written all the same.
     EXPECT_EQ(amb.Arquivo(QStringLiteral("DP202603.DCD")),
               linhas({"\"609\",\"141\",202600,\"02\",\"01\",20260310,\"00000041\",\"001\",\"501\",100040000,202603,7.50,\"E\"",
                       "\"609\",\"141\",202600,\"02\",\"01\",20260310,\"00000041\",\"001\",\"501\",100040000,202603,15.00,\"E\"",
@@ -294,7 +295,6 @@ TEST_F(ArquivosDCD, CommitmentNotesInvoicesItemsPaymentsAndCheques)
 
 TEST_F(ArquivosDCD, AnnulmentsReversalsAndTransfers)
 {
-    // A unit with a blank court code is in the database: the run goes on.
     ASSERT_TRUE(geraMarco(QStringLiteral("E")));
     // The total annulment cancels its commitment exactly; the partial one does not.
     EXPECT_EQ(amb.Arquivo(QStringLiteral("AE202603.DCD")),
