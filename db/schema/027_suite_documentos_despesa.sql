@@ -97,8 +97,9 @@ CREATE INDEX IX_DESPES_PKEMPA ON DESPES (PKEMPA);
 COMMIT;
 
 /* What is still to pay of each commitment on DTFIM: its amount, less its annulments and
- * its payments up to that day (both included). One row per row of DESPES (an annulment that
- * carries the reversal of a payment has its own). */
+ * its payments up to that day (both included). One row per row of DESPES made by that day (an
+ * annulment that carries the reversal of a payment has its own); a commitment made later owes
+ * nothing yet. */
 SET TERM ^ ;
 
 CREATE PROCEDURE SITUACAO (DTFIM DATE)
@@ -113,6 +114,7 @@ BEGIN
              + COALESCE((SELECT SUM(A.VADEM) FROM DESPES A WHERE A.PKEMPA = E.PKEMP AND A.DATAE <= :DTFIM), 0)
              - COALESCE((SELECT SUM(S.VADEM) FROM DESSUB S WHERE S.PKEMP = E.PKEMP AND S.DTPAG <= :DTFIM), 0)
           FROM DESPES E
+         WHERE E.DATAE <= :DTFIM
           INTO :PKEMP, :APAGAR
     DO
         SUSPEND;
