@@ -77,6 +77,9 @@ int main(int argc, char **argv)
     {
         fb::ConnectionParams p;
         p.location = QDir(pasta).filePath(QStringLiteral("ARQ2026/KELVRO2026.FDB"));
+        // The suite's own user, which the program connects with.
+        p.user = QStringLiteral("JORCMAANQI1");
+        p.password = QStringLiteral("kvot");
         auto conn = demo::CriaBaseDeScripts(p, QStringLiteral(PRALM_SOURCE_DIR "/db/schema"));
         demo::GeraBaseDemo(*conn, 2026, escala);
         conn->close();
