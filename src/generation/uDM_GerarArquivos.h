@@ -221,6 +221,18 @@ public:
     double ValorCampo17Arq612_PN = 0, ValorCampo17Arq612_PC = 0, ValorCampo17Arq612_PD = 0;
     double ValorCampo30Arq302 = 0, ValorCampo34Arq302 = 0;
     QSet<QString> LayoutsEscritos;  // codes of the layouts written with lines in this run
+    // 612 went through its gate in this run, so its payroll totals are this run's (zeros when
+    // it had no liquidation): the payroll file is compared with them only then.
+    bool Totais612DaExecucao = false;
+
+    // A field of the payroll files (uDM_GerarArquivos_CPF.cpp): its column and how it is
+    // written: CampoTexto of the width, the stored text as it is, or that text in quotes.
+    enum class FormatoFolha { Texto, ComoGuardado, EntreAspas };
+    struct CampoFolha {
+        const char *coluna;
+        FormatoFolha formato;
+        int largura;
+    };
 
 private:
     friend class TDM_GerarArquivosTeste;
@@ -385,6 +397,22 @@ private:
     void GeraArquivo972();
     void GeraArquivo973();
     void GeraArquivo974();
+
+    // Writers of the payroll (uDM_GerarArquivos_CPF.cpp) and their helpers
+    // The query of a payroll table's rows of the run's municipality and month (both bound), its
+    // columns in field order and ordered by them, with `extra` after the filter.
+    QString SqlFolha(const QString &tabela, const std::vector<CampoFolha> &campos, const QString &extra);
+    void GravaCamposFolha(const std::vector<CampoFolha> &campos);
+    void FiltroItensDaCamara();  // VarWHERE of IR.CPF and ER.CPF
+    void GeraArquivo951();
+    void GeraArquivo952();
+    void GeraArquivo953();
+    void GeraArquivo954();
+    void GeraArquivo955();
+    void GeraArquivo956();
+    void GeraArquivo957();
+    void GeraArquivo958();
+    void GeraArquivo959();
 
     // Writer of the control file (uDM_GerarArquivos_CTR.cpp)
     void GeraArquivo999();

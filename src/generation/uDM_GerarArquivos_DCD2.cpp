@@ -223,6 +223,7 @@ void TDM_GerarArquivos::GeraArquivo612()
     ValorCampo17Arq612 = 0;
     for (TotalFolha &t : porTipo)
         *t.valor = 0;
+    Totais612DaExecucao = true;
     // The payroll kind is the first two characters of the column; a longer kind is cut to them
     // rather than stop the run on a conversion.
     const QString sql =

@@ -296,6 +296,7 @@ void TDM_GerarArquivos::IniciaExecucao()
     _Parar = false;
     ARQUIVOEXPORTAR = false;
     LayoutsEscritos.clear();
+    Totais612DaExecucao = false;
     oficioPorGravar_ = false;
     repintura_.invalidate();
     ValorCampo12Arq301 = 0;
@@ -511,8 +512,17 @@ void TDM_GerarArquivos::ExecutaGrupos()
         NaoGeradoPorEsteModulo(QStringLiteral("CheckOUT"));
     if (grupo("CheckOSE"))
         NaoGeradoPorEsteModulo(QStringLiteral("CheckOSE"));
-    if (grupo("CheckCPF"))
-        NaoGeradoPorEsteModulo(QStringLiteral("CheckCPF"));
+    if (grupo("CheckCPF")) {
+        GeraArquivo951();
+        GeraArquivo952();
+        GeraArquivo953();
+        GeraArquivo954();
+        GeraArquivo955();
+        GeraArquivo956();
+        GeraArquivo957();
+        GeraArquivo958();
+        GeraArquivo959();
+    }
     if (grupo("CheckPAT")) {
         VarWHERE = TextoCombo(Tela.CboMesSIM).startsWith(QLatin1String("01"))
                        ? QStringLiteral(" AND (M.DATA_MOV <=") + SDtFim + QStringLiteral(") ")

@@ -25,7 +25,6 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -89,19 +88,6 @@ PeriodoFolha PeriodoDoMes(int mes, int ano)
 {
     // January's payroll period starts on its second day.
     return {QDate(ano, mes, mes == 1 ? 2 : 1), QDate(ano, mes, int(UltimoDiaMes(quint16(mes), quint16(ano))))};
-}
-
-bool LeValorMoeda(const QString &texto, qint64 &valor)
-{
-    static const QRegularExpression numero(QStringLiteral("^([-+]?)([0-9]{1,14})(?:\\.([0-9]{0,4}))?$"));
-    const auto m = numero.match(texto.trimmed());
-    if (!m.hasMatch())
-        return false;
-    const QString decimais = (m.captured(3) + QStringLiteral("0000")).left(4);
-    valor = m.captured(2).toLongLong() * 10000 + decimais.toLongLong();
-    if (m.captured(1) == QLatin1String("-"))
-        valor = -valor;
-    return true;
 }
 
 qint64 SomaEmMoeda(ClientDataSet &cds, const QString &campo)

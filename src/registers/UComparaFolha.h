@@ -23,9 +23,6 @@ struct PeriodoFolha {
 };
 PeriodoFolha PeriodoDoMes(int mes, int ano);
 
-// An amount written with "." as the decimal point (whatever the machine's number format), in
-// ten-thousandths: currency's four decimals. False when the text is not such a number.
-bool LeValorMoeda(const QString &texto, qint64 &valor);
 // The sum of a field as currency (each value rounded to four decimals).
 qint64 SomaEmMoeda(ClientDataSet &cds, const QString &campo);
 // "1.234,56"

@@ -1,6 +1,7 @@
 #include "funcoes.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -601,4 +602,17 @@ QString ConverteConta(const QString &conta, const QString &estado, const QString
         return plano2010.value(conta, conta);
     }
     return conta;
+}
+
+bool LeValorMoeda(const QString &texto, qint64 &valor)
+{
+    static const QRegularExpression numero(QStringLiteral("^([-+]?)([0-9]{1,14})(?:\\.([0-9]{0,4}))?$"));
+    const auto m = numero.match(texto.trimmed());
+    if (!m.hasMatch())
+        return false;
+    const QString decimais = (m.captured(3) + QStringLiteral("0000")).left(4);
+    valor = m.captured(2).toLongLong() * 10000 + decimais.toLongLong();
+    if (m.captured(1) == QLatin1String("-"))
+        valor = -valor;
+    return true;
 }

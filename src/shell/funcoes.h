@@ -76,6 +76,9 @@ double ArredondaDecimais(double valor, int decimais);
 // The amount laid out in Brazilian form ("." thousands, "," decimals) by a picture such as
 // "###.###.##0,00", right-aligned to the picture's length; a longer result is not cut.
 QString FormataMascara(const QString &mascara, double valor);
+// An amount written with "." as the decimal point (whatever the machine's number format), in
+// ten-thousandths: currency's four decimals. False when the text is not such a number.
+bool LeValorMoeda(const QString &texto, qint64 &valor);
 // Modulo-11 check digit ("0" to "9") of the decimal digits of the text.
 QString DigitoModulo11(const QString &texto);
 // The last day of the month; month 0 gives 31 (the day before 1 January). Throws

@@ -8,6 +8,7 @@
 #include "FileLookup.h"
 #include "IniFile.h"
 #include "UComparaFolha.h"
+#include "funcoes.h"
 #include "uCopiaArquivo.h"
 
 #include <QComboBox>
