@@ -1,4 +1,4 @@
-// bench_balancete [escala] [pares]: the expense balance of March on the demo municipality of
+// bench_balancete [escala] [pares] [bd]: the expense balance of March on the demo municipality of
 // that scale (escala 70 gives about two thousand budget allocations), in interleaved pairs:
 //   1. the builder with its grouped queries against the builder with one query per value and
 //      allocation;
@@ -6,7 +6,7 @@
 //      it is built from (the allocation query and the grouped movement queries, each value read
 //      as text, nothing written).
 // Prints the least, median and greatest time of each side and the ratios of the medians and of
-// the least times.
+// the least times. "bd" makes only the second comparison.
 #include "Abort.h"
 #include "BaseDados.h"
 #include "DadosDemo.h"
@@ -57,7 +57,7 @@ void imprime(const char *titulo, const char *a, const std::vector<double> &ta, c
     std::printf("%s\n", titulo);
     std::printf("  %-28s min %8.3f s  mediana %8.3f s  max %8.3f s\n", a, ra.minimo, ra.mediana, ra.maximo);
     std::printf("  %-28s min %8.3f s  mediana %8.3f s  max %8.3f s\n", b, rb.minimo, rb.mediana, rb.maximo);
-    std::printf("  razão %s / %s: mediana %.2f, mínimo %.2f\n", a, b, ra.mediana / rb.mediana, ra.minimo / rb.minimo);
+    std::printf("  razão %s / %s: mediana %.3f, mínimo %.3f\n", a, b, ra.mediana / rb.mediana, ra.minimo / rb.minimo);
 }
 
 }  // namespace
@@ -71,6 +71,7 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments();
     const int escala = args.size() > 1 ? args.value(1).toInt() : 70;
     const int pares = std::max(1, args.size() > 2 ? args.value(2).toInt() : 3);
+    const bool soArquivo = args.value(3) == u"bd";  // only the second comparison
 
     QTemporaryDir dir;
     const QString pasta = dir.path();
@@ -100,12 +101,14 @@ int main(int argc, char **argv)
     const QString empresas = QStringLiteral("1,3");
     ClientDataSet quadro;
     std::vector<double> agrupada, porValor;
-    for (int i = 0; i < pares; ++i) {
+    for (int i = 0; i < pares && !soArquivo; ++i) {
         agrupada.push_back(mede([&] { TBalanceteDespesa::GeraQuadro(quadro, empresas); }));
         porValor.push_back(mede([&] { TBalanceteDespesa::GeraQuadro(quadro, empresas, {}, TBalanceteDespesa::Consulta::PorValor); }));
     }
-    std::printf("escala %d: %d dotações no balancete de março\n", escala, quadro.RecordCount());
-    imprime("Balancete da despesa", "consultas agrupadas", agrupada, "uma consulta por valor", porValor);
+    if (!soArquivo) {
+        std::printf("escala %d: %d dotações no balancete de março\n", escala, quadro.RecordCount());
+        imprime("Balancete da despesa", "consultas agrupadas", agrupada, "uma consulta por valor", porValor);
+    }
 
     // 2. BD.BAL written by a run against the bare fetch of its rows.
     TDM_GerarArquivos motor;
@@ -123,7 +126,9 @@ int main(int argc, char **argv)
         tela.Caixa(QString::fromLatin1(g))->setChecked(QLatin1String(g) == QLatin1String("CheckBAL"));
     tela.SincronizaArquivos();
     for (QCheckBox *c : tela.Raiz()->findChildren<QCheckBox *>())
-        if (c->objectName().startsWith(QLatin1String("ch"), Qt::CaseInsensitive) && c->objectName().compare(QLatin1String("chBDBAL302"), Qt::CaseInsensitive) != 0)
+        if (c->objectName().startsWith(QLatin1String("ch"), Qt::CaseInsensitive) &&
+            !c->objectName().startsWith(QLatin1String("Check"), Qt::CaseInsensitive) &&
+            c->objectName().compare(QLatin1String("chBDBAL302"), Qt::CaseInsensitive) != 0)
             c->setChecked(false);
     tela.SincronizaArquivos();
 
