@@ -460,6 +460,14 @@ private:
     QStringList BlocoDotacao() const;
     int SequenciaDoDia(const QDate &dia);
 
+    // Writers of the daily allowances and transfers (uDM_GerarArquivos_OUT.cpp) and of the
+    // works (uDM_GerarArquivos_OSE.cpp)
+    void GeraArquivo805();
+    void GeraArquivo807();
+    void GeraArquivo901();
+    void GeraArquivo902();
+    void GeraArquivo903();
+
     // Writers of the expense documents (uDM_GerarArquivos_DCD.cpp, _DCD2.cpp)
     void GeraArquivo601();
     void GeraArquivo602();

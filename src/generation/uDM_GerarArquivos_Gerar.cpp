@@ -508,10 +508,15 @@ void TDM_GerarArquivos::ExecutaGrupos()
         GeraArquivo704();
         GeraArquivo705();
     }
-    if (grupo("CheckOUT"))
-        NaoGeradoPorEsteModulo(QStringLiteral("CheckOUT"));
-    if (grupo("CheckOSE"))
-        NaoGeradoPorEsteModulo(QStringLiteral("CheckOSE"));
+    if (grupo("CheckOUT")) {
+        GeraArquivo805();
+        GeraArquivo807();
+    }
+    if (grupo("CheckOSE")) {
+        GeraArquivo901();
+        GeraArquivo902();
+        GeraArquivo903();
+    }
     if (grupo("CheckCPF")) {
         GeraArquivo951();
         GeraArquivo952();

@@ -402,12 +402,17 @@ TEST(GeracaoExecucao, AFolderWithoutFinalSeparatorGetsItsSubFolderInside)
     EXPECT_EQ(amb.motor->CodUnidaTCE, QStringLiteral("02"));
 }
 
-TEST(GeracaoExecucao, GroupsWithoutWritersAreListedAsNotGenerated)
+TEST(GeracaoExecucao, FilesWithoutWritersAreListedAsNotGenerated)
 {
+    // The accounting trial balances are the files of the budget trial balances' group that this
+    // module does not write.
     AmbienteGeracao amb;
-    ASSERT_TRUE(amb.Gera(QStringLiteral("03"), QStringLiteral("PR"), QStringLiteral("1"), {QStringLiteral("OSE")}, true));
-    EXPECT_EQ(amb.Lista(), (QStringList{"OS202603.OSE:4:0", "MO202603.OSE:4:0", "SO202603.OSE:4:0"}));
-    EXPECT_EQ(amb.Mensagens().last(), QStringLiteral("Nenhum Arquivo para Ser Exportado....!"));
+    ASSERT_TRUE(amb.Gera(QStringLiteral("03"), QStringLiteral("PR"), QStringLiteral("1"), {QStringLiteral("BAL")}, true));
+    QStringList naoGerados;
+    for (const QString &l : amb.Lista())
+        if (l.endsWith(QLatin1String(":4:0")))
+            naoGerados << l;
+    EXPECT_EQ(naoGerados, (QStringList{"BC202603.BAL:4:0", "BB202603.BAL:4:0", "BE202603.BAL:4:0", "BA202603.BAL:4:0"}));
 }
 
 }  // namespace
