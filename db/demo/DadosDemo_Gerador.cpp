@@ -120,6 +120,7 @@ public:
         GeraReceitasLicitacoesCreditos(tx_, ano_, escala_);
         GeraDocumentosDespesa(tx_, ano_, escala_);
         GeraOrcamento(tx_, ano_, escala_);
+        medicaoDeJaneiro();
         responsaveis();
         GeraPatrimonio(tx_, ano_, escala_);
         tx_.commit();
@@ -488,6 +489,41 @@ private:
                   inicioObra.addDays(-10)});
             obras_.push_back(i + 1);
         }
+    }
+
+    // A January commitment of the city hall (an investment where there is one) pays the first
+    // work, so the demo month has a measurement of a work too; the transfers get their budget
+    // rows.
+    void medicaoDeJaneiro()
+    {
+        fb::Statement st(tx_, QStringLiteral("UPDATE DESPES SET CODOBRA = (SELECT MIN(CODIGO_OBR) FROM PRALM_OBRA) WHERE PKEMP = "
+                                             "(SELECT FIRST 1 D.PKEMP FROM DESPES D JOIN DESDIS F ON F.FICHA = D.FICHA "
+                                             "WHERE D.VADEM > 0 AND D.CODOBRA IS NULL AND D.PRALM_TIPOFOLHA IS NULL AND F.EMPRESA = 1 "
+                                             "AND COALESCE(D.ELEMENTO, '') <> '14' AND D.DATAE BETWEEN ? AND ? "
+                                             "ORDER BY CASE WHEN F.CATEC STARTING WITH '4.4' THEN 0 ELSE 1 END, D.PKEMP)"));
+        st.setParam(0, data(1, 1));
+        st.setParam(1, data(1, 31));
+        st.execute();
+        // Each transfer's function and unit: a budget row of the city hall, education first.
+        fb::Statement transferencias(tx_, QStringLiteral("SELECT FICHA FROM RECDIS WHERE CODRE STARTING WITH '1721' OR CODRE STARTING WITH '1722' "
+                                                         "ORDER BY FICHA"));
+        transferencias.execute();
+        std::vector<int> fichas;
+        while (transferencias.next())
+            fichas.push_back(transferencias.value(0).toInt());
+        for (int ficha : fichas) {
+            fb::Statement orc(tx_, QStringLiteral("UPDATE DESORC D SET FICHA = ?, PODER = (SELECT MIN(T.PODER) FROM TABUNIDADE T "
+                                                  "WHERE T.ORGAO = D.ORGAO AND T.UNIDADE = D.UNIDADE) WHERE D.ID = "
+                                                  "(SELECT FIRST 1 O.ID FROM DESORC O WHERE O.EMPRESA = 1 AND O.FICHA IS NULL "
+                                                  "ORDER BY CASE WHEN O.FUNCAO = '12' THEN 0 ELSE 1 END, O.ID)"));
+            orc.setParam(0, ficha);
+            orc.execute();
+        }
+        // The suite keeps its own row of every work a commitment names.
+        fb::Statement(tx_, QStringLiteral("INSERT INTO CADOBRA (SEQUENCIAL, DATAINI) SELECT D.CODOBRA, MIN(D.DATAE) FROM DESPES D "
+                                          "WHERE D.CODOBRA IS NOT NULL AND NOT EXISTS (SELECT 1 FROM CADOBRA O WHERE O.SEQUENCIAL = D.CODOBRA) "
+                                          "GROUP BY D.CODOBRA"))
+            .execute();
     }
 
     // --- payroll: the nine payroll files and the types register ---------------------------

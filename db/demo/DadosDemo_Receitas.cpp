@@ -77,6 +77,7 @@ public:
         leCadastros();
         completaCadastros();
         receitas();
+        transferencias();
         licitacoes();
         creditos();
         // Every project and activity the allocations name, the extraordinary credit's included.
@@ -196,6 +197,41 @@ private:
             if (mes == 3)  // received on an account that was later removed from the register
                 recebe(daPrefeitura.back()[0].toInt(), QStringLiteral("999999"), ++nlanc, data(mes, 30),
                        QStringLiteral("Arrecadação em conta encerrada"), QVariant(), QVariant(), QVariant(), 123456);
+        }
+    }
+
+    // --- federal and state transfers -------------------------------------------------------
+    // A federal programme (1721) received every month and a state agreement (1722) received
+    // every other month, both on the city hall's bank account; January's federal transfer
+    // arrives in two parts under one launch number.
+    void transferencias()
+    {
+        const int base = w_.valor(QStringLiteral("SELECT MIN(FICHA) FROM RECDIS WHERE EMPRESA = 1 AND EXTRA = 'N'")).toInt();
+        int ficha = w_.valor(QStringLiteral("SELECT MAX(FICHA) FROM RECDIS")).toInt();
+        int codigo = w_.valor(QStringLiteral("SELECT MAX(CODREC) FROM RECEIT")).toInt();
+        struct Transferencia {
+            const char *codre, *nome;
+            qint64 previsao;
+            int cadaMeses;
+        };
+        const Transferencia transferencias[] = {
+            {"1721350100", "Transferências do FNDE - Programa Nacional de Alimentação Escolar", 36000000, 1},
+            {"1722990100", "Transferência do Estado - Convênio de Transporte Escolar", 12000000, 2},
+        };
+        for (const Transferencia &t : transferencias) {
+            ++ficha;
+            w_.executa(QStringLiteral("INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, ORGAOREC, UNIDADEREC, FONGRUPO, FONRO, NOME, EXTRA, PREVISAO, TOTOR) "
+                                      "SELECT ?, 1, ?, ORGAOREC, UNIDADEREC, FONGRUPO, FONRO, ?, 'N', ?, ? FROM RECDIS WHERE FICHA = ?"),
+                       {ficha, QLatin1String(t.codre), QString::fromUtf8(t.nome), reais(t.previsao), reais(t.previsao), base});
+            for (int mes = 1; mes <= 12; mes += t.cadaMeses) {
+                const QString nomeMes = QString::fromUtf8(kMeses[mes - 1]);
+                const qint64 valor = t.previsao / 12 * t.cadaMeses;
+                const int partes = mes == 1 && t.cadaMeses == 1 ? 2 : 1;
+                for (int p = 0; p < partes; ++p)
+                    w_.executa(QStringLiteral("INSERT INTO RECEIT (CODREC, FICHA, CONTA, NLANC, DTLAN, DTREC, HISTO, VAREC) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                               {++codigo, ficha, contaBanco_, mes * 1000 + 900 + ficha % 100, data(mes, 12), data(mes, 11),
+                                QStringLiteral("%1 - parcela de %2").arg(QString::fromUtf8(t.nome), nomeMes), reais(valor / partes)});
+            }
         }
     }
 

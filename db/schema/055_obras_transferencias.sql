@@ -1,38 +1,11 @@
 /*
  * What the transfers file reads beyond the revenue tables: the budgeted value of a revenue
- * item (TOTOR) and, in the expense budget, the FICHA and power a budget row belongs to (the
- * function and the unit name of a transfer come from there).
+ * item (TOTOR) and, on a budget row, the FICHA and the power it belongs to (the function and
+ * the unit name of a transfer come from there).
  */
 
 ALTER TABLE RECDIS ADD TOTOR NUMERIC(15,2) DEFAULT 0;
-
-COMMIT;
-
-SET TERM ^ ;
-
-/* The expense budget may come from an older script without these columns, or not at all. */
-EXECUTE BLOCK AS
-BEGIN
-    IF (NOT EXISTS (SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'DESORC')) THEN
-        EXECUTE STATEMENT 'CREATE TABLE DESORC (ID INTEGER NOT NULL, EMPRESA INTEGER NOT NULL, ORGAO VARCHAR(3), UNIDADE VARCHAR(2), '
-                          || 'FUNCAO VARCHAR(2), CONSTRAINT PK_DESORC PRIMARY KEY (ID))';
-END^
-
-SET TERM ; ^
-
-COMMIT;
-
-SET TERM ^ ;
-
-EXECUTE BLOCK AS
-BEGIN
-    IF (NOT EXISTS (SELECT 1 FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'DESORC' AND RDB$FIELD_NAME = 'FICHA')) THEN
-        EXECUTE STATEMENT 'ALTER TABLE DESORC ADD FICHA INTEGER';
-    IF (NOT EXISTS (SELECT 1 FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'DESORC' AND RDB$FIELD_NAME = 'PODER')) THEN
-        EXECUTE STATEMENT 'ALTER TABLE DESORC ADD PODER VARCHAR(2)';
-END^
-
-SET TERM ; ^
+ALTER TABLE DESORC ADD FICHA INTEGER, ADD PODER VARCHAR(2);
 
 COMMIT;
 

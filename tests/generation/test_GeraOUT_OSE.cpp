@@ -194,4 +194,25 @@ TEST_F(ArquivosOUTeOSE, GatesOfTheGroups)
     }
 }
 
+// The demo's January writes every file of both groups: allowances paid in the month, a federal
+// transfer received in two parts and a state one, works and their commitments.
+TEST(ArquivosOUTeOSEDemo, TheDemoMonthWritesBothGroups)
+{
+    AmbienteGeracao amb;
+    ASSERT_TRUE(amb.Gera(QStringLiteral("01"), QStringLiteral("PR"), QStringLiteral("1"), {QStringLiteral("OUT"), QStringLiteral("OSE")}, true));
+    QStringList nomes;
+    for (const QString &l : amb.Lista()) {
+        nomes << l.section(QLatin1Char(':'), 0, 0);
+        if (!l.startsWith(QLatin1String("SO")))
+            EXPECT_GT(l.section(QLatin1Char(':'), 2).toInt(), 0) << qPrintable(l);
+    }
+    EXPECT_EQ(nomes, (QStringList{"DA202601.OUT", "TF202601.OUT", "OS202601.OSE", "MO202601.OSE", "SO202601.OSE"}));
+    const QByteArray tf = amb.Arquivo(QStringLiteral("TF202601.OUT"));
+    EXPECT_EQ(tf.count("\r\n"), 2);
+    EXPECT_TRUE(tf.contains(",\"FED") && tf.contains(",\"EST")) << tf.constData();
+    // The two parts of the federal transfer share a launch: one line with their sum, and the
+    // item's forecast counted once per receipt.
+    EXPECT_TRUE(tf.contains(",720000.00,30000.00\r\n")) << tf.constData();
+}
+
 }  // namespace
