@@ -201,9 +201,9 @@ private:
     }
 
     // --- federal and state transfers -------------------------------------------------------
-    // A federal programme (1721) received every month and a state agreement (1722) received
-    // every other month, both on the city hall's bank account; January's federal transfer
-    // arrives in two parts under one launch number.
+    // A federal programme (1721) received every quarter and a state agreement (1722) every
+    // four months, both on the city hall's bank account; January's federal transfer arrives
+    // in two parts under one launch number.
     void transferencias()
     {
         const int base = w_.valor(QStringLiteral("SELECT MIN(FICHA) FROM RECDIS WHERE EMPRESA = 1 AND EXTRA = 'N'")).toInt();
@@ -212,11 +212,11 @@ private:
         struct Transferencia {
             const char *codre, *nome;
             qint64 previsao;
-            int cadaMeses;
+            int cadaMeses, partesEmJaneiro;
         };
         const Transferencia transferencias[] = {
-            {"1721350100", "Transferências do FNDE - Programa Nacional de Alimentação Escolar", 36000000, 1},
-            {"1722990100", "Transferência do Estado - Convênio de Transporte Escolar", 12000000, 2},
+            {"1721350100", "Transferências do FNDE - Programa Nacional de Alimentação Escolar", 36000000, 3, 2},
+            {"1722990100", "Transferência do Estado - Convênio de Transporte Escolar", 12000000, 4, 1},
         };
         for (const Transferencia &t : transferencias) {
             ++ficha;
@@ -226,7 +226,7 @@ private:
             for (int mes = 1; mes <= 12; mes += t.cadaMeses) {
                 const QString nomeMes = QString::fromUtf8(kMeses[mes - 1]);
                 const qint64 valor = t.previsao / 12 * t.cadaMeses;
-                const int partes = mes == 1 && t.cadaMeses == 1 ? 2 : 1;
+                const int partes = mes == 1 ? t.partesEmJaneiro : 1;
                 for (int p = 0; p < partes; ++p)
                     w_.executa(QStringLiteral("INSERT INTO RECEIT (CODREC, FICHA, CONTA, NLANC, DTLAN, DTREC, HISTO, VAREC) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                                {++codigo, ficha, contaBanco_, mes * 1000 + 900 + ficha % 100, data(mes, 12), data(mes, 11),

@@ -212,7 +212,7 @@ TEST(ArquivosOUTeOSEDemo, TheDemoMonthWritesBothGroups)
     EXPECT_TRUE(tf.contains(",\"FED") && tf.contains(",\"EST")) << tf.constData();
     // The two parts of the federal transfer share a launch: one line with their sum, and the
     // item's forecast counted once per receipt.
-    EXPECT_TRUE(tf.contains(",720000.00,30000.00\r\n")) << tf.constData();
+    EXPECT_TRUE(tf.contains(",720000.00,90000.00\r\n")) << tf.constData();
 }
 
 }  // namespace
