@@ -708,6 +708,26 @@ private:
         s957({QStringLiteral("957"), mun, versao, orgaoTce(suspenso), unidadeTce(suspenso), suspenso.pessoa.cpf, QStringLiteral("C"),
               QStringLiteral("J"), suspenso.matricula, itemGratificacao(suspenso), QStringLiteral("120/%1").arg(ano_), QStringLiteral("P"), dia(8, 3),
               dia(8, 4), referencia(8)});
+
+        // January's own changes, so that the month writes every payroll file: a former agent who
+        // died leaves a pensioner, another comes back, last year's meal allowance ends and an
+        // agent's unhealthiness bonus is suspended. Fixed values: the random draws of the rest
+        // of the demo stay as they were.
+        const Agente &primeiro = agentes_.front();
+        const Agente &outro = agentes_[1 % agentes_.size()];
+        s952({QStringLiteral("952"), mun, versao, orgaoTce(primeiro), unidadeTce(primeiro), QStringLiteral("52998224725"), QStringLiteral("C"),
+              QStringLiteral("J"), QStringLiteral("0003/2011"), QStringLiteral("004/%1").arg(ano_), QStringLiteral("O"), QStringLiteral("P"), dia(1, 12),
+              dia(1, 13), QStringLiteral("11144477735"), QStringLiteral("Maria das Graças Ferreira"),
+              QStringLiteral("Rua Padre Cícero 200 Centro"), QStringLiteral("8835110000"), janeiro});
+        s953({QStringLiteral("953"), mun, versao, orgaoTce(outro), unidadeTce(outro), QStringLiteral("39053344705"), QStringLiteral("C"),
+              QStringLiteral("J"), QStringLiteral("0007/2015"), QStringLiteral("031/%1").arg(ano_ - 1), QStringLiteral("006/%1").arg(ano_),
+              QStringLiteral("R"), QStringLiteral("P"), dia(1, 15), dia(1, 16), QStringLiteral("J"), QStringLiteral("0013"), dia(1, 10), dia(1, 11),
+              janeiro});
+        s955({QStringLiteral("955"), mun, QStringLiteral("105"), QStringLiteral("1"), QStringLiteral("Auxílio Alimentação Provisório"),
+              QStringLiteral("L"), QStringLiteral("1190"), dia(1, 8), dia(1, 9), QStringLiteral("002/%1").arg(ano_), dia(1, 9), dia(1, 10),
+              QStringLiteral("1"), janeiro});
+        s957({QStringLiteral("957"), mun, versao, orgaoTce(outro), unidadeTce(outro), outro.pessoa.cpf, QStringLiteral("C"), QStringLiteral("J"),
+              outro.matricula, QStringLiteral("103"), QStringLiteral("008/%1").arg(ano_), QStringLiteral("P"), dia(1, 20), dia(1, 21), janeiro});
     }
 
     // Monthly payrolls (files FP and AF): one sheet per payroll unit, the agents' items under
