@@ -4,7 +4,7 @@
 PRALM_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libgl-dev qt6-translations-l10n
-  firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
+  firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-server firebird3.0-utils
   libgtest-dev libbenchmark-dev
   fonts-dejavu-core poppler-utils xvfb xauth
 )
@@ -23,16 +23,18 @@ ensure_packages() {
 }
 
 # build_project [dir] [targets...]: configures and builds (every target when none is named).
+# PRALM_CMAKE_ARGS adds configure options (scripts/test builds build-asan with the sanitizers).
 build_project() {
   local dir=${1:-build}
   shift || true
-  local launcher=()
+  local launcher=() extra=()
+  read -r -a extra <<< "${PRALM_CMAKE_ARGS:-}"
   # A compiler cache, where the machine has one, lets several checkouts share their objects.
   if command -v ccache >/dev/null 2>&1; then
     launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
     export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(dirname "$PWD")}" CCACHE_NOHASHDIR=1
   fi
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" "${extra[@]}" >/dev/null
   if [ $# -gt 0 ]; then
     cmake --build "$dir" -j"$(nproc)" --target "$@"
   else

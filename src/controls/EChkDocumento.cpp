@@ -55,7 +55,7 @@ void TEvCheckDocumento::SetValid(bool)
 
 void TEvCheckDocumento::SetAssociate(QLineEdit *edit)
 {
-    if (edit == associate_)
+    if (edit == associate_.data())
         return;
     if (associate_)
         associate_->removeEventFilter(this);
@@ -66,9 +66,11 @@ void TEvCheckDocumento::SetAssociate(QLineEdit *edit)
 
 bool TEvCheckDocumento::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != associate_ || event->type() != QEvent::FocusOut)
+    if (watched != associate_.data() || event->type() != QEvent::FocusOut)
         return QObject::eventFilter(watched, event);
-    QLineEdit *edit = associate_;
+    QLineEdit *edit = qobject_cast<QLineEdit *>(watched);
+    if (!edit)
+        return false;
     if (IsValid(edit->text()))
         return false;
     if (OnError)
@@ -76,7 +78,7 @@ bool TEvCheckDocumento::eventFilter(QObject *watched, QEvent *event)
     else
         QApplication::beep();
     // OnError may have closed the screen.
-    if (associate_ == edit) {
+    if (associate_.data() == edit) {
         edit->selectAll();
         edit->setFocus(Qt::OtherFocusReason);
     }

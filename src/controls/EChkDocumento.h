@@ -29,7 +29,7 @@ public:
     // the edit's exit installed before it was tied (event filters, and the edit's own
     // focus-out handling) run only when the number is valid. Tying another edit (or none)
     // hands the former one its exit back; a destroyed edit is dropped.
-    QLineEdit *Associate() const { return associate_; }
+    QLineEdit *Associate() const { return qobject_cast<QLineEdit *>(associate_.data()); }
     void SetAssociate(QLineEdit *edit);
 
     // The verdict on the held number; writing any value only recomputes it.
@@ -58,5 +58,7 @@ private:
     int quantidadeDigitos_;
     QString numero_;
     bool valid_ = false;
-    QPointer<QLineEdit> associate_;
+    // Held as a plain object: the edit's own destructor still sends it events, when it is no
+    // longer an edit.
+    QPointer<QObject> associate_;
 };
