@@ -5,10 +5,19 @@
 #include <firebird/Interface.h>
 #include <ibase.h>
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace fb {
@@ -16,9 +25,38 @@ namespace fb {
 // ---------------------------------------------------------------------------------------------
 // Errors
 
-DatabaseError::DatabaseError(const QString &message, int sqlCode, long engineCode, const QString &sql)
-    : std::runtime_error(message.toStdString()), message_(message), sqlCode_(sqlCode), engineCode_(engineCode), sql_(sql)
+DatabaseError::DatabaseError(const QString &message, int sqlCode, long engineCode, const QString &sql,
+                             std::vector<long> codes)
+    : std::runtime_error(message.toStdString()), message_(message), sqlCode_(sqlCode), engineCode_(engineCode), sql_(sql),
+      codes_(std::move(codes))
 {
+}
+
+namespace {
+
+bool hasCode(long engineCode, const std::vector<long> &codes, std::initializer_list<long> wanted)
+{
+    for (const long w : wanted) {
+        if (engineCode == w || std::find(codes.begin(), codes.end(), w) != codes.end())
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// Whatever the engine calls it: the network gone, the attachment killed or shut down, the
+// database shut down, or a handle that no longer has a connection behind it.
+bool DatabaseError::connectionLost() const
+{
+    return hasCode(engineCode_, codes_,
+                   {isc_network_error, isc_net_read_err, isc_net_write_err, isc_lost_db_connection, isc_conn_lost,
+                    isc_att_shutdown, isc_shutdown, isc_net_server_shutdown, isc_bad_db_handle});
+}
+
+bool DatabaseError::databaseInUse() const
+{
+    return hasCode(engineCode_, codes_, {isc_already_opened});
 }
 
 namespace {
@@ -36,9 +74,21 @@ QString statusText(const ISC_STATUS *status)
     return texts.join(QLatin1Char('\n'));
 }
 
+DatabaseError errorOf(const ISC_STATUS *errors, const QString &sql)
+{
+    std::vector<long> codes;
+    for (const ISC_STATUS *p = errors; *p != isc_arg_end;) {
+        const ISC_STATUS kind = p[0];
+        if (kind == isc_arg_gds)
+            codes.push_back(long(p[1]));
+        p += kind == isc_arg_cstring ? 3 : 2;
+    }
+    return DatabaseError(statusText(errors), int(isc_sqlcode(errors)), long(errors[1]), sql, std::move(codes));
+}
+
 [[noreturn]] void raiseVector(const ISC_STATUS *errors, const QString &sql)
 {
-    throw DatabaseError(statusText(errors), int(isc_sqlcode(errors)), long(errors[1]), sql);
+    throw errorOf(errors, sql);
 }
 
 // Errors raised by the layer itself rather than the server.
@@ -181,9 +231,134 @@ using Firebird::IStatement;
 using Firebird::IStatus;
 using Firebird::ITransaction;
 
+// The installed engine's root folder: where the build found it, else the usual places.
+QString installedRoot()
+{
+    QStringList candidates;
+#ifdef PRALM_FIREBIRD_ROOT
+    candidates << QStringLiteral(PRALM_FIREBIRD_ROOT);
+#endif
+    candidates << QStringLiteral("/usr/lib/x86_64-linux-gnu/firebird/3.0") << QStringLiteral("/usr/lib/firebird/3.0")
+               << QStringLiteral("/opt/firebird") << QStringLiteral("/usr/local/firebird");
+    for (const QString &c : candidates) {
+        if (QFileInfo::exists(c + QStringLiteral("/firebird.msg")) && QFileInfo(c + QStringLiteral("/plugins")).isDir())
+            return c;
+    }
+    return {};
+}
+
+// The installed firebird.conf with the settings given in place of its own.
+QByteArray confWith(const QString &root, const QStringList &settings)
+{
+    QStringList keys;
+    for (const QString &setting : settings)
+        keys << setting.section(QLatin1Char('='), 0, 0).trimmed();
+    QByteArray conf;
+    QFile installed(root + QStringLiteral("/firebird.conf"));
+    if (installed.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : installed.readAll().split('\n')) {
+            const QString key = QString::fromLatin1(line).section(QLatin1Char('='), 0, 0).trimmed();
+            if (line.contains('=') && keys.contains(key, Qt::CaseInsensitive))
+                conf += '#';
+            conf += line + '\n';
+        }
+    }
+    conf += "\n# Written by pralm.\n";
+    for (const QString &setting : settings)
+        conf += setting.toUtf8() + '\n';
+    return conf;
+}
+
+void writeIfChanged(const QString &path, const QByteArray &content)
+{
+    QFile current(path);
+    if (current.open(QIODevice::ReadOnly) && current.readAll() == content)
+        return;
+    current.close();
+    // Written aside and renamed, so that a process starting meanwhile reads a whole file.
+    const QString part = path + QStringLiteral(".%1").arg(QCoreApplication::applicationPid());
+    QFile f(part);
+    if (f.open(QIODevice::WriteOnly) && f.write(content) == content.size() && f.flush()) {
+        f.close();
+        if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) == 0)
+            return;
+    }
+    QFile::remove(part);
+}
+
+// Links in `to` to every entry of `from` but the names left out; with copyModules, shared
+// libraries are hard links or copies instead.
+void mirror(const QString &from, const QString &to, const QStringList &leftOut, bool copyModules = false)
+{
+    for (const QFileInfo &entry : QDir(from).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)) {
+        if (leftOut.contains(entry.fileName()))
+            continue;
+        const QString dest = to + u'/' + entry.fileName();
+        const QString target = entry.absoluteFilePath();
+        const QFileInfo current(dest);
+        if (copyModules && entry.fileName().endsWith(QLatin1String(".so"))) {
+            if (current.exists() && !current.isSymLink() && current.size() == entry.size()
+                && current.lastModified() >= entry.lastModified())
+                continue;
+            const QString part = dest + QStringLiteral(".%1").arg(QCoreApplication::applicationPid());
+            QFile::remove(part);
+            if (::link(QFile::encodeName(target).constData(), QFile::encodeName(part).constData()) != 0)
+                QFile::copy(target, part);
+            if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(dest).constData()) != 0)
+                QFile::remove(part);
+            continue;
+        }
+        if (current.symLinkTarget() == target)
+            continue;
+        QFile::remove(dest);
+        QFile::link(target, dest);
+    }
+}
+
+}  // namespace
+
+QString sharedEngineFolder() { return QStringLiteral("/tmp/pralm-firebird"); }
+
+void prepareEngine()
+{
+    // The embedded engine in its default mode holds a database file alone: a second program
+    // of the suite on the same year's database would find it locked. In Classic mode every
+    // process attaches the file with an engine of its own, and they agree through the lock
+    // files of one folder, which must be the same for all of them. An administrator who
+    // points FIREBIRD at a root of their own keeps it.
+    if (qEnvironmentVariableIsSet("FIREBIRD"))
+        return;
+    const QString base = sharedEngineFolder();
+    const QString lock = base + QStringLiteral("/lock");
+    const QString root = base + QStringLiteral("/root-") + QString::number(::getuid());
+    QDir().mkpath(lock);
+    // Any user's processes take their locks in the one folder.
+    ::chmod(QFile::encodeName(base).constData(), 01777);
+    ::chmod(QFile::encodeName(lock).constData(), 01777);
+    if (!makeEngineRoot(root, {QStringLiteral("ServerMode = Classic")}))
+        return;
+    qputenv("FIREBIRD", QFile::encodeName(root));
+    qputenv("FIREBIRD_LOCK", QFile::encodeName(lock));
+}
+
+bool makeEngineRoot(const QString &folder, const QStringList &settings)
+{
+    const QString installed = installedRoot();
+    if (installed.isEmpty() || !QDir().mkpath(folder + QStringLiteral("/intl")))
+        return false;
+    mirror(installed, folder, {QStringLiteral("firebird.conf"), QStringLiteral("intl")});
+    // The engine refuses a character-set module reached through a link: intl/ holds a copy.
+    mirror(installed + QStringLiteral("/intl"), folder + QStringLiteral("/intl"), {}, true);
+    writeIfChanged(folder + QStringLiteral("/firebird.conf"), confWith(installed, settings));
+    return QFileInfo::exists(folder + QStringLiteral("/firebird.conf"));
+}
+
+namespace {
+
 IMaster *master()
 {
-    static IMaster *m = Firebird::fb_get_master_interface();
+    // The engine reads its root and lock folder when it first starts.
+    static IMaster *m = (prepareEngine(), Firebird::fb_get_master_interface());
     return m;
 }
 
@@ -215,8 +390,7 @@ public:
     }
     DatabaseError error(const QString &sql = {}) const
     {
-        const ISC_STATUS *e = wrapper_.getErrors();
-        return DatabaseError(statusText(e), int(isc_sqlcode(e)), long(e[1]), sql);
+        return errorOf(wrapper_.getErrors(), sql);
     }
 
 private:
@@ -256,6 +430,13 @@ void Connection::open()
         return;
     if (beforeConnect)
         beforeConnect(*this);
+    attach();
+}
+
+void Connection::attach()
+{
+    if (connected())
+        return;
     const QByteArray dpb = buildDpb(params_);
     const QByteArray path = params_.location.toLocal8Bit();
     Status st;
@@ -275,10 +456,18 @@ void Connection::close()
         } catch (...) {
         }
     }
-    Status st;
-    att(*this)->detach(st.w());
-    st.check();
+    // The attachment is gone after this whatever the server says, so that open() can attach
+    // anew; only a lost connection's complaint is of no interest.
+    IAttachment *a = att(*this);
     att_ = nullptr;
+    Status st;
+    a->detach(st.w());
+    if (st.failed()) {
+        const DatabaseError e = st.error();
+        a->release();
+        if (!e.connectionLost())
+            throw e;
+    }
 }
 
 void Connection::startTransaction()
@@ -419,7 +608,6 @@ void Connection::dropDatabase(const ConnectionParams &params)
 Transaction::Transaction(Connection &conn, Isolation iso, Access access, bool start)
     : conn_(conn), iso_(iso), access_(access)
 {
-    conn_.live_.insert(this);
     if (start)
         this->start();
 }
@@ -432,7 +620,6 @@ Transaction::~Transaction()
         } catch (...) {
         }
     }
-    conn_.live_.erase(this);
 }
 
 bool Transaction::active() const { return tra_ != nullptr; }
@@ -455,7 +642,10 @@ void Transaction::start()
     Status st;
     ITransaction *t = att(conn_)->startTransaction(st.w(), unsigned(tpb.size()), bytesOf(tpb));
     st.check();
+    // The connection knows only the transactions that really run: a start that fails (a lost
+    // connection) leaves nothing behind for close() to touch.
     tra_ = t;
+    conn_.live_.insert(this);
 }
 
 void Transaction::commit()
@@ -466,6 +656,7 @@ void Transaction::commit()
     tra(*this)->commit(st.w());
     st.check();
     tra_ = nullptr;  // a successful commit releases the interface
+    conn_.live_.erase(this);
 }
 
 void Transaction::rollback()
@@ -476,6 +667,7 @@ void Transaction::rollback()
     ITransaction *t = tra(*this);
     t->rollback(st.w());
     tra_ = nullptr;  // gone even when the server complains
+    conn_.live_.erase(this);
     if (st.failed()) {
         t->release();
         st.check();
@@ -619,8 +811,21 @@ struct Statement::Impl {
     bool onRow = false;
     long long affected = -1;
 
+    // Also what a constructor that failed half way leaves: the prepared statement, the cursor,
+    // the descriptions and the transaction of its own.
     ~Impl()
     {
+        if (rs)
+            rs->release();
+        if (stmt) {
+            bool freed = false;
+            if (conn->connected()) {
+                stmt->free(st.w());
+                freed = !st.failed();
+            }
+            if (!freed)
+                stmt->release();
+        }
         if (inMeta)
             inMeta->release();
         if (inDescribed)
@@ -858,7 +1063,20 @@ void Statement::Impl::bind(const QString &sql)
 
 Statement::Statement(Connection &conn, const QString &sql) : d(std::make_unique<Impl>()), sql_(sql)
 {
+    prepare(conn, nullptr);
+}
+
+// A statement given its transaction is prepared in it: no transaction of its own is started.
+Statement::Statement(Transaction &tx, const QString &sql) : d(std::make_unique<Impl>()), sql_(sql)
+{
+    prepare(tx.connection(), &tx);
+}
+
+void Statement::prepare(Connection &conn, Transaction *tx)
+{
+    const QString &sql = sql_;
     d->conn = &conn;
+    d->fixedTx = tx;
     conn.open();
     const QString parsed = parseParams(sql, d->paramNames);
     d->runTx = d->chooseTransaction();
@@ -926,12 +1144,7 @@ Statement::Statement(Connection &conn, const QString &sql) : d(std::make_unique<
     while (d->paramNames.size() < qsizetype(nIn))
         d->paramNames << QString();
     d->params.assign(nIn, QVariant());
-    d->endOwnTransaction();
-}
-
-Statement::Statement(Transaction &tx, const QString &sql) : Statement(tx.connection(), sql)
-{
-    d->fixedTx = &tx;
+    // A transaction of its own stays for the first execution: close() ends it.
 }
 
 Statement::~Statement()
@@ -939,14 +1152,6 @@ Statement::~Statement()
     try {
         close();
     } catch (...) {
-    }
-    if (d->stmt) {
-        if (d->conn->connected()) {
-            d->stmt->free(d->st.w());
-            if (!d->st.failed())
-                return;
-        }
-        d->stmt->release();
     }
 }
 

@@ -21,19 +21,27 @@ namespace fb {
 
 // The one database exception: every text the server put in the status vector (joined by a
 // newline), the SQL code, the engine code (the first gds code of the vector) and the statement.
+// connectionLost() tells that the attachment is gone (network error, attachment killed or shut
+// down): the connection must be closed and opened again.
 class DatabaseError : public std::runtime_error {
 public:
-    DatabaseError(const QString &message, int sqlCode, long engineCode, const QString &sql = {});
+    // codes: every gds code of the status vector, in order.
+    DatabaseError(const QString &message, int sqlCode, long engineCode, const QString &sql = {},
+                  std::vector<long> codes = {});
     const QString &message() const { return message_; }
     int sqlCode() const { return sqlCode_; }
     long engineCode() const { return engineCode_; }
     const QString &sql() const { return sql_; }
+    bool connectionLost() const;
+    // The database file is held by an engine that does not share it (another program's).
+    bool databaseInUse() const;
 
 private:
     QString message_;
     int sqlCode_;
     long engineCode_;
     QString sql_;
+    std::vector<long> codes_;
 };
 
 enum class Isolation { ReadCommitted, Snapshot };
@@ -85,8 +93,9 @@ private:
 class Statement {
 public:
     // On the connection's own transaction when one is active (Connection::startTransaction),
-    // else on a transaction of the statement's own that is committed when the statement is
-    // done (after execute() for statements without rows, when fetching ends or on close()).
+    // else on a transaction of the statement's own, started for the prepare and committed when
+    // the statement is done (after execute() for statements without rows, when fetching ends
+    // or on close()). Given a transaction, the statement runs in it and starts none.
     Statement(Connection &conn, const QString &sql);
     Statement(Transaction &tx, const QString &sql);
     ~Statement();
@@ -124,6 +133,8 @@ public:
     QDate asDate(const QString &alias) const;
 
 private:
+    void prepare(Connection &conn, Transaction *tx);
+
     struct Impl;
     std::unique_ptr<Impl> d;
     QString sql_;
@@ -149,10 +160,12 @@ public:
     ConnectionParams &params() { return params_; }
     const ConnectionParams &params() const { return params_; }
 
-    // Called by open() before it attaches; may change params() (the year's database location).
+    // Called by open() before it attaches; may change params() (the year's database location)
+    // and may attach itself (attach()), which open() then leaves as it is.
     std::function<void(Connection &)> beforeConnect;
 
     void open();
+    void attach();  // attaches with params() as they stand, without beforeConnect
     void close();
     bool connected() const;
 
@@ -197,5 +210,18 @@ private:
 
 // Splits an isql-style script into statements (exposed for tests).
 QStringList splitScript(const QString &script);
+
+// Sets up the engine before its first use (the first connection does it): unless FIREBIRD
+// names a root folder already, FIREBIRD points at a root of our own (the installed one with
+// ServerMode = Classic) and FIREBIRD_LOCK at the one lock folder that every process of the
+// machine uses, so that several programs attach one database file at once. Child processes
+// inherit both.
+void prepareEngine();
+// The folder of that root and lock folder.
+QString sharedEngineFolder();
+// Makes `folder` a root folder for the engine: links to the installed root's files and a
+// firebird.conf of the installed settings with `settings` ("Key = Value") in place of theirs.
+// False when no installed engine is found or the folder cannot be written.
+bool makeEngineRoot(const QString &folder, const QStringList &settings);
 
 }  // namespace fb

@@ -416,6 +416,9 @@ int SqlProvider::applyUpdates(ClientDataSet &ds, int maxErrors)
             }
             applied.push_back(rec);
         } catch (const fb::DatabaseError &e) {
+            // Without a connection no other row can go either: that is the one error to report.
+            if (e.connectionLost())
+                throw;
             failures.emplace_back(rec, e);
             ds.lastApplyError_ = e.message();
             if (maxErrors >= 0 && int(failures.size()) > maxErrors)

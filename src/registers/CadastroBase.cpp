@@ -180,6 +180,8 @@ bool TDM_Cadastro::GravacaoConfirmada()
         FechaTransacao();
     } catch (const std::exception &e) {
         FechaTransacao();
+        if (TrataConexaoPerdida(e))
+            return false;
         if (!erroPostMostrado_)
             TrataErroBanco(MensagemExcecao(e));
     }

@@ -448,38 +448,57 @@ Tdm::~Tdm()
     AnoExercicio.clear();
 }
 
+namespace {
+
+// Attaches the connection to a database file of that name in the folder RetornaCaminho gives
+// for the kind (a "D" in the kind reads as "B"), with the system's connection parameters.
+void AbreBaseDados(fb::Connection &conexao, const QString &arquivo, const QString &tipo)
+{
+    // "DLL" names the client library on the suite's workstations; this build links one.
+    QString t = tipo;
+    const qsizetype d = t.indexOf(QLatin1Char('D'));
+    if (d >= 0)
+        t[d] = QLatin1Char('B');
+    conexao.params() = Tdm::ParametrosConexao();
+    conexao.params().location = RetornaCaminho(t) + arquivo;
+    conexao.attach();
+}
+
+}  // namespace
+
 void Tdm::ConexaoBeforeConnect(fb::Connection &conexao)
 {
     // The year comes from the same file that the paths are built from, so that the folder
     // year and the file year cannot disagree.
     AnoExercicio = TIniFile(arquivoKelvro()).ReadString(kSecaoKelvro, QStringLiteral("ano"), QString());
     const QString arquivo = QStringLiteral("KELVRO") + AnoExercicio + QStringLiteral(".FDB");
-    if (!BaseDadosExiste(arquivo, QStringLiteral("D"))) {
-        PedidoMensagem m;
-        m.titulo = QStringLiteral("Erro na Base de Dados");
-        m.texto = QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.");
-        m.tipo = TipoMensagem::Erro;
-        Messenger::mostra(m);
-        Aplicacao::solicitaTermino(1);
-        // Attempting the connection would only add a second, misleading error box.
-        Abort();
+    // The check that the year's database opens is the connection's own attach: the engine is
+    // attached once per start, not once for the check and again for the connection.
+    bool emUso = false;
+    try {
+        AbreBaseDados(conexao, arquivo, QStringLiteral("D"));
+        return;
+    } catch (const fb::DatabaseError &e) {
+        emUso = e.databaseInUse();
+    } catch (...) {
     }
-    conexao.params() = ParametrosConexao();
-    conexao.params().location = RetornaCaminho(QStringLiteral("B")) + arquivo;
+    PedidoMensagem m;
+    m.titulo = QStringLiteral("Erro na Base de Dados");
+    // A file that another program's engine holds alone is there: say so rather than missing.
+    m.texto = emUso ? QStringLiteral("Base de Dados do sistema em uso por outro programa !!! O Sistema será finalizado.")
+                    : QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.");
+    m.tipo = TipoMensagem::Erro;
+    Messenger::mostra(m);
+    Aplicacao::solicitaTermino(1);
+    // Attempting the connection would only add a second, misleading error box.
+    Abort();
 }
 
 bool Tdm::BaseDadosExiste(const QString &arquivo, const QString &tipo)
 {
     try {
-        // "DLL" names the client library on the suite's workstations; this build links one.
-        QString t = tipo;
-        const qsizetype d = t.indexOf(QLatin1Char('D'));
-        if (d >= 0)
-            t[d] = QLatin1Char('B');
-        fb::ConnectionParams p = ParametrosConexao();
-        p.location = RetornaCaminho(t) + arquivo;
-        fb::Connection privada(p);
-        privada.open();
+        fb::Connection privada;
+        AbreBaseDados(privada, arquivo, tipo);
         privada.close();
         return true;
     } catch (...) {

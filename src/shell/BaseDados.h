@@ -117,9 +117,10 @@ public:
     TEvCheckCPF CheckCPF;
     TEvCheckCNPJ CheckCNPJ;
 
-    // The connection's before-connect handler: reads the year, checks that its database can be
-    // opened and points the connection at it. A missing database shows its message, asks the
-    // program to end and aborts the connection (EAbort) instead of attempting it.
+    // The connection's before-connect handler: reads the year and attaches the connection to
+    // its database, which is the check that it can be opened. A database that cannot be
+    // opened shows its message (missing, or in use by another program's engine), asks the
+    // program to end and aborts the connection (EAbort) without a second attempt.
     void ConexaoBeforeConnect(fb::Connection &conexao);
 
     // True when a database file of that name can be opened in the folder RetornaCaminho gives

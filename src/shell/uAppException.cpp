@@ -373,10 +373,24 @@ TfrmAppException::~TfrmAppException()
         frmAppException = nullptr;
 }
 
+bool TrataConexaoPerdida(const std::exception &E)
+{
+    const auto *banco = dynamic_cast<const fb::DatabaseError *>(&E);
+    if (!banco || !banco->connectionLost())
+        return false;
+    Messenger::mostra(Caixa(FalhaDeConexao(banco->message())));
+    Reconecta();
+    return true;
+}
+
 void TfrmAppException::AppException(QObject *sender, const std::exception &E)
 {
     Q_UNUSED(sender);
     if (dynamic_cast<const EAbort *>(&E))
+        return;
+    // A lost connection, whatever the engine calls it ("connection shutdown" of a killed
+    // attachment, a network error...), is said and re-established as "unable to complete" is.
+    if (TrataConexaoPerdida(E))
         return;
     const QString mensagem = MensagemExcecao(E);
     // Conversion errors first: the dataset's own is also one of its errors.

@@ -61,5 +61,10 @@ bool CarregaTraducoesQt(QCoreApplication *app);
 // asked for (0 when none was).
 int ExecutaProtegido(const std::function<int()> &corpo);
 
+// A lost database connection: shows "FALHA DE CONEXÃO. TENTE NOVAMENTE!!" with the engine's
+// text and closes and opens dm->Conexao again (a reconnection that fails raises). False, and
+// nothing done, for any other exception.
+bool TrataConexaoPerdida(const std::exception &E);
+
 // The text of an exception: the database layers' messages, what() of the others.
 QString MensagemExcecao(const std::exception &E);

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -279,6 +280,84 @@ TEST_F(FbDatabaseTest, SelectableProceduresAndScriptsWithTerminators)
     ASSERT_TRUE(proc.next());
     EXPECT_DOUBLE_EQ(proc.asDouble(QStringLiteral("TOTAL")), 30.75);
     EXPECT_EQ(proc.asInt(QStringLiteral("QTD")), 3);
+}
+
+// Another attachment kills ours, as an administrator (or a server restart) does.
+void killOtherAttachments(const ConnectionParams &params)
+{
+    Connection admin(params);
+    admin.executeImmediate(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION"));
+    admin.close();
+}
+
+// Whatever meets the killed attachment first fails as a lost connection, leaves nothing half
+// registered behind (close() then touches no transaction that never started) and the
+// connection works again once it is opened anew.
+TEST_F(FbDatabaseTest, AKilledAttachmentIsALostConnectionThatCloseAndOpenMend)
+{
+    struct Case {
+        const char *name;
+        std::function<void(Connection &)> action;
+    };
+    const std::vector<Case> cases = {
+        {"transaction", [](Connection &c) { Transaction tx(c, Isolation::ReadCommitted, Access::ReadOnly); }},
+        {"transaction on the heap", [](Connection &c) { auto tx = std::make_unique<Transaction>(c); }},
+        {"statement", [](Connection &c) { Statement st(c, QStringLiteral("SELECT 1 FROM RDB$DATABASE")); st.execute(); }},
+        {"connection's transaction", [](Connection &c) { c.startTransaction(); }},
+        {"immediate", [](Connection &c) { c.executeImmediate(QStringLiteral("UPDATE ORGAO SET NOME = NOME")); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // A transaction that was running when the attachment went must go quietly as well.
+        Transaction running(*conn);
+        killOtherAttachments(params);
+        try {
+            c.action(*conn);
+            ADD_FAILURE() << "no error on a killed attachment";
+        } catch (const DatabaseError &e) {
+            EXPECT_TRUE(e.connectionLost()) << e.message().toStdString();
+        }
+        EXPECT_NO_THROW(conn->close());
+        EXPECT_FALSE(conn->connected());
+        EXPECT_FALSE(running.active());
+        conn->open();
+        EXPECT_EQ(count(*conn, QStringLiteral("SELECT COUNT(*) AS N FROM ORGAO")), 2);
+    }
+    // Errors of a connection that works are no lost connection.
+    try {
+        Statement st(*conn, QStringLiteral("SELECT * FROM NAO_HA"));
+        FAIL() << "expected an error";
+    } catch (const DatabaseError &e) {
+        EXPECT_FALSE(e.connectionLost());
+    }
+}
+
+// A statement given its transaction prepares and runs in it and starts none of its own.
+TEST_F(FbDatabaseTest, AStatementOnATransactionStartsNoOtherTransaction)
+{
+    // The number the next transaction will take, read in a transaction of its own (the
+    // monitoring tables keep one picture per transaction).
+    auto nextTransaction = [&] {
+        Transaction t(*conn, Isolation::ReadCommitted, Access::ReadOnly);
+        Statement st(t, QStringLiteral("SELECT MON$NEXT_TRANSACTION AS N FROM MON$DATABASE"));
+        st.execute();
+        EXPECT_TRUE(st.next());
+        const long long n = st.asInt(QStringLiteral("N"));
+        st.close();
+        t.commit();
+        return n;
+    };
+    const long long before = nextTransaction();
+    Transaction tx(*conn, Isolation::ReadCommitted, Access::ReadOnly);
+    for (int i = 0; i < 3; ++i) {
+        Statement st(tx, QStringLiteral("SELECT COUNT(*) AS N FROM ORGAO"));
+        st.execute();
+        ASSERT_TRUE(st.next());
+        EXPECT_EQ(st.asInt(QStringLiteral("N")), 2);
+    }
+    tx.commit();
+    // tx and the transaction that reads the number: nothing else.
+    EXPECT_EQ(nextTransaction() - before, 2);
 }
 
 TEST(FbScript, SplitsOnTheCurrentTerminatorOutsideTextAndComments)

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
@@ -48,10 +49,15 @@ TEST_F(TdmTest, TheFirstDatasetOpensTheYearsDatabase)
     base.conexao().close();
     escreveKelvro(QStringLiteral("2026"), base.pasta());
 
+    // Attachments are numbered in order: the one after this probe's is the module's.
+    const long long sonda = NumeroDaConexao(*base.novaConexao());
+
     MessengerRoteiro caixas;
     {
         Tdm modulo;
         modulo.CdsCliente.Open();
+        // The check that the database opens is the connection's own attach, not one before it.
+        EXPECT_EQ(NumeroDaConexao(modulo.Conexao), sonda + 1);
         EXPECT_EQ(AnoExercicio, QStringLiteral("2026"));
         EXPECT_TRUE(modulo.Conexao.connected());
         EXPECT_EQ(QDir::cleanPath(modulo.Conexao.params().location), QDir::cleanPath(base.arquivo()));
@@ -117,6 +123,88 @@ TEST_F(TdmTest, BaseDadosExisteAnswersWithoutMessagesOrErrors)
     escreveKelvro(QStringLiteral("dois mil"), base.pasta());
     EXPECT_FALSE(modulo.BaseDadosExiste(QStringLiteral("KELVRO2026.FDB"), QStringLiteral("D")));
     EXPECT_TRUE(caixas.mostradas().empty());
+}
+
+// Runs the second program and returns its exit code; its output lands in `saida`.
+int rodaSegundoPrograma(const QStringList &argumentos, QString &saida, const QProcessEnvironment &ambiente = {})
+{
+    QProcess p;
+    if (!ambiente.isEmpty())
+        p.setProcessEnvironment(ambiente);
+    p.start(QStringLiteral(SEGUNDO_PROGRAMA), argumentos);
+    if (!p.waitForFinished(60000))
+        return -1;
+    saida = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+// With the main window open on a year, a second program of the suite opens the same year's
+// database, reads and writes it, and each sees what the other wrote. The second program sets
+// up its engine by itself: it does not inherit this process's settings.
+TEST_F(TdmTest, TwoProgramsWorkOnOneYearsDatabaseAtOnce)
+{
+    TestDatabase base(2026);
+    demo::GeraBaseDemo(base.conexao(), 2026, 1);
+    base.conexao().close();
+    escreveKelvro(QStringLiteral("2026"), base.pasta());
+
+    MessengerRoteiro caixas;
+    Tdm modulo;
+    modulo.CdsCliente.Open();
+    modulo.Conexao.startTransaction();  // a register being edited
+    fb::Statement marca(modulo.Conexao, QStringLiteral("UPDATE CADCLI SET CID = 'PRIMEIRO'"));
+    marca.execute();
+    modulo.Conexao.commit();
+
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.remove(QStringLiteral("FIREBIRD"));
+    ambiente.remove(QStringLiteral("FIREBIRD_LOCK"));
+    QString saida;
+    ASSERT_EQ(rodaSegundoPrograma({QStringLiteral("le"), exe.path(), QStringLiteral("SEGUNDO")}, saida, ambiente), 0)
+        << saida.toStdString();
+    EXPECT_TRUE(saida.contains(demo::NomeMunicipio())) << saida.toStdString();
+
+    modulo.CdsCliente.Close();
+    modulo.CdsCliente.Open();
+    EXPECT_EQ(modulo.CdsCliente.FieldByName(QStringLiteral("CLNT1")).AsString().trimmed(), QStringLiteral("SEGUNDO"));
+    EXPECT_EQ(modulo.CdsCliente.FieldByName(QStringLiteral("CID")).AsString().trimmed(), QStringLiteral("PRIMEIRO"));
+    EXPECT_TRUE(caixas.mostradas().empty());
+    modulo.Conexao.close();
+}
+
+// A database that another program's engine holds alone (one that does not share its files)
+// is reported as in use, not as missing.
+TEST_F(TdmTest, ADatabaseHeldByAnEngineThatDoesNotShareIsInUse)
+{
+    TestDatabase base(2026);
+    base.conexao().close();
+    escreveKelvro(QStringLiteral("2026"), base.pasta());
+
+    QTemporaryDir raiz;
+    ASSERT_TRUE(fb::makeEngineRoot(raiz.path(), {QStringLiteral("ServerMode = Super")}));
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("FIREBIRD"), raiz.path());
+    QProcess outro;
+    outro.setProcessEnvironment(ambiente);
+    outro.start(QStringLiteral(SEGUNDO_PROGRAMA), {QStringLiteral("segura"), base.arquivo()});
+    ASSERT_TRUE(outro.waitForReadyRead(30000)) << outro.readAllStandardError().toStdString();
+    ASSERT_EQ(outro.readAllStandardOutput().trimmed(), QByteArray("pronto"));
+
+    MessengerRoteiro caixas;
+    {
+        Tdm modulo;
+        EXPECT_THROW(modulo.CdsCliente.Open(), EAbort);
+        EXPECT_FALSE(modulo.Conexao.connected());
+    }
+    EXPECT_TRUE(Aplicacao::terminoSolicitado());
+    ASSERT_EQ(caixas.mostradas().size(), 1u);
+    EXPECT_EQ(caixas.mostradas().front().titulo, QStringLiteral("Erro na Base de Dados"));
+    EXPECT_EQ(caixas.mostradas().front().texto,
+              QStringLiteral("Base de Dados do sistema em uso por outro programa !!! O Sistema será finalizado."));
+
+    outro.closeWriteChannel();
+    EXPECT_TRUE(outro.waitForFinished(30000));
+    EXPECT_EQ(outro.exitCode(), 0) << outro.readAllStandardError().toStdString();
 }
 
 TEST_F(TdmTest, TheDatabaseUserCanBeOverridden)

@@ -236,14 +236,7 @@ TEST_F(ErrosBancoTest, ALostConnectionIsReopened)
 
     Tdm modulo;
     dm = &modulo;
-    auto conexaoAtual = [] {
-        fb::Statement st(dm->Conexao, QStringLiteral("SELECT CURRENT_CONNECTION AS C FROM RDB$DATABASE"));
-        st.execute();
-        st.next();
-        const long long c = st.asInt(QStringLiteral("C"));
-        st.close();
-        return c;
-    };
+    auto conexaoAtual = [] { return NumeroDaConexao(dm->Conexao); };
     modulo.CdsCliente.Open();
     const long long antes = conexaoAtual();
 
@@ -265,6 +258,49 @@ TEST_F(ErrosBancoTest, ALostConnectionIsReopened)
         EXPECT_TRUE(roteiro.mostradas()[1].texto.toUpper().contains(QStringLiteral("UNABLE TO COMPLETE")));
     }
     EXPECT_FALSE(modulo.Conexao.connected());
+    dm = nullptr;
+}
+
+// The embedded engine calls it "connection shutdown": an attachment killed by another one (as
+// an administrator does) is a lost connection too, said as one and opened again, also with a
+// transaction of the connection running and with the read that meets it starting its own.
+TEST_F(ErrosBancoTest, AKilledAttachmentIsReopened)
+{
+    Tdm modulo;
+    dm = &modulo;
+    auto conexaoAtual = [] { return NumeroDaConexao(dm->Conexao); };
+    modulo.CdsCliente.Open();
+
+    for (const bool comTransacao : {false, true}) {
+        SCOPED_TRACE(comTransacao ? "com transação" : "sem transação");
+        const long long vitima = conexaoAtual();
+        if (comTransacao)
+            modulo.Conexao.startTransaction();
+        // Only the module's attachment: the suite's own connection stays.
+        auto outra = base->novaConexao();
+        fb::Statement derruba(*outra, QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = :ID"));
+        derruba.setParam(QStringLiteral("ID"), vitima);
+        derruba.execute();
+        derruba.close();
+        outra->close();
+
+        modulo.CdsCliente.Close();
+        try {
+            modulo.CdsCliente.Open();
+            FAIL() << "a leitura passou numa conexão derrubada";
+        } catch (const fb::DatabaseError &e) {
+            const auto caixas = appException(e);
+            ASSERT_EQ(caixas.size(), 1u);
+            EXPECT_EQ(caixas[0].texto, QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!") + e.message());
+            EXPECT_TRUE(e.message().contains(QStringLiteral("shutdown"))) << e.message().toStdString();
+        }
+        ASSERT_TRUE(modulo.Conexao.connected());
+        EXPECT_FALSE(modulo.Conexao.inTransaction());
+        EXPECT_NE(conexaoAtual(), vitima);
+        modulo.CdsCliente.Open();
+        EXPECT_TRUE(modulo.CdsCliente.Active());
+    }
+    modulo.Conexao.close();
     dm = nullptr;
 }
 

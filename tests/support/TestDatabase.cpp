@@ -53,3 +53,13 @@ void EscreveKelvroLocal(const QString &pastaExe, const QString &ano, const QStri
     ini.WriteString(QStringLiteral("KELVRO"), QStringLiteral("Caminho_Base_Dados"), pastaBases + QLatin1Char('/'));
     ini.WriteString(QStringLiteral("KELVRO"), QStringLiteral("SO_Servidor"), QStringLiteral("LINUX"));
 }
+
+long long NumeroDaConexao(fb::Connection &conexao)
+{
+    fb::Statement st(conexao, QStringLiteral("SELECT CURRENT_CONNECTION AS C FROM RDB$DATABASE"));
+    st.execute();
+    st.next();
+    const long long numero = st.asInt(QStringLiteral("C"));
+    st.close();
+    return numero;
+}

@@ -39,3 +39,7 @@ private:
 // Writes the Kelvro.ini of a folder that plays the executable's: local mode (no server), the
 // exercise year and its databases under pastaBases (ARQ<ano>/KELVRO<ano>.FDB).
 void EscreveKelvroLocal(const QString &pastaExe, const QString &ano, const QString &pastaBases);
+
+// The engine's number of the connection's attachment (CURRENT_CONNECTION): a reopened
+// connection gets another one.
+long long NumeroDaConexao(fb::Connection &conexao);
