@@ -449,6 +449,10 @@ void Connection::close()
 {
     if (!connected())
         return;
+    // The catalogue statement belongs to this attachment.
+    catalogQuery_.reset();
+    catalogTx_.reset();
+    catalog_.clear();
     // Like closing the datasets before a disconnect: whatever is still open is undone.
     for (Transaction *t : std::vector<Transaction *>(live_.begin(), live_.end())) {
         try {
@@ -516,9 +520,55 @@ QString Connection::decode(const char *data, int len) const
     return QString::fromUtf8(data, len);
 }
 
+const TableCatalog &Connection::catalog(const QString &table)
+{
+    open();
+    auto it = catalog_.find(table);
+    if (it != catalog_.end())
+        return it->second;
+    if (!catalogQuery_) {
+        catalogTx_ = std::make_unique<Transaction>(*this, Isolation::ReadCommitted, Access::ReadOnly, false);
+        catalogQuery_ = std::make_unique<Statement>(*catalogTx_, QStringLiteral(
+            "SELECT 1 AS KIND, S.RDB$FIELD_NAME AS NAME, S.RDB$FIELD_POSITION AS POS, 0 AS NOT_NULL, 0 AS HAS_DEFAULT, "
+            "0 AS IS_COMPUTED, 0 AS FIELD_TYPE, 0 AS SUB_TYPE "
+            "FROM RDB$RELATION_CONSTRAINTS RC JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = RC.RDB$INDEX_NAME "
+            "WHERE RC.RDB$RELATION_NAME = :T AND RC.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' "
+            "UNION ALL "
+            "SELECT 2, RF.RDB$FIELD_NAME, 0, COALESCE(RF.RDB$NULL_FLAG, F.RDB$NULL_FLAG, 0), "
+            "IIF(RF.RDB$DEFAULT_SOURCE IS NULL AND F.RDB$DEFAULT_SOURCE IS NULL, 0, 1), "
+            "IIF(F.RDB$COMPUTED_SOURCE IS NULL, 0, 1), F.RDB$FIELD_TYPE, F.RDB$FIELD_SUB_TYPE "
+            "FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+            "WHERE RF.RDB$RELATION_NAME = :T "
+            "ORDER BY 1, 3, 2"));
+    }
+    TableCatalog info;
+    Statement &q = *catalogQuery_;
+    q.setParam(QStringLiteral("T"), table);
+    q.execute();
+    while (q.next()) {
+        const QString name = q.value(1).toString().trimmed();
+        if (q.value(0).toInt() == 1) {
+            info.key << name;
+            continue;
+        }
+        const bool notNull = q.value(3).toInt() == 1;
+        const bool hasDefault = q.value(4).toInt() == 1;
+        if (q.value(5).toInt() == 1)
+            info.computed << name;
+        else if (notNull && !hasDefault)
+            info.required << name;
+        if (q.value(6).toInt() == 261 && q.value(7).toInt() == 1)  // blob of text
+            info.textBlobs << name;
+    }
+    q.close();
+    catalogTx_->commit();
+    return catalog_.emplace(table, info).first->second;
+}
+
 void Connection::executeImmediate(const QString &sql)
 {
     open();
+    catalog_.clear();
     std::unique_ptr<Transaction> own;
     Transaction *tx = activeTransaction();
     if (!tx || !tx->active()) {
@@ -536,6 +586,7 @@ void Connection::executeImmediate(const QString &sql)
 void Connection::executeScript(const QString &script)
 {
     open();
+    catalog_.clear();
     static const QRegularExpression ddl(
         QStringLiteral("^(CREATE|ALTER|DROP|RECREATE|DECLARE|COMMENT|GRANT|REVOKE|SET\\s+GENERATOR|SET\\s+STATISTICS)\\b"),
         QRegularExpression::CaseInsensitiveOption);

@@ -12,6 +12,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <stdexcept>
@@ -149,6 +150,14 @@ struct ConnectionParams {
     int dialect = 3;
 };
 
+// What the catalogue says of a table's columns (names as the catalogue stores them).
+struct TableCatalog {
+    QStringList key;        // primary-key columns, in key order
+    QStringList required;   // NOT NULL without a default
+    QStringList computed;   // COMPUTED BY
+    QStringList textBlobs;  // BLOB SUB_TYPE TEXT
+};
+
 class Connection {
 public:
     Connection();
@@ -189,6 +198,10 @@ public:
 
     void *handle() const { return att_; }
 
+    // The catalogue's facts of a table, read once per attachment with one statement that
+    // stays prepared; DDL run through executeImmediate or executeScript forgets them.
+    const TableCatalog &catalog(const QString &table);
+
     // Creates a database file (it must not exist) with the given page size and default
     // character set, and leaves this connection attached to it.
     static std::unique_ptr<Connection> createDatabase(const ConnectionParams &params, int pageSize = 8192,
@@ -206,6 +219,9 @@ private:
     void *att_ = nullptr;
     std::set<Transaction *> live_;  // rolled back by close()
     std::unique_ptr<Transaction> active_;
+    std::map<QString, TableCatalog> catalog_;
+    std::unique_ptr<Transaction> catalogTx_;
+    std::unique_ptr<Statement> catalogQuery_;
 };
 
 // Splits an isql-style script into statements (exposed for tests).

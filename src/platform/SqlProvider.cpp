@@ -134,49 +134,12 @@ QStringList SqlProvider::PrimaryKey(const QString &table)
 {
     if (!conn_.connected())
         conn_.open();
-    return tableInfo(catalogName(table), nullptr).key;
+    return tableInfo(catalogName(table)).key;
 }
 
-const SqlProvider::TableInfo &SqlProvider::tableInfo(const QString &table, fb::Transaction *tx)
+const fb::TableCatalog &SqlProvider::tableInfo(const QString &table)
 {
-    auto it = tables_.constFind(table);
-    if (it != tables_.constEnd())
-        return *it;
-    auto query = [&](const QString &sql) {
-        auto st = tx ? std::make_unique<fb::Statement>(*tx, sql) : std::make_unique<fb::Statement>(conn_, sql);
-        st->setParam(0, table);
-        st->execute();
-        return st;
-    };
-    TableInfo info;
-    auto key = query(QStringLiteral(
-        "SELECT S.RDB$FIELD_NAME FROM RDB$RELATION_CONSTRAINTS RC "
-        "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = RC.RDB$INDEX_NAME "
-        "WHERE RC.RDB$RELATION_NAME = ? AND RC.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' "
-        "ORDER BY S.RDB$FIELD_POSITION"));
-    while (key->next())
-        info.key << key->value(0).toString().trimmed();
-    key->close();
-    auto cols = query(QStringLiteral(
-        "SELECT RF.RDB$FIELD_NAME, COALESCE(RF.RDB$NULL_FLAG, F.RDB$NULL_FLAG, 0), "
-        "IIF(RF.RDB$DEFAULT_SOURCE IS NULL AND F.RDB$DEFAULT_SOURCE IS NULL, 0, 1), "
-        "IIF(F.RDB$COMPUTED_SOURCE IS NULL, 0, 1), F.RDB$FIELD_TYPE, F.RDB$FIELD_SUB_TYPE "
-        "FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
-        "WHERE RF.RDB$RELATION_NAME = ?"));
-    while (cols->next()) {
-        const QString name = cols->value(0).toString().trimmed();
-        const bool notNull = cols->value(1).toInt() == 1;
-        const bool hasDefault = cols->value(2).toInt() == 1;
-        const bool computed = cols->value(3).toInt() == 1;
-        if (computed)
-            info.computed << name;
-        else if (notNull && !hasDefault)
-            info.required << name;
-        if (cols->value(4).toInt() == 261 && cols->value(5).toInt() == 1)  // blob of text
-            info.textBlobs << name;
-    }
-    cols->close();
-    return *tables_.insert(table, info);
+    return conn_.catalog(table);
 }
 
 void SqlProvider::fetchInto(ClientDataSet &ds)
@@ -209,8 +172,8 @@ void SqlProvider::fetchInto(ClientDataSet &ds)
                                                         : QString();
     // The catalogue, not the statement, tells which columns must have a value and which are
     // computed; read-only providers never write, so they skip the look-up.
-    const TableInfo noInfo;
-    const TableInfo &info = (readOnly_ || updateTable.isEmpty()) ? noInfo : tableInfo(updateTable, tx.get());
+    const fb::TableCatalog noInfo;
+    const fb::TableCatalog &info = (readOnly_ || updateTable.isEmpty()) ? noInfo : tableInfo(updateTable);
     DataSetFieldDefs defs;
     for (const fb::ColumnInfo &c : st->columns()) {
         QString name = c.alias.isEmpty() ? c.name : c.alias;
@@ -274,7 +237,7 @@ int SqlProvider::applyUpdates(ClientDataSet &ds, int maxErrors)
     if (table.isEmpty())
         throw DataSetError(QStringLiteral("Não foi possível determinar a tabela a atualizar"));
 
-    const TableInfo &info = tableInfo(table, nullptr);
+    const fb::TableCatalog &info = tableInfo(table);
 
     // Columns of the update table; a dataset not read through a provider names them by field.
     bool anyOrigin = false;

@@ -36,14 +36,8 @@ public:
 private:
     friend class ClientDataSet;
 
-    // What the catalogue says of a table's columns, read once per table.
-    struct TableInfo {
-        QStringList key;
-        QStringList required;   // NOT NULL without a default
-        QStringList computed;   // COMPUTED BY: never written
-        QStringList textBlobs;  // BLOB SUB_TYPE TEXT
-    };
-    const TableInfo &tableInfo(const QString &table, fb::Transaction *tx);
+    // What the catalogue says of a table's columns: the connection reads it once.
+    const fb::TableCatalog &tableInfo(const QString &table);
     void fetchInto(ClientDataSet &ds);
     int applyUpdates(ClientDataSet &ds, int maxErrors);
 
@@ -51,5 +45,4 @@ private:
     QString updateTable_;
     QStringList excluded_;
     bool readOnly_ = false;
-    QHash<QString, TableInfo> tables_;
 };

@@ -36,13 +36,18 @@ class AmbienteGeracao {
 public:
     // comDemo: fill the database with the demo municipality; else it stays empty for a
     // fixture of the test's own (executed with Executa before the engine reads anything).
-    explicit AmbienteGeracao(bool comDemo = true)
+    // servidor ("localhost/3050"): the database is made and reached through that server.
+    explicit AmbienteGeracao(bool comDemo = true, const QString &servidor = {})
+        : base(2026, QStringLiteral(PRALM_SOURCE_DIR "/db/schema"), servidor)
     {
         DefineDiretorioExe(exe.path());
         if (comDemo)
             demo::GeraBaseDemo(base.conexao(), 2026, 1);
         base.conexao().close();
-        EscreveKelvroLocal(exe.path(), QStringLiteral("2026"), base.pasta());
+        if (servidor.isEmpty())
+            EscreveKelvroLocal(exe.path(), QStringLiteral("2026"), base.pasta());
+        else
+            EscreveKelvroServidor(exe.path(), QStringLiteral("2026"), servidor, base.pasta());
         modulo = std::make_unique<Tdm>();
         dm = modulo.get();
         dm->CdsCliente.Open();
@@ -160,7 +165,7 @@ public:
 
     QTemporaryDir exe;
     QTemporaryDir saida;
-    TestDatabase base{2026};
+    TestDatabase base;
     MessengerRoteiro caixas;
     std::unique_ptr<Tdm> modulo;
     std::unique_ptr<TDM_GerarArquivos> motor;

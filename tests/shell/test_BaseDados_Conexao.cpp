@@ -125,12 +125,19 @@ TEST_F(TdmTest, BaseDadosExisteAnswersWithoutMessagesOrErrors)
     EXPECT_TRUE(caixas.mostradas().empty());
 }
 
+// Under the sanitizers the second program is a helper whose leaks are not the subject (the
+// leak checker also fails there at the exit of a process with the engine's threads).
+QProcessEnvironment semLeakSanitizer(QProcessEnvironment ambiente)
+{
+    ambiente.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    return ambiente;
+}
+
 // Runs the second program and returns its exit code; its output lands in `saida`.
-int rodaSegundoPrograma(const QStringList &argumentos, QString &saida, const QProcessEnvironment &ambiente = {})
+int rodaSegundoPrograma(const QStringList &argumentos, QString &saida, QProcessEnvironment ambiente)
 {
     QProcess p;
-    if (!ambiente.isEmpty())
-        p.setProcessEnvironment(ambiente);
+    p.setProcessEnvironment(semLeakSanitizer(ambiente));
     p.start(QStringLiteral(SEGUNDO_PROGRAMA), argumentos);
     if (!p.waitForFinished(60000))
         return -1;
@@ -185,7 +192,7 @@ TEST_F(TdmTest, ADatabaseHeldByAnEngineThatDoesNotShareIsInUse)
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
     ambiente.insert(QStringLiteral("FIREBIRD"), raiz.path());
     QProcess outro;
-    outro.setProcessEnvironment(ambiente);
+    outro.setProcessEnvironment(semLeakSanitizer(ambiente));
     outro.start(QStringLiteral(SEGUNDO_PROGRAMA), {QStringLiteral("segura"), base.arquivo()});
     ASSERT_TRUE(outro.waitForReadyRead(30000)) << outro.readAllStandardError().toStdString();
     ASSERT_EQ(outro.readAllStandardOutput().trimmed(), QByteArray("pronto"));

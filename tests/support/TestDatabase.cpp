@@ -5,13 +5,15 @@
 #include <QDir>
 #include <QFile>
 
-TestDatabase::TestDatabase(int ano, const QString &pastaSchema) : ano_(ano)
+TestDatabase::TestDatabase(int ano, const QString &pastaSchema, const QString &servidor) : ano_(ano)
 {
     if (!dir_.isValid())
         throw fb::DatabaseError(QStringLiteral("Pasta temporária não criada: %1").arg(dir_.errorString()), 0, 0);
     const QString arq = QStringLiteral("ARQ%1").arg(ano);
     QDir(dir_.path()).mkpath(arq);
     params_.location = QDir(dir_.path()).filePath(QStringLiteral("%1/KELVRO%2.FDB").arg(arq).arg(ano));
+    if (!servidor.isEmpty())
+        params_.location = servidor + QLatin1Char(':') + params_.location;
     // The user and password of the system's own connection; the embedded engine accepts any.
     params_.user = QStringLiteral("JORCMAANQI1");
     params_.password = QStringLiteral("kvot");
@@ -52,6 +54,14 @@ void EscreveKelvroLocal(const QString &pastaExe, const QString &ano, const QStri
     ini.WriteString(QStringLiteral("KELVRO"), QStringLiteral("ano"), ano);
     ini.WriteString(QStringLiteral("KELVRO"), QStringLiteral("Caminho_Base_Dados"), pastaBases + QLatin1Char('/'));
     ini.WriteString(QStringLiteral("KELVRO"), QStringLiteral("SO_Servidor"), QStringLiteral("LINUX"));
+}
+
+void EscreveKelvroServidor(const QString &pastaExe, const QString &ano, const QString &servidor, const QString &pastaBases)
+{
+    EscreveKelvroLocal(pastaExe, ano, pastaBases);
+    TIniFile ini(QDir(pastaExe).filePath(QStringLiteral("Kelvro.ini")));
+    ini.WriteString(QStringLiteral("KELVRO"), QStringLiteral("Servidor"), servidor);
+    ini.WriteString(QStringLiteral("KELVRO"), QStringLiteral("Diretorio_Servidor"), pastaBases + QLatin1Char('/'));
 }
 
 long long NumeroDaConexao(fb::Connection &conexao)

@@ -13,8 +13,10 @@
 
 class TestDatabase {
 public:
-    // Raises fb::DatabaseError when the database cannot be built.
-    explicit TestDatabase(int ano = 2026, const QString &pastaSchema = QStringLiteral(PRALM_SOURCE_DIR "/db/schema"));
+    // Raises fb::DatabaseError when the database cannot be built. With `servidor`
+    // ("localhost/3050"), the database is made and reached through that server.
+    explicit TestDatabase(int ano = 2026, const QString &pastaSchema = QStringLiteral(PRALM_SOURCE_DIR "/db/schema"),
+                          const QString &servidor = {});
     // Drops the database through the engine (no lock file left behind), then the folder.
     // Connections of the test's own must be closed first.
     ~TestDatabase();
@@ -27,7 +29,7 @@ public:
 
     int ano() const { return ano_; }
     QString pasta() const { return dir_.path(); }  // plays "Caminho_Base_Dados"
-    QString arquivo() const { return params_.location; }  // the .FDB file
+    QString arquivo() const { return params_.location; }  // the .FDB file (with the server part)
 
 private:
     QTemporaryDir dir_;
@@ -39,6 +41,9 @@ private:
 // Writes the Kelvro.ini of a folder that plays the executable's: local mode (no server), the
 // exercise year and its databases under pastaBases (ARQ<ano>/KELVRO<ano>.FDB).
 void EscreveKelvroLocal(const QString &pastaExe, const QString &ano, const QString &pastaBases);
+// The same in server mode: the databases under pastaBases reached through `servidor`
+// ("localhost/3050"), which also serves as the shared data folder.
+void EscreveKelvroServidor(const QString &pastaExe, const QString &ano, const QString &servidor, const QString &pastaBases);
 
 // The engine's number of the connection's attachment (CURRENT_CONNECTION): a reopened
 // connection gets another one.
