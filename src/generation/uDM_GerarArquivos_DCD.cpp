@@ -123,7 +123,7 @@ void TDM_GerarArquivos::GeraArquivo601()
     if (!VerificaArquivo(gate("601"), gate("NE.DCD"), gate("UG"), gate("CA"), gate("PR"), gate("A"), gate("M"), gate("-"),
                          gate("-"), QStringLiteral("NOTAS DE EMPENHOS")))
         return;
-    // Organ, unit and resource specification are columns 1, 2 and 11, the order the court
+    // Organ, unit and resource detail are columns 1, 2 and 11, the order the court
     // reads the file in; the commitment breaks the ties. CATEC and LICIT are the commitment's
     // own (the allocation has a CATEC too, of its budget line).
     const QString semGestor = QStringLiteral("(SELECT FIRST 1 PRALM_GEST.CPF FROM PRALM_GEST WHERE PRALM_GEST.TIPO=1 ORDER BY PRALM_GEST.CPF)");

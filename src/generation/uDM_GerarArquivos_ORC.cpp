@@ -13,7 +13,7 @@ bool TDM_GerarArquivos::PortaOrcamento(const QString &codigo, const QString &arq
                            QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("-"), descricao);
 }
 
-// The resource specification is written as it is kept, its first character and the nine that
+// The resource detail code is written as it is kept, its first character and the nine that
 // follow each between quotes: the court reads the two parts as separate fields.
 QStringList TDM_GerarArquivos::EspecificacaoFonte(const QString &especificacao)
 {

@@ -86,7 +86,7 @@ TEST_F(ArquivosORC, TheSixFilesOfTheBudget)
                       "\"SECRETARIA MANTIDA EM 100%\",750000.00",
                       "\"203\",\"141\",202600,\"02\",\"02\",\"04\",\"123\",\"0012\",\"1\",\"002\",\"0002\",\"S\",\"AQUISICAO DE VEICULOS\","
                       "\"AQUISICAO DE VEICULOS\",250000.00"}));
-    // The resource specification goes as it is kept, hyphen and point included; none is two
+    // The resource detail code goes as it is kept, hyphen and point included; none is two
     // empty pairs of quotes.
     EXPECT_EQ(amb.Arquivo(QStringLiteral("EP202601.ORC")),
               linhas({"\"204\",\"141\",202600,\"01\",\"01\",\"01\",\"031\",\"0031\",\"2\",\"001\",\"0003\",\"33903000\",\"1\",\"500000000\",77.25",
