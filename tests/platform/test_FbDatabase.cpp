@@ -288,6 +288,9 @@ void killOtherAttachments(const ConnectionParams &params)
     Connection admin(params);
     admin.executeImmediate(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION"));
     admin.close();
+    // The engine hands the kill to the other attachment asynchronously; on a loaded machine the
+    // next call could otherwise still get through before the kill has arrived.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
 }
 
 // Whatever meets the killed attachment first fails as a lost connection, leaves nothing half
