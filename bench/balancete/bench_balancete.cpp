@@ -8,6 +8,7 @@
 // Prints the least, median and greatest time of each side and the ratios of the medians and of
 // the least times. "bd" makes only the second comparison.
 #include "Abort.h"
+#include "BenchComum.h"
 #include "BaseDados.h"
 #include "DadosDemo.h"
 #include "IniFile.h"
@@ -33,15 +34,8 @@ namespace {
 
 double segundos(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e9; }
 
-struct Resumo {
-    double minimo, mediana, maximo;
-};
-Resumo resumo(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return {v.front(), n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0, v.back()};
-}
+using bench::Resumo;
+using bench::resumo;
 
 double mede(const std::function<void()> &f)
 {
@@ -113,15 +107,7 @@ int main(int argc, char **argv)
     // 2. BD.BAL written by a run against the bare fetch of its rows.
     TDM_GerarArquivos motor;
     TelaSemJanela tela(motor);
-    const QString saida = QDir(pasta).filePath(QStringLiteral("saida"));
-    QDir().mkpath(saida);
-    tela.Edit(QStringLiteral("EdCaminho"))->setText(saida + QLatin1Char('/'));
-    tela.Edit(QStringLiteral("EdMunicipio"))->setText(QStringLiteral("141"));
-    tela.Edit(QStringLiteral("EdEmpresa"))->setText(QStringLiteral("1"));
-    tela.EscolheItem(QStringLiteral("ComboResponsavel"), QStringLiteral("PR"));
-    tela.EscolheItem(QStringLiteral("ComboTipoEnvio"), QStringLiteral("X"));
-    tela.EscolheItem(QStringLiteral("ComboTipoBalancete"), QStringLiteral("C"));
-    tela.EscolheMes(QStringLiteral("03"));
+    bench::EscolheExecucaoDemo(tela, pasta, QStringLiteral("03"));
     for (const char *g : GruposSIM())
         tela.Caixa(QString::fromLatin1(g))->setChecked(QLatin1String(g) == QLatin1String("CheckBAL"));
     tela.SincronizaArquivos();

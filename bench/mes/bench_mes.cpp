@@ -12,6 +12,7 @@
 //                                    per layout "L code seconds"; writes PASTA/consultas.sql
 //   bench_mes --busca PASTA          (internal) fetches PASTA/consultas.sql; same output
 #include "Abort.h"
+#include "BenchComum.h"
 #include "BaseDados.h"
 #include "DadosDemo.h"
 #include "IniFile.h"
@@ -89,15 +90,7 @@ int execucao(const QString &pasta, const QString &mes, const QString &grupos)
     dm->CdsCliente.Open();
     TDM_GerarArquivos motor;
     TelaSemJanela tela(motor);
-    const QString saida = QDir(pasta).filePath(QStringLiteral("saida"));
-    QDir().mkpath(saida);
-    tela.Edit(QStringLiteral("EdCaminho"))->setText(saida + QLatin1Char('/'));
-    tela.Edit(QStringLiteral("EdMunicipio"))->setText(QStringLiteral("141"));
-    tela.Edit(QStringLiteral("EdEmpresa"))->setText(QStringLiteral("1"));
-    tela.EscolheItem(QStringLiteral("ComboResponsavel"), QStringLiteral("PR"));
-    tela.EscolheItem(QStringLiteral("ComboTipoEnvio"), QStringLiteral("X"));
-    tela.EscolheItem(QStringLiteral("ComboTipoBalancete"), QStringLiteral("C"));
-    tela.EscolheMes(mes);
+    bench::EscolheExecucaoDemo(tela, pasta, mes);
     const QStringList escolhidos = grupos.split(QLatin1Char(','), Qt::SkipEmptyParts);
     for (const char *g : GruposSIM())
         tela.Caixa(QString::fromLatin1(g))
@@ -197,16 +190,8 @@ struct Medida {
     std::vector<double> tempos;  // every measure, in order
 };
 
-// Least, median and greatest of the times.
-struct Resumo {
-    double minimo, mediana, maximo;
-};
-Resumo resumo(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return {v.front(), n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0, v.back()};
-}
+using bench::Resumo;
+using bench::resumo;
 
 // Runs a phase in a process of its own; keeps every time, the greatest peak of memory and the
 // details of the fastest.
