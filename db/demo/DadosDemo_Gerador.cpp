@@ -123,6 +123,7 @@ public:
         medicaoDeJaneiro();
         responsaveis();
         GeraPatrimonio(tx_, ano_, escala_);
+        GeraInvestimentosRPPS(tx_, ano_, escala_);
         tx_.commit();
     }
 

@@ -33,4 +33,9 @@ void GeraDocumentosDespesa(fb::Transaction &tx, int ano, int escala);
 // large scale has thousands of them.
 void GeraOrcamento(fb::Transaction &tx, int ano, int escala);
 
+// The pension fund's investments in a savings account, a fund of shares and a multimarket fund
+// (their funds registered among the creditors), a second instalment agreement and the revised
+// allocation of July. Written last, so that the creditors it adds change no earlier draw.
+void GeraInvestimentosRPPS(fb::Transaction &tx, int ano, int escala);
+
 }  // namespace demo
