@@ -11,6 +11,8 @@
 #include "PrincipalPRALM.h"
 #include "SqlQuery.h"
 #include "UGerarArquivoTXT.h"
+#include "UCadDiarias.h"
+#include "UCadObras.h"
 #include "UComparaFolha.h"
 #include "UFolha.h"
 #include "UGestores.h"
@@ -76,6 +78,9 @@ int main(int argc, char **argv)
         // built (DefineTela, DefineTelaMdi); their actions stay disabled until then.
         janela.DefineTelaMdi(janela.AcGerar, [] { return new TfrmGeraArquivoTXT; });
         janela.DefineTela(janela.AcCadGestores, [] { return new TfrmGestores; });
+        janela.DefineTela(janela.AcCadObras, [] { return new TFrmCadObras; });
+        janela.DefineTela(janela.ArquivoOSOSECadastrodeObrasMunicipaisouServiosdeEngenharia1, [] { return new TFrmCadObras; });
+        janela.DefineTela(janela.AcCadDiarias, [] { return new TFrmCadDiarias; });
         janela.DefineTela(janela.AcRelFolha, [] { return new TFrmFolha; });
         janela.DefineTela(janela.ImportaoArquivosdaFolhadePagto1, [] { return new TfrmImportaFolha; });
         janela.DefineTela(janela.CompararArquivoExternodaFolhadePagamento1, [] { return new TfrmComparaFolha; });

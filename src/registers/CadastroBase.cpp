@@ -43,6 +43,27 @@ QString TextoContagemRegistros(int quantidade)
     return QStringLiteral(".: %1 Registros encontrados.").arg(quantidade);
 }
 
+void PesquisaLista(ClientDataSet &lista, const QString &consulta, const QString &ordem, const QString &colunaCodigo,
+                   const QString &colunaTexto, const QString &texto, int opcao)
+{
+    QString condicao;
+    QVariant valor;
+    if (!texto.trimmed().isEmpty()) {
+        if (opcao == 1) {
+            condicao = QStringLiteral(" WHERE %1 LIKE :FILTRO").arg(colunaTexto);
+            valor = QLatin1Char('%') + texto + QLatin1Char('%');
+        } else if (opcao == 0) {
+            condicao = QStringLiteral(" WHERE %1 = :FILTRO").arg(colunaCodigo);
+            valor = texto.trimmed();
+        }
+    }
+    lista.Close();
+    lista.SetCommandText(consulta + condicao + ordem);
+    if (!condicao.isEmpty())
+        lista.Params().ParamByName(QStringLiteral("FILTRO")).setValue(valor);
+    lista.Open();
+}
+
 bool FalhaGravacao::ChaveDuplicada() const
 {
     return codigoMotor == kViolacaoChaveUnica || codigoMotor == kChaveDuplicada;

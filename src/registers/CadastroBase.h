@@ -35,6 +35,13 @@ class TKelvroDBGrid;
 // ".: 12 Registros encontrados."
 QString TextoContagemRegistros(int quantidade);
 
+// Reopens a list on its query (consulta, then ordem) with the search of its screen: option 0
+// the rows whose colunaCodigo equals the text, option 1 those whose colunaTexto contains it; a
+// blank text, or no option, every row. The text is a bound value, so a quote in it is searched
+// as typed (and a % or _ stays a wildcard); a code that is not a number raises.
+void PesquisaLista(ClientDataSet &lista, const QString &consulta, const QString &ordem, const QString &colunaCodigo,
+                   const QString &colunaTexto, const QString &texto, int opcao);
+
 // A change the database refused when the cached updates were applied.
 struct FalhaGravacao {
     DataSetUpdateStatus tipo = DataSetUpdateStatus::Unmodified;

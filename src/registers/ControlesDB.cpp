@@ -1,8 +1,14 @@
 #include "ControlesDB.h"
 
+#include "EDBDate.h"
+
+#include <QButtonGroup>
 #include <QFocusEvent>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QMimeData>
+#include <QRadioButton>
 
 #include <algorithm>
 
@@ -212,4 +218,264 @@ void TRzDBComboBox::focusOutEvent(QFocusEvent *event)
 {
     QComboBox::focusOutEvent(event);
     saiDoCampo(this, link_, event, OnExit, [] {});
+}
+
+// ---------------------------------------------------------------------------------------
+// TDBMemo
+
+namespace {
+
+QString ComQuebrasCrLf(QString texto)
+{
+    texto.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    texto.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    texto.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return texto;
+}
+
+// The longest start of texto whose stored form (CR LF breaks) has at most limite characters.
+QString CortaArmazenado(const QString &texto, int limite)
+{
+    int armazenados = 0;
+    qsizetype i = 0;
+    for (; i < texto.size(); ++i) {
+        const int custo = texto.at(i) == QLatin1Char('\n') ? 2 : 1;
+        if (armazenados + custo > limite)
+            break;
+        armazenados += custo;
+    }
+    return texto.left(i);
+}
+
+}  // namespace
+
+TDBMemo::TDBMemo(QWidget *parent) : QPlainTextEdit(parent)
+{
+    setTabChangesFocus(true);
+    link_.OnDataChange = [this] { carregaCampo(); };
+    link_.OnUpdateData = [this] { gravaCampo(); };
+    connect(this, &QPlainTextEdit::textChanged, this, &TDBMemo::textoEditado);
+    carregaCampo();
+}
+
+TDBMemo::~TDBMemo()
+{
+    link_.OnDataChange = nullptr;
+    link_.OnUpdateData = nullptr;
+}
+
+void TDBMemo::SetMaxLength(int length)
+{
+    maxLength_ = std::max(0, length);
+}
+
+int TDBMemo::Limite() const
+{
+    if (maxLength_ > 0)
+        return maxLength_;
+    const DataSetField *f = link_.Field();
+    return f && f->DataType() == DataSetFieldType::String ? f->Size() : 0;
+}
+
+QString TDBMemo::Texto() const
+{
+    return ComQuebrasCrLf(toPlainText());
+}
+
+void TDBMemo::carregaCampo()
+{
+    carregando_ = true;
+    const DataSetField *f = link_.Field();
+    QString texto = f ? f->AsString() : QString();
+    texto.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    setPlainText(texto);
+    carregando_ = false;
+}
+
+void TDBMemo::gravaCampo()
+{
+    if (DataSetField *f = link_.Field())
+        f->SetAsString(Texto());
+}
+
+void TDBMemo::textoEditado()
+{
+    if (carregando_)
+        return;
+    if (!link_.Editing() && !link_.Edit()) {
+        link_.Reset();
+        return;
+    }
+    // Whatever got in beyond the limit (an undo, a drop) is cut at once.
+    const int limite = Limite();
+    if (limite > 0 && Texto().size() > limite) {
+        carregando_ = true;
+        const QString cortado = CortaArmazenado(toPlainText(), limite);
+        setPlainText(cortado);
+        moveCursor(QTextCursor::End);
+        carregando_ = false;
+    }
+    link_.Modified();
+}
+
+void TDBMemo::keyPressEvent(QKeyEvent *event)
+{
+    if (mudaTexto(event) && !link_.Editing() && !link_.Edit()) {
+        event->accept();
+        return;
+    }
+    // A character that would pass the limit is not typed (one replacing a selection is).
+    const int limite = Limite();
+    const QString texto = event->text();
+    const bool caractere = !texto.isEmpty() && (texto.at(0).isPrint() || event->key() == Qt::Key_Return
+                                                 || event->key() == Qt::Key_Enter);
+    if (limite > 0 && caractere && !textCursor().hasSelection()
+        && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        const int custo = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) ? 2 : int(texto.size());
+        if (Texto().size() + custo > limite) {
+            event->accept();
+            return;
+        }
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void TDBMemo::insertFromMimeData(const QMimeData *source)
+{
+    const int limite = Limite();
+    if (limite <= 0 || !source->hasText()) {
+        QPlainTextEdit::insertFromMimeData(source);
+        return;
+    }
+    // Room left once the selection the paste replaces is gone.
+    QString restante = toPlainText();
+    const QTextCursor c = textCursor();
+    restante.remove(c.selectionStart(), c.selectionEnd() - c.selectionStart());
+    const int livre = limite - int(ComQuebrasCrLf(restante).size());
+    QString colado = source->text();
+    colado.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    colado.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    insertPlainText(CortaArmazenado(colado, std::max(0, livre)));
+}
+
+void TDBMemo::focusOutEvent(QFocusEvent *event)
+{
+    QPlainTextEdit::focusOutEvent(event);
+    saiDoCampo(this, link_, event, OnExit, [] {});
+}
+
+// ---------------------------------------------------------------------------------------
+// TRzDBRadioGroup
+
+TRzDBRadioGroup::TRzDBRadioGroup(QWidget *parent) : QGroupBox(parent), grupo_(new QButtonGroup(this))
+{
+    new QGridLayout(this);
+    link_.OnDataChange = [this] { carregaCampo(); };
+    link_.OnUpdateData = [this] { gravaCampo(); };
+    connect(grupo_, &QButtonGroup::buttonClicked, this, &TRzDBRadioGroup::escolhido);
+}
+
+TRzDBRadioGroup::~TRzDBRadioGroup()
+{
+    link_.OnDataChange = nullptr;
+    link_.OnUpdateData = nullptr;
+}
+
+void TRzDBRadioGroup::SetColumns(int columns)
+{
+    colunas_ = std::max(1, columns);
+    dispoe();
+}
+
+void TRzDBRadioGroup::AddItemValue(const QString &texto, const QString &valor)
+{
+    auto *b = new QRadioButton(texto, this);
+    b->setEnabled(!ReadOnly());
+    grupo_->addButton(b, int(valores_.size()));
+    valores_.push_back(valor);
+    dispoe();
+    carregaCampo();
+}
+
+QRadioButton *TRzDBRadioGroup::Botao(int index) const
+{
+    return qobject_cast<QRadioButton *>(grupo_->button(index));
+}
+
+int TRzDBRadioGroup::ItemIndex() const
+{
+    return grupo_->checkedId();
+}
+
+void TRzDBRadioGroup::SetReadOnly(bool readOnly)
+{
+    link_.SetReadOnly(readOnly);
+    for (QAbstractButton *b : grupo_->buttons())
+        b->setEnabled(!readOnly);
+}
+
+void TRzDBRadioGroup::dispoe()
+{
+    auto *grade = static_cast<QGridLayout *>(layout());
+    const int linhas = (int(valores_.size()) + colunas_ - 1) / colunas_;
+    for (int i = 0; i < int(valores_.size()); ++i) {
+        grade->removeWidget(grupo_->button(i));
+        grade->addWidget(grupo_->button(i), linhas ? i % linhas : 0, linhas ? i / linhas : 0);
+    }
+}
+
+void TRzDBRadioGroup::carregaCampo()
+{
+    carregando_ = true;
+    int indice = -1;
+    if (const DataSetField *f = link_.Field()) {
+        const QString valor = f->AsString().trimmed();
+        for (int i = 0; i < int(valores_.size()) && indice < 0; ++i) {
+            if (valores_[size_t(i)].trimmed() == valor && !valor.isEmpty())
+                indice = i;
+        }
+    }
+    // Unchecking needs the group's exclusiveness off for a moment.
+    grupo_->setExclusive(false);
+    for (QAbstractButton *b : grupo_->buttons())
+        b->setChecked(grupo_->id(b) == indice);
+    grupo_->setExclusive(true);
+    carregando_ = false;
+}
+
+void TRzDBRadioGroup::gravaCampo()
+{
+    DataSetField *f = link_.Field();
+    const int i = ItemIndex();
+    if (!f)
+        return;
+    if (i < 0)
+        f->Clear();
+    else
+        f->SetAsString(valores_[size_t(i)]);
+}
+
+void TRzDBRadioGroup::escolhido(QAbstractButton *botao)
+{
+    if (carregando_)
+        return;
+    const int escolhido = grupo_->id(botao);
+    if (!link_.Editing() && !link_.Edit()) {
+        carregaCampo();
+        return;
+    }
+    if (ItemIndex() != escolhido) {
+        carregando_ = true;
+        botao->setChecked(true);
+        carregando_ = false;
+    }
+    link_.Modified();
+    link_.UpdateRecord();
+}
+
+TEvDBDateEdit *CampoDataDB(QWidget *pai, const QString &nome, TDataSource *fonte, const QString &campo)
+{
+    auto *d = CampoDB<TEvDBDateEdit>(pai, nome, fonte, campo);
+    d->SetShowButton(true);
+    return d;
 }

@@ -101,15 +101,6 @@ const std::vector<ItemCodigo> &ItensTipoGestor()
 
 namespace {
 
-TDBEdit *Campo(QWidget *pai, const QString &nome, TDataSource *fonte, const QString &campo)
-{
-    auto *e = new TDBEdit(pai);
-    e->setObjectName(nome);
-    e->SetDataSource(fonte);
-    e->SetDataField(campo);
-    return e;
-}
-
 TRzDBComboBox *Lista(QWidget *pai, const QString &nome, TDataSource *fonte, const QString &campo,
                      const std::vector<ItemCodigo> &itens)
 {
@@ -120,16 +111,6 @@ TRzDBComboBox *Lista(QWidget *pai, const QString &nome, TDataSource *fonte, cons
     c->SetDataSource(fonte);
     c->SetDataField(campo);
     return c;
-}
-
-TEvDBDateEdit *Data(QWidget *pai, const QString &nome, TDataSource *fonte, const QString &campo)
-{
-    auto *d = new TEvDBDateEdit(pai);
-    d->setObjectName(nome);
-    d->SetDataSource(fonte);
-    d->SetDataField(campo);
-    d->SetShowButton(true);
-    return d;
 }
 
 }  // namespace
@@ -153,12 +134,12 @@ TfrmGestores::TfrmGestores(QWidget *parent)
     auto *form = new QFormLayout;
     LayoutCadastro()->addLayout(form);
 
-    DbEdCodigo = Campo(pagina, QStringLiteral("DbEdCodigo"), fonte, QStringLiteral("CODIGO"));
+    DbEdCodigo = CampoDB<TDBEdit>(pagina, QStringLiteral("DbEdCodigo"), fonte, QStringLiteral("CODIGO"));
     DbEdCodigo->setFocusPolicy(Qt::ClickFocus);
     form->addRow(QStringLiteral("Código"), DbEdCodigo);
 
-    EdUnidGestora = Campo(pagina, QStringLiteral("EdUnidGestora"), fonte, QStringLiteral("CODLO"));
-    DbEdUnidade = Campo(pagina, QStringLiteral("DbEdUnidade"), fonte, QStringLiteral("UNIDADE"));
+    EdUnidGestora = CampoDB<TDBEdit>(pagina, QStringLiteral("EdUnidGestora"), fonte, QStringLiteral("CODLO"));
+    DbEdUnidade = CampoDB<TDBEdit>(pagina, QStringLiteral("DbEdUnidade"), fonte, QStringLiteral("UNIDADE"));
     DbEdUnidade->setProperty("tag", 66);
     DbEdUnidade->setFocusPolicy(Qt::NoFocus);
     BtnUnidade = new QPushButton(QStringLiteral("..."), pagina);
@@ -172,22 +153,22 @@ TfrmGestores::TfrmGestores(QWidget *parent)
     linhaUnidade->addWidget(DbEdUnidade, 1);
     form->addRow(QStringLiteral("Unidade Gestora"), linhaUnidade);
 
-    DbEdCPF = Campo(pagina, QStringLiteral("DbEdCPF"), fonte, QStringLiteral("CPF"));
+    DbEdCPF = CampoDB<TDBEdit>(pagina, QStringLiteral("DbEdCPF"), fonte, QStringLiteral("CPF"));
     DbEdCPF->SetMaxLength(11);
     form->addRow(QStringLiteral("CPF"), DbEdCPF);
-    DbEdNome = Campo(pagina, QStringLiteral("DbEdNome"), fonte, QStringLiteral("NOME"));
+    DbEdNome = CampoDB<TDBEdit>(pagina, QStringLiteral("DbEdNome"), fonte, QStringLiteral("NOME"));
     form->addRow(QStringLiteral("Nome"), DbEdNome);
     CboIngresso = Lista(pagina, QStringLiteral("CboIngresso"), fonte, QStringLiteral("INGRESSO"), ItensIngresso());
     form->addRow(QStringLiteral("Forma de Ingresso"), CboIngresso);
     CboVinculo = Lista(pagina, QStringLiteral("CboVinculo"), fonte, QStringLiteral("VINCULO"), ItensVinculo());
     form->addRow(QStringLiteral("Tipo de Vínculo"), CboVinculo);
-    DbEdNomeacao = Campo(pagina, QStringLiteral("DbEdNomeacao"), fonte, QStringLiteral("NOMEACAO"));
+    DbEdNomeacao = CampoDB<TDBEdit>(pagina, QStringLiteral("DbEdNomeacao"), fonte, QStringLiteral("NOMEACAO"));
     form->addRow(QStringLiteral("Número da Nomeação"), DbEdNomeacao);
-    DbEdNumExp = Campo(pagina, QStringLiteral("DbEdNumExp"), fonte, QStringLiteral("NUMEXP"));
+    DbEdNumExp = CampoDB<TDBEdit>(pagina, QStringLiteral("DbEdNumExp"), fonte, QStringLiteral("NUMEXP"));
     form->addRow(QStringLiteral("Número do Expediente"), DbEdNumExp);
-    DtInicio = Data(pagina, QStringLiteral("DtInicio"), fonte, QStringLiteral("DT_INICIO"));
+    DtInicio = CampoDataDB(pagina, QStringLiteral("DtInicio"), fonte, QStringLiteral("DT_INICIO"));
     form->addRow(QStringLiteral("Início"), DtInicio);
-    DtFim = Data(pagina, QStringLiteral("DtFim"), fonte, QStringLiteral("DT_FIM"));
+    DtFim = CampoDataDB(pagina, QStringLiteral("DtFim"), fonte, QStringLiteral("DT_FIM"));
     form->addRow(QStringLiteral("Fim"), DtFim);
     CboCargo = Lista(pagina, QStringLiteral("CboCargo"), fonte, QStringLiteral("CARGO"), ItensCargo());
     form->addRow(QStringLiteral("Cargo"), CboCargo);

@@ -45,7 +45,7 @@ const QString kTitulo = QStringLiteral("Atenção");
 
 // The actions whose screen is shown over the backdrop, and those that open an MDI child.
 const std::array kAcoesFundo{
-    "AcCadDadosOrgaos", "AcCadGestores", "AcCadResponsavel", "AcCadDiarias", "AcRelExtra",
+    "AcCadDadosOrgaos", "AcCadGestores", "AcCadResponsavel", "AcCadObras", "AcCadDiarias", "AcRelExtra",
     "AcRelFonteRecurso", "AcRelConta", "AcRelUnidOrcRec", "AcRelFolha", "AcRelOrgaos",
     "AcRelUnidGestora", "AcRelUnidOrc", "ArquivoOSOSECadastrodeObrasMunicipaisouServiosdeEngenharia1",
     "ImportaoArquivosdaFolhadePagto1", "CompararArquivoExternodaFolhadePagamento1",
@@ -257,7 +257,11 @@ void TFrmPrincipalPRALM::CriaMenu()
     inerte(cadastros, QStringLiteral("Gestores/Ordenadores (GE.BAS  - 101)"));
     inerte(cadastros, QStringLiteral("Responsáveis pela Geração e Envio (RC.CTR - 999)"));
     cadastros->addAction(ArquivoOSOSECadastrodeObrasMunicipaisouServiosdeEngenharia1);
-    inerte(cadastros, QStringLiteral("Diárias (DA.OUT - 805)"));
+    // The allowances entry opens what the launcher's "Diárias" opens, when it has a screen.
+    QAction *diarias = inerte(cadastros, QStringLiteral("Diárias (DA.OUT - 805)"));
+    diarias->setEnabled(AcCadDiarias->isEnabled());
+    connect(AcCadDiarias, &QAction::changed, diarias, [this, diarias] { diarias->setEnabled(AcCadDiarias->isEnabled()); });
+    connect(diarias, &QAction::triggered, AcCadDiarias, &QAction::trigger);
     cadastros->addSeparator();
     inerte(cadastros, QStringLiteral("RPPS Manual"));
 

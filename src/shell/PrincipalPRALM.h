@@ -92,7 +92,7 @@ public:
     QAction *AcCadDadosOrgaos = nullptr;
     QAction *AcCadGestores = nullptr;
     QAction *AcCadResponsavel = nullptr;
-    QAction *AcCadObras = nullptr;  // never has a handler: stays disabled
+    QAction *AcCadObras = nullptr;
     QAction *AcCadDiarias = nullptr;
     QAction *AcCadRPPS = nullptr;
     QAction *AcRelExtra = nullptr;

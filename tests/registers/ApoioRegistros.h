@@ -14,9 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -111,6 +113,21 @@ protected:
         Tecla(alvo, QEvent::KeyPress, key);
         alvo = janela->focusWidget() ? janela->focusWidget() : janela;
         Tecla(alvo, QEvent::KeyRelease, key);
+    }
+    // The screen shown and active, as the user has it.
+    static void MostraAtiva(QWidget &form)
+    {
+        form.show();
+        form.activateWindow();
+        QApplication::setActiveWindow(&form);
+    }
+    // The field's text replaced by the one typed.
+    static void Escreve(QWidget *campo, const QString &texto)
+    {
+        campo->setFocus();
+        if (auto *e = qobject_cast<QLineEdit *>(campo))
+            e->selectAll();
+        Digita(campo, texto);
     }
     static void Digita(QWidget *alvo, const QString &texto)
     {

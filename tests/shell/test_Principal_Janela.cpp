@@ -278,8 +278,8 @@ TEST_F(JanelaTest, TheLauncherGroupsHoldTheirButtonsAndOnlyScreensAtHandAreEnabl
     EXPECT_TRUE(janela->AcRelFonteRecurso->isEnabled());
     EXPECT_FALSE(botao(QStringLiteral("Fonte de Recurso"))->isEnabled());  // the bar never runs it
 
-    // The works action has no handler; screens go only where their kind of opening fits.
-    EXPECT_THROW(janela->DefineTela(janela->AcCadObras, [] { return new TelaFundo; }), std::invalid_argument);
+    // Screens go only where their kind of opening fits; an action stays disabled without one.
+    EXPECT_THROW(janela->DefineTela(janela->AcUtilEditor, [] { return new TelaFundo; }), std::invalid_argument);
     EXPECT_THROW(janela->DefineTela(janela->AcGerar, [] { return new TelaFundo; }), std::invalid_argument);
     EXPECT_THROW(janela->DefineTelaMdi(janela->AcCadGestores, [] { return new QWidget; }), std::invalid_argument);
     EXPECT_FALSE(janela->AcCadObras->isEnabled());
