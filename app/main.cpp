@@ -7,6 +7,7 @@
 // go to standard error instead of waiting for a click.
 #include "Aplicacao.h"
 #include "BaseDados.h"
+#include "EXPStyle.h"
 #include "ModulosIniciais.h"
 #include "PrincipalPRALM.h"
 #include "SqlQuery.h"
@@ -64,6 +65,7 @@ void EscrevePaineis(const TFrmPrincipalPRALM &janela)
 int main(int argc, char **argv)
 {
     TAplicacao app(argc, argv);
+    InstalaEstiloXP();
     QGuiApplication::setApplicationDisplayName(QStringLiteral("PRALM [2012]"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PRALM_VERSAO));
 

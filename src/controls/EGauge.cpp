@@ -1,9 +1,11 @@
 #include "EGauge.h"
 
 #include "Cores.h"
+#include "EXPStyle.h"
 
 #include <QPainter>
 #include <QResizeEvent>
+#include <QStyleOption>
 
 #include <cmath>
 
@@ -239,6 +241,15 @@ void TEvGauge::resizeEvent(QResizeEvent *event)
 
 void TEvGauge::drawFrame(QPainter &painter) const
 {
+    // Under the XP look the style draws its frame instead of the bevel; the gauge area is
+    // drawn over it, so a gauge without margin keeps all of its bar.
+    if (style()->styleHint(TEvXPStyle::SH_MolduraGauge, nullptr, this)) {
+        QStyleOption opcao;
+        opcao.initFrom(this);
+        opcao.rect = rect();
+        style()->drawPrimitive(TEvXPStyle::PE_MolduraGauge, &opcao, &painter, this);
+        return;
+    }
     const int w = width();
     const int h = height();
     int o = 0;

@@ -128,16 +128,31 @@ TFrmLocaliza::TFrmLocaliza(const QString &nome, const QString &titulo, const QSt
     cdsLocaliza_.SetReadOnly(true);
     cdsLocaliza_.SetCommandText(sql);
 
-    lblCabecalho = new QLabel(cabecalho, this);
+    QWidget *cabeca = nullptr;
+    if (cabecalhoGradiente) {
+        // The header strip: teal to a light teal, left to right, the title in white on it.
+        EvGradient1 = new TEvGradient(this);
+        EvGradient1->setObjectName(QStringLiteral("EvGradient1"));
+        EvGradient1->SetBeginColor(0x808000);  // clTeal
+        EvGradient1->SetEndColor(0xB3B364);
+        EvGradient1->SetDirection(TEvFillDirection::fdLeftToRight);
+        EvGradient1->setFixedHeight(29);
+        cabeca = EvGradient1;
+    }
+    lblCabecalho = new QLabel(cabecalho, cabeca ? cabeca : this);
     lblCabecalho->setObjectName(QStringLiteral("lblCabecalho"));
     QFont negrito = lblCabecalho->font();
     negrito.setBold(true);
     lblCabecalho->setFont(negrito);
-    if (cabecalhoGradiente) {
-        lblCabecalho->setMinimumHeight(28);
-        lblCabecalho->setStyleSheet(QStringLiteral(
-            "QLabel { color: white; padding-left: 6px;"
-            " background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #1f3f7f, stop:1 #9fb7df); }"));
+    if (cabeca) {
+        QPalette branco = lblCabecalho->palette();
+        branco.setColor(QPalette::WindowText, Qt::white);
+        lblCabecalho->setPalette(branco);
+        auto *linha = new QHBoxLayout(cabeca);
+        linha->setContentsMargins(6, 0, 6, 0);
+        linha->addWidget(lblCabecalho);
+    } else {
+        cabeca = lblCabecalho;
     }
 
     gridpesquisa = new TGradePesquisa(this);
@@ -159,7 +174,7 @@ TFrmLocaliza::TFrmLocaliza(const QString &nome, const QString &titulo, const QSt
     botoes->addWidget(btnOk);
     botoes->addWidget(btnVoltar);
     auto *coluna = new QVBoxLayout(this);
-    coluna->addWidget(lblCabecalho);
+    coluna->addWidget(cabeca);
     coluna->addWidget(gridpesquisa);
     coluna->addLayout(botoes);
     resize(560, 420);

@@ -5,6 +5,7 @@
 
 #include "ClientDataSet.h"
 #include "DataSetModel.h"
+#include "EGrad.h"
 #include "SqlProvider.h"
 
 #include <QDialog>
@@ -68,6 +69,8 @@ class TFrmLocaliza : public QDialog {
 public:
     ~TFrmLocaliza() override;
 
+    // The gradient strip under the title (the unit lookup only; null elsewhere).
+    TEvGradient *EvGradient1 = nullptr;
     QLabel *lblCabecalho = nullptr;
     TGradePesquisa *gridpesquisa = nullptr;
     QPushButton *btnOk = nullptr;

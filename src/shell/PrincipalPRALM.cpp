@@ -4,6 +4,7 @@
 #include "BaseDados.h"
 #include "ConfiguracaoRegional.h"
 #include "Cores.h"
+#include "EFocCol.h"
 #include "FileLookup.h"
 #include "IniFile.h"
 #include "SqlQuery.h"
@@ -211,6 +212,16 @@ TFrmPrincipalPRALM::TFrmPrincipalPRALM(QWidget *parent) : QMainWindow(parent)
 
     CriaMenu();
     CriaLayout();
+
+    // The focused edit of every screen turns money green; controls tagged 99 keep their look.
+    EvFocusColor1 = new TEvFocusColor(this);
+    EvFocusColor1->setObjectName(QStringLiteral("EvFocusColor1"));
+    EvFocusColor1->SetChangeFont(false);
+    QFont tahoma(QStringLiteral("Tahoma"));
+    tahoma.setPixelSize(11);
+    EvFocusColor1->SetFont(tahoma);
+    EvFocusColor1->SetSkipTag(kTagIgnorado);
+    EvFocusColor1->SetColor(CorDeTColor(0xC0DCC0));  // clMoneyGreen
 }
 
 TFrmPrincipalPRALM::~TFrmPrincipalPRALM()
@@ -409,8 +420,6 @@ void TFrmPrincipalPRALM::CriaLayout()
     for (int i = 0; i < 4; ++i) {
         paineis_[i] = new QLabel(StatusBar1);
         paineis_[i]->setAlignment(Qt::AlignCenter);
-        paineis_[i]->setFrameShape(QFrame::Panel);
-        paineis_[i]->setFrameShadow(QFrame::Sunken);
         paineis_[i]->setMinimumWidth(larguras[i]);
         if (i < 3)
             paineis_[i]->setMaximumWidth(larguras[i]);

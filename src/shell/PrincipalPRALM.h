@@ -19,6 +19,7 @@ class QMenuBar;
 class QStatusBar;
 class QToolButton;
 class SqlQuery;
+class TEvFocusColor;
 class Tdm;
 
 // One group of the launcher bar: a title that opens and closes it, over its buttons.
@@ -126,6 +127,7 @@ public:
     QToolButton *BitHelp = nullptr;
     QMdiArea *AreaMdi = nullptr;
     QStatusBar *StatusBar1 = nullptr;
+    TEvFocusColor *EvFocusColor1 = nullptr;
 
     std::unique_ptr<SqlQuery> Qr;
 

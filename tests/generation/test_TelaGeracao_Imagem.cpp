@@ -4,6 +4,10 @@
 // (folder "artefatos"), for a person to look at.
 #include "test_TelaGeracao.h"
 
+#include "EFocCol.h"
+#include "EXPStyle.h"
+#include "LocalizaUnidade.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
@@ -28,7 +32,8 @@ using namespace telageracao;
 // Set (to the folder of the pictures) only in the run under xvfb-run.
 const char *const kPastaCaptura = "PRALM_CAPTURA_TELA";
 
-const QStringList kImagens = {"TelaGeracao_0_Arquivos.png", "TelaGeracao_1_Escolha.png", "TelaGeracao_2_Erros.png"};
+const QStringList kImagens = {"TelaGeracao_0_Arquivos.png", "TelaGeracao_1_Escolha.png", "TelaGeracao_2_Erros.png",
+                              "PesquisaUnidade.png"};
 
 bool capturando()
 {
@@ -55,8 +60,31 @@ protected:
         if (!capturando())
             GTEST_SKIP() << "runs inside TelaGeracaoImagem, under xvfb-run";
         TelaComBanco::SetUp();
+        // The look and the focus colour as the program has them.
+        InstalaEstiloXP();
+        foco = std::make_unique<TEvFocusColor>();
+        foco->SetColor(CorDeTColor(0xC0DCC0));
+        foco->SetChangeFont(false);
+        foco->SetSkipTag(99);
     }
+    void TearDown() override
+    {
+        foco.reset();
+        TelaComBanco::TearDown();
+    }
+
+    std::unique_ptr<TEvFocusColor> foco;
 };
+
+void mostraEEspera(QWidget &w)
+{
+    w.show();
+    QDeadlineTimer prazo(10000);
+    while (!(w.windowHandle() && w.windowHandle()->isExposed()) && !prazo.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    w.activateWindow();
+    esperaEventos(200);
+}
 
 TEST_F(CapturaTela, EachPageAfterARunOfTheDemoMonth)
 {
@@ -65,10 +93,7 @@ TEST_F(CapturaTela, EachPageAfterARunOfTheDemoMonth)
     TfrmGeraArquivoTXT f;
     // No window manager draws on Xvfb: the screen takes the desktop as a maximised child would.
     f.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
-    f.show();
-    QDeadlineTimer prazo(10000);
-    while (!(f.windowHandle() && f.windowHandle()->isExposed()) && !prazo.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    mostraEEspera(f);
     escolheDemo(f);
     // A long entity name, as the entity lookup writes it, to show how its box keeps it.
     f.LblNome->setText(QStringLiteral("1 - PREFEITURA MUNICIPAL DE SÃO JOÃO DO JAGUARIBE - SECRETARIA DE FINANÇAS"));
@@ -77,6 +102,8 @@ TEST_F(CapturaTela, EachPageAfterARunOfTheDemoMonth)
     f.Motor().CdsLista.First();
     for (int pagina = 0; pagina < 3; ++pagina) {
         f.PgGeral->setCurrentIndex(pagina);
+        if (pagina == 0)
+            f.EdMunicipio->setFocus();  // the focused edit in its colour
         esperaEventos(200);
         ASSERT_TRUE(f.grab().toImage().save(pasta.filePath(kImagens[pagina]))) << kImagens[pagina].toStdString();
     }
@@ -86,6 +113,15 @@ TEST_F(CapturaTela, EachPageAfterARunOfTheDemoMonth)
             << botao->objectName().toStdString();
     }
     EXPECT_EQ(caixas.mostradas().size(), 1u);  // the run's outcome, nothing from the reports
+}
+
+TEST_F(CapturaTela, TheUnitLookupWithItsGradientHeader)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    const QDir pasta(qEnvironmentVariable(kPastaCaptura));
+    TFrmPesquisaUnidade f;
+    mostraEEspera(f);
+    ASSERT_TRUE(f.grab().toImage().save(pasta.filePath(kImagens[3])));
 }
 
 TEST(TelaGeracaoImagem, TheScreenAfterADemoRunIsDrawnByARealXServer)
@@ -112,14 +148,16 @@ TEST(TelaGeracaoImagem, TheScreenAfterADemoRunIsDrawnByARealXServer)
     ASSERT_TRUE(captura.waitForFinished(300000)) << captura.errorString().toStdString();
     const QString saida = QString::fromLocal8Bit(captura.readAll());
     ASSERT_EQ(captura.exitCode(), 0) << saida.toStdString();
-    ASSERT_TRUE(saida.contains(QStringLiteral("[  PASSED  ] 1 test"))) << saida.toStdString();
+    ASSERT_TRUE(saida.contains(QStringLiteral("[  PASSED  ] 2 tests"))) << saida.toStdString();
 
     for (const QString &nome : kImagens) {
         SCOPED_TRACE(nome.toStdString());
         const QImage imagem(pasta.filePath(nome));
         ASSERT_FALSE(imagem.isNull());
-        EXPECT_GE(imagem.width(), 1000);
-        EXPECT_GE(imagem.height(), 600);
+        // The generation screen fills the desktop; the lookup keeps its own size.
+        const bool tela = nome.startsWith(QStringLiteral("TelaGeracao"));
+        EXPECT_GE(imagem.width(), tela ? 1000 : 500);
+        EXPECT_GE(imagem.height(), tela ? 600 : 300);
         // A drawn screen, not an empty surface.
         std::set<QRgb> cores;
         for (int y = 0; y < imagem.height(); y += 3)

@@ -331,6 +331,19 @@ TEST_F(DialogosPesquisaTest, FixedLookupsShowTheirQueryInTheirColumns)
     }
 }
 
+TEST_F(DialogosPesquisaTest, TheUnitLookupsTitleSitsOnATealGradient)
+{
+    TFrmPesquisaUnidade unidades;
+    ASSERT_NE(unidades.EvGradient1, nullptr);
+    EXPECT_EQ(unidades.lblCabecalho->parentWidget(), unidades.EvGradient1);
+    EXPECT_EQ(unidades.EvGradient1->BeginColor(), 0x808000u);
+    EXPECT_EQ(unidades.EvGradient1->EndColor(), 0xB3B364u);
+    EXPECT_EQ(unidades.EvGradient1->Direction(), TEvFillDirection::fdLeftToRight);
+    EXPECT_TRUE(unidades.lblCabecalho->styleSheet().isEmpty());
+    TFrmPesquisaEmpresa empresas;
+    EXPECT_EQ(empresas.EvGradient1, nullptr);
+}
+
 TEST_F(DialogosPesquisaTest, FixedLookupsGiveTheChosenRowOnOk)
 {
     for (const Fixa &c : fixas()) {

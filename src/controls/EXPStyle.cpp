@@ -1,0 +1,775 @@
+#include "EXPStyle.h"
+
+#include "EXPRegras.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStatusBar>
+#include <QStyleFactory>
+#include <QStyleOption>
+#include <QTabBar>
+#include <QTabWidget>
+
+using namespace xp;
+
+namespace {
+
+// The width of the arrow button of combo and spin boxes (the thumb of a scroll bar).
+constexpr int kLarguraPolegar = 17;
+
+// Fixed colours of the areas: sort triangle, tab strip, menus.
+constexpr TColor kTriangulo = 0xC9A164;
+constexpr TColor kFaixaAba = 0x3BB7F9;
+constexpr TColor kFaixaAbaBorda = 0x0097E5;
+constexpr TColor kFaixaAbaLuz = 0x89D8FD;
+constexpr TColor kColunaIcone = 0xE4AD87;
+constexpr TColor kMenuAceso = 0x97D5FF;
+constexpr TColor kContornoSelecao = 0x800000;
+constexpr TColor kItemSelecionado = 0xC2EEFF;
+constexpr TColor kMarcaSelecionada = 0x3E80FE;
+constexpr TColor kMarca = 0x6FC0FF;
+constexpr TColor kSeparadorMenu = 0xCB8C6A;
+constexpr TColor kTique = 0x21A121;
+constexpr TColor kBranco = 0xFFFFFF;
+constexpr int kColunaIconeLargura = 24;
+
+QColor C(TColor cor) { return CorDeTColor(cor); }
+QColor C(Cor cor) { return CorDeTColor(Paleta(cor)); }
+TColor T(const QColor &cor) { return TColorDeCor(cor); }
+
+void pixel(QPainter *p, int x, int y, TColor cor) { p->fillRect(x, y, 1, 1, C(cor)); }
+
+// One-pixel ring: top and left in one colour, bottom and right in the other.
+void anel(QPainter *p, const QRect &r, TColor cimaEsquerda, TColor baixoDireita)
+{
+    if (r.width() <= 0 || r.height() <= 0)
+        return;
+    p->fillRect(r.left(), r.top(), r.width(), 1, C(cimaEsquerda));
+    p->fillRect(r.left(), r.top(), 1, r.height(), C(cimaEsquerda));
+    p->fillRect(r.left(), r.bottom(), r.width(), 1, C(baixoDireita));
+    p->fillRect(r.right(), r.top(), 1, r.height(), C(baixoDireita));
+}
+
+void molduraConjunto(QPainter *p, const QRect &r, Conjunto conjunto)
+{
+    const Moldura m = ConjuntoMoldura(conjunto);
+    anel(p, r, m.c1, m.c3);
+    anel(p, r.adjusted(1, 1, -1, -1), m.c2, m.c4);
+}
+
+// Outline with its corner pixels left out, as a small round rectangle draws it.
+void contornoArredondado(QPainter *p, const QRect &r, TColor cor)
+{
+    p->fillRect(r.left() + 1, r.top(), r.width() - 2, 1, C(cor));
+    p->fillRect(r.left() + 1, r.bottom(), r.width() - 2, 1, C(cor));
+    p->fillRect(r.left(), r.top() + 1, 1, r.height() - 2, C(cor));
+    p->fillRect(r.right(), r.top() + 1, 1, r.height() - 2, C(cor));
+}
+
+// Rounded corners against a background: the corner pixel takes the background, its three
+// neighbours inward the half blend of outline and background.
+void cantos(QPainter *p, const QRect &r, TColor contorno, TColor fundo)
+{
+    const TColor meio = Blend(contorno, fundo, 50);
+    const int xs[2] = {r.left(), r.right()};
+    const int ys[2] = {r.top(), r.bottom()};
+    for (int ix = 0; ix < 2; ++ix) {
+        for (int iy = 0; iy < 2; ++iy) {
+            const int dx = ix == 0 ? 1 : -1;
+            const int dy = iy == 0 ? 1 : -1;
+            const int x = xs[ix];
+            const int y = ys[iy];
+            pixel(p, x, y, fundo);
+            pixel(p, x, y + dy, meio);
+            pixel(p, x + dx, y + dy, meio);
+            pixel(p, x + dx, y, meio);
+        }
+    }
+}
+
+void gradienteVertical(QPainter *p, const QRect &r, TColor de, TColor ate)
+{
+    for (const Banda &b : BandasGradiente(de, ate, r.height()))
+        p->fillRect(r.left(), r.top() + b.inicio, r.width(), b.fim - b.inicio, C(b.cor));
+}
+
+void gradienteHorizontal(QPainter *p, const QRect &r, TColor de, TColor ate)
+{
+    for (const Banda &b : BandasGradiente(de, ate, r.width()))
+        p->fillRect(r.left() + b.inicio, r.top(), b.fim - b.inicio, r.height(), C(b.cor));
+}
+
+void chevron(QPainter *p, const QRect &r, Direcao direcao, int tamanho, TColor cor)
+{
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing, false);
+    p->setPen(C(cor));
+    for (const Polilinha &linha : Chevron(r, direcao, tamanho))
+        p->drawPolyline(linha.data(), int(linha.size()));
+    p->restore();
+}
+
+void tique(QPainter *p, QPoint origem, TColor cor)
+{
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing, false);
+    p->setPen(C(cor));
+    for (const Polilinha &linha : Tique(origem))
+        p->drawPolyline(linha.data(), int(linha.size()));
+    p->restore();
+}
+
+// The arrow button of combo and spin boxes.
+void botaoSeta(QPainter *p, const QRect &r, bool habilitado, bool pressionado, bool quente, Direcao direcao, int tamanho)
+{
+    if (r.width() < 4 || r.height() < 4)
+        return;
+    const TColor face = !habilitado ? Paleta(Cor::clArrowBtnFaceDisable)
+                        : pressionado ? Paleta(Cor::clArrowBtnFaceShadow)
+                        : quente      ? Paleta(Cor::clArrowBtnFaceLight)
+                                      : Paleta(Cor::clArrowBtnFace);
+    const TColor contorno = !habilitado ? Paleta(Cor::clArrowBtnBorderDisable)
+                            : pressionado ? Paleta(Cor::clArrowBtnBorderShadow)
+                                          : Paleta(Cor::clArrowBtnBorder);
+    p->fillRect(r, C(face));
+    anel(p, r, contorno, contorno);
+    const TColor canto = Blend(contorno, clWindow, 50);
+    pixel(p, r.left(), r.top(), canto);
+    pixel(p, r.right(), r.top(), canto);
+    pixel(p, r.left(), r.bottom(), canto);
+    pixel(p, r.right(), r.bottom(), canto);
+    molduraConjunto(p, r.adjusted(1, 1, -1, -1),
+                    !habilitado ? Conjunto::SetaInativa
+                    : pressionado ? Conjunto::SetaPressionada
+                    : quente      ? Conjunto::SetaQuente
+                                  : Conjunto::SetaNormal);
+    chevron(p, r, direcao, tamanho, habilitado ? Paleta(Cor::clArrow) : Paleta(Cor::clArrowDisable));
+}
+
+// The flat one-pixel edge of edits, lists, grids and combo boxes: the border outside, the
+// control's own colour in the ring inside it.
+void bordaPlana(QPainter *p, const QRect &r, const QColor &fundo)
+{
+    anel(p, r, Paleta(Cor::clEditBorder), Paleta(Cor::clEditBorder));
+    const TColor dentro = T(fundo);
+    anel(p, r.adjusted(1, 1, -1, -1), dentro, dentro);
+}
+
+// A header cell of a grid or list, in the rectangle of its section.
+void celulaCabecalho(QPainter *p, const QRect &r, bool pressionado, bool selecionado, bool linhaEsquerda, bool linhaDireita)
+{
+    const TColor face = Paleta(Cor::clGridHeaderFace);
+    const TColor borda = Paleta(Cor::clGridHeaderBorder);
+    // The cell is composed one pixel wider and higher than the section, as the next one covers
+    // that pixel.
+    const int W = r.width() + 1;
+    const int H = r.height() + 1;
+    const TColor base = pressionado ? Blend(face, borda, 50) : face;
+    p->fillRect(r, C(base));
+    gradienteVertical(p, QRect(r.left(), r.top(), W, H - 3), Blend(base, clWindow, 40), base);
+    const TColor b = selecionado ? Paleta(Cor::clGridHeaderSelected) : borda;
+    const int percentuais[3] = {33, 66, 99};
+    for (int i = 0; i < 3; ++i)
+        p->fillRect(r.left(), r.top() + H - 4 + i, W, 1, C(Blend(face, b, percentuais[i])));
+    if (H > 6) {
+        if (linhaEsquerda)
+            p->fillRect(r.left(), r.top() + 2, 1, H - 6, C(Blend(borda, clWindow, 90)));
+        if (linhaDireita)
+            p->fillRect(r.left() + W - 2, r.top() + 2, 1, H - 6, C(borda));
+    }
+}
+
+}  // namespace
+
+TEvXPStyle::TEvXPStyle(int skipTag) : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))), skipTag_(skipTag)
+{
+}
+
+bool TEvXPStyle::Ignorado(const QWidget *w) const
+{
+    if (skipTag_ == 0)
+        return false;
+    for (; w; w = w->parentWidget()) {
+        const QVariant tag = w->property("tag");
+        if (tag.isValid() && tag.toInt() == skipTag_)
+            return true;
+    }
+    return false;
+}
+
+void TEvXPStyle::polish(QWidget *w)
+{
+    QProxyStyle::polish(w);
+    if (Ignorado(w))
+        return;
+    if (qobject_cast<QAbstractButton *>(w) || qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractSpinBox *>(w)
+        || qobject_cast<QTabBar *>(w) || qobject_cast<QHeaderView *>(w) || qobject_cast<QMenuBar *>(w))
+        w->setAttribute(Qt::WA_Hover);
+    // Page controls take the pane's colour, so that what sits on a page matches it.
+    if (auto *abas = qobject_cast<QTabWidget *>(w)) {
+        QPalette paleta = abas->palette();
+        paleta.setColor(QPalette::Window, C(Cor::clPageControlFace));
+        abas->setPalette(paleta);
+    }
+}
+
+void TEvXPStyle::drawPrimitive(PrimitiveElement pe, const QStyleOption *opt, QPainter *p, const QWidget *w) const
+{
+    if (Ignorado(w)) {
+        QProxyStyle::drawPrimitive(pe, opt, p, w);
+        return;
+    }
+    const bool habilitado = opt->state & State_Enabled;
+    const bool quente = habilitado && (opt->state & State_MouseOver);
+    const bool pressionado = opt->state & State_Sunken;
+    const TColor corPai = T(opt->palette.color(QPalette::Window));
+
+    if (pe == PE_MolduraGauge) {
+        const QRect r = opt->rect;
+        const TColor borda = Paleta(Cor::clProgressBorder);
+        anel(p, r, corPai, corPai);
+        contornoArredondado(p, r, borda);
+        molduraConjunto(p, r.adjusted(1, 1, -1, -1), Conjunto::CaixaMarcacao);
+        cantos(p, r, borda, corPai);
+        return;
+    }
+    switch (pe) {
+    case PE_PanelLineEdit:
+        if (const auto *f = qstyleoption_cast<const QStyleOptionFrame *>(opt); f && f->lineWidth > 0) {
+            p->fillRect(opt->rect, opt->palette.brush(QPalette::Base));
+            bordaPlana(p, opt->rect, opt->palette.color(QPalette::Base));
+            return;
+        }
+        break;
+    case PE_FrameLineEdit:
+        bordaPlana(p, opt->rect, opt->palette.color(QPalette::Base));
+        return;
+    case PE_Frame:
+        // Lists, trees, tables and memos: the flat edge instead of the sunken one.
+        if (qobject_cast<const QAbstractScrollArea *>(w)) {
+            bordaPlana(p, opt->rect, opt->palette.color(QPalette::Base));
+            return;
+        }
+        break;
+    case PE_IndicatorCheckBox: {
+        const QRect caixa(opt->rect.left(), opt->rect.top() + (opt->rect.height() - 13) / 2, 13, 13);
+        p->fillRect(caixa, C(!habilitado ? clWindow
+                             : pressionado ? Paleta(Cor::clBtnFaceShadow)
+                                           : Paleta(Cor::clBtnFaceLight)));
+        const TColor contorno = habilitado ? Paleta(Cor::clCheckBorder) : clBtnShadow;
+        anel(p, caixa, contorno, contorno);
+        const QRect dentro = caixa.adjusted(1, 1, -1, -1);
+        if (habilitado) {
+            if (quente)
+                molduraConjunto(p, dentro, Conjunto::Quente);
+            else if (!pressionado)
+                molduraConjunto(p, dentro, Conjunto::CaixaMarcacao);
+        }
+        if (opt->state & State_NoChange)
+            p->fillRect(dentro.adjusted(2, 2, -2, -2), C(quente ? Cor::clCheckMark : Cor::clCheckMarkGrayed));
+        else if (opt->state & State_On)
+            tique(p, dentro.topLeft(), habilitado ? kTique : clBtnShadow);
+        return;
+    }
+    case PE_IndicatorRadioButton: {
+        // The round indicator, drawn smooth so that its rim blends with the control's colour.
+        const QRectF r = QRectF(opt->rect.left(), opt->rect.top() + (opt->rect.height() - 14) / 2, 14, 14).adjusted(0.5, 0.5, -0.5, -0.5);
+        p->save();
+        p->setRenderHint(QPainter::Antialiasing);
+        QLinearGradient fundo(r.topLeft(), r.bottomRight());
+        fundo.setColorAt(0, C(habilitado ? Paleta(Cor::clBtnFaceShadow) : clWindow));
+        fundo.setColorAt(1, C(habilitado ? clWindow : clWindow));
+        p->setBrush(fundo);
+        p->setPen(QPen(C(habilitado ? Paleta(Cor::clCheckBorder) : clBtnShadow), 1));
+        p->drawEllipse(r);
+        if (quente) {
+            p->setBrush(Qt::NoBrush);
+            p->setPen(QPen(C(ConjuntoMoldura(Conjunto::Quente).c4), 1.5));
+            p->drawEllipse(r.adjusted(1.5, 1.5, -1.5, -1.5));
+        }
+        if (opt->state & State_On) {
+            p->setPen(Qt::NoPen);
+            p->setBrush(C(habilitado ? kTique : clBtnShadow));
+            p->drawEllipse(r.adjusted(4, 4, -4, -4));
+        }
+        p->restore();
+        return;
+    }
+    case PE_PanelButtonCommand: {
+        const auto *b = qstyleoption_cast<const QStyleOptionButton *>(opt);
+        if (b && (b->features & QStyleOptionButton::Flat))
+            break;
+        const QRect r = opt->rect;
+        const bool emPressao = pressionado;
+        p->fillRect(r, C(corPai));
+        const int inicio = r.top() + ((quente && !emPressao) ? r.height() / 2 : r.height() / 4);
+        const QRect area(r.left(), inicio, r.width(), r.bottom() + 1 - inicio);
+        if (emPressao) {
+            p->fillRect(r.adjusted(1, 1, -1, -1), C(Cor::clBtnFaceSilver));
+            gradienteVertical(p, area.adjusted(1, 0, -1, -1), Paleta(Cor::clBtnFaceSilver), kBranco);
+        } else {
+            p->fillRect(r.adjusted(1, 1, -1, -1), C(kBranco));
+            gradienteVertical(p, area.adjusted(1, 0, -1, -1), Paleta(Cor::clBtnFaceLight), Paleta(Cor::clBtnFaceSilver));
+        }
+        contornoArredondado(p, r, Paleta(Cor::clBtnBorder));
+        if (!emPressao) {
+            const bool padrao = b && (b->features & QStyleOptionButton::DefaultButton);
+            if (quente)
+                molduraConjunto(p, r.adjusted(1, 1, -1, -1), Conjunto::Quente);
+            else if ((opt->state & State_HasFocus) || padrao)
+                molduraConjunto(p, r.adjusted(1, 1, -1, -1), Conjunto::Foco);
+        }
+        cantos(p, r, Paleta(Cor::clBtnBorder), corPai);
+        if (opt->state & State_HasFocus) {
+            p->save();
+            p->setPen(QPen(C(clMenuText), 1, Qt::DotLine));
+            p->setBrush(Qt::NoBrush);
+            p->drawRect(r.adjusted(3, 3, -4, -4));
+            p->restore();
+        }
+        return;
+    }
+    case PE_PanelButtonTool: {
+        const EstadoBotaoPlano e{quente, quente && pressionado, bool(opt->state & State_On), habilitado,
+                                 bool(opt->state & State_AutoRaise)};
+        const TColor face = FaceBotaoPlano(e, corPai);
+        if (face == corPai)
+            return;
+        const QRect r = opt->rect;
+        p->fillRect(r.adjusted(1, 1, -1, -1), C(face));
+        contornoArredondado(p, r, ContornoBotaoPlano(e, corPai));
+        if (habilitado && !e.pressionado && !e.abaixado) {
+            if (quente && !e.plano)
+                molduraConjunto(p, r.adjusted(1, 1, -1, -1), Conjunto::Quente);
+            else if (quente == e.plano)
+                molduraConjunto(p, r.adjusted(1, 1, -1, -1), Conjunto::BotaoPlano);
+        }
+        if (!e.plano || (quente && habilitado))
+            cantos(p, r, Paleta(Cor::clBtnBorder), corPai);
+        else if (e.abaixado && habilitado)
+            cantos(p, r, Paleta(Cor::clBtnGrayText), corPai);
+        return;
+    }
+    case PE_FrameGroupBox: {
+        p->save();
+        p->setRenderHint(QPainter::Antialiasing);
+        p->setPen(C(Cor::clGroupBoxBorder));
+        p->setBrush(Qt::NoBrush);
+        p->drawRoundedRect(QRectF(opt->rect).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+        p->restore();
+        return;
+    }
+    case PE_IndicatorHeaderArrow: {
+        const auto *h = qstyleoption_cast<const QStyleOptionHeader *>(opt);
+        if (!h)
+            break;
+        // Qt marks an ascending order SortDown: the triangle points down for it.
+        const QRect area(opt->rect.left() + 1, opt->rect.top() + 2, 11, opt->rect.height() - 2);
+        for (const LinhaPixels &l : TrianguloOrdem(area, h->sortIndicator == QStyleOptionHeader::SortDown))
+            p->fillRect(l.x0, l.y, l.x1 - l.x0 + 1, 1, C(kTriangulo));
+        return;
+    }
+    case PE_FrameTabWidget:
+        p->fillRect(opt->rect, C(Cor::clPageControlFace));
+        anel(p, opt->rect, Paleta(Cor::clPageControlBorder), Paleta(Cor::clPageControlBorder));
+        return;
+    case PE_PanelStatusBar: {
+        const TColor c = corPai;
+        p->fillRect(opt->rect, C(c));
+        for (const LinhaBorda &l : LinhasBarraStatus(opt->rect.height()))
+            p->fillRect(opt->rect.left(), opt->rect.top() + l.y, opt->rect.width(), 1,
+                        C(Blend(Paleta(Cor::clStatusBarBorder), c, l.percentual)));
+        return;
+    }
+    case PE_FrameStatusBarItem: {
+        // An etched separator after every panel but the last.
+        bool ultimo = true;
+        if (w && qobject_cast<const QStatusBar *>(w->parentWidget())) {
+            for (const QObject *irmao : w->parentWidget()->children()) {
+                const auto *o = qobject_cast<const QWidget *>(irmao);
+                if (o && o != w && o->isVisible() && !o->inherits("QSizeGrip") && o->x() > w->x())
+                    ultimo = false;
+            }
+        }
+        if (!ultimo) {
+            const int x = opt->rect.right() + 1;
+            const int topo = opt->rect.top() + 3;
+            const int altura = opt->rect.height() - 6;
+            p->fillRect(x - 1, topo, 1, altura, C(Blend(Paleta(Cor::clStatusBarBorder), corPai, 50)));
+            p->fillRect(x, topo, 1, altura, C(clWindow));
+        }
+        return;
+    }
+    case PE_PanelMenu:
+        p->fillRect(opt->rect, C(clWindow));
+        return;
+    case PE_FrameMenu:
+        anel(p, opt->rect, clBtnShadow, clBtnShadow);
+        return;
+    case PE_FrameFocusRect:
+        // Push buttons draw their own; check and radio boxes show focus by their frame set.
+        if (qobject_cast<const QAbstractButton *>(w))
+            return;
+        break;
+    default:
+        break;
+    }
+    QProxyStyle::drawPrimitive(pe, opt, p, w);
+}
+
+void TEvXPStyle::drawControl(ControlElement ce, const QStyleOption *opt, QPainter *p, const QWidget *w) const
+{
+    if (Ignorado(w)) {
+        QProxyStyle::drawControl(ce, opt, p, w);
+        return;
+    }
+    const bool habilitado = opt->state & State_Enabled;
+    switch (ce) {
+    case CE_PushButtonLabel: {
+        if (const auto *b = qstyleoption_cast<const QStyleOptionButton *>(opt)) {
+            QStyleOptionButton copia(*b);
+            copia.palette.setColor(QPalette::Disabled, QPalette::ButtonText, C(Cor::clBtnGrayText));
+            QProxyStyle::drawControl(ce, &copia, p, w);
+            return;
+        }
+        break;
+    }
+    case CE_HeaderSection: {
+        const auto *h = qstyleoption_cast<const QStyleOptionHeader *>(opt);
+        if (!h)
+            break;
+        if (h->orientation == Qt::Vertical) {
+            // The indicator column of a grid: a diagonal gradient with its edges.
+            const QRect r = opt->rect;
+            const TColor face = Paleta(Cor::clGridHeaderFace);
+            QLinearGradient g(r.topLeft(), r.bottomRight());
+            g.setColorAt(0, C(Blend(face, clWindow, 50)));
+            g.setColorAt(1, C(face));
+            p->fillRect(r, g);
+            anel(p, r, face, Paleta(Cor::clGridHeaderBorder));
+            return;
+        }
+        const bool primeira = h->position == QStyleOptionHeader::Beginning || h->position == QStyleOptionHeader::OnlyOneSection;
+        celulaCabecalho(p, opt->rect, habilitado && (opt->state & State_Sunken), opt->state & State_On, !primeira, true);
+        return;
+    }
+    case CE_HeaderEmptyArea:
+        if (opt->rect.width() > 2 && opt->rect.height() > 2) {
+            celulaCabecalho(p, opt->rect, false, false, true, false);
+            return;
+        }
+        break;
+    case CE_TabBarTabShape: {
+        const auto *t = qstyleoption_cast<const QStyleOptionTab *>(opt);
+        if (!t || (t->shape != QTabBar::RoundedNorth && t->shape != QTabBar::TriangularNorth))
+            break;
+        const bool ativa = opt->state & State_Selected;
+        const bool quente = habilitado && (opt->state & State_MouseOver);
+        const TColor pai = T(opt->palette.color(QPalette::Window));
+        QRect r = opt->rect.adjusted(0, ativa ? 0 : 2, -1, ativa ? 1 : 0);
+        p->fillRect(opt->rect, C(pai));
+        p->fillRect(r.adjusted(1, 1, -1, 0), C(ativa ? Paleta(Cor::clPageControlFace) : Paleta(Cor::clBtnFaceLight)));
+        contornoArredondado(p, r, Paleta(Cor::clPageControlTabBorder));
+        if (!ativa)
+            molduraConjunto(p, r.adjusted(1, 1, -1, -1), Conjunto::AbaInativa);
+        if (ativa || quente) {
+            const QRect faixa(r.left() + 1, r.top(), r.width() - 2, 3);
+            p->fillRect(faixa, C(kFaixaAba));
+            p->fillRect(faixa.left(), faixa.top(), faixa.width(), 1, C(kFaixaAbaBorda));
+            p->fillRect(faixa.left(), faixa.top(), 1, faixa.height(), C(kFaixaAbaBorda));
+            p->fillRect(faixa.left(), faixa.bottom(), faixa.width(), 1, C(kFaixaAbaLuz));
+            p->fillRect(faixa.right(), faixa.top(), 1, faixa.height(), C(kFaixaAbaLuz));
+            pixel(p, r.left(), r.top(), pai);
+            pixel(p, r.right(), r.top(), pai);
+        } else {
+            pixel(p, r.left(), r.top(), pai);
+            pixel(p, r.right(), r.top(), pai);
+        }
+        if (ativa)  // the active tab opens into the pane
+            p->fillRect(r.left() + 1, r.bottom(), r.width() - 2, 1, C(Cor::clPageControlFace));
+        return;
+    }
+    case CE_SizeGrip: {
+        const TColor c = T(opt->palette.color(QPalette::Window));
+        const QRect r = opt->rect;
+        for (const QPoint &d : PontosAlca(r.width(), r.height())) {
+            p->fillRect(r.left() + d.x(), r.top() + d.y(), 2, 2, C(clWindow));
+            p->fillRect(r.left() + d.x() - 1, r.top() + d.y() - 1, 2, 2, C(Blend(Paleta(Cor::clStatusBarBorder), c, 50)));
+        }
+        return;
+    }
+    case CE_MenuBarEmptyArea:
+        p->fillRect(opt->rect, C(kBranco));
+        return;
+    case CE_MenuBarItem: {
+        const auto *m = qstyleoption_cast<const QStyleOptionMenuItem *>(opt);
+        if (!m)
+            break;
+        const QRect r = opt->rect;
+        p->fillRect(r, C(clWindow));
+        const bool aberto = opt->state & State_Sunken;
+        const bool aceso = opt->state & State_Selected;
+        if (habilitado && (aberto || aceso)) {
+            anel(p, r, kContornoSelecao, kContornoSelecao);
+            const TColor fim = aberto ? kColunaIcone : kMenuAceso;
+            gradienteVertical(p, r.adjusted(1, 1, -1, -1), Blend(clWindow, fim, 25), fim);
+        }
+        QPalette paleta = m->palette;
+        paleta.setColor(QPalette::ButtonText, C(habilitado ? clMenuText : clGrayText));
+        drawItemText(p, r, Qt::AlignCenter | Qt::TextShowMnemonic | Qt::TextSingleLine, paleta, habilitado, m->text,
+                     QPalette::ButtonText);
+        return;
+    }
+    case CE_MenuItem: {
+        const auto *m = qstyleoption_cast<const QStyleOptionMenuItem *>(opt);
+        if (!m)
+            break;
+        const QRect r = opt->rect;
+        const QRect colunaIcone(r.left(), r.top(), kColunaIconeLargura, r.height());
+        const QRect texto(colunaIcone.right() + 1, r.top(), r.width() - kColunaIconeLargura, r.height());
+        p->fillRect(r, C(clWindow));
+        gradienteHorizontal(p, colunaIcone, clWindow, kColunaIcone);
+        if (m->menuItemType == QStyleOptionMenuItem::Separator) {
+            p->fillRect(texto.left() + 6, texto.top() + texto.height() / 2, texto.width() - 6, 1, C(kSeparadorMenu));
+            return;
+        }
+        const bool selecionado = opt->state & State_Selected;
+        if (selecionado) {
+            anel(p, r, kContornoSelecao, kContornoSelecao);
+            p->fillRect(r.adjusted(1, 1, -1, -1), C(kItemSelecionado));
+        }
+        if (m->checkType != QStyleOptionMenuItem::NotCheckable && m->checked) {
+            const QRect caixa = colunaIcone.adjusted(3, 3, -3, -3);
+            p->fillRect(caixa, C(selecionado ? kMarcaSelecionada : kMarca));
+            anel(p, caixa, kContornoSelecao, kContornoSelecao);
+            tique(p, caixa.topLeft() + QPoint((caixa.width() - 9) / 2, (caixa.height() - 10) / 2), clMenuText);
+        } else if (!m->icon.isNull()) {
+            const int lado = pixelMetric(PM_SmallIconSize, opt, w);
+            QImage imagem = m->icon.pixmap(lado, lado).toImage();
+            if (!habilitado)
+                imagem = ImagemCinza(imagem);
+            p->drawImage(colunaIcone.left() + (colunaIcone.width() - imagem.width()) / 2,
+                         colunaIcone.top() + (colunaIcone.height() - imagem.height()) / 2, imagem);
+        }
+        QFont fonte = m->font;
+        fonte.setBold(m->menuItemType == QStyleOptionMenuItem::DefaultItem);
+        p->save();
+        p->setFont(fonte);
+        p->setPen(C(habilitado ? clMenuText : clGrayText));
+        const QRect area = texto.adjusted(6, 0, -6, 0);
+        QString legenda = m->text;
+        QString atalho;
+        if (const int tab = legenda.indexOf(QLatin1Char('\t')); tab >= 0) {
+            atalho = legenda.mid(tab + 1);
+            legenda = legenda.left(tab);
+        }
+        p->drawText(area, int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic | Qt::TextSingleLine), legenda);
+        if (!atalho.isEmpty())
+            p->drawText(area.adjusted(0, 0, -8, 0), int(Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine), atalho);
+        p->restore();
+        if (m->menuItemType == QStyleOptionMenuItem::SubMenu)
+            chevron(p, QRect(r.right() - 12, r.top(), 10, r.height()), Direcao::Direita, 0,
+                    habilitado ? Paleta(Cor::clArrow) : Paleta(Cor::clArrowDisable));
+        return;
+    }
+    default:
+        break;
+    }
+    QProxyStyle::drawControl(ce, opt, p, w);
+}
+
+void TEvXPStyle::drawComplexControl(ComplexControl cc, const QStyleOptionComplex *opt, QPainter *p, const QWidget *w) const
+{
+    if (Ignorado(w)) {
+        QProxyStyle::drawComplexControl(cc, opt, p, w);
+        return;
+    }
+    const bool habilitado = opt->state & State_Enabled;
+    const bool quente = habilitado && (opt->state & State_MouseOver);
+    switch (cc) {
+    case CC_ComboBox: {
+        const auto *c = qstyleoption_cast<const QStyleOptionComboBox *>(opt);
+        if (!c)
+            break;
+        const QColor fundo = opt->palette.color(QPalette::Base);
+        p->fillRect(opt->rect, fundo);
+        bordaPlana(p, opt->rect, fundo);
+        const QRect botao = subControlRect(cc, opt, SC_ComboBoxArrow, w);
+        const bool noBotao = opt->activeSubControls & SC_ComboBoxArrow;
+        botaoSeta(p, botao, habilitado, (opt->state & State_Sunken) && noBotao, quente && (noBotao || !c->editable),
+                  Direcao::Baixo, 1);
+        return;
+    }
+    case CC_SpinBox: {
+        const auto *s = qstyleoption_cast<const QStyleOptionSpinBox *>(opt);
+        if (!s)
+            break;
+        const QColor fundo = opt->palette.color(QPalette::Base);
+        if (s->frame) {
+            p->fillRect(opt->rect, fundo);
+            bordaPlana(p, opt->rect, fundo);
+        }
+        if (s->buttonSymbols == QAbstractSpinBox::NoButtons)
+            return;
+        const QRect cima = subControlRect(cc, opt, SC_SpinBoxUp, w);
+        const QRect baixo = subControlRect(cc, opt, SC_SpinBoxDown, w);
+        const bool sobeAtivo = habilitado && (s->stepEnabled & QAbstractSpinBox::StepUpEnabled);
+        const bool desceAtivo = habilitado && (s->stepEnabled & QAbstractSpinBox::StepDownEnabled);
+        const bool pressionado = opt->state & State_Sunken;
+        botaoSeta(p, cima, sobeAtivo, pressionado && (opt->activeSubControls & SC_SpinBoxUp),
+                  quente && (opt->activeSubControls & SC_SpinBoxUp), Direcao::Cima, 0);
+        botaoSeta(p, baixo, desceAtivo, pressionado && (opt->activeSubControls & SC_SpinBoxDown),
+                  quente && (opt->activeSubControls & SC_SpinBoxDown), Direcao::Baixo, 0);
+        return;
+    }
+    case CC_GroupBox: {
+        const auto *g = qstyleoption_cast<const QStyleOptionGroupBox *>(opt);
+        if (!g)
+            break;
+        QStyleOptionGroupBox copia(*g);
+        if (g->subControls & SC_GroupBoxFrame) {
+            QStyleOptionFrame moldura;
+            moldura.QStyleOption::operator=(*g);
+            moldura.rect = subControlRect(cc, opt, SC_GroupBoxFrame, w);
+            drawPrimitive(PE_FrameGroupBox, &moldura, p, w);
+            copia.subControls &= ~SC_GroupBoxFrame;
+        }
+        // The caption interrupts the outline, on the box's own colour.
+        if ((g->subControls & SC_GroupBoxLabel) && !g->text.isEmpty()) {
+            QRect titulo = subControlRect(cc, opt, SC_GroupBoxLabel, w);
+            if (g->subControls & SC_GroupBoxCheckBox)
+                titulo = titulo.united(subControlRect(cc, opt, SC_GroupBoxCheckBox, w));
+            p->fillRect(titulo.adjusted(-2, 0, 2, 0), opt->palette.color(QPalette::Window));
+        }
+        // The caption in the look's colour when the box keeps its parent's font.
+        if (!w || !w->testAttribute(Qt::WA_SetFont)) {
+            copia.textColor = C(Cor::clGroupBoxTitle);
+            copia.palette.setColor(QPalette::WindowText, copia.textColor);
+        }
+        QProxyStyle::drawComplexControl(cc, &copia, p, w);
+        return;
+    }
+    default:
+        break;
+    }
+    QProxyStyle::drawComplexControl(cc, opt, p, w);
+}
+
+QRect TEvXPStyle::subControlRect(ComplexControl cc, const QStyleOptionComplex *opt, SubControl sc, const QWidget *w) const
+{
+    if (!Ignorado(w)) {
+        const QRect r = opt->rect;
+        if (cc == CC_ComboBox) {
+            switch (sc) {
+            case SC_ComboBoxArrow:
+                return visualRect(opt->direction, r,
+                                  QRect(r.right() - 1 - kLarguraPolegar, r.top() + 2, kLarguraPolegar, r.height() - 4));
+            case SC_ComboBoxEditField:
+                return visualRect(opt->direction, r, r.adjusted(3, 2, -(kLarguraPolegar + 3), -2));
+            case SC_ComboBoxFrame:
+                return r;
+            default:
+                break;
+            }
+        } else if (cc == CC_SpinBox) {
+            const auto *s = qstyleoption_cast<const QStyleOptionSpinBox *>(opt);
+            const bool semBotoes = s && s->buttonSymbols == QAbstractSpinBox::NoButtons;
+            const QRect botoes(r.right() - kLarguraPolegar, r.top() + 1, kLarguraPolegar, r.height() - 2);
+            const Metades m = MetadesUpDown(botoes);
+            switch (sc) {
+            case SC_SpinBoxUp:
+                return semBotoes ? QRect() : visualRect(opt->direction, r, m.superior);
+            case SC_SpinBoxDown:
+                return semBotoes ? QRect() : visualRect(opt->direction, r, m.inferior);
+            case SC_SpinBoxEditField:
+                return visualRect(opt->direction, r, r.adjusted(2, 2, semBotoes ? -2 : -(kLarguraPolegar + 2), -2));
+            case SC_SpinBoxFrame:
+                return r;
+            default:
+                break;
+            }
+        }
+    }
+    return QProxyStyle::subControlRect(cc, opt, sc, w);
+}
+
+QRect TEvXPStyle::subElementRect(SubElement se, const QStyleOption *opt, const QWidget *w) const
+{
+    if (se == SE_HeaderArrow && !Ignorado(w)) {
+        // A column 12 pixels wide on the right of the cell, on the left for right-aligned titles.
+        const auto *h = qstyleoption_cast<const QStyleOptionHeader *>(opt);
+        const QRect r = opt->rect;
+        const bool direita = h && (h->textAlignment & Qt::AlignRight);
+        return direita ? QRect(r.left() + 2, r.top(), 12, r.height()) : QRect(r.right() - 14, r.top(), 12, r.height());
+    }
+    return QProxyStyle::subElementRect(se, opt, w);
+}
+
+QSize TEvXPStyle::sizeFromContents(ContentsType ct, const QStyleOption *opt, const QSize &tamanho, const QWidget *w) const
+{
+    if (ct == CT_MenuItem && !Ignorado(w)) {
+        if (const auto *m = qstyleoption_cast<const QStyleOptionMenuItem *>(opt)) {
+            const bool principal = qobject_cast<const QMenuBar *>(w) != nullptr;
+            if (principal)
+                return QProxyStyle::sizeFromContents(ct, opt, tamanho, w);
+            // The platform's measure: the caption (and the shortcut after a tab) on a line of
+            // the menu font; a separator a few pixels.
+            QSize medida;
+            if (m->menuItemType == QStyleOptionMenuItem::Separator) {
+                medida = QSize(tamanho.width(), 4);
+            } else {
+                const QFontMetrics fm(m->font);
+                medida = QSize(tamanho.width() + (m->reservedShortcutWidth > 0 ? m->reservedShortcutWidth + 16 : 0),
+                               qMax(tamanho.height(), fm.height()) + 2);
+            }
+            return MedidaItemMenu(medida, false);
+        }
+    }
+    return QProxyStyle::sizeFromContents(ct, opt, tamanho, w);
+}
+
+int TEvXPStyle::pixelMetric(PixelMetric pm, const QStyleOption *opt, const QWidget *w) const
+{
+    if (!Ignorado(w)) {
+        switch (pm) {
+        case PM_IndicatorWidth:
+        case PM_IndicatorHeight:
+            return 13;
+        case PM_ExclusiveIndicatorWidth:
+        case PM_ExclusiveIndicatorHeight:
+            return 14;
+        case PM_MenuPanelWidth:
+            return 1;
+        case PM_MenuHMargin:
+        case PM_MenuVMargin:
+            return 1;
+        case PM_ButtonShiftHorizontal:
+        case PM_ButtonShiftVertical:
+            return 1;
+        default:
+            break;
+        }
+    }
+    return QProxyStyle::pixelMetric(pm, opt, w);
+}
+
+int TEvXPStyle::styleHint(StyleHint sh, const QStyleOption *opt, const QWidget *w, QStyleHintReturn *ret) const
+{
+    if (sh == SH_MolduraGauge)
+        return Ignorado(w) ? 0 : 1;
+    return QProxyStyle::styleHint(sh, opt, w, ret);
+}
+
+void InstalaEstiloXP()
+{
+    QApplication::setStyle(new TEvXPStyle(99));
+}

@@ -1,0 +1,164 @@
+// The XP look on real widgets, grabbed offscreen: a few pixels where the look must show, and
+// the plain look under a parent tagged 99.
+#include "EGauge.h"
+#include "EGrad.h"
+#include "EXPRegras.h"
+#include "EXPStyle.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QStyleFactory>
+#include <QTableWidget>
+
+#include <map>
+
+namespace {
+
+QRgb rgb(TColor cor) { return CorDeTColor(cor).rgb(); }
+
+// The look as the program installs it, for the tests of this suite; Fusion again afterwards.
+class EstiloXPTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { InstalaEstiloXP(); }
+    static void TearDownTestSuite() { QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion"))); }
+
+    static QImage imagem(QWidget &w)
+    {
+        w.ensurePolished();
+        return w.grab().toImage();
+    }
+};
+
+TEST_F(EstiloXPTest, AnEditGetsTheFlatBorderUnlessAParentIsTagged99)
+{
+    QWidget comum;
+    auto *edit = new QLineEdit(&comum);
+    edit->setGeometry(0, 0, 120, 24);
+    const QImage plano = imagem(*edit);
+    EXPECT_EQ(plano.pixel(0, 12), rgb(xp::Paleta(xp::Cor::clEditBorder)));
+    EXPECT_EQ(plano.pixel(60, 0), rgb(xp::Paleta(xp::Cor::clEditBorder)));
+    EXPECT_EQ(plano.pixel(1, 12), edit->palette().color(QPalette::Base).rgb());  // the ring inside
+
+    QWidget marcado;
+    marcado.setProperty("tag", 99);
+    auto *painel = new QWidget(&marcado);  // everything inside the tagged one, at any depth
+    auto *outro = new QLineEdit(painel);
+    outro->setGeometry(0, 0, 120, 24);
+    const QImage padrao = imagem(*outro);
+    EXPECT_NE(padrao.pixel(0, 12), rgb(xp::Paleta(xp::Cor::clEditBorder)));
+    EXPECT_NE(padrao.pixel(60, 0), rgb(xp::Paleta(xp::Cor::clEditBorder)));
+}
+
+TEST_F(EstiloXPTest, TheGaugeFrameLeavesItsTagAndItsBarAlone)
+{
+    for (int tag : {55, 66, 99}) {
+        QWidget pai;
+        auto *gauge = new TEvGauge(&pai);
+        gauge->setProperty("tag", tag);
+        gauge->SetGaugeStyle(TEvGaugeStyle::gsBar);
+        gauge->SetProgress(100);
+        gauge->setGeometry(0, 0, 200, 18);
+        for (int i = 0; i < 3; ++i)
+            imagem(*gauge);
+        // The tag keeps its meaning for the edit and browse modes, however often it paints.
+        EXPECT_EQ(gauge->property("tag").toInt(), tag);
+        const QImage quadro = imagem(*gauge);
+        const bool estilizado = tag != 99;
+        EXPECT_EQ(quadro.pixel(0, 9) == rgb(xp::Paleta(xp::Cor::clProgressBorder)), estilizado) << tag;
+        EXPECT_EQ(quadro.pixel(100, 9), gauge->BoxColor().rgb()) << tag;  // the bar is drawn over the frame
+    }
+    // The wait overlay's gauge has no margin: all of it is bar.
+    QWidget pai;
+    TEvGauge fino(&pai);
+    fino.SetAutoSize(false);
+    fino.SetBevelStyle(TEvGaugeBevel::bvNone);
+    fino.SetMargin(0);
+    fino.SetGaugeStyle(TEvGaugeStyle::gsBar);
+    fino.SetProgress(100);
+    fino.setGeometry(0, 0, 283, 4);
+    const QImage barra = imagem(fino);
+    EXPECT_EQ(barra.pixel(0, 0), fino.BoxColor().rgb());
+    EXPECT_EQ(barra.pixel(282, 3), fino.BoxColor().rgb());
+}
+
+// The rows of the header picture that hold the sort triangle's colour, by their pixel count.
+std::map<int, int> linhasTriangulo(const QImage &img)
+{
+    std::map<int, int> linhas;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixel(x, y) == rgb(0xC9A164))
+                ++linhas[y];
+    return linhas;
+}
+
+TEST_F(EstiloXPTest, GridHeadersShowTheSortTriangleDownForAscending)
+{
+    QTableWidget grade(3, 2);
+    grade.setHorizontalHeaderLabels({QStringLiteral("CODIGO"), QStringLiteral("NOME")});
+    grade.resize(300, 150);
+    grade.horizontalHeader()->setSortIndicatorShown(true);
+    for (const Qt::SortOrder ordem : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+        grade.horizontalHeader()->setSortIndicator(0, ordem);
+        grade.show();
+        const QImage cabecalho = imagem(*grade.horizontalHeader());
+        const auto linhas = linhasTriangulo(cabecalho);
+        ASSERT_EQ(linhas.size(), 4u) << int(ordem);
+        const int apice = ordem == Qt::AscendingOrder ? linhas.rbegin()->second : linhas.begin()->second;
+        const int base = ordem == Qt::AscendingOrder ? linhas.begin()->second : linhas.rbegin()->second;
+        EXPECT_EQ(apice, 1) << int(ordem);
+        EXPECT_EQ(base, 7) << int(ordem);
+        // Bottom lines of the header cells in the look's blend of face and border.
+        const QRgb linha = rgb(xp::Blend(xp::Paleta(xp::Cor::clGridHeaderFace), xp::Paleta(xp::Cor::clGridHeaderBorder), 99));
+        EXPECT_EQ(cabecalho.pixel(20, cabecalho.height() - 1), linha);
+    }
+}
+
+TEST_F(EstiloXPTest, PopUpMenuItemsGrowAndMainMenuItemsDoNot)
+{
+    QMenu menu;
+    QAction *acao = menu.addAction(QStringLiteral("Abrir"));
+    menu.ensurePolished();
+    const QSize item = menu.actionGeometry(acao).size();
+    QStyleOptionMenuItem opcao;
+    opcao.initFrom(&menu);
+    opcao.menuItemType = QStyleOptionMenuItem::Normal;
+    opcao.font = menu.font();
+    const QSize conteudo(60, QFontMetrics(menu.font()).height());
+    const QSize medido = menu.style()->sizeFromContents(QStyle::CT_MenuItem, &opcao, conteudo, &menu);
+    EXPECT_EQ(medido, xp::MedidaItemMenu(QSize(60, conteudo.height() + 2), false));
+    EXPECT_GE(item.height(), medido.height());
+}
+
+TEST(GradientPanel, LinesRunThroughTheInnerEntriesOnly)
+{
+    TEvGradient painel;  // blue to black, top to bottom
+    painel.resize(20, 256);
+    const QImage img = painel.grab().toImage();
+    EXPECT_EQ(img.pixel(5, 0), qRgb(0, 0, 254));    // entry 1, never the exact begin colour
+    EXPECT_EQ(img.pixel(5, 255), qRgb(0, 0, 2));    // entry 253
+    painel.SetDirection(TEvFillDirection::fdBottomToTop);
+    const QImage invertido = painel.grab().toImage();
+    // Line y is drawn at height - y: the same lines, mirrored.
+    for (int p : {1, 2, 128, 255})
+        EXPECT_EQ(invertido.pixel(5, p), img.pixel(5, 256 - p)) << p;
+
+    painel.SetDirection(TEvFillDirection::fdLeftToRight);
+    painel.SetBeginColor(0x808000);  // the unit lookup's teal
+    painel.SetEndColor(0xB3B364);
+    painel.resize(583, 29);
+    const QImage faixa = painel.grab().toImage();
+    EXPECT_EQ(faixa.pixel(0, 10), CorDeTColor(painel.Paleta()[1]).rgb());
+    EXPECT_EQ(faixa.pixel(582, 10), CorDeTColor(painel.Paleta()[size_t(xp::EntradaGradiente(582, 583))]).rgb());
+
+    painel.resize(20, 0);  // nothing to draw, nothing drawn
+    painel.grab();
+}
+
+}  // namespace
