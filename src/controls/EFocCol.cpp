@@ -22,6 +22,12 @@ struct Colorido {
     bool paletaPropria = false;
     QFont fonte;
     bool fontePropria = false;
+    // What was given, so that a colour or font the screen set meanwhile (browse mode greys its
+    // fields while one has the focus) is kept instead of the one saved before.
+    bool corDada = false;
+    QColor cor;
+    bool fonteDada = false;
+    QFont fonteNova;
 };
 Colorido g_colorido;
 TEvFocusColor *g_ativo = nullptr;
@@ -39,13 +45,18 @@ void restaura()
     g_colorido = Colorido{};
     if (!c.controle || sendoDestruido(c))
         return;
-    c.controle->setPalette(c.paletaPropria ? c.paleta : QPalette());
-    c.controle->setFont(c.fontePropria ? c.fonte : QFont());
-    if (!c.paletaPropria)
-        c.controle->setAttribute(Qt::WA_SetPalette, false);
-    if (!c.fontePropria)
-        c.controle->setAttribute(Qt::WA_SetFont, false);
-    c.controle->update();
+    QWidget *w = c.controle;
+    if (c.corDada && w->palette().color(QPalette::Base) == c.cor) {
+        w->setPalette(c.paletaPropria ? c.paleta : QPalette());
+        if (!c.paletaPropria)
+            w->setAttribute(Qt::WA_SetPalette, false);
+    }
+    if (c.fonteDada && w->font() == c.fonteNova) {
+        w->setFont(c.fontePropria ? c.fonte : QFont());
+        if (!c.fontePropria)
+            w->setAttribute(Qt::WA_SetFont, false);
+    }
+    w->update();
 }
 
 constexpr int kPadrao = int(TEvFocusControl::fcEdit) | int(TEvFocusControl::fcMemo) | int(TEvFocusControl::fcComboBox)
@@ -128,9 +139,14 @@ void TEvFocusColor::mudaFoco(QWidget *novo)
         if (qobject_cast<QComboBox *>(novo))
             paleta.setColor(QPalette::Button, color_);
         novo->setPalette(paleta);
+        g_colorido.corDada = true;
+        g_colorido.cor = novo->palette().color(QPalette::Base);
     }
-    if (changeFont_)
+    if (changeFont_) {
         novo->setFont(font_);
+        g_colorido.fonteDada = true;
+        g_colorido.fonteNova = novo->font();
+    }
     novo->update();
 }
 

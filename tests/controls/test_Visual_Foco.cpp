@@ -125,6 +125,18 @@ TEST_F(FocoTest, ADestroyedFocusedControlIsNeverTouched)
     EXPECT_EQ(base(b), kMoneyGreen);
 }
 
+TEST_F(FocoTest, AColourTheScreenGivesWhileTheEditHasTheFocusIsKept)
+{
+    a->setFocus();
+    ASSERT_EQ(base(a), kMoneyGreen);
+    // Browse mode greys the fields through a shortcut, the edit keeping the focus.
+    QPalette cinza = a->palette();
+    cinza.setColor(QPalette::Base, Qt::lightGray);
+    a->setPalette(cinza);
+    b->setFocus();
+    EXPECT_EQ(base(a), QColor(Qt::lightGray));
+}
+
 TEST_F(FocoTest, ASettingChangeRecoloursTheFocusedControlAtOnce)
 {
     a->setFocus();

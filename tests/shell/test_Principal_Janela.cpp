@@ -20,6 +20,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -284,6 +285,25 @@ TEST_F(JanelaTest, TheLauncherGroupsHoldTheirButtonsAndOnlyScreensAtHandAreEnabl
     EXPECT_THROW(janela->DefineTelaMdi(janela->AcCadGestores, [] { return new QWidget; }), std::invalid_argument);
     EXPECT_FALSE(janela->AcCadObras->isEnabled());
     EXPECT_FALSE(janela->AcGerar->isEnabled());
+}
+
+TEST_F(JanelaTest, WhileTheWindowLivesTheFocusedEditOfAnyScreenTurnsMoneyGreen)
+{
+    const QColor moneyGreen(0xC0, 0xDC, 0xC0);
+    QDialog tela;
+    auto *edit = new QLineEdit(&tela);
+    auto *marcado = new QLineEdit(&tela);
+    marcado->setProperty("tag", 99);
+    tela.show();
+    QApplication::setActiveWindow(&tela);
+    edit->setFocus();
+    EXPECT_EQ(edit->palette().color(QPalette::Base), moneyGreen);
+    marcado->setFocus();
+    EXPECT_NE(marcado->palette().color(QPalette::Base), moneyGreen);
+    EXPECT_NE(edit->palette().color(QPalette::Base), moneyGreen);
+    edit->setFocus();
+    janela.reset();  // the colouring goes with the window and gives the edit its colour back
+    EXPECT_NE(edit->palette().color(QPalette::Base), moneyGreen);
 }
 
 TEST_F(JanelaTest, AScreenOverTheBackdropIsShownAndFreedWhenItCloses)
