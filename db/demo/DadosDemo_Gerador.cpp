@@ -120,6 +120,7 @@ public:
         GeraReceitasLicitacoesCreditos(tx_, ano_, escala_);
         GeraDocumentosDespesa(tx_, ano_, escala_);
         GeraOrcamento(tx_, ano_, escala_);
+        GeraBalanceteContabil(tx_, ano_);
         medicaoDeJaneiro();
         responsaveis();
         GeraPatrimonio(tx_, ano_, escala_);

@@ -38,4 +38,9 @@ void GeraOrcamento(fb::Transaction &tx, int ano, int escala);
 // allocation of July. Written last, so that the creditors it adds change no earlier draw.
 void GeraInvestimentosRPPS(fb::Transaction &tx, int ano, int escala);
 
+// The city hall's ledger in the court's chart for the first quarter (entries and monthly
+// balances), and the court columns it needs on the revenue items and bank accounts. Reads back
+// the revenue items, allocations, bank accounts and managing units already written in tx.
+void GeraBalanceteContabil(fb::Transaction &tx, int ano);
+
 }  // namespace demo

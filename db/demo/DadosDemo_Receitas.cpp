@@ -6,6 +6,7 @@
 // month shows its findings.
 #include "DadosDemo.h"
 #include "DadosDemo_Partes.h"
+#include "DadosDemo_Tabela.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -31,19 +32,7 @@ public:
         st.execute();
     }
     // The rows of a query, each as its values in column order.
-    std::vector<QVariantList> linhas(const QString &sql)
-    {
-        fb::Statement st(tx_, sql);
-        st.execute();
-        std::vector<QVariantList> r;
-        while (st.next()) {
-            QVariantList l;
-            for (int i = 0; i < st.columnCount(); ++i)
-                l << st.value(i);
-            r.push_back(l);
-        }
-        return r;
-    }
+    std::vector<QVariantList> linhas(const QString &sql) { return Linhas(tx_, sql); }
     QVariant valor(const QString &sql)
     {
         const auto r = linhas(sql);

@@ -9,6 +9,7 @@
 #include <QVariant>
 
 #include <initializer_list>
+#include <vector>
 
 namespace demo {
 
@@ -31,6 +32,21 @@ public:
 private:
     fb::Statement st_;
 };
+
+// The rows of a query, each as its values in column order.
+inline std::vector<QVariantList> Linhas(fb::Transaction &tx, const QString &sql)
+{
+    fb::Statement st(tx, sql);
+    st.execute();
+    std::vector<QVariantList> r;
+    while (st.next()) {
+        QVariantList l;
+        for (int i = 0; i < st.columnCount(); ++i)
+            l << st.value(i);
+        r.push_back(l);
+    }
+    return r;
+}
 
 inline QStringList colunas(const char *lista)
 {

@@ -27,6 +27,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class ArquivoInteiro;
@@ -283,9 +284,6 @@ private:
     void ExecutaGrupos();
     void MontaEtiqueta();
     void ProcessaMensagens();
-    // The layouts of a group whose writers this module does not have yet; `feitos` are the
-    // codes of the group that have their writer.
-    void NaoGeradoPorEsteModulo(const QString &grupo, const QStringList &feitos = {});
 
     // -----------------------------------------------------------------------------------------
     // The gate and the writer skeleton (uDM_GerarArquivos_Arquivo.cpp)
@@ -293,6 +291,8 @@ private:
     bool VerificaArquivo(const QString &codigo, const QString &arquivo, const QString &resp1, const QString &resp2,
                          const QString &resp3, const QString &envio1, const QString &envio2, const QString &envio3,
                          const QString &envio4, const QString &descricao);
+    // The gate's responsibility and send-type tests alone, on the choices copied by the screen.
+    bool PassaResponsavelEnvio(const QStringList &responsaveis, const QStringList &envios) const;
     void AbreSQLArquivo(const QString &sql);
     void IniciaBarra();
     void GravaLinha(const QString &linha);
@@ -511,6 +511,30 @@ private:
     void GeraArquivo303();
     void GeraArquivo304();
 
+    // Writers of the accounting trial balances (uDM_GerarArquivos_BAL.cpp) and their helpers.
+    // A balance is written as a nature letter and an amount without sign. The whole chart and
+    // the bank accounts (305, 306) call a positive balance a debit; the revenue and expense
+    // accounts (307, 308), whose balances are credits minus debits, call it a credit.
+    enum class RegraSaldo { DevedorPositivo, CredorPositivo };
+    struct SaldoComNatureza {
+        QString natureza;  // "D" or "C"
+        QString valor;     // the amount with two decimals, never negative
+        double quantia;    // the same amount as a number
+    };
+    // NULL counts as zero; the sign is read on the balance as currency (four decimals).
+    static SaldoComNatureza NaturezaSaldo(const QVariant &saldo, RegraSaldo regra);
+    // The natures and amounts of the record's SALDO_INICIAL and SALDO_FINAL, kept in CACHE1 and
+    // CacheVALOR1, CACHE2 and CacheVALOR2; the natures come back as their quoted fields.
+    std::pair<SaldoComNatureza, SaldoComNatureza> SaldosDoRegistro(RegraSaldo regra);
+    // The managing unit of 305 and 306: what this run's basic registers left in VarUG, or else
+    // what they would have left for this run's choices (uDM_GerarArquivos_BAS.cpp).
+    QString UnidadeGestoraDaExecucao();
+    QString AnoMesReferencia() const;  // the reference year and month as a number, "202603"
+    void GeraArquivo305();
+    void GeraArquivo306();
+    void GeraArquivo307();
+    void GeraArquivo308();
+
     // Per-file state
     QString CodARQ, DescrARQ, NomeARQ, STATUS_TXT, LinhaATUAL;
     std::unique_ptr<ArquivoInteiro> ArqTXT;  // the file being written, from the gate to FechaArquivo
@@ -519,6 +543,7 @@ private:
     int Quant = 0;
     double CacheVALOR = 0, CacheVALOR1 = 0, CacheVALOR2 = 0;
     QString CACHE, CACHE1, CACHE2, CACHE3, CACHE4, CACHE5, CACHE6, VarUO, VarOR, VarUG, VarFROM;
+    bool VarUGDaExecucao = false;  // VarUG was set by a basic-register line of this run
     QString VarNOME, VarCPF, VarINGRESSO, VarVINCULO, VarNOMEACAO;
     QString TipoERRO;
     bool ComErros = false;

@@ -42,13 +42,7 @@ bool TDM_GerarArquivos::VerificaArquivo(const QString &codigo, const QString &ar
                                         const QString &envio2, const QString &envio3, const QString &envio4,
                                         const QString &descricao)
 {
-    const QString responsaveis = QStringList{resp1, resp2, resp3}.join(QLatin1Char(','));
-    const QString envios = QStringList{envio1, envio2, envio3, envio4}.join(QLatin1Char(','));
-    const QString resp = _ComboResponsavel.left(2);
-    const QString envio = _ComboTipoEnvio.left(1);
-    // "--" and "-" stand for "no such responsibility or kind": they never match a choice.
-    const bool passaResp = resp.size() == 2 && resp != u"--" && responsaveis.contains(resp);
-    const bool passaEnvio = envio == u"X" || (envio.size() == 1 && envio != u"-" && envios.contains(envio));
+    const bool passa = PassaResponsavelEnvio({resp1, resp2, resp3}, {envio1, envio2, envio3, envio4});
 
     CodARQ = codigo;
     DescrARQ = descricao;
@@ -56,7 +50,7 @@ bool TDM_GerarArquivos::VerificaArquivo(const QString &codigo, const QString &ar
     NomeARQ = arquivo.left(2) + PREFIXO + arquivo.mid(2);
     STATUS_TXT = QStringLiteral("2");
 
-    if (!passaResp || !passaEnvio) {
+    if (!passa) {
         Tela_("BARRA", "INC", Tela.ProgTotal);
         return false;
     }
@@ -78,6 +72,18 @@ bool TDM_GerarArquivos::VerificaArquivo(const QString &codigo, const QString &ar
     STATUS_TXT = QStringLiteral("1");
     AtualizaTela();
     return faz;
+}
+
+bool TDM_GerarArquivos::PassaResponsavelEnvio(const QStringList &responsaveis, const QStringList &envios) const
+{
+    const QString lista = responsaveis.join(QLatin1Char(','));
+    const QString tipos = envios.join(QLatin1Char(','));
+    const QString resp = _ComboResponsavel.left(2);
+    const QString envio = _ComboTipoEnvio.left(1);
+    // "--" and "-" stand for "no such responsibility or kind": they never match a choice.
+    const bool passaResp = resp.size() == 2 && resp != u"--" && lista.contains(resp);
+    const bool passaEnvio = envio == u"X" || (envio.size() == 1 && envio != u"-" && tipos.contains(envio));
+    return passaResp && passaEnvio;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,5 +1,7 @@
-// Layouts of the budget trial balances (.BAL): budget revenues 301, budget expenses 302 (from
-// the expense balance builder), extra-budget revenues 303 and extra-budget expenses 304.
+// Layouts of the trial balances (.BAL): budget revenues 301, budget expenses 302 (from the
+// expense balance builder), extra-budget revenues 303 and extra-budget expenses 304; and the
+// accounting balances from the ledger in the court's chart: the whole chart 305, the bank
+// accounts 306, the revenue accounts 307 and the expense accounts 308.
 #include "uDM_GerarArquivos.h"
 
 #include "BaseDados.h"
@@ -242,4 +244,225 @@ void TDM_GerarArquivos::GeraArquivo304()
             acumulado += CampoValor("ACUMULADO");
         },
         [&] { AdicionaOficio(1, QString(), acumulado); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// 305 to 308: the accounting trial balances, from the ledger in the court's chart
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+// A code cut or filled with zeros on the right to its width, then quoted.
+QString ZeroDireita(const QString &texto, int largura)
+{
+    return CampoTexto(ZerosDireita(largura, texto), largura);
+}
+
+// The year and month of an entry's date as a number, 202603.
+QString AnoMesDe(const QString &data)
+{
+    return QStringLiteral("(EXTRACT(YEAR FROM %1) * 100 + EXTRACT(MONTH FROM %1))").arg(data);
+}
+
+// One of the four balances of a line of 307 and 308: the entries of the line's account whose
+// revenue item or allocation has the same keys (NULL matching NULL, so a key left empty in the
+// register does not zero the balance), before, in or up to the reference month.
+QString SaldoDoLedger(const QString &valor, const QString &periodo, const QString &juncao, const QStringList &chaves)
+{
+    QString sql = QStringLiteral("COALESCE((SELECT CAST(SUM(") + valor + QStringLiteral(") AS NUMERIC(14,2)) FROM CONDIA_TCE x ") + juncao +
+                  QStringLiteral(" WHERE x.BALCO = a.BALCO");
+    for (const QString &chave : chaves)
+        sql += QStringLiteral(" AND ") + QString(chave).replace(QLatin1String("#"), QLatin1String("y")) +
+               QStringLiteral(" IS NOT DISTINCT FROM ") + QString(chave).replace(QLatin1String("#"), QLatin1String("b"));
+    return sql + QStringLiteral(" AND ") + AnoMesDe(QStringLiteral("x.DATAE")) + periodo + QStringLiteral("), 0)");
+}
+
+// The select list and grouping of 307 and 308 around their keys (written with "#" for the
+// table): the four balances of the reference month on every line of the key, whatever the
+// line's own month.
+QString SqlBalanceteOrcamentario(const QString &referencia, const QString &colunas, const QString &juncaoLedger,
+                                 const QString &juncao, const QString &filtro, const QStringList &chaves,
+                                 const QStringList &agrupamento, const QString &ordem)
+{
+    const QString anoMes = QStringLiteral("EXTRACT(YEAR FROM a.DATAE) || LPAD(EXTRACT(MONTH FROM a.DATAE), 2, '0')");
+    const QString saldo = QStringLiteral("COALESCE(x.CREDI, 0) - COALESCE(x.DEBIT, 0)");
+    return QStringLiteral("SELECT a.BALCO, ") + colunas + QStringLiteral(", ") + anoMes + QStringLiteral(" AS ANOMES, ") +
+           SaldoDoLedger(saldo, QStringLiteral(" < ") + referencia, juncaoLedger, chaves) + QStringLiteral(" AS SALDO_INICIAL, ") +
+           SaldoDoLedger(QStringLiteral("x.DEBIT"), QStringLiteral(" = ") + referencia, juncaoLedger, chaves) + QStringLiteral(" AS DEBITO, ") +
+           SaldoDoLedger(QStringLiteral("x.CREDI"), QStringLiteral(" = ") + referencia, juncaoLedger, chaves) + QStringLiteral(" AS CREDITO, ") +
+           SaldoDoLedger(saldo, QStringLiteral(" <= ") + referencia, juncaoLedger, chaves) + QStringLiteral(" AS SALDO_FINAL ") +
+           QStringLiteral("FROM CONDIA_TCE a ") + juncao + QStringLiteral(" WHERE ") + AnoMesDe(QStringLiteral("a.DATAE")) +
+           QStringLiteral(" <= ") + referencia + QStringLiteral(" AND (a.BALCO LIKE '5%' OR a.BALCO LIKE '6%') AND ") + filtro +
+           QStringLiteral(" GROUP BY a.BALCO, ") + agrupamento.join(QStringLiteral(", ")) + QStringLiteral(", ") + anoMes +
+           QStringLiteral(" ORDER BY ") + ordem;
+}
+
+}  // namespace
+
+TDM_GerarArquivos::SaldoComNatureza TDM_GerarArquivos::NaturezaSaldo(const QVariant &saldo, RegraSaldo regra)
+{
+    // The sign is read on currency's four decimals, so what is left of a rounding (0.00001)
+    // is no balance; the amount is the balance without its sign, so "-0.00" never comes out.
+    qint64 decimos = 0;
+    if (saldo.isValid() && !saldo.isNull()) {
+        if (saldo.typeId() == QMetaType::QString)
+            LeValorMoeda(saldo.toString(), decimos);
+        else
+            decimos = qRound64(saldo.toDouble() * 10000.0);
+    }
+    const bool positivo = decimos > 0;
+    const qint64 quantia = positivo ? decimos : -decimos;
+    const bool devedor = (regra == RegraSaldo::DevedorPositivo) == positivo;
+    const qint64 centavos = (quantia + 50) / 100;
+    return {devedor ? QStringLiteral("D") : QStringLiteral("C"),
+            QStringLiteral("%1.%2").arg(centavos / 100).arg(centavos % 100, 2, 10, QLatin1Char('0')), double(quantia) / 10000.0};
+}
+
+std::pair<TDM_GerarArquivos::SaldoComNatureza, TDM_GerarArquivos::SaldoComNatureza> TDM_GerarArquivos::SaldosDoRegistro(RegraSaldo regra)
+{
+    SaldoComNatureza inicial = NaturezaSaldo(CampoAux("SALDO_INICIAL").Value(), regra);
+    SaldoComNatureza fim = NaturezaSaldo(CampoAux("SALDO_FINAL").Value(), regra);
+    CACHE1 = inicial.natureza;
+    CacheVALOR1 = inicial.quantia;
+    CACHE2 = fim.natureza;
+    CacheVALOR2 = fim.quantia;
+    // The nature is a one-letter field: ZerosDireita and CampoTexto of width 1.
+    inicial.natureza = ZeroDireita(inicial.natureza, 1);
+    fim.natureza = ZeroDireita(fim.natureza, 1);
+    return {inicial, fim};
+}
+
+QString TDM_GerarArquivos::AnoMesReferencia() const
+{
+    // Made of the exercise year and the month the run holds: a number, whatever the texts are.
+    return QString::number(AnoExercicio.toInt() * 100 + VarMes.toInt());
+}
+
+void TDM_GerarArquivos::GeraArquivo305()
+{
+    if (!PortaBalancete(QStringLiteral("305"), QStringLiteral("BC.BAL"), QStringLiteral("PR"), QStringLiteral("CA"),
+                        QStringLiteral("BALANCETE CONTÁBIL")))
+        return;
+    const QString ug = UnidadeGestoraDaExecucao();
+    // January whatever the reference month. The resource detail is the account's earliest entry
+    // that has one (by date, then detail), so one database always gives one file.
+    const QString sql =
+        QStringLiteral("SELECT A.BALCO, A.MES, A.UG, C.D_C, CASE WHEN A.ISF IS NULL THEN '-' ELSE A.ISF END ISF, A.SALDO_INICIAL, A.DEBIT, "
+                       "(SELECT FIRST 1 COALESCE(W.FONRO, 1001000000) FROM CONDIA_TCE W WHERE W.BALCO = A.BALCO AND W.FONRO IS NOT NULL "
+                       "ORDER BY W.DATAE, W.FONRO) AS FONRO, A.CREDI, A.SALDO_FINAL "
+                       "FROM CONPLA_TCE_MES A JOIN CONPLA_TCE C ON C.BALCO = A.BALCO "
+                       "WHERE (A.CREDI <> 0 OR A.DEBIT <> 0 OR A.SALDO_FINAL <> 0) AND (A.MES = 1) "
+                       "AND (A.BALCO LIKE '1%' OR A.BALCO like '2%' OR A.BALCO like '3%' OR A.BALCO like '4%' OR A.BALCO like '7%' "
+                       "OR A.BALCO like '8%') "
+                       "ORDER BY A.BALCO, A.UG, 5, A.SALDO_INICIAL, A.DEBIT, A.CREDI, A.SALDO_FINAL");
+    EscreveArquivo(sql, [&] {
+        const auto [inicial, fim] = SaldosDoRegistro(RegraSaldo::DevedorPositivo);
+        QStringList f = PrefixoLinha();
+        f << ug << ZeroDireita(Campo("BALCO"), 15) << QStringLiteral("\"N\"") << EspecificacaoFonte(Campo("FONRO"))
+          << AnoExercicio + ZerosEsquerda(Campo("MES").trimmed(), 2) << QStringLiteral("N") << QStringLiteral("0") << inicial.natureza
+          << inicial.valor << ValorComPonto(CampoValor("DEBIT"), 2) << ValorComPonto(CampoValor("CREDI"), 2) << fim.natureza << fim.valor
+          << QStringLiteral("0.00");
+        GravaCampos(f);
+    });
+}
+
+void TDM_GerarArquivos::GeraArquivo306()
+{
+    if (!PortaBalancete(QStringLiteral("306"), QStringLiteral("BB.BAL"), QStringLiteral("PR"), QStringLiteral("CA"),
+                        QStringLiteral("BALANCETE CONTÁBIL - CONTAS BANCÁRIAS")))
+        return;
+    const QString ug = UnidadeGestoraDaExecucao();
+    // January's entries on the bank accounts, without the cash box and the kinds 33 and 34.
+    // The account's detail rows are not joined: nothing of them is written, and an account
+    // with several would have its debits and credits added up once per row.
+    const QString sql =
+        QStringLiteral("SELECT EXTRACT(MONTH FROM TC.DATAE) AS MES, TC.BALCO, A.BANCO, A.AGENCIA, A.CONTAC, C.SALDO_INICIAL, "
+                       "C.SALDO_FINAL, SUM(TC.DEBIT) AS DEBITO, SUM(TC.CREDI) AS CREDITO "
+                       "FROM CONDIA_TCE TC "
+                       "JOIN DESCON A ON A.CONTA = TC.CONTA "
+                       "JOIN TABEMPRESA B ON B.EMPRESA = A.EMPRESA "
+                       "JOIN CONPLA_TCE_MES C ON C.BALCO = TC.BALCO AND C.UG = TC.UG AND C.MES = EXTRACT(month FROM TC.DATAE) "
+                       "AND EXTRACT(MONTH FROM TC.DATAE) <= '1' AND EXTRACT(YEAR FROM TC.DATAE) = (select MEXER FROM CADCLI) "
+                       "AND A.BALCO_TCE = TC.BALCO AND TC.IE NOT IN ('33','34') AND A.BANCO <> '000' "
+                       "GROUP BY 1, 2, 3, 4, 5, 6, 7 "
+                       "ORDER BY 2, 3, 4, 5, 1, 6, 7, 8, 9");
+    EscreveArquivo(sql, [&] {
+        const auto [inicial, fim] = SaldosDoRegistro(RegraSaldo::DevedorPositivo);
+        QStringList f = PrefixoLinha();
+        // The line ends with the nature of the closing balance, without its amount.
+        f << ug << ZeroDireita(Campo("BALCO"), 15) << ZeroDireita(Campo("BANCO"), 4) << ZeroDireita(Campo("AGENCIA"), 6)
+          << ZeroDireita(Campo("CONTAC"), 10) << AnoExercicio + ZerosEsquerda(Campo("MES").trimmed(), 2) << inicial.natureza
+          << inicial.valor << ValorComPonto(CampoValor("DEBITO"), 2) << ValorComPonto(CampoValor("CREDITO"), 2) << fim.natureza;
+        GravaCampos(f);
+    });
+}
+
+void TDM_GerarArquivos::GeraArquivo307()
+{
+    if (!PortaBalancete(QStringLiteral("307"), QStringLiteral("BE.BAL"), QStringLiteral("PR"), QStringLiteral("CA"),
+                        QStringLiteral("BALANCETE CONTÁBIL - RECEITAS")))
+        return;
+    const QStringList chaves = {QStringLiteral("replace(#.CODRE, '.', '')"), QStringLiteral("#.FONGRUPO"), QStringLiteral("#.FONCODIGO")};
+    const QString sql = SqlBalanceteOrcamentario(
+        AnoMesReferencia(), QStringLiteral("c.CODTCE, replace(b.CODRE, '.', '') AS CODRE, b.FONGRUPO, b.FONCODIGO, b.FONRO"),
+        QStringLiteral("JOIN RECDIS y ON y.FICHA = x.FICHA_REC"),
+        QStringLiteral("JOIN RECDIS b ON b.FICHA = a.FICHA_REC JOIN TABUNIDADE c ON c.CODLO = b.CODLOREC"),
+        QStringLiteral("a.FICHA_REC IS NOT NULL"), chaves,
+        {QStringLiteral("c.CODTCE"), QStringLiteral("replace(b.CODRE, '.', '')"), QStringLiteral("b.FONGRUPO"), QStringLiteral("b.FONCODIGO"),
+         QStringLiteral("b.FONRO")},
+        QStringLiteral("1, 3, 4, 5, 6, 2, 7"));
+    EscreveArquivo(sql, [&] {
+        const auto [inicial, fim] = SaldosDoRegistro(RegraSaldo::CredorPositivo);
+        const QString fonro = Campo("FONRO");
+        QStringList f = PrefixoLinha();
+        f << TiraPontosZeros(Campo("CODTCE"), 2) << ZeroDireita(Campo("BALCO"), 15) << ZeroDireita(Campo("CODRE"), 15)
+          << EspecificacaoFonte(fonro) << TiraPontosZeros(Campo("ANOMES"), 6) << inicial.natureza << inicial.valor
+          << ValorComPonto(CampoValor("DEBITO"), 2) << ValorComPonto(CampoValor("CREDITO"), 2) << fim.natureza << fim.valor
+          << EntreAspas(fonro.mid(5, 4));
+        GravaCampos(f);
+    });
+}
+
+void TDM_GerarArquivos::GeraArquivo308()
+{
+    if (!PortaBalancete(QStringLiteral("308"), QStringLiteral("BA.BAL"), QStringLiteral("PR"), QStringLiteral("CA"),
+                        QStringLiteral("BALANCETE CONTÁBIL - DESPESAS")))
+        return;
+    const QStringList chaves = {QStringLiteral("#.ORGAO"),
+                                QStringLiteral("#.UNIDADE"),
+                                QStringLiteral("#.FUNCAO"),
+                                QStringLiteral("#.SUBFUNCAO"),
+                                QStringLiteral("#.PROGRAMA"),
+                                QStringLiteral("substring(#.PROJATIV from 1 for 1)"),
+                                QStringLiteral("substring(#.PROJATIV from 2 for 3)"),
+                                QStringLiteral("#.ACAO"),
+                                QStringLiteral("replace(#.CATEC, '.', '')"),
+                                QStringLiteral("#.FONGRUPO"),
+                                QStringLiteral("#.FONCODIGO")};
+    QStringList agrupamento;
+    for (const QString &chave : chaves)
+        agrupamento << QString(chave).replace(QLatin1String("#"), QLatin1String("b"));
+    agrupamento.insert(2, QStringLiteral("c.CODTCE"));
+    agrupamento << QStringLiteral("b.FONRO");
+    const QString sql = SqlBalanceteOrcamentario(
+        AnoMesReferencia(),
+        QStringLiteral("b.ORGAO, b.UNIDADE, c.CODTCE, b.FUNCAO, b.SUBFUNCAO, b.PROGRAMA, substring(b.PROJATIV from 1 for 1) AS TIPO, "
+                       "substring(b.PROJATIV from 2 for 3) AS PROJATIV, b.ACAO, replace(b.CATEC, '.', '') AS CATEC, b.FONGRUPO, "
+                       "b.FONCODIGO, b.FONRO"),
+        QStringLiteral("JOIN DESDIS y ON y.FICHA = x.FICHA_DES"),
+        QStringLiteral("JOIN DESDIS b ON b.FICHA = a.FICHA_DES JOIN TABUNIDADE c ON c.CODLO = b.CODLO"),
+        QStringLiteral("a.FICHA_DES IS NOT NULL"), chaves, agrupamento,
+        QStringLiteral("1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 4, 15"));
+    EscreveArquivo(sql, [&] {
+        const auto [inicial, fim] = SaldosDoRegistro(RegraSaldo::CredorPositivo);
+        const QString fonro = Campo("FONRO");
+        QStringList f = PrefixoLinha();
+        f << TiraPontosZeros(Campo("CODTCE"), 2) << ZeroDireita(Campo("BALCO"), 15) << Codigo2(Campo("ORGAO")) << Codigo2(Campo("UNIDADE"))
+          << Codigo2(Campo("FUNCAO")) << CodigoZeros(Campo("SUBFUNCAO"), 3) << CodigoZeros(Campo("PROGRAMA"), 4)
+          << CodigoZeros(Campo("TIPO"), 1) << CodigoZeros(Campo("PROJATIV"), 3) << CodigoZeros(Campo("ACAO"), 4)
+          << CodigoZeros(Campo("CATEC"), 8) << EspecificacaoFonte(fonro) << TiraPontosZeros(Campo("ANOMES"), 6) << inicial.natureza
+          << inicial.valor << ValorComPonto(CampoValor("DEBITO"), 2) << ValorComPonto(CampoValor("CREDITO"), 2) << fim.natureza
+          << fim.valor << QStringLiteral("\"0\"") << EntreAspas(fonro.mid(5, 4));
+        GravaCampos(f);
+    });
 }

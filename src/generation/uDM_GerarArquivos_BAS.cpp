@@ -3,6 +3,7 @@
 #include "uDM_GerarArquivos.h"
 
 #include "BaseDados.h"
+#include "SqlQuery.h"
 #include "funcoes.h"
 
 namespace {
@@ -138,6 +139,24 @@ QString sqlGestores(const QString &filtro)
            filtro + QStringLiteral(" ORDER BY 3");
 }
 
+// The managers whose term begins in the month.
+QString sqlGestoresDoMes(const QString &entidades, const QString &inicio, const QString &fim)
+{
+    return sqlGestores(QStringLiteral("AND D.EMPRESA IN ") + entidades + QStringLiteral(" AND G.DT_INICIO >= ") + inicio +
+                       QStringLiteral(" AND G.DT_INICIO <= ") + fim);
+}
+
+// The managing units of the entities' budget allocations that have a court code.
+QString sqlUnidadesGestoras(const QString &entidades)
+{
+    return QStringLiteral("SELECT DISTINCT T.ORGAO, T.UNIDADE, T.CODTCE AS UG, T.NOME, T.LEI_NUMERO, "
+                          "EXTRACT(YEAR FROM T.DT_LEI) AS DT_LEI "
+                          "FROM TABUNIDADE T "
+                          "JOIN DESDIS D ON D.PODER = T.PODER AND D.ORGAO = T.ORGAO AND D.UNIDADE = T.UNIDADE "
+                          "WHERE (D.EXTRA = 'N') AND D.EMPRESA IN ") +
+           entidades + QStringLiteral(" AND (T.CODTCE IS NOT NULL AND T.CODTCE <> '') ORDER BY 3");
+}
+
 const QString kMenuGestores = QStringLiteral(" NO MENU \"CADASTRO > GESTORES E ORDENADORES\" DESTE SISTEMA.");
 
 }  // namespace
@@ -148,8 +167,7 @@ void TDM_GerarArquivos::GeraArquivo101()
                          QStringLiteral("--"), QStringLiteral("O"), QStringLiteral("M"), QStringLiteral("E"), QStringLiteral("A"),
                          QStringLiteral("GESTORES")))
         return;
-    const QString sql = sqlGestores(QStringLiteral("AND D.EMPRESA IN ") + FiltroEntidades() +
-                                    QStringLiteral(" AND G.DT_INICIO >= ") + SDtIni + QStringLiteral(" AND G.DT_INICIO <= ") + SDtFim);
+    const QString sql = sqlGestoresDoMes(FiltroEntidades(), SDtIni, SDtFim);
     const QString municipio = TextoEdit(Tela.EdMunicipio);
     EscreveArquivo(
         sql,
@@ -161,12 +179,16 @@ void TDM_GerarArquivos::GeraArquivo101()
             const QString numexp = Campo("NUMEXP");
             const QString nome = Campo("NOME");
             QStringList f = PrefixoLinha(municipio);
-            f << CodigoInteiro(ugTexto, 4, QStringLiteral("CÓDIGO DA UNIDADE GESTORA"), true) << Codigo2(orgao) << Codigo2(unidade)
+            const QString ug = CodigoInteiro(ugTexto, 4, QStringLiteral("CÓDIGO DA UNIDADE GESTORA"), true);
+            f << ug << Codigo2(orgao) << Codigo2(unidade)
               << CampoTexto(SoDigitos(cpf), 11) << CampoTexto(Campo("INGRESSO"), 1) << CampoTexto(Campo("VINCULO"), 1)
               << CampoTexto(numexp, 10) << DataAAAAMMDD(CampoData("DT_INICIO"))
               << Campo("ANO") + TextoLimpoZeros(2, Campo("MES")) << CampoTexto(nome, 40) << DataAAAAMMDD(CampoData("DT_FIM"))
               << Codigo2(Campo("CARGO")) << (Campo("TIPO").trimmed() == u"1" ? QStringLiteral("1") : QStringLiteral("0"));
             GravaCampos(f);
+            // The accounting balances of the run take the managing unit of the last line.
+            VarUG = ug;
+            VarUGDaExecucao = true;
 
             // The first four stop the run once the file is written: without these codes the
             // court cannot place the manager at all.
@@ -385,22 +407,53 @@ void TDM_GerarArquivos::GeraArquivo108()
                          QStringLiteral("--"), QStringLiteral("O"), QStringLiteral("E"), QStringLiteral("A"), QStringLiteral("-"),
                          QStringLiteral("UNIDADES GESTORAS")))
         return;
-    const QString sql =
-        QStringLiteral("SELECT DISTINCT T.ORGAO, T.UNIDADE, T.CODTCE AS UG, T.NOME, T.LEI_NUMERO, "
-                       "EXTRACT(YEAR FROM T.DT_LEI) AS DT_LEI "
-                       "FROM TABUNIDADE T "
-                       "JOIN DESDIS D ON D.PODER = T.PODER AND D.ORGAO = T.ORGAO AND D.UNIDADE = T.UNIDADE "
-                       "WHERE (D.EXTRA = 'N') AND D.EMPRESA IN ") +
-        FiltroEntidades() + QStringLiteral(" AND (T.CODTCE IS NOT NULL AND T.CODTCE <> '') ORDER BY 3");
+    const QString sql = sqlUnidadesGestoras(FiltroEntidades());
     const bool camara = IndiceCombo(Tela.ComboResponsavel) == 1;
     EscreveArquivo(sql, [&] {
         const QString nome = Campo("NOME");
         const QString lei = ZerosEsquerda(Campo("LEI_NUMERO"), 3) + QStringLiteral("/") + ZerosEsquerda(Campo("DT_LEI"), 4);
         QStringList f = PrefixoLinha();
-        f << (camara ? QStringLiteral("99") : CodigoInteiro(Campo("UG"), 4, QStringLiteral("CÓDIGO DA UNIDADE GESTORA"), false))
-          << Codigo2(Campo("ORGAO")) << Codigo2(Campo("UNIDADE")) << DataINC << DataREF << CampoTexto(nome, 80) << DataINC
+        const QString ug = camara ? QStringLiteral("99") : CodigoInteiro(Campo("UG"), 4, QStringLiteral("CÓDIGO DA UNIDADE GESTORA"), false);
+        f << ug << Codigo2(Campo("ORGAO")) << Codigo2(Campo("UNIDADE")) << DataINC << DataREF << CampoTexto(nome, 80) << DataINC
           << CampoTexto(lei, 10);
         GravaCampos(f);
+        VarUG = ug;
+        VarUGDaExecucao = true;
         ValidaTamanhoMinimo(9, QStringLiteral("NOME DA UNIDADE GESTORA"), nome, QString());
     });
+}
+
+// What 101 and 108 would leave in VarUG for this run's choices, without writing their files:
+// the code of the last line of UG.BAS, written after GE.BAS, or else of GE.BAS. A code that is
+// not a whole number gives the empty field those files write.
+QString TDM_GerarArquivos::UnidadeGestoraDaExecucao()
+{
+    if (VarUGDaExecucao)
+        return VarUG;
+    auto inteiro = [](const QString &texto) {
+        bool ok = false;
+        const qlonglong n = texto.trimmed().toLongLong(&ok);
+        return ok ? QString::number(n) : QString();
+    };
+    auto ultimaUG = [&](const QString &sql, QString &ug) {
+        SqlQuery &q = AbreQuery(sql);
+        q.Open();
+        if (q.IsEmpty())
+            return false;
+        q.Last();
+        ug = q.FieldByName(QStringLiteral("UG")).AsString();
+        return true;
+    };
+    QString ug;
+    QString codigo;
+    if (PassaResponsavelEnvio({QStringLiteral("PR"), QStringLiteral("CA"), QStringLiteral("--")},
+                              {QStringLiteral("O"), QStringLiteral("E"), QStringLiteral("A"), QStringLiteral("-")}) &&
+        ultimaUG(sqlUnidadesGestoras(FiltroEntidades()), codigo))
+        ug = IndiceCombo(Tela.ComboResponsavel) == 1 ? QStringLiteral("99") : inteiro(codigo);
+    else if (PassaResponsavelEnvio({QStringLiteral("PR"), QStringLiteral("CA"), QStringLiteral("--")},
+                                   {QStringLiteral("O"), QStringLiteral("M"), QStringLiteral("E"), QStringLiteral("A")}) &&
+             ultimaUG(sqlGestoresDoMes(FiltroEntidades(), SDtIni, SDtFim), codigo))
+        ug = inteiro(codigo);
+    VarUG = ug;
+    return ug;
 }

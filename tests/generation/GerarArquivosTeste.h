@@ -151,6 +151,14 @@ public:
     QString Campo(const char *nome) { return e_.Campo(nome); }
     double Valor(const char *nome) { return e_.CampoValor(nome); }
     QString DescricaoContaExtra(const QString &conta, const QString &padrao) { return e_.DescricaoContaExtra(conta, padrao); }
+    // A balance's nature and amount, "C 150.00", by the rule of 305 and 306 (a positive balance
+    // is a debit) or of 307 and 308 (a credit).
+    static QString NaturezaSaldo(const QVariant &saldo, bool positivoDevedor)
+    {
+        const auto s = TDM_GerarArquivos::NaturezaSaldo(saldo, positivoDevedor ? TDM_GerarArquivos::RegraSaldo::DevedorPositivo
+                                                                               : TDM_GerarArquivos::RegraSaldo::CredorPositivo);
+        return s.natureza + QLatin1Char(' ') + s.valor;
+    }
     void ValidaTamanhoMinimo(int seq, const QString &id, const QString &valor) { e_.ValidaTamanhoMinimo(seq, id, valor, QString()); }
     // The liquidations' writer alone, outside a run (it keeps totals for a later file).
     void GeraArquivo612() { e_.GeraArquivo612(); }

@@ -153,8 +153,8 @@ TEST_F(ArquivosBAL, TheFourBudgetTrialBalancesOfMarch)
                                       "202603,\"C\",800.00,70.00,70.00,0.00,0.00,0.00,0.00,0.00,0.00,870.00,300.00,300.00,0.00,0.00,300.00,"
                                       "0.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00\r"));
 
-    EXPECT_EQ(amb.Lista(), (QStringList{"BR202603.BAL:0:4", "BD202603.BAL:1:4", "RX202603.BAL:1:1", "DX202603.BAL:1:3", "BC202603.BAL:4:0",
-                                        "BB202603.BAL:4:0", "BE202603.BAL:4:0", "BA202603.BAL:4:0"}));
+    EXPECT_EQ(amb.Lista(), (QStringList{"BR202603.BAL:0:4", "BD202603.BAL:1:4", "RX202603.BAL:1:1", "DX202603.BAL:1:3", "BC202603.BAL:3:0",
+                                        "BB202603.BAL:3:0", "BE202603.BAL:3:0", "BA202603.BAL:3:0"}));
     // Both findings of the item come before its line: they carry the line before it.
     EXPECT_EQ(amb.LogComLinha(), (QStringList{QStringLiteral("301 - BALANCETES DE RECEITAS ORÇAMENTÁRIAS|4|CAMPO VAZIO|") + fpm,
                                               QStringLiteral("301 - BALANCETES DE RECEITAS ORÇAMENTÁRIAS|8|CAMPO VAZIO|") + fpm}));
