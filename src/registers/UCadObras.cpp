@@ -225,9 +225,9 @@ TFrmCadObras::TFrmCadObras(QWidget *parent)
 TFrmCadObras::~TFrmCadObras()
 {
     SIPDBGrid1->SetDataSet(nullptr);
-    gravacao_.reset();
     cdsObras.Close();
     cdsVIS.Close();
+    gravacao_.reset();
 }
 
 void TFrmCadObras::showEvent(QShowEvent *event)

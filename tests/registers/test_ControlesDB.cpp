@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QRadioButton>
 #include <QKeyEvent>
 
 #include <memory>
@@ -84,6 +87,83 @@ TEST(ControlesDB, TheComboStoresTheCodeOfTheItemAndShowsTheItemOfTheCode)
     ds->FieldByName(QStringLiteral("TIPO")).SetAsString(QStringLiteral("9"));
     ds->Post();
     EXPECT_EQ(tipo.currentIndex(), -1);
+}
+
+TEST(ControlesDB, TheMemoNeverHandsItsFieldMoreThanTheFieldHolds)
+{
+    auto ds = NovoDataSet();  // NOME holds 5 characters
+    TDataSource fonte(ds.get());
+    TDBMemo memo;
+    memo.SetDataSource(&fonte);
+    memo.SetDataField(QStringLiteral("NOME"));
+    EXPECT_EQ(memo.Limite(), 5);
+
+    // Typed, pasted, or pasted over a selection; a line break is stored as CR LF.
+    struct Caso {
+        const char *digitado;
+        const char *colado;
+        bool sobreTudo;
+        const char *gravado;
+    };
+    const Caso casos[] = {
+        {"abcdefg", "", false, "abcde"},
+        {"ab", "cdefg", false, "abcde"},
+        {"abcde", "xy", true, "xy"},
+        {"a", "b\nc", false, "ab\r\nc"},
+        {"ab", "cd\nef", false, "abcd"},  // the break would pass the limit
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.digitado);
+        memo.setFocus();
+        memo.selectAll();
+        Digita(&memo, QStringLiteral("x"));
+        memo.selectAll();
+        QKeyEvent apaga(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+        QCoreApplication::sendEvent(&memo, &apaga);
+        Digita(&memo, QString::fromUtf8(c.digitado));
+        if (*c.colado) {
+            if (c.sobreTudo)
+                memo.selectAll();
+            QApplication::clipboard()->setText(QString::fromUtf8(c.colado));
+            memo.paste();
+        }
+        EXPECT_EQ(memo.Texto(), QString::fromUtf8(c.gravado));
+        ds->Post();
+        EXPECT_EQ(ds->FieldByName(QStringLiteral("NOME")).AsString(), QString::fromUtf8(c.gravado));
+    }
+}
+
+TEST(ControlesDB, ARadioGroupStoresTheCodeOfTheButtonAndAReadOnlyOneOnlyShowsIt)
+{
+    auto ds = NovoDataSet();
+    ds->Append();
+    ds->FieldByName(QStringLiteral("TIPO")).SetAsString(QStringLiteral("S"));
+    ds->Post();
+    TDataSource fonte(ds.get());
+    TRzDBRadioGroup tipo;
+    tipo.AddItemValue(QStringLiteral("Obras Municipais"), QStringLiteral("O"));
+    tipo.AddItemValue(QStringLiteral("Serviço Engenharia"), QStringLiteral("S"));
+    tipo.SetDataSource(&fonte);
+    tipo.SetDataField(QStringLiteral("TIPO"));
+    EXPECT_EQ(tipo.ItemIndex(), 1);
+
+    tipo.Botao(0)->click();
+    EXPECT_EQ(ds->State(), DataSetState::Edit);
+    ds->Post();
+    EXPECT_EQ(ds->FieldByName(QStringLiteral("TIPO")).AsString(), QStringLiteral("O"));
+
+    tipo.SetReadOnly(true);
+    tipo.setEnabled(true);  // the screen's edit mode
+    EXPECT_FALSE(tipo.Botao(1)->isEnabled());
+    tipo.Botao(1)->click();
+    EXPECT_EQ(ds->State(), DataSetState::Browse);
+    EXPECT_EQ(tipo.ItemIndex(), 0);
+
+    // A code no button has shows none checked.
+    ds->Edit();
+    ds->FieldByName(QStringLiteral("TIPO")).SetAsString(QStringLiteral("X"));
+    ds->Post();
+    EXPECT_EQ(tipo.ItemIndex(), -1);
 }
 
 TEST(ControlesDB, ADestroyedDatasetLeavesItsSourceAndGridWithout)
