@@ -1,6 +1,7 @@
 #include "ECalendario.h"
 
 #include "Cores.h"
+#include "JanelaSuspensa.h"
 #include "ConfiguracaoRegional.h"
 #include "RegrasData.h"
 #include "Relogio.h"
@@ -9,11 +10,8 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
-#include <QStyle>
 
 #include <array>
 
@@ -415,38 +413,30 @@ void TFrmCalendario::PassoMes(int passo, Qt::KeyboardModifiers modificadores)
 
 QPoint TFrmCalendario::Posicao(const QPoint &origemCliente, const QSize &tamanhoEdit, const QRect &desktop)
 {
-    const int direitaDesktop = desktop.x() + desktop.width();
-    const int baseDesktop = desktop.y() + desktop.height();
-    int esquerda = origemCliente.x() - 2;
-    if (direitaDesktop < origemCliente.x() + Largura)
-        esquerda = origemCliente.x() + tamanhoEdit.width() - Largura - 2;
-    int topo = origemCliente.y() + tamanhoEdit.height() - 3;
-    if (baseDesktop < origemCliente.y() + Altura)
-        topo = origemCliente.y() - Altura - 2;
-    return QPoint(esquerda, topo);
+    const QSize tamanho(Largura, Altura);
+    return PosicaoJuntoAoEdit(origemCliente, tamanhoEdit, desktop, tamanho, tamanho);
 }
 
 void TFrmCalendario::PosicionaJuntoA(const QWidget *edit)
 {
-    QPoint origem;
-    if (auto *linha = qobject_cast<const QLineEdit *>(edit); linha && linha->hasFrame()) {
-        const int borda = linha->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, linha);
-        origem = QPoint(borda, borda);
-    }
-    const QScreen *tela = edit->screen();
-    const QRect desktop = tela ? tela->geometry() : QRect(0, 0, 1 << 20, 1 << 20);
-    move(Posicao(edit->mapToGlobal(origem), edit->size(), desktop));
+    const QSize tamanho(Largura, Altura);
+    move(PosicaoJuntoAoEdit(edit, tamanho, tamanho));
 }
 
 void TFrmCalendario::PertenceAJanelaDe(QWidget *edit)
 {
-    QWidget *janela = edit->window();
-    if (janela == this || parentWidget() == janela)
-        return;
-    if (QWidget *antiga = parentWidget())
-        antiga->removeEventFilter(this);
-    setParent(janela, windowFlags());
-    janela->installEventFilter(this);
+    PrendeAJanelaDe(this, edit);
+}
+
+void TFrmCalendario::AbreJuntoA(QWidget *edit, const QDate &data)
+{
+    PertenceAJanelaDe(edit);
+    PosicionaJuntoA(edit);
+    DefineDataAtiva(data);
+    show();
+    raise();
+    activateWindow();
+    setFocus(Qt::OtherFocusReason);
 }
 
 void TFrmCalendario::pintaTitulo(bool ativo)
@@ -483,8 +473,6 @@ bool TFrmCalendario::event(QEvent *event)
 
 bool TFrmCalendario::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == parentWidget() && event->type() == QEvent::Hide && isVisible())
-        close();
     if (watched == titulo_) {
         if (event->type() == QEvent::MouseButtonPress) {
             comecaArrasto(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());

@@ -54,6 +54,9 @@ public:
 protected:
     explicit TFrmCalendario(QWidget *parent = nullptr);
 
+    // Placed at the edit and belonging to its window, on the date, shown and active.
+    void AbreJuntoA(QWidget *edit, const QDate &data);
+
     // Accepting the active date (double click or Enter on the grid).
     virtual void Aceita(const QDate &data) = 0;
     // Whether losing the activation closes the calendar (the owner's AutoHideCalendar).

@@ -2,54 +2,23 @@
 
 #include "Abort.h"
 #include "ConfiguracaoRegional.h"
+#include "JanelaSuspensa.h"
 #include "RegrasData.h"
 #include "Relogio.h"
+#include "VinculoEdit.h"
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QPainter>
-#include <QStyle>
-#include <QStyleOptionFrame>
 
-namespace {
-
-bool emEdicao(DataSetState state)
-{
-    return state == DataSetState::Edit || state == DataSetState::Insert;
-}
-
-// Focus that leaves with the window (another window activated, a menu popping up) comes back
-// to the same control: that is no leaving and no entering.
-bool focoDaJanela(const QFocusEvent *event)
-{
-    return event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason;
-}
-
-}  // namespace
+using VinculoEdit::EmEdicao;
 
 // ---------------------------------------------------------------------------------------
 // TEvDBDateEdit
 
 TEvDBDateEdit::TEvDBDateEdit(QWidget *parent)
-    : TEvEditComBotao(Encaixe::Embutido, QStringLiteral("DBDATEED_CALEN"), parent)
+    : TEvEditVinculado(Encaixe::Embutido, QStringLiteral("DBDATEED_CALEN"), parent)
 {
-    setReadOnly(true);  // until the link edits
-    link_.OnDataChange = [this] { carregaCampo(); };
-    link_.OnEditingChange = [this] { setReadOnly(!link_.Editing()); };
-    link_.OnUpdateData = [this] { gravaCampo(); };
-    connect(this, &QLineEdit::textChanged, this, [this] {
-        if (!carregando_)
-            link_.Modified();
-    });
-    PosicionaBotao();  // hidden: the base placed it before ShowButton was known
-    carregaCampo();
-}
-
-TEvDBDateEdit::~TEvDBDateEdit()
-{
-    link_.OnDataChange = nullptr;
-    link_.OnEditingChange = nullptr;
-    link_.OnUpdateData = nullptr;
+    Inicia();
 }
 
 void TEvDBDateEdit::SetBaseChar(QChar value)
@@ -97,7 +66,7 @@ QString TEvDBDateEdit::TextoSemFoco() const
 void TEvDBDateEdit::ShowCalendar()
 {
     const TDataSource *fonte = link_.DataSource();
-    if (!fonte || (!fonte->AutoEdit() && !emEdicao(fonte->State())))
+    if (!fonte || (!fonte->AutoEdit() && !EmEdicao(fonte->State())))
         return;
     TFrmDBDateEdCal::Instancia()->Abre(this, DateEmpty() ? Relogio::hoje() : DateValue());
 }
@@ -115,30 +84,21 @@ void TEvDBDateEdit::atualizaBotao()
     SetEnabledBtn(link_.Field() != nullptr);
 }
 
-void TEvDBDateEdit::carregaCampo()
+void TEvDBDateEdit::CarregaCampo()
 {
-    carregando_ = true;
     if (const DataSetField *campo = link_.Field()) {
-        const Qt::Alignment alinhamento = AlinhamentoCampo(campo);
-        if ((alignment() & Qt::AlignHorizontal_Mask) != alinhamento)
-            setAlignment(alinhamento | Qt::AlignVCenter);
+        VinculoEdit::AlinhaComOCampo(this, campo);
         setInputMask(RegrasData::Mascara(century_, baseChar_));
         setText(campo->IsNull() ? QString() : RegrasData::Formata(campo->AsDate(), century_));
     } else {
         setInputMask(QString());
         setText(QString());
-        setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        VinculoEdit::AlinhaComOCampo(this, nullptr);
     }
-    setReadOnly(!link_.Editing());
-    const TDataSource *fonte = link_.DataSource();
-    if (hasFocus() && !(fonte && emEdicao(fonte->State())))
-        selectAll();
-    carregando_ = false;
     atualizaBotao();
-    update();
 }
 
-void TEvDBDateEdit::gravaCampo()
+void TEvDBDateEdit::GravaCampo()
 {
     const QString n = normalizado();
     DataSetField *campo = link_.Field();
@@ -149,74 +109,24 @@ void TEvDBDateEdit::gravaCampo()
         // the pivot gave it.
         campo->SetAsDate(RegrasData::Completa(n));
     } else {
-        erroData();
+        Recusa(OnDateError);
         Abort();
     }
 }
 
-void TEvDBDateEdit::erroData()
+bool TEvDBDateEdit::PreparaSaida()
 {
-    if (OnDateError)
-        OnDateError(this);
-    else
-        QApplication::beep();
-    selectAll();
-    setFocus(Qt::OtherFocusReason);
-}
-
-void TEvDBDateEdit::entra()
-{
-    if (focado_)
-        return;
-    focado_ = true;
-    link_.Reset();  // reloads the field under the mask
-    selectAll();
-}
-
-void TEvDBDateEdit::focusInEvent(QFocusEvent *event)
-{
-    if (focado_) {
-        // The window came back, or the focus returned after a refused date.
-        QLineEdit::focusInEvent(event);
-        return;
-    }
-    focado_ = true;
-    link_.Reset();
-    QLineEdit::focusInEvent(event);
-    selectAll();
-    selecionaNoClique_ = event->reason() == Qt::MouseFocusReason;
-    update();
-}
-
-void TEvDBDateEdit::focusOutEvent(QFocusEvent *event)
-{
-    QLineEdit::focusOutEvent(event);
-    if (focoDaJanela(event) || !focado_) {
-        update();
-        return;
-    }
     const QString n = normalizado();
     if (RegrasData::Valida(n)) {
         setText(RegrasData::Formata(RegrasData::Valor(n), century_));
     } else if (!RegrasData::Vazia(n)) {
         if (!assumeDefault_) {
-            erroData();
-            return;
+            Recusa(OnDateError);
+            return false;
         }
         setText(RegrasData::Formata(RegrasData::Completa(n), century_));
     }
-    try {
-        link_.UpdateRecord();
-    } catch (...) {
-        selectAll();
-        setFocus(Qt::OtherFocusReason);
-        throw;
-    }
-    focado_ = false;
-    link_.Reset();  // the field as written, without the mask's blanks
-    update();
-    if (OnExit)
-        OnExit(this);
+    return true;
 }
 
 void TEvDBDateEdit::keyPressEvent(QKeyEvent *event)
@@ -247,24 +157,11 @@ void TEvDBDateEdit::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    const bool mudaTexto = c == QLatin1Char('\b') || c == QChar(0x16) || c == QChar(0x18)
-        || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == separador
-        || event->key() == Qt::Key_Delete
-        || (event->key() == Qt::Key_Insert && (event->modifiers() & Qt::ShiftModifier))
-        || event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut);
     // Whether the text may change at all is the link's answer: the dataset enters edit mode
     // or the edit stays read-only.
-    if (mudaTexto)
+    if (VinculoEdit::MudaTexto(event, c, separador))
         link_.Edit();
     DigitaComo(event, c);
-}
-
-void TEvDBDateEdit::mousePressEvent(QMouseEvent *event)
-{
-    QLineEdit::mousePressEvent(event);
-    if (selecionaNoClique_ && event->button() == Qt::LeftButton)
-        selectAll();
-    selecionaNoClique_ = false;
 }
 
 void TEvDBDateEdit::paintEvent(QPaintEvent *event)
@@ -276,16 +173,7 @@ void TEvDBDateEdit::paintEvent(QPaintEvent *event)
     }
     // Without the focus the edit shows a date or nothing: never the mask, never a date that
     // could not be written.
-    QPainter p(this);
-    QStyleOptionFrame opcao;
-    initStyleOption(&opcao);
-    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &opcao, &p, this);
-    QRect area = style()->subElementRect(QStyle::SE_LineEditContents, &opcao, this).marginsRemoved(textMargins());
-    area.adjust(2, 0, -2, 0);  // QLineEdit's own margins, so the text does not jump on entry
-    p.setClipRect(area);
-    p.setFont(font());
-    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
-    p.drawText(area, int(alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter, TextoSemFoco());
+    PintaTextoSemFoco(TextoSemFoco());
 }
 
 void TEvDBDateEdit::recebeDataDoCalendario(const QDate &data)
@@ -295,7 +183,7 @@ void TEvDBDateEdit::recebeDataDoCalendario(const QDate &data)
         return;
     window()->activateWindow();
     setFocus(Qt::OtherFocusReason);
-    entra();
+    Entra();
     setText(RegrasData::Formata(data, century_));
     selectAll();
 }
@@ -315,11 +203,7 @@ TFrmDBDateEdCal::TFrmDBDateEdCal()
 
 TFrmDBDateEdCal *TFrmDBDateEdCal::Instancia()
 {
-    if (!calendarioDBDate) {
-        calendarioDBDate = new TFrmDBDateEdCal;
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, calendarioDBDate, &QObject::deleteLater);
-    }
-    return calendarioDBDate;
+    return JanelaUnica(calendarioDBDate, [] { return new TFrmDBDateEdCal; });
 }
 
 TFrmDBDateEdCal *TFrmDBDateEdCal::Existente()
@@ -330,13 +214,7 @@ TFrmDBDateEdCal *TFrmDBDateEdCal::Existente()
 void TFrmDBDateEdCal::Abre(TEvDBDateEdit *dono, const QDate &data)
 {
     dono_ = dono;
-    PertenceAJanelaDe(dono);
-    PosicionaJuntoA(dono);
-    DefineDataAtiva(data);
-    show();
-    raise();
-    activateWindow();
-    setFocus(Qt::OtherFocusReason);
+    AbreJuntoA(dono, data);
 }
 
 void TFrmDBDateEdCal::Aceita(const QDate &data)

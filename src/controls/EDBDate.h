@@ -8,14 +8,13 @@
 // edit shows a valid date or nothing, never the mask.
 #pragma once
 
-#include "DataSource.h"
 #include "ECalendario.h"
-#include "EEdBtn.h"
+#include "VinculoEdit.h"
 
 #include <QDate>
 #include <QPointer>
 
-class TEvDBDateEdit : public TEvEditComBotao {
+class TEvDBDateEdit : public TEvEditVinculado {
     Q_OBJECT
     Q_PROPERTY(bool AssumeDefault READ AssumeDefault WRITE SetAssumeDefault)
     Q_PROPERTY(bool AutoHideCalendar READ AutoHideCalendar WRITE SetAutoHideCalendar)
@@ -26,7 +25,6 @@ class TEvDBDateEdit : public TEvEditComBotao {
 
 public:
     explicit TEvDBDateEdit(QWidget *parent = nullptr);
-    ~TEvDBDateEdit() override;
 
     // An incomplete or impossible date is completed instead of refused (default True).
     bool AssumeDefault() const { return assumeDefault_; }
@@ -44,22 +42,10 @@ public:
     bool Century() const { return century_; }
     void SetCentury(bool value);
 
-    const QString &DataField() const { return link_.FieldName(); }
-    void SetDataField(const QString &name) { link_.SetFieldName(name); }
-    // A destroyed data source unbinds the edit.
-    TDataSource *DataSource() const { return link_.DataSource(); }
-    void SetDataSource(TDataSource *source) { link_.SetDataSource(source); }
-    DataSetField *Field() const { return link_.Field(); }
-
     // Century pivot for one- and two-digit years, 0 to 99 (0, the default, switches it off);
     // other values are ignored.
     int OverCentury() const { return overCentury_; }
     void SetOverCentury(int value);
-
-    // The edit never writes its field (the link's flag; the text is only changeable while the
-    // dataset is in edit or insert state anyway).
-    bool ReadOnly() const { return link_.ReadOnly(); }
-    void SetReadOnly(bool value) { link_.SetReadOnly(value); }
 
     // The button that opens the calendar (default False: hidden, the text takes the width).
     bool ShowButton() const { return showButton_; }
@@ -79,39 +65,30 @@ public:
 
     // Raised with the edit as sender when a date is refused; without it the edit beeps.
     std::function<void(QObject *sender)> OnDateError;
-    // Raised when the edit is left with its date accepted (not when it keeps the focus).
-    std::function<void(QObject *sender)> OnExit;
 
 protected:
     bool BotaoVisivel() const override { return showButton_; }
     void BtnClick() override;
 
+    void CarregaCampo() override;
+    void GravaCampo() override;
+    bool PreparaSaida() override;
+
     void keyPressEvent(QKeyEvent *event) override;
-    void focusInEvent(QFocusEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
     friend class TFrmDBDateEdCal;
     QString normalizado() const;
-    void entra();
-    void carregaCampo();
-    void gravaCampo();
-    void erroData();
     void atualizaBotao();
     void recebeDataDoCalendario(const QDate &data);
 
-    TFieldDataLink link_;
     bool assumeDefault_ = true;
     bool autoHideCalendar_ = true;
     QChar baseChar_ = QLatin1Char('_');
     bool century_ = true;
     int overCentury_ = 0;
     bool showButton_ = false;
-    bool focado_ = false;
-    bool carregando_ = false;
-    bool selecionaNoClique_ = false;
 };
 
 // The calendar of the data-aware date edit: one for the whole program, created on first use

@@ -337,6 +337,34 @@ void TEvEditComBotao::PostaTeclaAoFormulario(const QKeyEvent *event, bool comSol
         QCoreApplication::postEvent(formulario, new QKeyEvent(QEvent::KeyRelease, event->key(), event->modifiers(), event->text()));
 }
 
+void TEvEditComBotao::PintaTextoSemFoco(const QString &texto, const QColor &cor)
+{
+    QPainter p(this);
+    QStyleOptionFrame opcao;
+    initStyleOption(&opcao);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &opcao, &p, this);
+    QRect area = style()->subElementRect(QStyle::SE_LineEditContents, &opcao, this).marginsRemoved(textMargins());
+    area.adjust(2, 0, -2, 0);  // QLineEdit's own margins, so the text does not jump on entry
+    p.setClipRect(area);
+    p.setFont(font());
+    p.setPen(cor.isValid() ? cor : palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
+    p.drawText(area, int(alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter, texto);
+}
+
+void TEvEditComBotao::MostraMenuComColagem(QContextMenuEvent *event, const std::function<void()> &cola)
+{
+    QMenu *menu = createStandardContextMenu();
+    // The action is known by its text (QLineEdit's own, translated as QLineEdit translates it).
+    for (QAction *acao : menu->actions()) {
+        if (acao->text().section(QLatin1Char('\t'), 0, 0) == QLineEdit::tr("&Paste")) {
+            disconnect(acao, &QAction::triggered, this, nullptr);
+            connect(acao, &QAction::triggered, this, cola);
+        }
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
 void TEvEditComBotao::resizeEvent(QResizeEvent *event)
 {
     QLineEdit::resizeEvent(event);
@@ -412,15 +440,5 @@ void TEvEditBtn::focusInEvent(QFocusEvent *event)
 
 void TEvEditBtn::contextMenuEvent(QContextMenuEvent *event)
 {
-    QMenu *menu = createStandardContextMenu();
-    // The menu's paste goes through the key filter as Ctrl+V does. Its action is known by
-    // its text (QLineEdit's own, translated as QLineEdit translates it).
-    for (QAction *acao : menu->actions()) {
-        if (acao->text().section(QLatin1Char('\t'), 0, 0) == QLineEdit::tr("&Paste")) {
-            disconnect(acao, &QAction::triggered, this, nullptr);
-            connect(acao, &QAction::triggered, this, &TEvEditBtn::Cola);
-        }
-    }
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(event->globalPos());
+    MostraMenuComColagem(event, [this] { Cola(); });
 }

@@ -11,6 +11,7 @@
 
 #include <functional>
 
+class QContextMenuEvent;
 class QKeyEvent;
 
 // The glyphs the controls carry, drawn here: "DBDATEED_CALEN" and "DATEED_CALEN" (a small
@@ -101,6 +102,14 @@ protected:
     // Posts the key to the edit's window, so that its keyboard handling (next control,
     // default and cancel buttons) receives it; with the release too when comSoltura.
     void PostaTeclaAoFormulario(const QKeyEvent *event, bool comSoltura);
+
+    // How the edits paint themselves without the focus: the frame and background of the edit
+    // and texto in the edit's alignment, where QLineEdit would put it (so it does not jump on
+    // entry), in the colour given (the text colour when invalid).
+    void PintaTextoSemFoco(const QString &texto, const QColor &cor = QColor());
+    // The edit's context menu, its paste running cola instead (the clipboard through the key
+    // filter, as Ctrl+V does).
+    void MostraMenuComColagem(QContextMenuEvent *event, const std::function<void()> &cola);
 
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;

@@ -12,13 +12,6 @@ QChar separador()
     return ConfiguracaoRegional::Atual().separadorData;
 }
 
-// Characters that mean something in a Qt input mask are written escaped.
-QString literalDeMascara(QChar c)
-{
-    static const QString especiais = QStringLiteral("AaNnXx90Dd#HhBb><!;[]{}\\");
-    return especiais.contains(c) ? QStringLiteral("\\") + c : QString(c);
-}
-
 int numero(const QString &texto)
 {
     const QString limpo = QString(texto).remove(QLatin1Char(' '));
@@ -32,9 +25,15 @@ bool bissexto(int ano)
 
 }  // namespace
 
+QString RegrasData::LiteralDeMascara(QChar c)
+{
+    static const QString especiais = QStringLiteral("AaNnXx90Dd#HhBb><!;[]{}\\");
+    return especiais.contains(c) ? QStringLiteral("\\") + c : QString(c);
+}
+
 QString RegrasData::Mascara(bool century, QChar baseChar)
 {
-    const QString s = literalDeMascara(separador());
+    const QString s = LiteralDeMascara(separador());
     return QStringLiteral("00") + s + QStringLiteral("00") + s + QStringLiteral("00")
         + (century ? QStringLiteral("00") : QString()) + QLatin1Char(';') + baseChar;
 }

@@ -12,6 +12,9 @@
 
 namespace RegrasData {
 
+// A character written into a Qt input mask as itself (escaped when the mask gives it a meaning).
+QString LiteralDeMascara(QChar c);
+
 // The input mask of the edit: two digits, S, two digits, S, four digits (two without
 // century); every digit position optional, the separators fixed, blanks shown as baseChar.
 QString Mascara(bool century, QChar baseChar);

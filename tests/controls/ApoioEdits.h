@@ -2,14 +2,19 @@
 // mouse events sent straight to a widget (no window system needed).
 #pragma once
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDate>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QString>
+#include <QVBoxLayout>
 #include <QWidget>
 
+#include <memory>
 #include <ostream>
+#include <vector>
 
 namespace apoio {
 
@@ -35,5 +40,49 @@ inline void mouse(QWidget *alvo, QEvent::Type tipo, const QPoint &pos, Qt::Mouse
     QMouseEvent evento(tipo, QPointF(pos), QPointF(alvo->mapToGlobal(pos)), botao, botoes, mods);
     QCoreApplication::sendEvent(alvo, &evento);
 }
+
+// A window that records the keys its controls hand to it.
+class Formulario : public QWidget {
+public:
+    std::vector<int> teclas;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override { teclas.push_back(event->key()); }
+};
+
+// The edit under test in a shown window, above a plain edit that takes the focus away.
+struct Tela {
+    std::unique_ptr<Formulario> janela = std::make_unique<Formulario>();
+    QLineEdit *outro = nullptr;
+
+    // Builds the window around the edit and leaves the focus in the other edit; false when
+    // the offscreen window did not take the focus.
+    bool monta(QWidget *edit)
+    {
+        auto *layout = new QVBoxLayout(janela.get());
+        edit->setParent(janela.get());
+        outro = new QLineEdit(janela.get());
+        layout->addWidget(edit);
+        layout->addWidget(outro);
+        janela->show();
+        janela->activateWindow();
+        QApplication::processEvents();
+        outro->setFocus();
+        QApplication::processEvents();
+        return outro->hasFocus();
+    }
+
+    static void entra(QWidget *edit)
+    {
+        edit->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+    }
+
+    void sai()
+    {
+        outro->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+    }
+};
 
 }  // namespace apoio

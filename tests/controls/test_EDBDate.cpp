@@ -25,14 +25,7 @@ namespace {
 using apoio::digita;
 using apoio::tecla;
 
-// A window that records the keys its controls hand to it.
-class Formulario : public QWidget {
-public:
-    std::vector<int> teclas;
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override { teclas.push_back(event->key()); }
-};
+using apoio::Formulario;
 
 // Selected from the first to the last position, mask blanks included.
 bool tudoSelecionado(const QLineEdit *ed)
