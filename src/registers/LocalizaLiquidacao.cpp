@@ -1,5 +1,6 @@
 #include "LocalizaLiquidacao.h"
 
+#include "EDateEd.h"
 #include "funcoes.h"
 
 #include <QGridLayout>
@@ -15,8 +16,6 @@ const QString kSqlBase = QStringLiteral(
     "INNER JOIN DESPES S ON S.PKEMP=V.PKEMP INNER JOIN DESFOR D ON S.CODIF=D.CODIF WHERE S.ELEMENTO LIKE '14'");
 // One database always lists the liquidations in one order.
 const QString kOrdem = QStringLiteral(" ORDER BY V.PKEMP, V.NUMSUB");
-
-const QString kMascaraData = QStringLiteral("99/99/9999;_");
 
 }  // namespace
 
@@ -37,12 +36,12 @@ TFrmPesquisaLiquidacao::TFrmPesquisaLiquidacao(QWidget *parent)
     edEmpenho->setObjectName(QStringLiteral("edEmpenho"));
     edNome = new QLineEdit(this);
     edNome->setObjectName(QStringLiteral("edNome"));
-    edDataIni = new QLineEdit(this);
+    edDataIni = new TEvDateEdit(this);
     edDataIni->setObjectName(QStringLiteral("edDataIni"));
-    edDataFim = new QLineEdit(this);
+    edDataFim = new TEvDateEdit(this);
     edDataFim->setObjectName(QStringLiteral("edDataFim"));
-    for (QLineEdit *d : {edDataIni, edDataFim})
-        d->setInputMask(kMascaraData);
+    for (TEvDateEdit *d : {edDataIni, edDataFim})
+        d->SetShowButton(true);
     btnPesquisar = new QPushButton(QStringLiteral("Pesquisar"), this);
     btnPesquisar->setObjectName(QStringLiteral("btnPesquisar"));
     btnPesquisar->setAutoDefault(false);
@@ -61,34 +60,17 @@ TFrmPesquisaLiquidacao::TFrmPesquisaLiquidacao(QWidget *parent)
 
     connect(btnPesquisar, &QPushButton::clicked, this, &TFrmPesquisaLiquidacao::Pesquisar);
     // Enter in a filter searches (the search button is the filters' default).
-    for (QLineEdit *e : {edEmpenho, edNome, edDataIni, edDataFim})
+    for (QLineEdit *e : {edEmpenho, edNome})
         connect(e, &QLineEdit::returnPressed, this, &TFrmPesquisaLiquidacao::Pesquisar);
-}
-
-bool TFrmPesquisaLiquidacao::DataPreenchida(const QLineEdit *edit)
-{
-    QString texto = edit->text();
-    texto.remove(QLatin1Char('/'));
-    return !texto.trimmed().isEmpty();
-}
-
-QDate TFrmPesquisaLiquidacao::DataDigitada(const QLineEdit *edit)
-{
-    return QDate::fromString(edit->text().trimmed(), QStringLiteral("dd/MM/yyyy"));
 }
 
 void TFrmPesquisaLiquidacao::Pesquisar()
 {
     const QString empenho = edEmpenho->text().trimmed();
     const QString nome = edNome->text().trimmed();
-    const bool periodo = DataPreenchida(edDataIni) && DataPreenchida(edDataFim);
-    const QDate inicio = DataDigitada(edDataIni);
-    const QDate fim = DataDigitada(edDataFim);
-    if (periodo && (!inicio.isValid() || !fim.isValid())) {
-        MensagemOk(QStringLiteral("Data inválida, favor redigitá-la."));
-        (inicio.isValid() ? edDataFim : edDataIni)->setFocus();
-        return;
-    }
+    const QDate inicio = edDataIni->DateValue();
+    const QDate fim = edDataFim->DateValue();
+    const bool periodo = inicio.isValid() && fim.isValid();
     // Every filter typed is a bound value.
     QString sql = kSqlBase + QLatin1Char(' ');
     if (!empenho.isEmpty())

@@ -2,6 +2,8 @@
 
 #include "ControlesDB.h"
 #include "EDBDate.h"
+#include "EDBNum.h"
+#include "EDBTime.h"
 #include "KelvroDBGrid.h"
 #include "LocalizaLiquidacao.h"
 #include "Messenger.h"
@@ -36,8 +38,8 @@ TFrmCadDiarias::TFrmCadDiarias(QWidget *parent)
     BtnEntidade->setProperty("tag", 55);
     BtnEntidade->setFocusPolicy(Qt::NoFocus);
     BtnEntidade->setAutoDefault(false);
-    DbEdValorLiq = CampoDB<TDBEdit>(grupoLiq, QStringLiteral("DbEdValorLiq"), fonte, QStringLiteral("VLR_TOTAL"));
-    DbEdValorLiq->setProperty("tag", 66);
+    DbEdValorLiq = CampoDB<TEvDBNumEdit>(grupoLiq, QStringLiteral("DbEdValorLiq"), fonte, QStringLiteral("VLR_TOTAL"));
+    DbEdValorLiq->SetReadOnly(true);
     DbEdValorLiq->setFocusPolicy(Qt::NoFocus);
     linhaLiq->addWidget(new QLabel(QStringLiteral("Liquidação:"), grupoLiq));
     linhaLiq->addWidget(DbEdPkemp);
@@ -76,19 +78,19 @@ TFrmCadDiarias::TFrmCadDiarias(QWidget *parent)
     fa->addRow(QStringLiteral("UF:"), DbEdUF);
     DtSaida = CampoDataDB(agente, QStringLiteral("DtSaida"), fonte, QStringLiteral("DT_SAIDA"));
     fa->addRow(QStringLiteral("Data da Saída:"), DtSaida);
-    HrSaida = CampoDB<TDBEdit>(agente, QStringLiteral("HrSaida"), fonte, QStringLiteral("HORA_SAIDA"));
+    HrSaida = CampoDB<TEvDBTimeEdit>(agente, QStringLiteral("HrSaida"), fonte, QStringLiteral("HORA_SAIDA"));
     fa->addRow(QStringLiteral("Hora da Saída:"), HrSaida);
     DtChegada = CampoDataDB(agente, QStringLiteral("DtChegada"), fonte, QStringLiteral("DT_CHEGADA"));
     fa->addRow(QStringLiteral("Data da Chegada:"), DtChegada);
-    HrChegada = CampoDB<TDBEdit>(agente, QStringLiteral("HrChegada"), fonte, QStringLiteral("HORA_CHEGADA"));
+    HrChegada = CampoDB<TEvDBTimeEdit>(agente, QStringLiteral("HrChegada"), fonte, QStringLiteral("HORA_CHEGADA"));
     fa->addRow(QStringLiteral("Hora da Chegada:"), HrChegada);
 
     auto *ff = new QFormLayout(financeiro);
-    DbEdQtd = CampoDB<TDBEdit>(financeiro, QStringLiteral("DbEdQtd"), fonte, QStringLiteral("QTD"));
+    DbEdQtd = CampoDB<TEvDBNumEdit>(financeiro, QStringLiteral("DbEdQtd"), fonte, QStringLiteral("QTD"));
     ff->addRow(QStringLiteral("Quantidade:"), DbEdQtd);
-    DbEdVlrUni = CampoDB<TDBEdit>(financeiro, QStringLiteral("DbEdVlrUni"), fonte, QStringLiteral("VLR_UNI"));
+    DbEdVlrUni = CampoDB<TEvDBNumEdit>(financeiro, QStringLiteral("DbEdVlrUni"), fonte, QStringLiteral("VLR_UNI"));
     ff->addRow(QStringLiteral("Valor Unitário:"), DbEdVlrUni);
-    DbEdVlrTotal = CampoDB<TDBEdit>(financeiro, QStringLiteral("DbEdVlrTotal"), fonte, QStringLiteral("VLR_TOTAL"));
+    DbEdVlrTotal = CampoDB<TEvDBNumEdit>(financeiro, QStringLiteral("DbEdVlrTotal"), fonte, QStringLiteral("VLR_TOTAL"));
     ff->addRow(QStringLiteral("Valor Total:"), DbEdVlrTotal);
     DtEmissao = CampoDataDB(financeiro, QStringLiteral("DtEmissao"), fonte, QStringLiteral("DT_EMISSAO"));
     ff->addRow(QStringLiteral("Data da Emissão:"), DtEmissao);

@@ -11,6 +11,8 @@ class QTabWidget;
 class TDBEdit;
 class TDBMemo;
 class TEvDBDateEdit;
+class TEvDBNumEdit;
+class TEvDBTimeEdit;
 
 class TFrmCadDiarias : public TfrmCadastro {
     Q_OBJECT
@@ -27,7 +29,7 @@ public:
     TDBEdit *DbEdPkemp = nullptr;
     TDBEdit *DbEdNumsub = nullptr;
     QPushButton *BtnEntidade = nullptr;  // the liquidation lookup, tag 55
-    TDBEdit *DbEdValorLiq = nullptr;     // VLR_TOTAL shown, tag 66
+    TEvDBNumEdit *DbEdValorLiq = nullptr;  // VLR_TOTAL shown, never written here
     QTabWidget *PgDados = nullptr;       // agent (0) and financial (1) data
     // Agent page
     TDBEdit *DbEdCPF = nullptr;
@@ -39,13 +41,13 @@ public:
     TDBEdit *DbEdCidade = nullptr;
     TDBEdit *DbEdUF = nullptr;
     TEvDBDateEdit *DtSaida = nullptr;
-    TDBEdit *HrSaida = nullptr;
+    TEvDBTimeEdit *HrSaida = nullptr;
     TEvDBDateEdit *DtChegada = nullptr;
-    TDBEdit *HrChegada = nullptr;
+    TEvDBTimeEdit *HrChegada = nullptr;
     // Financial page
-    TDBEdit *DbEdQtd = nullptr;
-    TDBEdit *DbEdVlrUni = nullptr;
-    TDBEdit *DbEdVlrTotal = nullptr;
+    TEvDBNumEdit *DbEdQtd = nullptr;
+    TEvDBNumEdit *DbEdVlrUni = nullptr;
+    TEvDBNumEdit *DbEdVlrTotal = nullptr;
     TEvDBDateEdit *DtEmissao = nullptr;
 
     // The liquidation lookup, shown modally; on OK it fills the liquidation, the agent's name

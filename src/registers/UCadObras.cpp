@@ -3,6 +3,7 @@
 #include "BaseDados.h"
 #include "ControlesDB.h"
 #include "EDBDate.h"
+#include "EDBNum.h"
 #include "KelvroDBGrid.h"
 #include "LocalizaUnidadeOrcamentaria.h"
 #include "Messenger.h"
@@ -143,7 +144,8 @@ TFrmCadObras::TFrmCadObras(QWidget *parent)
     form->addRow(QStringLiteral("Tipo de Execução:"), CboTipoExecucao);
     DtTermino = CampoDataDB(pagina, QStringLiteral("DtTermino"), fonte, QStringLiteral("DATA_TERMINO_OBR"));
     form->addRow(QStringLiteral("Previsão de Término:"), DtTermino);
-    DbEdValor = CampoDB<TDBEdit>(pagina, QStringLiteral("DbEdValor"), fonte, QStringLiteral("VALOR_OBR"));
+    DbEdValor = CampoDB<TEvDBNumEdit>(pagina, QStringLiteral("DbEdValor"), fonte, QStringLiteral("VALOR_OBR"));
+    DbEdValor->SetShowButton(true);
     form->addRow(QStringLiteral("Valor da Obra/Serv.:"), DbEdValor);
 
     PgDados = new QTabWidget(pagina);

@@ -15,6 +15,7 @@ class QTabWidget;
 class TDBEdit;
 class TDBMemo;
 class TEvDBDateEdit;
+class TEvDBNumEdit;
 class TRzDBComboBox;
 class TRzDBRadioGroup;
 
@@ -54,7 +55,7 @@ public:
     TDBMemo *MmDescricao = nullptr;
     TRzDBComboBox *CboTipoExecucao = nullptr;
     TEvDBDateEdit *DtTermino = nullptr;
-    TDBEdit *DbEdValor = nullptr;
+    TEvDBNumEdit *DbEdValor = nullptr;
     QTabWidget *PgDados = nullptr;       // the engineer (0) and the firm (1)
     TDBEdit *DbEdRegEngenheiro = nullptr;
     TDBEdit *DbEdNomeEngenheiro = nullptr;

@@ -4,6 +4,9 @@
 #include "ApoioRegistros.h"
 
 #include "ControlesDB.h"
+#include "EDBNum.h"
+#include "EDBTime.h"
+#include "EDateEd.h"
 #include "LocalizaLiquidacao.h"
 #include "UCadDiarias.h"
 
@@ -58,6 +61,7 @@ TEST_F(CadDiarias, AnAllowanceIsTypedInChangedAndDeletedAndNoPageChangeDropsIt)
     Escreve(f.DbEdNome, QStringLiteral("ANA D'ÁVILA"));
     Escreve(f.DbEdCidade, QStringLiteral("FORTALEZA"));
     Escreve(f.DbEdVlrTotal, QStringLiteral("300,00"));
+    Escreve(f.HrSaida, QStringLiteral("8"));
     f.DbEdNome->setFocus();
     // Pages changed by the user or by code while typing keep the new allowance as it is.
     for (int pagina : {1, 0, 1, 0}) {
@@ -74,6 +78,8 @@ TEST_F(CadDiarias, AnAllowanceIsTypedInChangedAndDeletedAndNoPageChangeDropsIt)
     EXPECT_EQ(Coluna(90, QStringLiteral("CIDADE")), QStringLiteral("FORTALEZA"));
     EXPECT_EQ(Consulta(QStringLiteral("SELECT CAST(VLR_TOTAL * 100 AS INTEGER) FROM PRALM_DIARIA WHERE PKEMP = ? AND NUMSUB = 90"),
                        {pkemp}).toInt(), 30000);
+    EXPECT_EQ(Consulta(QStringLiteral("SELECT HORA_SAIDA FROM PRALM_DIARIA WHERE PKEMP = ? AND NUMSUB = 90"), {pkemp}).toTime(),
+              QTime(8, 0));
     EXPECT_EQ(f.pnMsg->text(), QStringLiteral(".: %1 Registros encontrados.").arg(antes + 1));
 
     // Change: the screen edits the allowance shown, and a page change keeps the edit too.
@@ -257,18 +263,11 @@ TEST_F(CadDiarias, TheLookupFiltersByItsFieldsAndFillsTheAllowance)
         SCOPED_TRACE(std::string(c.nome) + c.inicio + "-" + c.fim);
         p.edEmpenho->setText(QString::fromUtf8(c.empenho));
         p.edNome->setText(QString::fromUtf8(c.nome));
-        p.edDataIni->setText(QString::fromUtf8(c.inicio));
-        p.edDataFim->setText(QString::fromUtf8(c.fim));
+        p.edDataIni->SetDateText(QString::fromUtf8(c.inicio));
+        p.edDataFim->SetDateText(QString::fromUtf8(c.fim));
         p.Pesquisar();
         EXPECT_EQ(p.cdsLocLiq.RecordCount(), c.quantos);
     }
-    // A date that is none is refused rather than taken for no filter.
-    p.edNome->clear();
-    p.edDataIni->setText(QStringLiteral("31/02/2026"));
-    p.edDataFim->setText(QStringLiteral("31/03/2026"));
-    p.Pesquisar();
-    EXPECT_EQ(Caixas(), QStringList{QStringLiteral("Data inválida, favor redigitá-la.")});
-    EXPECT_EQ(p.cdsLocLiq.RecordCount(), 0);  // the last search still shown
     p.close();
 
     // Chosen in the lookup, the liquidation fills the allowance: CPF in digits only.

@@ -5,6 +5,7 @@
 
 #include "ControlesDB.h"
 #include "EDBDate.h"
+#include "EDBNum.h"
 #include "LocalizaUnidadeOrcamentaria.h"
 #include "UCadObras.h"
 
