@@ -18,6 +18,11 @@
 #include "UFolha.h"
 #include "UGestores.h"
 #include "UImportaFolha.h"
+#include "SIMPoder.h"
+#include "SIMUOrcamentaria.h"
+#include "SIMUnidade.h"
+#include "UCCorrente.h"
+#include "UUnidadeReceita.h"
 #include "funcoes.h"
 #include "uAppException.h"
 
@@ -84,6 +89,11 @@ int main(int argc, char **argv)
         janela.DefineTela(janela.ArquivoOSOSECadastrodeObrasMunicipaisouServiosdeEngenharia1, [] { return new TFrmCadObras; });
         janela.DefineTela(janela.AcCadDiarias, [] { return new TFrmCadDiarias; });
         janela.DefineTela(janela.AcRelFolha, [] { return new TFrmFolha; });
+        janela.DefineTela(janela.AcRelUnidGestora, [] { return new TFSIMUnidade; });
+        janela.DefineTela(janela.AcRelUnidOrc, [] { return new TFSIMUOrcamentaria; });
+        janela.DefineTela(janela.AcRelOrgaos, [] { return new TFSIMPoder; });
+        janela.DefineTela(janela.AcRelConta, [] { return new TFRMCCorrente; });
+        janela.DefineTela(janela.AcRelUnidOrcRec, [] { return new TFrmUnidadeReceita; });
         janela.DefineTela(janela.ImportaoArquivosdaFolhadePagto1, [] { return new TfrmImportaFolha; });
         janela.DefineTela(janela.CompararArquivoExternodaFolhadePagamento1, [] { return new TfrmComparaFolha; });
 

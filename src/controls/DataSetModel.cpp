@@ -1,5 +1,7 @@
 #include "DataSetModel.h"
 
+#include <QFont>
+
 #include "DataSetValue.h"
 
 DataSetModel::DataSetModel(QObject *parent) : QAbstractTableModel(parent)
@@ -154,7 +156,8 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
         return QVariant();
     const DataSetFieldType tipo = ds_->Fields(campo).DataType();
     switch (role) {
-    case Qt::DisplayRole: {
+    case Qt::DisplayRole:
+    case Qt::EditRole: {
         const QVariant &valor = index.row() == linhaEmEdicao() ? ds_->Fields(campo).Value()
                                                                : ds_->ValueAt(index.row(), campo);
         return dataset::toText(valor, tipo);
@@ -175,6 +178,38 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int 
     switch (role) {
     case Qt::DisplayRole: return c.titulo;
     case Qt::TextAlignmentRole: return QVariant::fromValue(c.alinhamentoTitulo | Qt::AlignVCenter);
+    case Qt::FontRole: {
+        if (!c.tituloDestacado)
+            return QVariant();
+        QFont fonte;
+        fonte.setBold(true);
+        fonte.setUnderline(true);
+        return fonte;
+    }
     default: return QVariant();
     }
+}
+
+Qt::ItemFlags DataSetModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.isValid() && ds_ && ds_->Active() && !ds_->ReadOnly()
+        && editaveis_.contains(CampoDaColuna(index.column()), Qt::CaseInsensitive))
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool DataSetModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable) || index.row() >= linhas_)
+        return false;
+    const int campo = indices_[size_t(index.column())];
+    if (campo < 0)
+        return false;
+    if (ds_->RecNo() != index.row() + 1)
+        ds_->SetRecNo(index.row() + 1);
+    if (ds_->State() == DataSetState::Browse)
+        ds_->Edit();
+    ds_->Fields(campo).SetAsString(value.toString());
+    return true;
 }

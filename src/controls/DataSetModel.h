@@ -15,6 +15,7 @@ struct ColunaGrid {
     QString titulo;  // empty: the field name
     int largura = 0;  // pixels; 0: from the field's size and the title
     Qt::Alignment alinhamentoTitulo = Qt::AlignLeft;
+    bool tituloDestacado = false;  // the title in bold and underlined
 };
 
 class DataSetModel : public QAbstractTableModel {
@@ -36,6 +37,10 @@ public:
     QString CampoDaColuna(int coluna) const;  // empty outside the columns
     int ColunaDoCampo(const QString &campo) const;  // -1 when no column shows it
 
+    // Fields a view may edit (names, case-insensitive); none at first.
+    void SetCamposEditaveis(const QStringList &campos) { editaveis_ = campos; }
+    const QStringList &CamposEditaveis() const { return editaveis_; }
+
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     // DisplayRole: the field's text (the edit buffer on the record being edited);
@@ -43,6 +48,12 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     // Horizontal: the titles and their alignment; vertical: nothing (the indicator column).
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    // Editable: a column of an editable field on an open dataset that is not read-only.
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    // EditRole on an editable column: the dataset goes to the row's record (posting an edit
+    // of another one), enters edit mode when browsing and takes the text into the field, as
+    // the field's SetAsString converts it. What the dataset refuses raises.
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
 signals:
     // The columns were rebuilt (a new structure or declaration): widths are to be set anew.
@@ -62,6 +73,7 @@ private:
     ClientDataSet *ds_ = nullptr;
     int ouvinte_ = 0;
     std::vector<ColunaGrid> declaradas_;
+    QStringList editaveis_;
     std::vector<ColunaGrid> colunas_;
     std::vector<int> indices_;  // field index in the dataset's structure, per column (-1: none)
     int linhas_ = 0;

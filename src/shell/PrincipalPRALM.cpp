@@ -262,17 +262,22 @@ void TFrmPrincipalPRALM::CriaMenu()
 
     // Entries without a handler do nothing when chosen.
     auto inerte = [](QMenu *menu, const QString &texto) { return menu->addAction(texto); };
+    // Entries that open the same screen as a launcher button: enabled as that button is.
+    auto pelaAcao = [this](QMenu *menu, const QString &texto, QAction *acao) {
+        QAction *entrada = menu->addAction(texto);
+        entrada->setEnabled(acao->isEnabled());
+        connect(acao, &QAction::changed, entrada, [entrada, acao] { entrada->setEnabled(acao->isEnabled()); });
+        connect(entrada, &QAction::triggered, acao, &QAction::trigger);
+        return entrada;
+    };
 
     QMenu *cadastros = MainMenu1->addMenu(QStringLiteral("   Cadastros"));
-    inerte(cadastros, QStringLiteral("Orgãos (OR.BAS - 103)"));
+    pelaAcao(cadastros, QStringLiteral("Orgãos (OR.BAS - 103)"), AcCadDadosOrgaos);
     inerte(cadastros, QStringLiteral("Gestores/Ordenadores (GE.BAS  - 101)"));
-    inerte(cadastros, QStringLiteral("Responsáveis pela Geração e Envio (RC.CTR - 999)"));
+    pelaAcao(cadastros, QStringLiteral("Responsáveis pela Geração e Envio (RC.CTR - 999)"), AcCadResponsavel);
     cadastros->addAction(ArquivoOSOSECadastrodeObrasMunicipaisouServiosdeEngenharia1);
     // The allowances entry opens what the launcher's "Diárias" opens, when it has a screen.
-    QAction *diarias = inerte(cadastros, QStringLiteral("Diárias (DA.OUT - 805)"));
-    diarias->setEnabled(AcCadDiarias->isEnabled());
-    connect(AcCadDiarias, &QAction::changed, diarias, [this, diarias] { diarias->setEnabled(AcCadDiarias->isEnabled()); });
-    connect(diarias, &QAction::triggered, AcCadDiarias, &QAction::trigger);
+    pelaAcao(cadastros, QStringLiteral("Diárias (DA.OUT - 805)"), AcCadDiarias);
     cadastros->addSeparator();
     inerte(cadastros, QStringLiteral("RPPS Manual"));
 
@@ -284,13 +289,13 @@ void TFrmPrincipalPRALM::CriaMenu()
     vinculos->setVisible(false);
     relacionamento->addSeparator();
     inerte(relacionamento, QStringLiteral("Fontes de Recurso"));
-    inerte(relacionamento, QStringLiteral("Contas Bancárias com Unidades Orçamentárias"));
-    inerte(relacionamento, QStringLiteral("Definir Unidade Orçamentária padrão para as  Receitas"));
+    pelaAcao(relacionamento, QStringLiteral("Contas Bancárias com Unidades Orçamentárias"), AcRelConta);
+    pelaAcao(relacionamento, QStringLiteral("Definir Unidade Orçamentária padrão para as  Receitas"), AcRelUnidOrcRec);
     inerte(relacionamento, QStringLiteral("Configuração dos Tipos de Folha de Pagamento / Diárias"));
     relacionamento->addSeparator();
-    inerte(relacionamento, QStringLiteral("Códigos para Unidades Orçamentárias (UO.BAS - 104)"));
-    inerte(relacionamento, QStringLiteral("Códigos para Orgãos (OR.BAS - 103)"));
-    inerte(relacionamento, QStringLiteral("Códigos para Unidades Gestoras (UG.BAS - 108) "));
+    pelaAcao(relacionamento, QStringLiteral("Códigos para Unidades Orçamentárias (UO.BAS - 104)"), AcRelUnidOrc);
+    pelaAcao(relacionamento, QStringLiteral("Códigos para Orgãos (OR.BAS - 103)"), AcRelOrgaos);
+    pelaAcao(relacionamento, QStringLiteral("Códigos para Unidades Gestoras (UG.BAS - 108) "), AcRelUnidGestora);
 
     QMenu *utilitarios = MainMenu1->addMenu(QStringLiteral("   Utilitários"));
     utilitarios->addAction(ImportaoArquivosdaFolhadePagto1);

@@ -25,6 +25,24 @@
 #include <memory>
 #include <ostream>
 
+// For the tests that start the main window: the demo municipality's database in a temporary
+// folder and a "Kelvro.ini" beside a temporary executable folder pointing at it; message boxes
+// are recorded.
+struct AmbienteDemo {
+    AmbienteDemo() : base(2026)
+    {
+        demo::GeraBaseDemo(base.conexao(), 2026, 1);
+        base.conexao().close();
+        EscreveKelvroLocal(exe.path(), QStringLiteral("2026"), base.pasta());
+        DefineDiretorioExe(exe.path());
+    }
+    ~AmbienteDemo() { DefineDiretorioExe(QString()); }
+
+    TestDatabase base;
+    QTemporaryDir exe;
+    MessengerRoteiro caixas;
+};
+
 class BaseRegistros : public ::testing::Test {
 protected:
     void SetUp() override

@@ -1,9 +1,6 @@
 // The managers register as the accountant reaches it: from the main window's action, over the
 // backdrop, on the demo municipality's database.
-#include "BaseDados.h"
-#include "DadosDemo.h"
-#include "IniFile.h"
-#include "Messenger.h"
+#include "ApoioRegistros.h"
 #include "PrincipalPRALM.h"
 #include "TestDatabase.h"
 #include "UGestores.h"
@@ -22,13 +19,7 @@ namespace {
 
 TEST(GestoresPrincipal, OpensFromTheMainWindowWithTheDemoManagers)
 {
-    TestDatabase base(2026);
-    demo::GeraBaseDemo(base.conexao(), 2026, 1);
-    base.conexao().close();
-    QTemporaryDir exe;
-    EscreveKelvroLocal(exe.path(), QStringLiteral("2026"), base.pasta());
-    DefineDiretorioExe(exe.path());
-    MessengerRoteiro caixas;
+    AmbienteDemo ambiente;
 
     int gestores = -1;
     {
@@ -62,11 +53,10 @@ TEST(GestoresPrincipal, OpensFromTheMainWindowWithTheDemoManagers)
         janela.AcCadGestores->trigger();
         dm->Conexao.close();
     }
-    DefineDiretorioExe(QString());
     // The demo municipality has fourteen managers of its units and the legal adviser of its
     // procurement.
     EXPECT_EQ(gestores, 15);
-    EXPECT_TRUE(caixas.mostradas().empty());
+    EXPECT_TRUE(ambiente.caixas.mostradas().empty());
 }
 
 }  // namespace

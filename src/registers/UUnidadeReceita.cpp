@@ -1,0 +1,84 @@
+#include "UUnidadeReceita.h"
+
+#include "ControlesDB.h"
+#include "LocalizaUnidadeOrcamentaria.h"
+#include "funcoes.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <memory>
+
+TFrmUnidadeReceita::TFrmUnidadeReceita(QWidget *parent)
+    : TfrmCadastro(QStringLiteral("FrmUnidadeReceita"), QStringLiteral("Unidade Orçamentária para Receitas"), QString(),
+                   false, parent)
+{
+    _DM_UnidadeReceita = new TDM_UnidadeReceita(this);
+    TDataSource *fonte = &_DM_UnidadeReceita->dsEmpresa;
+    // Only the change of the one client row: no insert, no delete; no close box, and the
+    // help button opens nothing.
+    BitInserir->hide();
+    BitExcluir->hide();
+    disconnect(spHelp, nullptr, this, nullptr);
+    setWindowFlags((windowFlags() | Qt::CustomizeWindowHint) & ~Qt::WindowCloseButtonHint);
+
+    QWidget *area = AreaCadastro();
+    auto *titulo = new QLabel(QStringLiteral("Configuração para Receitas"), area);
+    QFont negrito = titulo->font();
+    negrito.setBold(true);
+    titulo->setFont(negrito);
+    LayoutCadastro()->addWidget(titulo);
+    LayoutCadastro()->addWidget(
+        new QLabel(QStringLiteral("Selecione a Unidade Orçamentária que Receberá os Lançamentos de Receita"), area));
+
+    DbEdCodigo = new TDBEdit(area);
+    DbEdCodigo->setObjectName(QStringLiteral("DbEdCodigo"));
+    DbEdCodigo->SetDataSource(fonte);
+    DbEdCodigo->SetDataField(QStringLiteral("VORNE_REC"));
+    BtnUnidade = new QPushButton(QStringLiteral("..."), area);
+    BtnUnidade->setObjectName(QStringLiteral("BtnUnidade"));
+    BtnUnidade->setProperty("tag", 55);
+    BtnUnidade->setAutoDefault(false);
+    DbEdNome = new TDBEdit(area);
+    DbEdNome->setObjectName(QStringLiteral("DbEdNome"));
+    DbEdNome->SetDataSource(fonte);
+    DbEdNome->SetDataField(QStringLiteral("NOME"));
+    DbEdNome->setProperty("tag", 66);
+    DbEdNome->setFocusPolicy(Qt::NoFocus);
+    auto *linha = new QHBoxLayout;
+    linha->addWidget(new QLabel(QStringLiteral("Unidade Orçamentária PRALM:"), area));
+    linha->addWidget(DbEdCodigo);
+    linha->addWidget(BtnUnidade);
+    linha->addWidget(DbEdNome, 1);
+    LayoutCadastro()->addLayout(linha);
+    LayoutCadastro()->addStretch();
+
+    TDM_UnidadeReceita *m = _DM_UnidadeReceita;
+    Acoes.alterar = [m] { return m->_Alterar(); };
+    Acoes.aposAlterar = [this] { DbEdCodigo->setFocus(Qt::OtherFocusReason); };
+    Acoes.gravar = [m] { m->_Confirmar(); };
+    Acoes.cancelar = [m] { m->_Cancelar(); };
+    connect(BtnUnidade, &QPushButton::clicked, this, &TFrmUnidadeReceita::BtnUnidadeClick);
+}
+
+TFrmUnidadeReceita::~TFrmUnidadeReceita()
+{
+    delete _DM_UnidadeReceita;
+    _DM_UnidadeReceita = nullptr;
+}
+
+void TFrmUnidadeReceita::BtnUnidadeClick()
+{
+    auto pesquisa = std::make_unique<TFrmPesquisaUnidadeOrcamentaria>(this);
+    // A lookup left without a choice keeps the unit already stored: emptying it would make
+    // the revenue files lose their budget unit for a click on "Voltar".
+    if (pesquisa->exec() == mrOk) {
+        ClientDataSet &escolhida = pesquisa->cdsLocUnidade;
+        _DM_UnidadeReceita->_DefineUnidade(escolhida.FieldByName(QStringLiteral("PODERTCE")).AsString(),
+                                           escolhida.FieldByName(QStringLiteral("CODTCE")).AsString(),
+                                           escolhida.FieldByName(QStringLiteral("NOME")).Value());
+    }
+    DbEdCodigo->setFocus(Qt::OtherFocusReason);
+}
