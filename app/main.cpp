@@ -23,6 +23,8 @@
 #include "SIMUnidade.h"
 #include "UCCorrente.h"
 #include "UUnidadeReceita.h"
+#include "UOrgaoSIM.h"
+#include "UResponsaveis.h"
 #include "funcoes.h"
 #include "uAppException.h"
 
@@ -89,6 +91,8 @@ int main(int argc, char **argv)
         janela.DefineTela(janela.ArquivoOSOSECadastrodeObrasMunicipaisouServiosdeEngenharia1, [] { return new TFrmCadObras; });
         janela.DefineTela(janela.AcCadDiarias, [] { return new TFrmCadDiarias; });
         janela.DefineTela(janela.AcRelFolha, [] { return new TFrmFolha; });
+        janela.DefineTela(janela.AcCadDadosOrgaos, [] { return new TfrmOrgaoSIM; });
+        janela.DefineTela(janela.AcCadResponsavel, [] { return new TfrmResponsaveis; });
         janela.DefineTela(janela.AcRelUnidGestora, [] { return new TFSIMUnidade; });
         janela.DefineTela(janela.AcRelUnidOrc, [] { return new TFSIMUOrcamentaria; });
         janela.DefineTela(janela.AcRelOrgaos, [] { return new TFSIMPoder; });

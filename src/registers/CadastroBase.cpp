@@ -232,6 +232,21 @@ bool TDM_Cadastro::GravacaoContada(const QString &textoErro, int maxErros)
     return true;
 }
 
+void TDM_Cadastro::AcaoTelaFocoCliqueLegenda(const QString &tipo, const QString &acao, QObject *controle,
+                                             const QVariant &valor)
+{
+    if (tipo == QLatin1String("EDIT")) {
+        if (acao == QLatin1String("FOCO"))
+            DaFoco(controle);
+    } else if (tipo == QLatin1String("BOTAO")) {
+        if (acao == QLatin1String("CLICK"))
+            Clica(controle);
+    } else if (tipo == QLatin1String("PANEL")) {
+        if (acao == QLatin1String("ATRIBUIR"))
+            AtribuiLegenda(controle, valor);
+    }
+}
+
 void TDM_Cadastro::DaFoco(QObject *controle)
 {
     auto *w = qobject_cast<QWidget *>(controle);

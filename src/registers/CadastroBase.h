@@ -108,6 +108,11 @@ protected:
     ClientDataSet *Edicao() const { return edicao_; }
     ClientDataSet *Lista() const { return lista_; }
 
+    // The copy of AcaoTela of the registers whose modules drive only a focus, a click and the
+    // count panel: "EDIT" "FOCO", "BOTAO" "CLICK", "PANEL" "ATRIBUIR"; anything else: nothing.
+    static void AcaoTelaFocoCliqueLegenda(const QString &tipo, const QString &acao, QObject *controle,
+                                          const QVariant &valor);
+
     // --- the commands the AcaoTela copies are made of (a control of another class: nothing)
     static void DaFoco(QObject *controle);                          // "FOCO"
     static void Clica(QObject *controle);                           // "BOTAO", "CLICK"

@@ -33,18 +33,12 @@ TFrmUnidadeReceita::TFrmUnidadeReceita(QWidget *parent)
     LayoutCadastro()->addWidget(
         new QLabel(QStringLiteral("Selecione a Unidade Orçamentária que Receberá os Lançamentos de Receita"), area));
 
-    DbEdCodigo = new TDBEdit(area);
-    DbEdCodigo->setObjectName(QStringLiteral("DbEdCodigo"));
-    DbEdCodigo->SetDataSource(fonte);
-    DbEdCodigo->SetDataField(QStringLiteral("VORNE_REC"));
+    DbEdCodigo = CampoDB<TDBEdit>(area, QStringLiteral("DbEdCodigo"), fonte, QStringLiteral("VORNE_REC"));
     BtnUnidade = new QPushButton(QStringLiteral("..."), area);
     BtnUnidade->setObjectName(QStringLiteral("BtnUnidade"));
     BtnUnidade->setProperty("tag", 55);
     BtnUnidade->setAutoDefault(false);
-    DbEdNome = new TDBEdit(area);
-    DbEdNome->setObjectName(QStringLiteral("DbEdNome"));
-    DbEdNome->SetDataSource(fonte);
-    DbEdNome->SetDataField(QStringLiteral("NOME"));
+    DbEdNome = CampoDB<TDBEdit>(area, QStringLiteral("DbEdNome"), fonte, QStringLiteral("NOME"));
     DbEdNome->setProperty("tag", 66);
     DbEdNome->setFocusPolicy(Qt::NoFocus);
     auto *linha = new QHBoxLayout;

@@ -163,16 +163,7 @@ void TDM_Gestores::AcaoTela(const QString &tipo, const QString &acao, QObject *c
                             QVariant *resultado)
 {
     Q_UNUSED(resultado);
-    if (tipo == QLatin1String("EDIT")) {
-        if (acao == QLatin1String("FOCO"))
-            DaFoco(controle);
-    } else if (tipo == QLatin1String("BOTAO")) {
-        if (acao == QLatin1String("CLICK"))
-            Clica(controle);
-    } else if (tipo == QLatin1String("PANEL")) {
-        if (acao == QLatin1String("ATRIBUIR"))
-            AtribuiLegenda(controle, valor);
-    }
+    AcaoTelaFocoCliqueLegenda(tipo, acao, controle, valor);
 }
 
 int TDM_Gestores::ProximoCodigo()

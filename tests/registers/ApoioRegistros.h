@@ -4,6 +4,7 @@
 #pragma once
 
 #include "BaseDados.h"
+#include "ControlesDB.h"
 #include "QtImpressao.h"
 #include "DadosDemo.h"
 #include "FbDatabase.h"
@@ -116,6 +117,19 @@ protected:
         for (const PedidoMensagem &p : caixas.mostradas())
             textos << p.texto;
         return textos;
+    }
+
+    // The combo's item that stores `valor`, chosen as a click chooses it.
+    static void Escolhe(TRzDBComboBox *combo, const QString &valor)
+    {
+        for (int i = 0; i < combo->count(); ++i) {
+            if (combo->ValueAt(i) == valor) {
+                combo->setCurrentIndex(i);
+                emit combo->activated(i);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no item " << valor.toStdString();
     }
 
     static void Tecla(QWidget *alvo, QEvent::Type tipo, int key)

@@ -62,12 +62,6 @@ protected:
             conexao.executeImmediate(QString::fromLatin1(sql));
     }
 
-    void Mostra(QWidget &form)
-    {
-        form.show();
-        form.activateWindow();
-        QApplication::setActiveWindow(&form);
-    }
 
     // Types a cell as the user does: the cell's editor opens, takes the text and is closed by
     // the save or by moving on.
@@ -140,7 +134,7 @@ TEST_F(CodigosTce, EachGridSavesItsCodesAndARefusedRowRollsBackWithTheScreensTex
         std::unique_ptr<TFCodigosTce> f(c.cria());
         TDM_CodigosTce &m = *c.modulo(*f);
         ClientDataSet &cds = m.cdsCodigos;
-        Mostra(*f);
+        MostraAtiva(*f);
         const QString campo = QString::fromLatin1(c.campo);
         const QString antes = Consulta(QString::fromUtf8(c.sqlValor)).toString();
         ASSERT_EQ(cds.RecordCount(), Conta(QString::fromUtf8(c.sqlLinhas)));
@@ -186,7 +180,7 @@ TEST_F(CodigosTce, AnErasedUnitCodeIsStoredAsNullAndShownRed)
 {
     TFSIMUnidade f;
     ClientDataSet &cds = f.Modulo()->cdsUNIDADE;
-    Mostra(f);
+    MostraAtiva(f);
     const QString chave = QStringLiteral("SELECT %1 FROM TABUNIDADE WHERE PODER = ? AND ORGAO = ? AND UNIDADE = ?");
     const QVariantList linha = {cds.FieldByName(QStringLiteral("PODER")).AsString(), cds.FieldByName(QStringLiteral("ORGAO")).AsString(),
                                 cds.FieldByName(QStringLiteral("UNIDADE")).AsString()};
@@ -225,7 +219,7 @@ TEST_F(CodigosTce, F2OnABankAccountFillsItsOrganAndUnitFromTheLookup)
     TFRMCCorrente f;
     TDM_CCorrente &m = *f.Modulo();
     ClientDataSet &cds = m.cdsCONTA;
-    Mostra(f);
+    MostraAtiva(f);
     const QString conta = cds.FieldByName(QStringLiteral("CONTA")).AsString();
     for (const char *campo : {"ORGAO_TCE", "UNIDADE_TCE", "COD_RELACIONAMENTO_TCE"})
         EXPECT_EQ(Fundo(f, 0, QString::fromLatin1(campo)), verde) << campo;
@@ -321,7 +315,7 @@ TEST_F(CodigosTce, TheRevenueUnitStoresTheCourtCodesOfTheUnitChosen)
     {
         TFrmUnidadeReceita f;
         TDM_UnidadeReceita &m = *f.Modulo();
-        Mostra(f);
+        MostraAtiva(f);
         EXPECT_FALSE(f.BtnUnidade->isEnabled());  // browse mode
         f.BitAlterarClick();
         EXPECT_TRUE(f.BtnUnidade->isEnabled());

@@ -34,23 +34,6 @@ protected:
         ASSERT_FALSE(unidade.isEmpty());
     }
 
-    void Mostra(QWidget &form)
-    {
-        form.show();
-        form.activateWindow();
-        QApplication::setActiveWindow(&form);
-    }
-    static void Escolhe(TRzDBComboBox *combo, const QString &valor)
-    {
-        for (int i = 0; i < combo->count(); ++i) {
-            if (combo->ValueAt(i) == valor) {
-                combo->setCurrentIndex(i);
-                emit combo->activated(i);
-                return;
-            }
-        }
-        ADD_FAILURE() << "no item " << valor.toStdString();
-    }
     QString CampoNaBase(int codigo, const QString &campo)
     {
         const QVariant v = Consulta(QStringLiteral("SELECT %1 FROM PRALM_GEST WHERE CODIGO = ?").arg(campo), {codigo});
@@ -66,7 +49,7 @@ TEST_F(Gestores, AManagerTypedInIsSavedWithACodeOfItsOwn)
 {
     TfrmGestores f;
     TDM_Gestores &m = *f.Modulo();
-    Mostra(f);
+    MostraAtiva(f);
     const long long antes = Total();
     EXPECT_EQ(f.pnMsg->text(), QStringLiteral(".: %1 Registros encontrados.").arg(antes));
     EXPECT_FALSE(f.EdUnidGestora->isEnabled());  // browse mode
@@ -121,7 +104,7 @@ TEST_F(Gestores, AManagerTypedInIsSavedWithACodeOfItsOwn)
 TEST_F(Gestores, ACodeAlreadyTakenIsRefusedAndNothingIsStored)
 {
     TfrmGestores f;
-    Mostra(f);
+    MostraAtiva(f);
     f.BitInserirClick();
     f.DbEdCodigo->setFocus();
     f.DbEdCodigo->selectAll();
@@ -193,7 +176,7 @@ TEST_F(Gestores, TheUnitCodeIsCheckedAndTheLookupFillsIt)
 {
     TfrmGestores f;
     TDM_Gestores &m = *f.Modulo();
-    Mostra(f);
+    MostraAtiva(f);
     f.BitInserirClick();
 
     EXPECT_TRUE(m._ValidaUnidGestora(unidade));
@@ -241,7 +224,7 @@ TEST_F(Gestores, AManagerChosenInTheListIsDeletedAtOnceWithoutAQuestion)
 {
     TfrmGestores f;
     TDM_Gestores &m = *f.Modulo();
-    Mostra(f);
+    MostraAtiva(f);
     const long long antes = Total();
     f.PagMan->setCurrentIndex(1);
     ASSERT_TRUE(m.cdsLista.Locate(QStringLiteral("CODIGO"), 1));
@@ -267,7 +250,7 @@ TEST_F(Gestores, EnterMovesFromFieldToFieldAndNeverSaves)
 {
     TfrmGestores f;
     TDM_Gestores &m = *f.Modulo();
-    Mostra(f);
+    MostraAtiva(f);
     f.BitInserirClick();
     f.BitOk->setDefault(true);
     const long long antes = Total();

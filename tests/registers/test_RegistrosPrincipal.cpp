@@ -1,5 +1,6 @@
-// The court-code screens as the accountant reaches them: from the launcher's actions and from
-// the "Relacionamento" menu, over the backdrop, showing the demo municipality's rows.
+// The court-code screens and the responsible-person and organs registers as the accountant
+// reaches them: from the launcher's actions and from the menu, over the backdrop, showing the
+// demo municipality's rows.
 #include "ApoioRegistros.h"
 #include "PrincipalPRALM.h"
 #include "SIMPoder.h"
@@ -7,6 +8,8 @@
 #include "SIMUnidade.h"
 #include "TestDatabase.h"
 #include "UCCorrente.h"
+#include "UOrgaoSIM.h"
+#include "UResponsaveis.h"
 #include "UUnidadeReceita.h"
 
 #include <gtest/gtest.h>
@@ -64,7 +67,7 @@ QAction *EntradaDoMenu(QMenuBar *barra, const QString &texto)
     return nullptr;
 }
 
-TEST(CodigosTcePrincipal, LauncherAndMenuOpenEachScreenWithTheDemoRows)
+TEST(RegistrosPrincipal, LauncherAndMenuOpenEachScreenWithTheDemoRows)
 {
     AmbienteDemo ambiente;
     {
@@ -80,6 +83,11 @@ TEST(CodigosTcePrincipal, LauncherAndMenuOpenEachScreenWithTheDemoRows)
             std::function<int(QDialog *)> linhas;
         };
         const Tela telas[] = {
+            {janela.AcCadDadosOrgaos, "Orgãos (OR.BAS - 103)", "frmOrgaoSIM", [] { return new TfrmOrgaoSIM; },
+             [](QDialog *d) { return static_cast<TfrmOrgaoSIM *>(d)->Modulo()->cdsEmpresa.RecordCount(); }},
+            {janela.AcCadResponsavel, "Responsáveis pela Geração e Envio (RC.CTR - 999)", "frmResponsaveis",
+             [] { return new TfrmResponsaveis; },
+             [](QDialog *d) { return static_cast<TfrmResponsaveis *>(d)->Modulo()->cdsResp.RecordCount(); }},
             {janela.AcRelUnidGestora, "Códigos para Unidades Gestoras (UG.BAS - 108) ", "FSIMUnidade",
              [] { return new TFSIMUnidade; },
              [](QDialog *d) { return static_cast<TFSIMUnidade *>(d)->Modulo()->cdsUNIDADE.RecordCount(); }},

@@ -1,0 +1,126 @@
+#include "UResponsaveis.h"
+
+#include "ControlesDB.h"
+#include "KelvroDBGrid.h"
+#include "UGestores.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include <vector>
+
+namespace {
+
+TDBEdit *Campo(QWidget *pai, const QString &nome, TDataSource *fonte, const QString &campo, int tamanho = 0)
+{
+    auto *e = CampoDB<TDBEdit>(pai, nome, fonte, campo);
+    if (tamanho > 0)
+        e->SetMaxLength(tamanho);
+    return e;
+}
+
+QGroupBox *Grupo(QWidget *pai, const QString &titulo, QFormLayout *&form)
+{
+    auto *g = new QGroupBox(titulo, pai);
+    form = new QFormLayout(g);
+    return g;
+}
+
+}  // namespace
+
+TfrmResponsaveis::TfrmResponsaveis(QWidget *parent)
+    : TfrmCadastro(QStringLiteral("frmResponsaveis"),
+                   QStringLiteral("Cadastro de Responsáveis pela Geração e Envio - Arquivo \"RC.CTR - 999\""),
+                   QStringLiteral("::/IDH_Topic2000.htm"), true, parent)
+{
+    _DM_Responsaveis = new TDM_Responsaveis(this);
+    TDataSource *fonte = &_DM_Responsaveis->dsResp;
+    // One row, made by the module: it is only changed.
+    BitInserir->hide();
+    BitExcluir->hide();
+    BitSair->setText(QStringLiteral("Sai&r"));
+
+    QWidget *pagina = AreaCadastro();
+    auto *titulo = new QLabel(QStringLiteral("  Cadastro de Responsáveis pela Geração do Arquivo para o S I M"), pagina);
+    QFont negrito = titulo->font();
+    negrito.setBold(true);
+    titulo->setFont(negrito);
+    LayoutCadastro()->addWidget(titulo);
+
+    QFormLayout *form = nullptr;
+    GrpGestor = Grupo(pagina, QStringLiteral(" Dados do Gestor Responsável pela Geração dos Arquivos "), form);
+    DbEdit9 = Campo(GrpGestor, QStringLiteral("DbEdit9"), fonte, QStringLiteral("GESTOR_CPF"), 11);
+    form->addRow(QStringLiteral("CPF do Gestor:"), DbEdit9);
+    DbEdGestorNome = Campo(GrpGestor, QStringLiteral("DbEdGestorNome"), fonte, QStringLiteral("GESTOR_NOME"));
+    form->addRow(QStringLiteral("Nome do Gestor:"), DbEdGestorNome);
+    CboGestorCargo = CampoDB<TRzDBComboBox>(GrpGestor, QStringLiteral("CboGestorCargo"), fonte, QStringLiteral("GESTOR_CARGO"));
+    for (const ItemCodigo &i : ItensCargo())
+        CboGestorCargo->AddItemValue(QString::fromUtf8(i.texto), QString::fromUtf8(i.valor));
+    form->addRow(QStringLiteral("Tipo de Cargo:"), CboGestorCargo);
+    LayoutCadastro()->addWidget(GrpGestor);
+
+    GrpContador = Grupo(pagina, QStringLiteral(" Dados dos Responsáveis pelos Registros Contábeis Remetidos "), form);
+    DbEdContCpf = Campo(GrpContador, QStringLiteral("DbEdContCpf"), fonte, QStringLiteral("CONT_CPF"), 11);
+    form->addRow(QStringLiteral("CPF do Responsável:"), DbEdContCpf);
+    DbEdContCrc = Campo(GrpContador, QStringLiteral("DbEdContCrc"), fonte, QStringLiteral("CONT_CRC"), 11);
+    form->addRow(QStringLiteral("CRC do Responsável:"), DbEdContCrc);
+    DbEdContNome = Campo(GrpContador, QStringLiteral("DbEdContNome"), fonte, QStringLiteral("CONT_NOME"));
+    form->addRow(QStringLiteral("Nome do Responsável:"), DbEdContNome);
+    DbEdEmpCnpj = Campo(GrpContador, QStringLiteral("DbEdEmpCnpj"), fonte, QStringLiteral("EMP_CNPJ"), 14);
+    form->addRow(QStringLiteral("CNPJ da Empresa:"), DbEdEmpCnpj);
+    DbEdEmpNome = Campo(GrpContador, QStringLiteral("DbEdEmpNome"), fonte, QStringLiteral("EMP_NOME"));
+    form->addRow(QStringLiteral("Nome da Empresa:"), DbEdEmpNome);
+    LayoutCadastro()->addWidget(GrpContador);
+
+    GrpInformatica = Grupo(pagina, QStringLiteral(" Dados do Assessor de Informática Responsável pela Geração dos Arquivos "), form);
+    DbEdInfCpf = Campo(GrpInformatica, QStringLiteral("DbEdInfCpf"), fonte, QStringLiteral("INF_CPF"), 11);
+    form->addRow(QStringLiteral("CPF do Assessor:"), DbEdInfCpf);
+    DbEdInfNome = Campo(GrpInformatica, QStringLiteral("DbEdInfNome"), fonte, QStringLiteral("INF_NOME"));
+    form->addRow(QStringLiteral("Nome do Assessor:"), DbEdInfNome);
+    DbEdInfCnpj = Campo(GrpInformatica, QStringLiteral("DbEdInfCnpj"), fonte, QStringLiteral("INF_CNPJ"), 14);
+    form->addRow(QStringLiteral("CNPJ da Empresa:"), DbEdInfCnpj);
+    DbEdInfEmpresa = Campo(GrpInformatica, QStringLiteral("DbEdInfEmpresa"), fonte, QStringLiteral("INF_EMPRESA"));
+    form->addRow(QStringLiteral("Nome da Empresa:"), DbEdInfEmpresa);
+    LayoutCadastro()->addWidget(GrpInformatica);
+    LayoutCadastro()->addStretch();
+
+    // Tab order through the three groups, then the OK button; Enter, Down and Up move along it.
+    QWidget *ordem[] = {DbEdit9,     DbEdGestorNome, CboGestorCargo, DbEdContCpf, DbEdContCrc,    DbEdContNome, DbEdEmpCnpj,
+                        DbEdEmpNome, DbEdInfCpf,     DbEdInfNome,    DbEdInfCnpj, DbEdInfEmpresa, BitOk};
+    for (size_t i = 0; i + 1 < std::size(ordem); ++i)
+        setTabOrder(ordem[i], ordem[i + 1]);
+    for (size_t i = 0; i + 1 < std::size(ordem); ++i)
+        LigaTeclasCampo(ordem[i]);
+
+    SIPDBGrid1->SetDataSet(&_DM_Responsaveis->cdsLista);
+    SIPDBGrid1->SetColunas({{QStringLiteral("CODIGO"), QStringLiteral("Código")},
+                            {QStringLiteral("GESTOR_NOME"), QStringLiteral("Nome do Gestor")},
+                            {QStringLiteral("GESTOR_CARGO"), QStringLiteral("Cargo")}});
+
+    _DM_Responsaveis->Tela.BitOk = BitOk;
+    _DM_Responsaveis->Tela.pnMsg = pnMsg;
+    _DM_Responsaveis->Tela.DbEdit9 = DbEdit9;
+    // The list opened with the module, before the panel was known to it.
+    pnMsg->setText(TextoContagemRegistros(_DM_Responsaveis->cdsLista.RecordCount()));
+
+    TDM_Responsaveis *m = _DM_Responsaveis;
+    Acoes.alterar = [m] { return m->_Alterar(); };
+    Acoes.aposAlterar = [this] {
+        PagMan->setCurrentIndex(0);
+        DbEdit9->setFocus(Qt::OtherFocusReason);
+    };
+    Acoes.gravar = [m] { m->_Confirmar(); };
+    Acoes.cancelar = [m] { m->_Cancelar(); };
+    Acoes.pesquisar = [m](const QString &filtro, int opcao) { m->_Pesquisa(filtro, opcao); };
+    Acoes.listaVazia = [m] { return !m->cdsLista.Active() || m->cdsLista.IsEmpty(); };
+    Acoes.abreDaLista = [m] { m->_ReabreLista(); };
+}
+
+TfrmResponsaveis::~TfrmResponsaveis()
+{
+    delete _DM_Responsaveis;
+    _DM_Responsaveis = nullptr;
+}
