@@ -151,6 +151,12 @@ TEST_F(Registros, EachKindOfEntityStoresItsCourtCode)
     // Every item gives its code, and every code shows its item.
     f.BitAlterarClick();
     EXPECT_EQ(f.focusWidget(), f.DbEdBairro);
+    // Enter moves on along the record page and never saves.
+    for (QWidget *proximo : {static_cast<QWidget *>(f.DbEdCep), static_cast<QWidget *>(f.DbEdFone)}) {
+        TeclaNoFoco(&f, Qt::Key_Return);
+        EXPECT_EQ(f.focusWidget(), proximo) << proximo->objectName().toStdString();
+    }
+    EXPECT_EQ(cds.State(), DataSetState::Edit);
     for (int i = 0; i < f.CboTipoTce->count(); ++i) {
         const ItemTipoTce &item = ItensTipoTce()[size_t(i)];
         EXPECT_EQ(f.CboTipoTce->itemText(i), QString::fromUtf8(item.texto));
