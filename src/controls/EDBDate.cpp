@@ -159,6 +159,10 @@ void TEvDBDateEdit::keyPressEvent(QKeyEvent *event)
     }
     // Whether the text may change at all is the link's answer: the dataset enters edit mode
     // or the edit stays read-only.
+    if (VinculoEdit::ForaDaMascara(event, c, separador)) {
+        event->accept();
+        return;
+    }
     if (VinculoEdit::MudaTexto(event, c, separador))
         link_.Edit();
     DigitaComo(event, c);

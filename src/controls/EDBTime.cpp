@@ -125,6 +125,10 @@ void TEvDBTimeEdit::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    if (VinculoEdit::ForaDaMascara(event, c, separador)) {
+        event->accept();
+        return;
+    }
     if (VinculoEdit::MudaTexto(event, c, separador))
         link_.Edit();
     DigitaComo(event, c);

@@ -212,9 +212,7 @@ void TEvDateEdit::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    // A character the mask cannot take leaves the text alone (QLineEdit would first delete
-    // the selection).
-    if (c.isPrint() && !c.isDigit() && c != separador) {
+    if (VinculoEdit::ForaDaMascara(event, c, separador)) {
         event->accept();
         return;
     }

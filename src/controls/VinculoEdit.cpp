@@ -31,6 +31,11 @@ bool VinculoEdit::MudaTexto(const QKeyEvent *event, QChar c, QChar separador)
         || event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut);
 }
 
+bool VinculoEdit::ForaDaMascara(const QKeyEvent *event, QChar c, QChar separador)
+{
+    return c.isPrint() && !c.isDigit() && c != separador && !(event->modifiers() & Qt::ControlModifier);
+}
+
 // ---------------------------------------------------------------------------------------
 // TEvEditVinculado
 

@@ -30,6 +30,10 @@ void AlinhaComOCampo(QLineEdit *edit, const DataSetField *campo);
 // Delete, Shift+Insert, paste and cut.
 bool MudaTexto(const QKeyEvent *event, QChar c, QChar separador);
 
+// A printable character that a digits-and-separator mask cannot take. QLineEdit would first
+// delete the selection with it, so a stray letter over a selected date or time would wipe it.
+bool ForaDaMascara(const QKeyEvent *event, QChar c, QChar separador);
+
 }  // namespace VinculoEdit
 
 class TEvEditVinculado : public TEvEditComBotao {

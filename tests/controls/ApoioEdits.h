@@ -9,8 +9,10 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QString>
+#include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <QWindow>
 
 #include <memory>
 #include <ostream>
@@ -39,6 +41,18 @@ inline void mouse(QWidget *alvo, QEvent::Type tipo, const QPoint &pos, Qt::Mouse
 {
     QMouseEvent evento(tipo, QPointF(pos), QPointF(alvo->mapToGlobal(pos)), botao, botoes, mods);
     QCoreApplication::sendEvent(alvo, &evento);
+}
+
+// A click through the window system, where a modal window drops the events of the windows
+// it blocks (events sent straight to a widget would pass). False when the widget has no window.
+inline bool clica(QWidget *alvo, const QPoint &pos)
+{
+    QWindow *janela = alvo->window()->windowHandle();
+    if (!janela)
+        return false;
+    QTest::mouseClick(janela, Qt::LeftButton, Qt::NoModifier, janela->mapFromGlobal(alvo->mapToGlobal(pos)));
+    QApplication::processEvents();
+    return true;
 }
 
 // A window that records the keys its controls hand to it.

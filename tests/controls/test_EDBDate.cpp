@@ -254,6 +254,17 @@ TEST_F(EditData, MascaraIntocadaNaoMexeNoCampo)
     EXPECT_EQ(cds.ChangeCount(), 0);  // nothing was written
 }
 
+TEST_F(EditData, LetraSobreOTextoSelecionadoNaoApagaAData)
+{
+    cds.Edit();
+    entra();
+    ed->selectAll();
+    digita(ed, QStringLiteral("x"));
+    EXPECT_EQ(ed->text(), QStringLiteral("15/01/2020"));
+    sai();
+    EXPECT_EQ(campo().toDate(), QDate(2020, 1, 15));
+}
+
 TEST_F(EditData, SoEditaQuandoODataSetPermite)
 {
     fonte->SetAutoEdit(false);
@@ -431,15 +442,7 @@ TEST_F(EditData, CalendarioSeFechaAoPerderAAtivacaoSoComAutoHide)
     }
 }
 
-// A click through the window system, where a modal window drops the events of the windows
-// it blocks (events sent straight to a widget would pass).
-void clica(QWidget *alvo, const QPoint &pos)
-{
-    QWindow *janela = alvo->window()->windowHandle();
-    ASSERT_NE(janela, nullptr);
-    QTest::mouseClick(janela, Qt::LeftButton, Qt::NoModifier, janela->mapFromGlobal(alvo->mapToGlobal(pos)));
-    QApplication::processEvents();
-}
+using apoio::clica;
 
 // The registers are modal screens: the calendar must answer inside one and go with it.
 TEST_F(EditData, CalendarioFuncionaNumaTelaModalEFechaComEla)

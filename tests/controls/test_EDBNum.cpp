@@ -12,6 +12,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QTest>
 #include <QToolButton>
 
 #include <cmath>
@@ -302,6 +303,39 @@ TEST_F(EditNumero, CalculadoraSomaEOkPoeOResultadoNoEdit)
     EXPECT_EQ(calc->Visor(), QStringLiteral("1E-5"));
     calc->Confirma();
     EXPECT_EQ(ed->text(), QStringLiteral("0,00"));
+}
+
+// The registers are modal screens: the calculator must answer inside one (clicks and keys
+// through the window system) and go with it.
+TEST_F(EditNumero, CalculadoraFuncionaNumaTelaModalEFechaComEla)
+{
+    tela.janela->hide();
+    tela.janela->setWindowModality(Qt::ApplicationModal);
+    tela.janela->show();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeModalWidget(), tela.janela.get());
+    ed->SetAutoHideCalculator(false);
+    cds.Edit();
+    ed->ShowCalculator();
+    TFrmDBNumEdCalc *calc = TFrmDBNumEdCalc::Existente();
+    ASSERT_TRUE(calc && calc->isVisible());
+    QApplication::processEvents();
+    ASSERT_TRUE(calc->isActiveWindow()) << "the offscreen calculator did not take the activation";
+
+    QWidget *vezes = calc->findChild<QWidget *>(QStringLiteral("BtnMult"));
+    ASSERT_TRUE(apoio::clica(vezes, vezes->rect().center()));
+    QTest::keyClick(calc->windowHandle(), Qt::Key_2);
+    QTest::keyClick(calc->windowHandle(), Qt::Key_Return);
+    EXPECT_EQ(calc->Visor(), QStringLiteral("2469"));  // 1234,5 times 2
+
+    // Not hiding itself, it stays open while the screen is active again...
+    tela.janela->activateWindow();
+    QApplication::processEvents();
+    EXPECT_TRUE(calc->isVisible());
+    // ...and closes with the screen.
+    tela.janela->close();
+    QApplication::processEvents();
+    EXPECT_FALSE(calc->isVisible());
 }
 
 TEST_F(EditNumero, BotaoETeclaCSoComCampoEEnabledBtn)

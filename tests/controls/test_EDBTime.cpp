@@ -231,6 +231,17 @@ TEST_F(EditHora, EscDevolveOCampo)
     EXPECT_EQ(ed->selectedText().size(), ed->displayText().size());
 }
 
+TEST_F(EditHora, LetraSobreOTextoSelecionadoNaoApagaAHora)
+{
+    cds.Edit();
+    entra();
+    ed->selectAll();
+    digita(ed, QStringLiteral("a "));
+    EXPECT_EQ(ed->text(), QStringLiteral("10:30:00"));
+    sai();
+    EXPECT_EQ(campo().toTime(), QTime(10, 30));
+}
+
 TEST_F(EditHora, SoEditaQuandoODataSetPermite)
 {
     fonte->SetAutoEdit(false);
