@@ -25,6 +25,8 @@
 #include "UUnidadeReceita.h"
 #include "UOrgaoSIM.h"
 #include "UResponsaveis.h"
+#include "URelacionaExtra.h"
+#include "URelacionaFonteRecurso.h"
 #include "funcoes.h"
 #include "uAppException.h"
 
@@ -98,6 +100,8 @@ int main(int argc, char **argv)
         janela.DefineTela(janela.AcRelOrgaos, [] { return new TFSIMPoder; });
         janela.DefineTela(janela.AcRelConta, [] { return new TFRMCCorrente; });
         janela.DefineTela(janela.AcRelUnidOrcRec, [] { return new TFrmUnidadeReceita; });
+        janela.DefineTela(janela.AcRelExtra, [] { return new TFrmRelacionaExtra; });
+        janela.DefineTela(janela.AcRelFonteRecurso, [] { return new TFrmRelacionaFonteRecurso; });
         janela.DefineTela(janela.ImportaoArquivosdaFolhadePagto1, [] { return new TfrmImportaFolha; });
         janela.DefineTela(janela.CompararArquivoExternodaFolhadePagamento1, [] { return new TfrmComparaFolha; });
 

@@ -38,6 +38,12 @@ void GeraBaseDemo(fb::Connection &conn, int ano, int escala = 1);
 QString NomeMunicipio();  // "São João do Jaguaribe"
 int CodigoMunicipioTce();  // the court's municipality code (TABEMPRESA.CODMUNTCE, SIM CDPRALM)
 
+// The court's code lists the demo installs (code, description): the extra-budget account codes
+// ("EXTRA_ORC"), without two of the codes the demo's accounts hold, and the resource-source
+// codes ("FONTE_RECURSO"), holding those of the demo's resource groups.
+QList<QPair<QString, QString>> ListaExtraOrcamentaria(int ano);
+QList<QPair<QString, QString>> ListaFonteRecurso();
+
 // Number of rows of every user table of the database, ordered by table name.
 QList<QPair<QString, qlonglong>> ContaLinhas(fb::Connection &conn);
 

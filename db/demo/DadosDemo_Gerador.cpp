@@ -125,6 +125,7 @@ public:
         responsaveis();
         GeraPatrimonio(tx_, ano_, escala_);
         GeraInvestimentosRPPS(tx_, ano_, escala_);
+        GeraRelacoesCodigos(tx_, ano_, escala_);
         tx_.commit();
     }
 

@@ -43,4 +43,7 @@ void GeraInvestimentosRPPS(fb::Transaction &tx, int ano, int escala);
 // the revenue items, allocations, bank accounts and managing units already written in tx.
 void GeraBalanceteContabil(fb::Transaction &tx, int ano);
 
+// Two resource groups without their court code, for the resource-group relation to fill.
+void GeraRelacoesCodigos(fb::Transaction &tx, int ano, int escala);
+
 }  // namespace demo

@@ -68,7 +68,7 @@ void DataSetModel::sincroniza(bool refazColunas)
     };
     const bool mudaram = refazColunas || novas.size() != colunas_.size()
         || !std::equal(novas.begin(), novas.end(), colunas_.begin(), mesmoCampo);
-    const int total = (ds_ && ds_->Active()) ? ds_->RecordCount() : 0;
+    const int total = (ds_ && ds_->Active()) ? ds_->RecordCount() + (LinhaInsercao() >= 0 ? 1 : 0) : 0;
     if (mudaram) {
         beginResetModel();
         colunas_ = std::move(novas);
@@ -109,7 +109,12 @@ void DataSetModel::aoEvento(DataSetEvent evento)
         break;
     case DataSetEvent::RecordChanged:
     case DataSetEvent::StateChanged:
-        if (const int linha = ds_->RecNo() - 1; linha >= 0 && linha < linhas_ && !colunas_.empty())
+        if (mostraInsercao_ && evento == DataSetEvent::StateChanged) {
+            sincroniza(false);  // the insertion row comes or goes
+            break;
+        }
+        if (const int linha = LinhaInsercao() >= 0 ? LinhaInsercao() : ds_->RecNo() - 1;
+            linha >= 0 && linha < linhas_ && !colunas_.empty())
             emit dataChanged(index(linha, 0), index(linha, int(colunas_.size()) - 1));
         break;
     case DataSetEvent::Scrolled:
@@ -144,7 +149,14 @@ int DataSetModel::columnCount(const QModelIndex &parent) const
 
 int DataSetModel::linhaEmEdicao() const
 {
+    if (const int insercao = LinhaInsercao(); insercao >= 0)
+        return insercao;
     return (ds_ && ds_->State() == DataSetState::Edit) ? ds_->RecNo() - 1 : -1;
+}
+
+int DataSetModel::LinhaInsercao() const
+{
+    return (mostraInsercao_ && ds_ && ds_->State() == DataSetState::Insert) ? ds_->RecordCount() : -1;
 }
 
 QVariant DataSetModel::data(const QModelIndex &index, int role) const
@@ -206,7 +218,8 @@ bool DataSetModel::setData(const QModelIndex &index, const QVariant &value, int 
     const int campo = indices_[size_t(index.column())];
     if (campo < 0)
         return false;
-    if (ds_->RecNo() != index.row() + 1)
+    // The record being inserted is the current one already.
+    if (index.row() != LinhaInsercao() && ds_->RecNo() != index.row() + 1)
         ds_->SetRecNo(index.row() + 1);
     if (ds_->State() == DataSetState::Browse)
         ds_->Edit();

@@ -40,6 +40,11 @@ public:
     // Fields a view may edit (names, case-insensitive); none at first.
     void SetCamposEditaveis(const QStringList &campos) { editaveis_ = campos; }
     const QStringList &CamposEditaveis() const { return editaveis_; }
+    // A record being inserted is shown as a last row with the values typed so far (off by
+    // default: the register grids insert on their record pages).
+    void SetMostraInsercao(bool mostra) { mostraInsercao_ = mostra; }
+    // That row; -1 when none is shown.
+    int LinhaInsercao() const;
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -74,6 +79,7 @@ private:
     int ouvinte_ = 0;
     std::vector<ColunaGrid> declaradas_;
     QStringList editaveis_;
+    bool mostraInsercao_ = false;
     std::vector<ColunaGrid> colunas_;
     std::vector<int> indices_;  // field index in the dataset's structure, per column (-1: none)
     int linhas_ = 0;

@@ -209,7 +209,7 @@ bool TDM_Cadastro::GravacaoConfirmada()
     return false;
 }
 
-bool TDM_Cadastro::GravacaoContada(const QString &textoErro, int maxErros)
+bool TDM_Cadastro::GravacaoContada(const QString &textoErro, int maxErros, TipoMensagem tipoSucesso)
 {
     ClientDataSet &cds = *edicao_;
     falhas_.clear();
@@ -228,7 +228,7 @@ bool TDM_Cadastro::GravacaoContada(const QString &textoErro, int maxErros)
         FechaTransacao();
         throw;
     }
-    MensagemOk(QStringLiteral("Alteração Salva Com Sucesso!"));
+    MensagemBotoes(QStringLiteral("Alteração Salva Com Sucesso!"), tipoSucesso, mbOK, {}, mrOk, 0, QStringLiteral("Atenção"));
     return true;
 }
 

@@ -11,6 +11,7 @@
 
 #include "ClientDataSet.h"
 #include "Cores.h"
+#include "Messenger.h"
 
 #include <QDialog>
 #include <QStyledItemDelegate>
@@ -92,7 +93,9 @@ protected:
     // was nothing to apply); with errors ROLLBACK and textoErro, else COMMIT and "Alteração
     // Salva Com Sucesso!". True when committed. A failing post raises before the transaction
     // opens; any other exception rolls back first and then goes on to the caller.
-    bool GravacaoContada(const QString &textoErro, int maxErros = -1);
+    // The success box is of tipoSucesso, titled "Atenção".
+    bool GravacaoContada(const QString &textoErro, int maxErros = -1,
+                         TipoMensagem tipoSucesso = TipoMensagem::Advertencia);
 
     // Applies the edit dataset's pending changes without a limit of errors inside the open
     // transaction; returns the number refused (0 with nothing to apply) and keeps their

@@ -90,6 +90,8 @@ void TGradePesquisa::linhaDaGrade(const QModelIndex &atual, const QModelIndex &a
     ClientDataSet *ds = modelo_->DataSet();
     if (sincronizando_ || !ds || !ds->Active() || !atual.isValid() || atual.row() == anterior.row())
         return;
+    if (atual.row() == modelo_->LinhaInsercao())
+        return;  // the record being inserted is the current one already
     if (ds->RecNo() != atual.row() + 1) {
         sincronizando_ = true;
         ds->SetRecNo(atual.row() + 1);

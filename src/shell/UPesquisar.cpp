@@ -13,18 +13,13 @@
 #include <QValidator>
 #include <QVBoxLayout>
 
-namespace {
+QValidator::State TValidadorMaiusculas::validate(QString &texto, int &) const
+{
+    texto = texto.toUpper();
+    return Acceptable;
+}
 
-// Turns what is typed into upper case as it is typed.
-class MaiusculasValidator : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString &texto, int &) const override
-    {
-        texto = texto.toUpper();
-        return Acceptable;
-    }
-};
+namespace {
 
 QString tipoDoCampo(DataSetFieldType tipo)
 {
@@ -79,7 +74,7 @@ TFrmPesquisar::TFrmPesquisar(QWidget *parent)
 
     EdtFiltro = new QLineEdit(this);
     EdtFiltro->setObjectName(QStringLiteral("EdtFiltro"));
-    EdtFiltro->setValidator(new MaiusculasValidator(EdtFiltro));
+    EdtFiltro->setValidator(new TValidadorMaiusculas(EdtFiltro));
     connect(EdtFiltro, &QLineEdit::textChanged, this, &TFrmPesquisar::Filtra);
 
     DBGrid1 = new TGradePesquisa(this);

@@ -5,9 +5,19 @@
 #include "GradePesquisa.h"
 
 #include <QString>
+#include <QValidator>
 
 class QFrame;
 class QLineEdit;
+
+// Turns what is typed into upper case as it is typed (the suite's upper-case edits).
+class TValidadorMaiusculas : public QValidator {
+    Q_OBJECT
+
+public:
+    using QValidator::QValidator;
+    State validate(QString &texto, int &posicao) const override;
+};
 
 // Use: create it, set LabTitulo's text and VarPesqSQL, exec(); on mrOk read the chosen row
 // from CdsPesquisa by the fields' aliases; free it. Needs the connection module `dm`.

@@ -1,12 +1,16 @@
 // demodb: builds the demonstration database of one exercise year, where the system looks
 // for it in local mode (<pasta>/ARQ<ano>/KELVRO<ano>.FDB), from the schema scripts, and
-// fills it with the demo municipality.
+// fills it with the demo municipality. It also installs the court's code lists where the
+// program looks for them in local mode: the table-definition folder <pasta>/TABDEF (each list
+// with its text twin) and the extra-budget relation's own copy in <pasta>/ARQ<ano>.
 //
 //   demodb --pasta DIR --ano 2026 [--escala N] [--schema DIR] [--substituir]
 //
 // Exit codes: 0 done, 1 the database exists (and --substituir was not given), 2 wrong
 // arguments or a failure while building.
+#include "ClientDataSet.h"
 #include "DadosDemo.h"
+#include "ListasTCE.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -17,6 +21,29 @@
 
 #include <cstdio>
 #include <stdexcept>
+
+namespace {
+
+void GravaListaDemo(const QString &arquivo, const QList<QPair<QString, QString>> &linhas, bool comTexto)
+{
+    ClientDataSet cds;
+    GravaListaDeLinhas(cds, arquivo, {linhas.begin(), linhas.end()});
+    if (comTexto)
+        GravaTextoLista(cds, ArquivoTextoLista(arquivo));
+}
+
+void GravaListasDemo(const QString &pasta, int ano)
+{
+    const QDir raiz(pasta);
+    const QString tabdef = raiz.absoluteFilePath(QStringLiteral("TABDEF"));
+    const QString dados = raiz.absoluteFilePath(QStringLiteral("ARQ%1").arg(ano));
+    const auto extra = demo::ListaExtraOrcamentaria(ano);
+    GravaListaDemo(QDir(tabdef).filePath(NomeArquivoLista(kListaExtraOrc)), extra, true);
+    GravaListaDemo(QDir(tabdef).filePath(NomeArquivoLista(kListaFonteRecurso)), demo::ListaFonteRecurso(), true);
+    GravaListaDemo(QDir(dados).filePath(NomeArquivoLista(kListaExtraOrc)), extra, false);
+}
+
+}  // namespace
 
 int main(int argc, char *argv[])
 {
@@ -68,6 +95,7 @@ int main(int argc, char *argv[])
         auto conn = demo::CriaBaseDeScripts(params, parser.value(schema));
         const qint64 esquema = relogio.elapsed();
         demo::GeraBaseDemo(*conn, valorAno, valorEscala);
+        GravaListasDemo(parser.value(pasta), valorAno);
         const qint64 total = relogio.elapsed();
 
         out << "Base de dados criada: " << params.location << "\n";

@@ -1,0 +1,212 @@
+#include "ListasTCE.h"
+
+#include "ArquivoInteiro.h"
+#include "BaseDados.h"
+#include "Cp1252.h"
+#include "SqlQuery.h"
+#include "funcoes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+namespace {
+
+const QString kCodigo = QStringLiteral("CODIGO");
+const QString kDescricao = QStringLiteral("DESCRICAO");
+
+// The two conditions that make an account extra-budget, as EXISTS, so that an account with
+// several allocations or items still comes once and one with only an allocation (or only an
+// item) still comes.
+const char *kContaExtraUsada =
+    "(EXISTS (SELECT 1 FROM DESDIS WHERE DESDIS.FICHA_EXTRA = EXTRA.EXTRA AND DESDIS.EMPRESA = EXTRA.EMPRESA "
+    "AND DESDIS.EXTRA = 'S') "
+    "OR EXISTS (SELECT 1 FROM RECDIS WHERE RECDIS.FICHA_EXTRA = EXTRA.EXTRA AND RECDIS.EMPRESA = EXTRA.EMPRESA "
+    "AND RECDIS.EXTRA = 'S'))";
+
+void OrdenaPorCodigo(ClientDataSet &cds)
+{
+    cds.SetIndexFieldNames(kCodigo);
+    cds.First();
+}
+
+}  // namespace
+
+EListaInvalida::EListaInvalida(const QString &arquivo, const QString &motivo)
+    : std::runtime_error(
+          QStringLiteral("O arquivo \"%1\" não é uma lista de códigos que o sistema consiga ler (%2) e não foi alterado.\r\r"
+                         "Listas gravadas no formato binário das versões anteriores precisam ser importadas novamente "
+                         "a partir do arquivo TXT (botão \"Importar\").")
+              .arg(QDir::toNativeSeparators(arquivo), motivo)
+              .toStdString())
+    , arquivo_(arquivo)
+{
+}
+
+QString NomeArquivoLista(const QString &lista)
+{
+    return QStringLiteral("PRALM_") + lista + QStringLiteral(".XML");
+}
+
+QString ArquivoListaTce(const QString &lista)
+{
+    return RetornaCaminho(QStringLiteral("TD")) + NomeArquivoLista(lista);
+}
+
+QString ArquivoTextoLista(const QString &arquivoLista)
+{
+    return arquivoLista.left(arquivoLista.size() - 3) + QStringLiteral("TXT");
+}
+
+void DefineEstruturaLista(ClientDataSet &cds)
+{
+    cds.FieldDefs().Clear();
+    cds.FieldDefs().Add(kCodigo, DataSetFieldType::String, kLarguraCodigoLista);
+    cds.FieldDefs().Add(kDescricao, DataSetFieldType::String, kLarguraDescricaoLista);
+}
+
+void CarregaLista(ClientDataSet &cds, const QString &arquivo)
+{
+    cds.Close();
+    try {
+        cds.LoadFromFile(arquivo);
+    } catch (const DataSetError &e) {
+        cds.Close();
+        throw EListaInvalida(arquivo, e.message());
+    }
+    if (!cds.FindField(kCodigo) || !cds.FindField(kDescricao)) {
+        cds.Close();
+        throw EListaInvalida(arquivo, QStringLiteral("faltam os campos CODIGO e DESCRICAO"));
+    }
+    OrdenaPorCodigo(cds);
+}
+
+void CriaListaVazia(ClientDataSet &cds, const QString &arquivo)
+{
+    GravaListaDeLinhas(cds, arquivo, {});
+}
+
+void GravaLista(ClientDataSet &cds, const QString &arquivo)
+{
+    QDir().mkpath(QFileInfo(arquivo).absolutePath());  // a new installation has no such folder yet
+    cds.SaveToFile(arquivo);
+}
+
+void GravaListaDeLinhas(ClientDataSet &cds, const QString &arquivo, const std::vector<CodigoDescricao> &linhas)
+{
+    cds.Close();
+    DefineEstruturaLista(cds);
+    cds.CreateDataSet();
+    DataSetField &codigo = cds.FieldByName(kCodigo);
+    DataSetField &descricao = cds.FieldByName(kDescricao);
+    for (const auto &[c, d] : linhas) {
+        cds.Append();
+        codigo.SetAsString(c);
+        descricao.SetAsString(d);
+        cds.Post();
+    }
+    OrdenaPorCodigo(cds);
+    GravaLista(cds, arquivo);
+}
+
+QString LinhaTextoLista(const QString &codigo, const QString &descricao)
+{
+    return CompletaEspacos(codigo, kLarguraCodigoLista) + CompletaEspacos(descricao, kLarguraDescricaoLista);
+}
+
+std::vector<CodigoDescricao> CodigosExtraEmUso(fb::Connection &conexao)
+{
+    SqlQuery q(conexao);
+    q.SetSQL(QStringLiteral("SELECT EXTRA.BALCO_TCE, EXTRA.DESCRICAO FROM EXTRA WHERE ") + QLatin1String(kContaExtraUsada)
+             + QStringLiteral(" AND EXTRA.BALCO_TCE IS NOT NULL ORDER BY EXTRA.BALCO, EXTRA.EXTRA"));
+    q.Open();
+    std::vector<CodigoDescricao> codigos;
+    QSet<QString> vistos;
+    for (q.First(); !q.Eof(); q.Next()) {
+        const QString codigo = q.FieldByName(QStringLiteral("BALCO_TCE")).AsString().trimmed();
+        if (codigo.isEmpty() || vistos.contains(codigo))
+            continue;
+        vistos.insert(codigo);
+        codigos.emplace_back(codigo, q.FieldByName(QStringLiteral("DESCRICAO")).AsString());
+    }
+    q.Close();
+    return codigos;
+}
+
+void GravaTextoLista(ClientDataSet &lista, const QString &arquivoTxt, const std::vector<CodigoDescricao> &extras)
+{
+    QByteArray bytes;
+    QSet<QString> naLista;
+    const QString fimLinha = QStringLiteral("\r\n");
+    const DataSetBookmark marca = lista.GetBookmark();
+    for (lista.First(); !lista.Eof(); lista.Next()) {
+        const QString codigo = lista.FieldByName(kCodigo).AsString();
+        naLista.insert(codigo.trimmed());
+        cp1252::encodeAppend(bytes, LinhaTextoLista(codigo, lista.FieldByName(kDescricao).AsString()) + fimLinha);
+    }
+    if (marca && lista.BookmarkValid(marca))
+        lista.GotoBookmark(marca);
+    for (const auto &[codigo, descricao] : extras) {
+        if (naLista.contains(codigo.trimmed()))
+            continue;
+        naLista.insert(codigo.trimmed());
+        cp1252::encodeAppend(bytes, LinhaTextoLista(codigo, descricao) + fimLinha);
+    }
+    ArquivoInteiro arquivo(arquivoTxt);
+    arquivo.Abre();
+    arquivo.Grava(bytes);
+    arquivo.Fecha();
+}
+
+int ImportaTextoLista(const QString &arquivoTxt, const QString &arquivoLista,
+                      const std::function<void(int linha, int total)> &progresso)
+{
+    QFile arquivo(arquivoTxt);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        throw std::runtime_error(QStringLiteral("Não foi possível ler o arquivo %1: %2")
+                                     .arg(QDir::toNativeSeparators(arquivoTxt), arquivo.errorString())
+                                     .toStdString());
+    const QByteArray bytes = arquivo.readAll();
+    qsizetype onde = -1;
+    if (cp1252::checkText(bytes, &onde) == cp1252::TextCheck::Undefined)
+        throw std::runtime_error(QStringLiteral("o arquivo %1 tem um caractere inválido (byte %2) e não parece um texto do Windows")
+                                     .arg(QDir::toNativeSeparators(arquivoTxt))
+                                     .arg(onde + 1)
+                                     .toStdString());
+    QString texto = cp1252::decode(bytes);
+    texto.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    texto.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QStringList linhas = texto.split(QLatin1Char('\n'));
+    if (!linhas.isEmpty() && linhas.last().isEmpty())
+        linhas.removeLast();  // the line end of the last line
+
+    const int total = int(linhas.size());
+    if (progresso)
+        progresso(0, total);
+    std::vector<CodigoDescricao> novas;
+    for (int i = 0; i < total; ++i) {
+        const QString &linha = linhas.at(i);
+        if (!linha.trimmed().isEmpty())
+            novas.emplace_back(linha.mid(0, kLarguraCodigoLista).trimmed(),
+                               linha.mid(kLarguraCodigoLista, kLarguraDescricaoLista).trimmed());
+        if (progresso)
+            progresso(i + 1, total);
+    }
+    // Written beside the old list and renamed over it: a failure leaves the old one.
+    ClientDataSet nova;
+    GravaListaDeLinhas(nova, arquivoLista, novas);
+    nova.Close();
+    return int(novas.size());
+}
+
+QString SqlGradeRelacaoExtra(const QString &filtro)
+{
+    return QStringLiteral("SELECT EXTRA.BALCO_TCE, EXTRA.EXTRA, EXTRA.EMPRESA, EXTRA.DESCRICAO, EXTRA.BALCO, "
+                          "(SELECT MIN(DESDIS.CODLO) FROM DESDIS WHERE DESDIS.FICHA_EXTRA = EXTRA.EXTRA "
+                          "AND DESDIS.EMPRESA = EXTRA.EMPRESA AND DESDIS.EXTRA = 'S') AS CODLO, "
+                          "(SELECT MIN(RECDIS.CODRE) FROM RECDIS WHERE RECDIS.FICHA_EXTRA = EXTRA.EXTRA "
+                          "AND RECDIS.EMPRESA = EXTRA.EMPRESA AND RECDIS.EXTRA = 'S') AS CODRE "
+                          "FROM EXTRA WHERE ")
+           + QLatin1String(kContaExtraUsada) + filtro + QStringLiteral(" ORDER BY EXTRA.BALCO, EXTRA.EXTRA");
+}

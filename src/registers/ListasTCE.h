@@ -1,0 +1,93 @@
+// The court's lists of valid codes, kept in local files: "EXTRA_ORC" (extra-budget account
+// codes) and "FONTE_RECURSO" (resource-source codes). Each list is a client-dataset XML packet
+// with the fields CODIGO (20) and DESCRICAO (250), and has a fixed-width text twin: one line
+// per code, the code in 20 characters and the description in 250, no separator, Windows-1252,
+// CR LF. The twin is what the court's people send and what the import reads.
+//
+// Also the SQL of the extra-budget accounts that the relation screen and the twin read.
+#pragma once
+
+#include "ClientDataSet.h"
+
+#include <QString>
+
+#include <functional>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+namespace fb {
+class Connection;
+}
+
+inline const QString kListaExtraOrc = QStringLiteral("EXTRA_ORC");
+inline const QString kListaFonteRecurso = QStringLiteral("FONTE_RECURSO");
+
+constexpr int kLarguraCodigoLista = 20;
+constexpr int kLarguraDescricaoLista = 250;
+
+// A file that is not a code list this system reads (an XML packet with CODIGO and DESCRICAO).
+// what() is the message for the user; the file has not been touched.
+class EListaInvalida : public std::runtime_error {
+public:
+    EListaInvalida(const QString &arquivo, const QString &motivo);
+    const QString &Arquivo() const { return arquivo_; }
+
+private:
+    QString arquivo_;
+};
+
+// "PRALM_EXTRA_ORC.XML", "PRALM_FONTE_RECURSO.XML".
+QString NomeArquivoLista(const QString &lista);
+// The list's file in the table-definition folder (RetornaCaminho "TD").
+QString ArquivoListaTce(const QString &lista);
+// The list file's name with "TXT" in place of its last three characters, in the same folder.
+QString ArquivoTextoLista(const QString &arquivoLista);
+
+// CODIGO and DESCRICAO, fixed-length text of 20 and 250.
+void DefineEstruturaLista(ClientDataSet &cds);
+// The list of the file, in code order. A file that cannot be read as a list raises
+// EListaInvalida and leaves cds closed; the file stays as it was.
+void CarregaLista(ClientDataSet &cds, const QString &arquivo);
+// A new empty list opened in cds and written to the file (its folder made when missing).
+void CriaListaVazia(ClientDataSet &cds, const QString &arquivo);
+// The list written whole over the file, or, when that fails, the old file left as it was
+// (raises DataSetError).
+void GravaLista(ClientDataSet &cds, const QString &arquivo);
+
+// A code and its description.
+using CodigoDescricao = std::pair<QString, QString>;
+
+// A list of these rows written over the file (its folder made when missing); cds holds it
+// afterwards, open, in code order.
+void GravaListaDeLinhas(ClientDataSet &cds, const QString &arquivo, const std::vector<CodigoDescricao> &linhas);
+
+// One line of the text twin, without its line end.
+QString LinhaTextoLista(const QString &codigo, const QString &descricao);
+
+// The court codes the extra-budget accounts hold (blank ones left out), each with the
+// description of the first account that holds it, in ledger-code order.
+std::vector<CodigoDescricao> CodigosExtraEmUso(fb::Connection &conexao);
+
+// Writes the text twin: the list's rows in its order, then the extras whose code the list
+// lacks (each once). The file appears whole or not at all (raises ErroArquivo).
+void GravaTextoLista(ClientDataSet &lista, const QString &arquivoTxt, const std::vector<CodigoDescricao> &extras = {});
+
+// Rebuilds the list file from a text twin: every non-blank line a row (characters 1-20 the
+// code, 21-270 the description, both trimmed). The whole list is replaced, or, on any error
+// (an unreadable file, a byte that is no Windows-1252 character), nothing is: the old file
+// stays. `progresso` is told the total of lines first (linha 0), then each line read.
+// Returns the number of rows imported. Raises std::exception with the reason.
+int ImportaTextoLista(const QString &arquivoTxt, const QString &arquivoLista,
+                      const std::function<void(int linha, int total)> &progresso = {});
+
+// --- the extra-budget accounts ----------------------------------------------------------
+//
+// An account counts as extra-budget when an extra-budget expense allocation (DESDIS) or an
+// extra-budget revenue item (RECDIS) points at it. Each account comes once, whatever number of
+// allocations and items it has, with the least managing unit and revenue code among them.
+
+// The relation grid's command; `filtro` goes after the WHERE's own condition (" AND ...").
+QString SqlGradeRelacaoExtra(const QString &filtro);
+// The filter of "Mostrar Somente os NÃO preenchidos".
+inline const QString kFiltroExtraNaoPreenchidos = QStringLiteral(" AND (EXTRA.BALCO_TCE = '' OR EXTRA.BALCO_TCE IS NULL) ");

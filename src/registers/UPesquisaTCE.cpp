@@ -1,0 +1,290 @@
+#include "UPesquisaTCE.h"
+
+#include "BaseDados.h"
+#include "GradeRelacao.h"
+#include "ListasTCE.h"
+#include "UFundo.h"
+#include "UImportaXML.h"
+#include "funcoes.h"
+#include "uAppException.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+QPushButton *Botao(QWidget *pai, const char *nome, const QString &texto, const QString &dica)
+{
+    auto *b = new QPushButton(texto, pai);
+    b->setObjectName(QLatin1String(nome));
+    b->setToolTip(QString(dica).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+    b->setAutoDefault(false);
+    return b;
+}
+
+void Caixa(const QString &texto, TipoMensagem tipo, const QString &titulo)
+{
+    MensagemBotoes(texto, tipo, mbOK, {}, mrOk, 0, titulo);
+}
+
+}  // namespace
+
+TFrmPesquisaTCE::TFrmPesquisaTCE(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FrmPesquisaTCE"));
+    setWindowTitle(QStringLiteral("Pesquisa"));
+    // No system buttons: the dialog is left through its own.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+
+    pNome = new QLabel(this);
+    pNome->setObjectName(QStringLiteral("pNome"));
+    QFont negrito = pNome->font();
+    negrito.setBold(true);
+    negrito.setPointSize(negrito.pointSize() + 2);
+    pNome->setFont(negrito);
+    lblStatus = new QLabel(this);
+    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+
+    auto *rotulo = new QLabel(QStringLiteral("Descrição:"), this);
+    EdPesquisa = new QLineEdit(this);
+    EdPesquisa->setObjectName(QStringLiteral("EdPesquisa"));
+    EdPesquisa->setToolTip(QStringLiteral("Digite para fazer a pesquisa por descrição"));
+    EdPesquisa->installEventFilter(this);
+    BtnPesquisa = Botao(this, "BtnPesquisa", QStringLiteral("Pesquisa"), {});
+
+    Grade = new TGradeRelacao(this);
+    Grade->setObjectName(QStringLiteral("Grade"));
+    Grade->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Grade->DefineEditaveis({QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO")});
+    Grade->Modelo()->SetMostraInsercao(true);
+    Grade->Liga(&CdsDados, {{QStringLiteral("CODIGO"), QStringLiteral(" Código")},
+                            {QStringLiteral("DESCRICAO"), QStringLiteral(" Descrição")}});
+
+    BtnInserir = Botao(this, "BtnInserir", QStringLiteral("Inserir"), QStringLiteral("Insere um novo registro na Tabela"));
+    BtnSalvar = Botao(this, "BtnSalvar", QStringLiteral("Salvar"), QStringLiteral("Salva os dados do registro criado"));
+    BtnSalvar->setEnabled(false);
+    BtnImportar = Botao(this, "BtnImportar", QStringLiteral("Importar"),
+                        QStringLiteral("Importar novos registro a partir de um arquivo TXT\rVeja detalhes na própria rotina."));
+    BtnGerarTxt = Botao(this, "BtnGerarTxt", QStringLiteral("Gerar TXT"),
+                        QStringLiteral("Criar um TXT a dos dados acima listados.\rObs.: Este arquivo tem a estrutura do arquivo "
+                                       "TXT da Importação. "));
+    BtnGerarTxt->setVisible(false);
+    BtnSelecionar = Botao(this, "BtnSelecionar", QStringLiteral("Selecionar"),
+                          QStringLiteral("Selecionar o registro e voltar a tela anterior."));
+    BtnVoltar = Botao(this, "BtnVoltar", QStringLiteral("&Voltar"), {});
+    spHelp = new QToolButton(this);
+    spHelp->setObjectName(QStringLiteral("spHelp"));
+    spHelp->setText(QStringLiteral("?"));
+    lblDica = new QLabel(QStringLiteral("Informar: 100000101, iniciar com 1 para o Executivo\n"
+                                        "                   200000101, iniciar com 2 para o Legislativo"),
+                         this);
+    lblDica->setObjectName(QStringLiteral("lblDica"));
+    lblDica->setVisible(false);
+
+    auto *busca = new QHBoxLayout;
+    busca->addWidget(rotulo);
+    busca->addWidget(EdPesquisa, 1);
+    busca->addWidget(BtnPesquisa);
+    auto *botoes = new QHBoxLayout;
+    botoes->addWidget(spHelp);
+    botoes->addWidget(BtnInserir);
+    botoes->addWidget(BtnSalvar);
+    botoes->addWidget(BtnImportar);
+    botoes->addWidget(BtnGerarTxt);
+    botoes->addStretch();
+    botoes->addWidget(BtnSelecionar);
+    botoes->addWidget(BtnVoltar);
+    auto *coluna = new QVBoxLayout(this);
+    coluna->addWidget(pNome);
+    coluna->addLayout(busca);
+    coluna->addWidget(Grade, 1);
+    coluna->addWidget(lblDica);
+    coluna->addWidget(lblStatus);
+    coluna->addLayout(botoes);
+    resize(720, 520);
+
+    CdsDados.OnFilterRecord = [this](ClientDataSet &ds) {
+        return ds.FieldByName(QStringLiteral("DESCRICAO")).AsString().toUpper().contains(filtro_);
+    };
+
+    connect(BtnPesquisa, &QPushButton::clicked, this, [this] { Pesquisa(EdPesquisa->text()); });
+    connect(EdPesquisa, &QLineEdit::textChanged, this, &TFrmPesquisaTCE::Pesquisa);
+    connect(EdPesquisa, &QLineEdit::returnPressed, this, [this] { Pesquisa(EdPesquisa->text()); });
+    connect(BtnInserir, &QPushButton::clicked, this, &TFrmPesquisaTCE::BtnInserirClick);
+    connect(BtnSalvar, &QPushButton::clicked, this, &TFrmPesquisaTCE::BtnSalvarClick);
+    connect(BtnImportar, &QPushButton::clicked, this, &TFrmPesquisaTCE::BtnImportarClick);
+    connect(BtnGerarTxt, &QPushButton::clicked, this, &TFrmPesquisaTCE::BtnGerarTxtClick);
+    connect(BtnSelecionar, &QPushButton::clicked, this, [this] { done(mrOk); });
+    connect(BtnVoltar, &QPushButton::clicked, this, [this] {
+        CdsDados.Cancel();
+        close();
+    });
+    connect(Grade, &QAbstractItemView::doubleClicked, this, &TFrmPesquisaTCE::GradeDuploClique);
+    connect(spHelp, &QToolButton::clicked, this, [] {
+        Caixa(QStringLiteral("Para atualizar esta lista, baixe e instale o módulo de arquivos auxiliares do sistema "
+                             "(atualizador automático ou site), que traz a lista do Tribunal de Contas."),
+              TipoMensagem::Informacao, QStringLiteral("ATENÇÃO"));
+    });
+}
+
+TFrmPesquisaTCE::~TFrmPesquisaTCE()
+{
+    Grade->Liga(nullptr);
+}
+
+bool TFrmPesquisaTCE::emEdicao() const
+{
+    return CdsDados.State() == DataSetState::Edit || CdsDados.State() == DataSetState::Insert;
+}
+
+void TFrmPesquisaTCE::AbreLista()
+{
+    arquivoLista_ = ArquivoListaTce(VarLISTA);
+    arquivoTexto_ = ArquivoTextoLista(arquivoLista_);
+    recusada_ = false;
+    try {
+        if (QFile::exists(arquivoLista_))
+            CarregaLista(CdsDados, arquivoLista_);
+        else
+            CriaListaVazia(CdsDados, arquivoLista_);
+    } catch (const EListaInvalida &e) {
+        // Shown empty and never saved over: only an import replaces such a file.
+        recusada_ = true;
+        DefineEstruturaLista(CdsDados);
+        CdsDados.CreateDataSet();
+        MensagemOk(QString::fromStdString(e.what()), TipoMensagem::Erro);
+    }
+    BtnInserir->setEnabled(!recusada_);
+    Pesquisa(EdPesquisa->text());
+}
+
+void TFrmPesquisaTCE::showEvent(QShowEvent *event)
+{
+    if (!event->spontaneous() && !CdsDados.Active())
+        AbreLista();
+    QDialog::showEvent(event);
+}
+
+void TFrmPesquisaTCE::Pesquisa(const QString &texto)
+{
+    if (!CdsDados.Active())
+        return;
+    filtro_ = texto.toUpper();
+    // Off and on again, so that a changed text filters anew.
+    CdsDados.SetFiltered(false);
+    CdsDados.SetFiltered(!EstaVazio(texto));
+}
+
+void TFrmPesquisaTCE::BtnInserirClick()
+{
+    if (recusada_ || !CdsDados.Active())
+        return;
+    CdsDados.Append();
+    lblDica->setVisible(VarLISTA == kListaExtraOrc);
+    BtnSalvar->setEnabled(true);
+    // The new row is the grid's last; the code is typed first.
+    const int linha = Grade->Modelo()->LinhaInsercao();
+    if (linha >= 0)
+        Grade->setCurrentIndex(Grade->Modelo()->index(linha, 0));
+    Grade->setFocus();
+}
+
+bool TFrmPesquisaTCE::BtnSalvarClick()
+{
+    Grade->ConfirmaEdicao();
+    try {
+        if (CdsDados.Active() && !recusada_ && (emEdicao() || CdsDados.ChangeCount() > 0)) {
+            if (emEdicao())
+                CdsDados.Post();
+            GravaLista(CdsDados, arquivoLista_);
+            MensagemOk(QStringLiteral("Dados Gravados com Sucesso!"), TipoMensagem::Informacao);
+        }
+    } catch (const std::exception &) {
+        Caixa(QStringLiteral("Erro ao Gravar a Informação. Tente Novamente!"), TipoMensagem::Erro, QStringLiteral("Atenção"));
+        return false;
+    }
+    BtnSalvar->setEnabled(false);
+    return true;
+}
+
+void TFrmPesquisaTCE::done(int resultado)
+{
+    // However the dialog ends, what was typed is saved first.
+    BtnSalvarClick();
+    QDialog::done(resultado);
+}
+
+void TFrmPesquisaTCE::GradeDuploClique()
+{
+    if (emEdicao()) {
+        MensagemOk(QStringLiteral("Existe um registro sendo inserido. Verifique!"));
+        return;
+    }
+    done(mrOk);
+}
+
+void TFrmPesquisaTCE::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F10 && (event->modifiers() & Qt::ControlModifier)) {
+        BtnGerarTxt->setVisible(!BtnGerarTxt->isVisible());
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool TFrmPesquisaTCE::eventFilter(QObject *alvo, QEvent *evento)
+{
+    if (alvo == EdPesquisa && evento->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(evento)->key() == Qt::Key_Down) {
+        Grade->setFocus();
+        return true;
+    }
+    return QDialog::eventFilter(alvo, evento);
+}
+
+void TFrmPesquisaTCE::BtnGerarTxtClick()
+{
+    if (!CdsDados.Active())
+        return;
+    // The codes the accounts already hold go into the extra-budget twin too, so that an
+    // import of it keeps them in the list.
+    const std::vector<CodigoDescricao> extras =
+        VarLISTA == kListaExtraOrc ? CodigosExtraEmUso(dm->Conexao) : std::vector<CodigoDescricao>{};
+    const bool filtrada = CdsDados.Filtered();
+    CdsDados.SetFiltered(false);
+    try {
+        GravaTextoLista(CdsDados, arquivoTexto_, extras);
+    } catch (...) {
+        CdsDados.SetFiltered(filtrada);
+        throw;
+    }
+    CdsDados.SetFiltered(filtrada);
+    MensagemOk(QStringLiteral("Arquivo TXT criado com Sucesso!\rGravado na Pasta: ") + QDir::toNativeSeparators(arquivoTexto_),
+               TipoMensagem::Informacao);
+}
+
+void TFrmPesquisaTCE::BtnImportarClick()
+{
+    const int resposta = MensagemBotoes(QStringLiteral("Deseja realmente importa os dados novamente deste XML?"),
+                                        TipoMensagem::Pergunta, mbYesNo, {QStringLiteral("&Sim"), QStringLiteral("&Não")},
+                                        mrNo, 0, QStringLiteral("Atenção"));
+    if (resposta != mrYes)
+        return;
+    auto importa = std::make_unique<TFrmImportaXML>(this);
+    importa->PathTXT = arquivoTexto_;
+    importa->PathXML = arquivoLista_;
+    MostraFormComFundo(importa.get());
+    importa.reset();
+    CdsDados.Cancel();
+    CdsDados.Close();
+    AbreLista();
+}

@@ -1,0 +1,236 @@
+// The court's code lists in their files: the text twin written and read back, files that are
+// not lists refused and left alone, the import replacing a list whole or not at all, and the
+// extra-budget twin completed with the codes the accounts hold.
+#include "ApoioRegistros.h"
+
+#include "Cp1252.h"
+#include "GradeRelacao.h"
+#include "ListasTCE.h"
+#include "UPesquisaTCE.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+
+#include <vector>
+
+namespace {
+
+QByteArray Le(const QString &arquivo)
+{
+    QFile f(arquivo);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void GravaBytes(const QString &arquivo, const QByteArray &bytes)
+{
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+std::vector<CodigoDescricao> Linhas(ClientDataSet &cds)
+{
+    std::vector<CodigoDescricao> linhas;
+    for (cds.First(); !cds.Eof(); cds.Next())
+        linhas.emplace_back(cds.FieldByName(QStringLiteral("CODIGO")).AsString(),
+                            cds.FieldByName(QStringLiteral("DESCRICAO")).AsString());
+    return linhas;
+}
+
+void GravaListaCom(const QString &arquivo, const std::vector<CodigoDescricao> &linhas)
+{
+    ClientDataSet cds;
+    GravaListaDeLinhas(cds, arquivo, linhas);
+}
+
+TEST(ListasTCE, TextTwinRoundTripKeepsAccentsAndFixedWidths)
+{
+    QTemporaryDir pasta;
+    const QString lista = pasta.filePath(QStringLiteral("PRALM_FONTE_RECURSO.XML"));
+    EXPECT_EQ(ArquivoTextoLista(lista), pasta.filePath(QStringLiteral("PRALM_FONTE_RECURSO.TXT")));
+    GravaListaCom(lista, {{QStringLiteral("102"), QStringLiteral("Saúde – Atenção Básica")},
+                          {QStringLiteral("100"), QStringLiteral("Recursos Ordinários")},
+                          {QStringLiteral("101"), QString()}});
+    ClientDataSet cds;
+    CarregaLista(cds, lista);
+    const QString txt = ArquivoTextoLista(lista);
+    GravaTextoLista(cds, txt);
+
+    // In code order, code in 20 and description in 250, Windows-1252, CR LF.
+    const QByteArray bytes = Le(txt);
+    ASSERT_EQ(bytes.size(), 3 * 272);
+    EXPECT_EQ(bytes.left(272), cp1252::encode(QStringLiteral("100") + QString(17, u' ') + QStringLiteral("Recursos Ordinários")
+                                              + QString(250 - 19, u' ') + QStringLiteral("\r\n")));
+    EXPECT_EQ(bytes.mid(2 * 272, 42), cp1252::encode(QStringLiteral("102") + QString(17, u' ') + QStringLiteral("Saúde – Atenção Básica")));
+
+    const QString outra = pasta.filePath(QStringLiteral("OUTRA.XML"));
+    GravaListaCom(outra, {});
+    EXPECT_EQ(ImportaTextoLista(txt, outra), 3);
+    ClientDataSet lida;
+    CarregaLista(lida, outra);
+    EXPECT_EQ(Linhas(lida), Linhas(cds));
+}
+
+TEST(ListasTCE, ImportReadsFixedColumnsAndSkipsBlankLines)
+{
+    QTemporaryDir pasta;
+    const QString lista = pasta.filePath(QStringLiteral("L.XML"));
+    GravaListaCom(lista, {});
+    const QString txt = pasta.filePath(QStringLiteral("L.TXT"));
+    // A code longer than its 20 characters runs into the description's columns; a short line
+    // has no description; blank lines are left out; the last line has no line end.
+    GravaBytes(txt, cp1252::encode(QStringLiteral("  200040000         INSS - Legislativo   \r\n"
+                                               "\r\n"
+                                               "   \r\n"
+                                               "100050000\n"
+                                               "123456789012345678901234567890")));
+    int total = -1;
+    std::vector<int> vistas;
+    EXPECT_EQ(ImportaTextoLista(txt, lista, [&](int linha, int t) {
+                  total = t;
+                  vistas.push_back(linha);
+              }),
+              3);
+    EXPECT_EQ(total, 5);
+    EXPECT_EQ(vistas, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    ClientDataSet cds;
+    CarregaLista(cds, lista);
+    EXPECT_EQ(Linhas(cds), (std::vector<CodigoDescricao>{{QStringLiteral("100050000"), QString()},
+                                                         {QStringLiteral("12345678901234567890"), QStringLiteral("1234567890")},
+                                                         {QStringLiteral("200040000"), QStringLiteral("INSS - Legislativo")}}));
+}
+
+TEST(ListasTCE, ImportReplacesTheWholeListOrNothing)
+{
+    QTemporaryDir pasta;
+    const QString lista = pasta.filePath(QStringLiteral("L.XML"));
+    GravaListaCom(lista, {{QStringLiteral("100"), QStringLiteral("Antiga")}, {QStringLiteral("101"), QStringLiteral("Outra antiga")}});
+    const QByteArray antes = Le(lista);
+    const QString txt = pasta.filePath(QStringLiteral("L.TXT"));
+
+    // A byte that is no Windows-1252 character on the last line: nothing of the file goes in.
+    GravaBytes(txt, QByteArray("200                 Nova\r\n201                 Com \x81 no meio\r\n"));
+    EXPECT_THROW(ImportaTextoLista(txt, lista), std::exception);
+    EXPECT_EQ(Le(lista), antes);
+    EXPECT_THROW(ImportaTextoLista(pasta.filePath(QStringLiteral("FALTA.TXT")), lista), std::exception);
+    EXPECT_EQ(Le(lista), antes);
+
+    GravaBytes(txt, QByteArray("200                 Nova\r\n"));
+    EXPECT_EQ(ImportaTextoLista(txt, lista), 1);
+    ClientDataSet cds;
+    CarregaLista(cds, lista);
+    EXPECT_EQ(Linhas(cds), (std::vector<CodigoDescricao>{{QStringLiteral("200"), QStringLiteral("Nova")}}));
+}
+
+// Files the dialog must not read as a list, nor write over.
+struct ArquivoRuim {
+    const char *caso;
+    QByteArray bytes;
+};
+
+class ListasNaBase : public BaseRegistros {};
+
+TEST_F(ListasNaBase, AFileThatIsNoListIsRefusedAndKept)
+{
+    const std::vector<ArquivoRuim> casos = {
+        {"binary packet", QByteArray("\x96\x19\xE0\xBD\x01\x00\x00\x00\x18\x00\x00\x00\x02\x00", 14)},
+        {"xml of other fields", QByteArray("<?xml version=\"1.0\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+                                           "<FIELD attrname=\"X\" fieldtype=\"i4\"/></FIELDS><PARAMS/></METADATA>"
+                                           "<ROWDATA><ROW X=\"1\"/></ROWDATA></DATAPACKET>")},
+        {"text", QByteArray("100030000           Contribuição\r\n")},
+    };
+    const QString arquivo = ArquivoListaTce(kListaExtraOrc);
+    QDir().mkpath(QFileInfo(arquivo).absolutePath());
+    for (const ArquivoRuim &c : casos) {
+        SCOPED_TRACE(c.caso);
+        GravaBytes(arquivo, c.bytes);
+        ClientDataSet cds;
+        EXPECT_THROW(CarregaLista(cds, arquivo), EListaInvalida);
+        EXPECT_FALSE(cds.Active());
+
+        caixas.limpa();
+        {
+            TFrmPesquisaTCE f;
+            f.VarLISTA = kListaExtraOrc;
+            f.AbreLista();
+            EXPECT_TRUE(f.ListaRecusada());
+            EXPECT_TRUE(f.CdsDados.IsEmpty());
+            EXPECT_FALSE(f.BtnInserir->isEnabled());
+            EXPECT_TRUE(f.BtnImportar->isEnabled());
+            f.done(mrCancel);  // "Salvar" runs on the way out
+        }
+        ASSERT_EQ(caixas.mostradas().size(), 1u);
+        EXPECT_TRUE(caixas.mostradas()[0].texto.contains(QStringLiteral("importadas novamente")));
+        EXPECT_EQ(Le(arquivo), c.bytes);
+    }
+}
+
+TEST_F(ListasNaBase, TheDialogCreatesAMissingListAndSavesWhatIsInserted)
+{
+    TFrmPesquisaTCE f;
+    f.VarLISTA = kListaFonteRecurso;
+    f.AbreLista();
+    EXPECT_TRUE(QFile::exists(RetornaCaminho(QStringLiteral("TD")) + QStringLiteral("PRALM_FONTE_RECURSO.XML")));
+    EXPECT_TRUE(f.CdsDados.IsEmpty());
+    f.BtnInserirClick();
+    EXPECT_FALSE(f.lblDica->isVisibleTo(&f));
+    EXPECT_TRUE(f.BtnSalvar->isEnabled());
+    // The new row shows in the grid and takes what is typed in its cells.
+    const DataSetModel &modelo = *f.Grade->Modelo();
+    ASSERT_EQ(modelo.rowCount(), 1);
+    EXPECT_EQ(f.Grade->currentIndex().row(), 0);
+    GravaCelula(f.CdsDados, 0, QStringLiteral("CODIGO"), QStringLiteral("118"));
+    GravaCelula(f.CdsDados, 0, QStringLiteral("DESCRICAO"), QStringLiteral("Transferências do FUNDEB"));
+    EXPECT_EQ(modelo.data(modelo.index(0, 0)).toString(), QStringLiteral("118"));
+    f.GradeDuploClique();  // a row being inserted cannot be chosen
+    EXPECT_EQ(f.result(), 0);
+    EXPECT_TRUE(f.BtnSalvarClick());
+    EXPECT_FALSE(f.BtnSalvar->isEnabled());
+    EXPECT_EQ(Caixas(), (QStringList{QStringLiteral("Existe um registro sendo inserido. Verifique!"),
+                                     QStringLiteral("Dados Gravados com Sucesso!")}));
+    ClientDataSet lida;
+    CarregaLista(lida, f.ArquivoLista());
+    EXPECT_EQ(Linhas(lida), (std::vector<CodigoDescricao>{{QStringLiteral("118"), QStringLiteral("Transferências do FUNDEB")}}));
+
+    f.Pesquisa(QStringLiteral("fundeb"));
+    EXPECT_EQ(f.CdsDados.RecordCount(), 1);
+    f.Pesquisa(QStringLiteral("saúde"));
+    EXPECT_EQ(f.CdsDados.RecordCount(), 0);
+    f.Pesquisa(QStringLiteral("  "));
+    EXPECT_EQ(f.CdsDados.RecordCount(), 1);
+}
+
+TEST_F(ListasNaBase, TheExtraBudgetTwinAddsTheCodesInUseThatTheListLacks)
+{
+    // One more account holding a code another account holds, and one with a blank code.
+    Executa(QStringLiteral("INSERT INTO EXTRA (EXTRA, EMPRESA, BALCO, BALCO_TCE, DESCRICAO) VALUES (9801, 1, '218899', '100040000', 'Outra')"));
+    Executa(QStringLiteral("INSERT INTO EXTRA (EXTRA, EMPRESA, BALCO, BALCO_TCE, DESCRICAO) VALUES (9802, 1, '218898', '  ', 'Branca')"));
+    for (int conta : {9801, 9802})
+        Executa(QStringLiteral("INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, NOME, EXTRA, FICHA_EXTRA) VALUES (?, 1, '9', 'x', 'S', ?)"),
+                {conta, conta});
+
+    TFrmPesquisaTCE f;
+    f.VarLISTA = kListaExtraOrc;
+    f.AbreLista();
+    f.BtnInserirClick();
+    EXPECT_TRUE(f.lblDica->isVisibleTo(&f));
+    f.CdsDados.FieldByName(QStringLiteral("CODIGO")).SetAsString(QStringLiteral("100040000"));
+    f.CdsDados.FieldByName(QStringLiteral("DESCRICAO")).SetAsString(QStringLiteral("INSS"));
+    ASSERT_TRUE(f.BtnSalvarClick());
+    f.BtnGerarTxtClick();
+    EXPECT_TRUE(Caixas().last().startsWith(QStringLiteral("Arquivo TXT criado com Sucesso!\rGravado na Pasta: ")));
+
+    QStringList codigos;
+    for (const QByteArray &linha : Le(f.ArquivoTexto()).split('\n')) {
+        if (!linha.isEmpty())
+            codigos << QString::fromLatin1(linha.left(20)).trimmed();
+    }
+    // The list's row first; then by ledger code each code in use once, the list's own and the
+    // blank one left out.
+    EXPECT_EQ(codigos, (QStringList{QStringLiteral("100040000"), QStringLiteral("100022025"), QStringLiteral("100030000"),
+                                    QStringLiteral("100060000"), QStringLiteral("100070000"), QStringLiteral("200040000"),
+                                    QStringLiteral("200070000"), QStringLiteral("100050000")}));
+}
+
+}  // namespace
