@@ -6,10 +6,12 @@
 #include "Cp1252.h"
 #include "GradeRelacao.h"
 #include "ListasTCE.h"
+#include "UImportaXML.h"
 #include "UPesquisaTCE.h"
 
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include <vector>
@@ -231,6 +233,53 @@ TEST_F(ListasNaBase, TheExtraBudgetTwinAddsTheCodesInUseThatTheListLacks)
     EXPECT_EQ(codigos, (QStringList{QStringLiteral("100040000"), QStringLiteral("100022025"), QStringLiteral("100030000"),
                                     QStringLiteral("100060000"), QStringLiteral("100070000"), QStringLiteral("200040000"),
                                     QStringLiteral("200070000"), QStringLiteral("100050000")}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ImportaXML, OkSaysWhatBecameOfTheImport)
+{
+    QTemporaryDir pasta;
+    const QString lista = pasta.filePath(QStringLiteral("PRALM_FONTE_RECURSO.XML"));
+    const QString boa = pasta.filePath(QStringLiteral("fontes.txt"));
+    const QString ruim = pasta.filePath(QStringLiteral("ruim.txt"));
+    GravaBytes(boa, cp1252::encode(LinhaTextoLista(QStringLiteral("124"), QStringLiteral("Royalties")) + QStringLiteral("\r\n")));
+    GravaBytes(ruim, QByteArray("125                 Com \x81\r\n"));
+    struct Caso {
+        const char *caso;
+        QString txt;
+        QString xml;
+        QString mensagem;  // its beginning
+        bool trocada;
+    };
+    const Caso casos[] = {
+        {"no text file", QString(), lista, QStringLiteral("Arquivo TXT não foi encontrado na pasta Escolhida. Verifique!"), false},
+        {"no list file", boa, lista + QStringLiteral(".X"),
+         QStringLiteral("Arquivo ") + lista + QStringLiteral(".X não foi encontrado na pasta Padrão do Banco de Dados. Verifique!"), false},
+        {"a byte of no character", ruim, lista, QStringLiteral("Erro ao fazer a Importação. \rErro: "), false},
+        // The edit turns the path into upper case; the file is found all the same.
+        {"imported", boa, lista, QStringLiteral("Importação Concluida!"), true},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.caso);
+        GravaListaCom(lista, {{QStringLiteral("100"), QStringLiteral("Antiga")}});
+        const QByteArray antes = Le(lista);
+        MessengerRoteiro caixas;
+        TFrmImportaXML f;
+        f.PathTXT = c.txt;
+        f.PathXML = c.xml;
+        f.show();
+        EXPECT_EQ(f.EdCaminho->text(), c.txt.toUpper());
+        EXPECT_EQ(f.Importa(), c.trocada);
+        ASSERT_EQ(caixas.mostradas().size(), 1u);
+        EXPECT_TRUE(caixas.mostradas()[0].texto.startsWith(c.mensagem)) << caixas.mostradas()[0].texto.toStdString();
+        EXPECT_EQ(Le(lista) != antes, c.trocada);
+    }
+    ClientDataSet cds;
+    CarregaLista(cds, lista);
+    EXPECT_EQ(Linhas(cds), (std::vector<CodigoDescricao>{{QStringLiteral("124"), QStringLiteral("Royalties")}}));
 }
 
 }  // namespace

@@ -6,9 +6,14 @@
 #include "Abort.h"
 #include "ListasTCE.h"
 #include "URelacionaExtra.h"
+#include "UPesquisaTCE.h"
 #include "URelacionaFonteRecurso.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
 #include <QFile>
 
 #include <map>
@@ -180,6 +185,55 @@ TEST_F(RelacionaExtra, ResourceGroupsTakeTheirCodeThroughACountedSave)
     f.ChkVazios->setChecked(false);
     f.ChkVaziosClick();
     EXPECT_EQ(grade.RecordCount(), todos);
+}
+
+// Runs `acao` on the code-list dialog once it is shown modally (the backdrop shows it after a
+// short wait).
+void NaPesquisa(std::function<void(TFrmPesquisaTCE &)> acao)
+{
+    auto *relogio = new QTimer;
+    QObject::connect(relogio, &QTimer::timeout, [relogio, acao] {
+        if (auto *p = qobject_cast<TFrmPesquisaTCE *>(QApplication::activeModalWidget()); p && p->isVisible()) {
+            relogio->stop();
+            relogio->deleteLater();
+            acao(*p);
+        }
+    });
+    relogio->start(20);
+}
+
+TEST_F(RelacionaExtra, F2PicksTheCodeFromTheCourtsList)
+{
+    {
+        ClientDataSet cds;
+        GravaListaDeLinhas(cds, ArquivoListaTce(kListaExtraOrc),
+                           {{QStringLiteral("100090000"), QStringLiteral("Consignações - Empréstimos Bancários")},
+                            {QStringLiteral("100030000"), QStringLiteral("Contribuição ao Regime Próprio")}});
+    }
+    TFrmRelacionaExtra f;
+    f.show();
+    ClientDataSet &grade = f.Dados()->CdsGrid;
+    ASSERT_TRUE(grade.Locate(QStringLiteral("BALCO"), QStringLiteral("218814")));
+    QString titulo, situacao;
+    NaPesquisa([&](TFrmPesquisaTCE &p) {
+        titulo = p.pNome->text();
+        situacao = p.lblStatus->text();
+        p.Pesquisa(QStringLiteral("consigna"));
+        p.BtnSelecionar->click();
+    });
+    f.Grade->setFocus();
+    Tecla(f.Grade, QEvent::KeyPress, Qt::Key_F2);
+    EXPECT_EQ(titulo, QStringLiteral("Relação de Conta Extra-Orçamentária do SIM"));
+    EXPECT_EQ(situacao, QStringLiteral("218814 - Consignações - Empréstimos Bancários"));
+    EXPECT_EQ(grade.FieldByName(QStringLiteral("BALCO")).AsString(), QStringLiteral("218814"));
+    EXPECT_EQ(grade.FieldByName(QStringLiteral("BALCO_TCE")).AsString(), QStringLiteral("100090000"));
+    EXPECT_EQ(grade.ChangeCount(), 1);
+
+    // Leaving the list with "Voltar" changes nothing.
+    NaPesquisa([](TFrmPesquisaTCE &p) { p.BtnVoltar->click(); });
+    Tecla(f.Grade, QEvent::KeyPress, Qt::Key_F2);
+    EXPECT_EQ(grade.FieldByName(QStringLiteral("BALCO_TCE")).AsString(), QStringLiteral("100090000"));
+    EXPECT_TRUE(Caixas().isEmpty());
 }
 
 }  // namespace
