@@ -106,6 +106,16 @@ Moldura ConjuntoMoldura(Conjunto conjunto)
     return {};
 }
 
+namespace {
+
+TColor corBanda(TColor inicio, TColor fim, int i)
+{
+    auto c = [&](int d) { return canal(inicio, d) + i * (canal(fim, d) - canal(inicio, d)) / 255; };
+    return monta(c(0), c(8), c(16));
+}
+
+}  // namespace
+
 std::vector<Banda> BandasGradiente(TColor inicio, TColor fim, int comprimento)
 {
     std::vector<Banda> bandas;
@@ -116,10 +126,100 @@ std::vector<Banda> BandasGradiente(TColor inicio, TColor fim, int comprimento)
         const int ate = std::min(comprimento, comprimento * (i + 1) / 255);
         if (ate <= de)
             continue;
-        auto canalBanda = [&](int d) { return canal(inicio, d) + i * (canal(fim, d) - canal(inicio, d)) / 255; };
-        bandas.push_back({de, ate, monta(canalBanda(0), canalBanda(8), canalBanda(16))});
+        bandas.push_back({de, ate, corBanda(inicio, fim, i)});
     }
     return bandas;
+}
+
+std::vector<BandaDiagonal> BandasDiagonais(TColor inicio, TColor fim, int w, int h)
+{
+    std::vector<BandaDiagonal> bandas;
+    if (w <= 0 || h <= 0)
+        return bandas;
+    bandas.reserve(256);
+    for (int i = 0; i < 256; ++i) {
+        std::array<QPoint, 4> p;
+        if (i < 128) {
+            p = {QPoint(0, h * i / 128), QPoint(w * i / 128, 0), QPoint(w * (i + 1) / 128, 0), QPoint(0, h * (i + 1) / 128)};
+        } else {
+            const int j = i - 128;
+            p = {QPoint(j * w / 128, h), QPoint(w, h * j / 128), QPoint(w, h * (j + 1) / 128), QPoint((j + 1) * w / 128, h)};
+        }
+        bandas.push_back({p, corBanda(inicio, fim, i)});
+    }
+    return bandas;
+}
+
+CelulaIndicador Indicador(const QRect &celula, bool linhaAtual)
+{
+    const TColor face = Paleta(Cor::clGridHeaderFace);
+    const TColor meio = Blend(face, clWindow, 50);
+    if (linhaAtual)
+        return {clWindow, meio, true, celula.translated(-1, 0)};
+    return {meio, face, false, QRect()};
+}
+
+GeometriaGrupo Grupo(const QRect &cliente, QSize texto)
+{
+    const QRect moldura = cliente.adjusted(0, texto.height() / 2 - 1, 0, 0);
+    return {moldura, moldura.adjusted(1, 1, -1, -1), QRect(cliente.left() + 8, cliente.top(), texto.width(), texto.height())};
+}
+
+AreaMenuBotao MenuBotaoFerramenta(const QRect &b)
+{
+    // The edges as the platform counts them: right and bottom just outside the button.
+    const int direita = b.left() + b.width();
+    const int topo = b.top();
+    const int base = b.top() + b.height();
+    return {QRect(direita - 14, topo + 3, 2, base - 2 - (topo + 3)), QRect(direita - 12, topo + 3, 8, base - 3 - (topo + 3)),
+            QRect(b.left(), topo, direita - kLarguraSetaMenu - b.left(), b.height())};
+}
+
+LegendaCabecalho PosicaoLegenda(int W, int tw, int iw, Alinhamento alinhamento, LugarImagem lugar)
+{
+    const int minimo = lugar == LugarImagem::Esquerda ? iw + 6 : 3;
+    const int fim = lugar == LugarImagem::Direita ? W - iw - 3 : W - 3;
+    int esquerda = minimo;
+    switch (alinhamento) {
+    case Alinhamento::Esquerda: break;
+    case Alinhamento::Centro: esquerda = std::max(minimo, (W - tw) / 2); break;
+    case Alinhamento::Direita:
+        esquerda = std::max(minimo, lugar == LugarImagem::Direita ? W - iw - tw - 4 : W - tw - 4);
+        break;
+    }
+    return {esquerda, fim};
+}
+
+GeometriaAba Aba(const QRect &aba, bool ativa, LadoAbas lado)
+{
+    const bool deitada = lado == LadoAbas::Cima || lado == LadoAbas::Baixo;
+    const int ao = deitada ? aba.width() : aba.height();   // along the bar
+    const int at = deitada ? aba.height() : aba.width();   // across it, from the outer edge
+    // Composed as a top tab: u along the bar, v from the outer edge toward the pages.
+    int u0 = 0;
+    int L = ao - 1;  // a pixel between neighbours
+    if (ativa) {
+        u0 -= 2;
+        L += 4;
+    }
+    auto vira = [&](int u, int v, int lu, int lv) -> QRect {
+        switch (lado) {
+        case LadoAbas::Cima: return QRect(aba.left() + u, aba.top() + v, lu, lv);
+        case LadoAbas::Baixo: return QRect(aba.left() + u, aba.top() + at - v - lv, lu, lv);
+        case LadoAbas::Esquerda: return QRect(aba.left() + v, aba.top() + u, lv, lu);
+        case LadoAbas::Direita: return QRect(aba.left() + at - v - lv, aba.top() + u, lv, lu);
+        }
+        return {};
+    };
+    GeometriaAba g;
+    g.composicao = vira(u0, 0, L + 1, at + 4);
+    g.contorno = vira(u0, 0, L, at + 3);
+    g.moldura = vira(u0 + 1, 1, L - 2, at);
+    g.faixa = vira(u0 + 1, 0, L - 2, 3);
+    g.foco = vira(u0 + 3, 3, L - 6, at - 3);
+    // The last rows (the outline's far side) never show: the tab stays open toward the pages.
+    g.copia = vira(u0, 0, L + 1, ativa ? at + 1 : at);
+    return g;
 }
 
 std::array<Polilinha, 3> Chevron(const QRect &r, Direcao direcao, int tamanho)

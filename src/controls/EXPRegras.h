@@ -141,6 +141,74 @@ struct EstadoBotaoPlano {
 TColor FaceBotaoPlano(const EstadoBotaoPlano &e, TColor corPai);
 TColor ContornoBotaoPlano(const EstadoBotaoPlano &e, TColor corPai);
 
+// A diagonal gradient of 256 bands from the top-left corner to the bottom-right one over a
+// w x h area: bands 0 to 127 lie between the lines (0, h * i / 128)-(w * i / 128, 0) and the next
+// such line, bands 128 to 255 between ((i - 128) * w / 128, h)-(w, h * (i - 128) / 128) and the
+// next; band i is coloured as in BandasGradiente. Painted in order, each over the last.
+struct BandaDiagonal {
+    std::array<QPoint, 4> pontos;
+    TColor cor;
+};
+std::vector<BandaDiagonal> BandasDiagonais(TColor inicio, TColor fim, int largura, int altura);
+
+// One cell of a grid's indicator column: its diagonal gradient and, on the current row, the
+// right-pointing chevron of size 1 one pixel left of the cell's centre (the rectangle to pass
+// to Chevron). The edge is clGridHeaderFace on top and left, clGridHeaderBorder on bottom and
+// right.
+struct CelulaIndicador {
+    TColor inicio;
+    TColor fim;
+    bool chevron;
+    QRect areaChevron;
+};
+CelulaIndicador Indicador(const QRect &celula, bool linhaAtual);
+
+// A group box: its outline starts half a text line (less 1) below the top, so that the caption,
+// 8 pixels from the left on the box's own colour, sits across it.
+struct GeometriaGrupo {
+    QRect moldura;   // covered in the box's colour, two rings
+    QRect contorno;  // the rounded outline
+    QRect legenda;
+};
+GeometriaGrupo Grupo(const QRect &cliente, QSize texto);
+
+// The drop-down part of a tool button (Qt rectangles): the etched divider shown while hot, the
+// area of the down chevron (size 0), and what is left for the image and caption.
+struct AreaMenuBotao {
+    QRect divisor;
+    QRect seta;
+    QRect conteudo;
+};
+constexpr int kLarguraSetaMenu = 15;
+AreaMenuBotao MenuBotaoFerramenta(const QRect &botao);
+
+// The caption of a header cell W x H (the section one pixel wider and higher): its left edge
+// and the right end of its area, from the alignment and the place of the image (the sort
+// triangle) of width iw.
+enum class LugarImagem { Nenhum, Esquerda, Direita };
+enum class Alinhamento { Esquerda, Centro, Direita };
+struct LegendaCabecalho {
+    int esquerda;
+    int direita;  // exclusive
+};
+LegendaCabecalho PosicaoLegenda(int W, int tw, int iw, Alinhamento alinhamento, LugarImagem lugar);
+
+// A page tab, on any side of its pages: the tab is composed as a top tab (its outer edge up, the
+// pages below) and turned to its side, so that the strip stays on the outer edge and the open
+// end on the pages. Every rectangle is in the coordinates of the tab bar.
+enum class LadoAbas { Cima, Baixo, Esquerda, Direita };
+struct GeometriaAba {
+    QRect composicao;  // filled with the parent colour, then cut to `copia`
+    QRect contorno;    // the rounded outline and the face inside it
+    QRect moldura;     // the inactive tab's frame set
+    QRect faixa;       // the strip of the active or hot tab
+    QRect foco;        // the focus rectangle of the active tab
+    QRect copia;       // what of the composition reaches the screen
+};
+// `aba` is the tab's rectangle without the row it shares with the pages' outline; the active tab
+// reaches one row further, over that outline, and is 2 pixels wider on each side.
+GeometriaAba Aba(const QRect &aba, bool ativa, LadoAbas lado);
+
 // TEvGradient's palette: entry i is begin + i * (end - begin) / 255 per channel, rounded to the
 // nearest with halves to the even neighbour.
 std::array<TColor, 256> PaletaGradiente(TColor inicio, TColor fim);

@@ -18,6 +18,8 @@
 #include <QStyleOption>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
+#include <QToolButton>
 
 using namespace xp;
 
@@ -185,6 +187,59 @@ void celulaCabecalho(QPainter *p, const QRect &r, bool pressionado, bool selecio
             p->fillRect(r.left(), r.top() + 2, 1, H - 6, C(Blend(borda, clWindow, 90)));
         if (linhaDireita)
             p->fillRect(r.left() + W - 2, r.top() + 2, 1, H - 6, C(borda));
+    }
+}
+
+// A cell of a grid's indicator column: the diagonal gradient composed apart and drawn in one
+// step, its edge, and the chevron of the current row over them.
+void celulaIndicador(QPainter *p, const QRect &r, bool linhaAtual)
+{
+    if (r.width() <= 0 || r.height() <= 0)
+        return;
+    const CelulaIndicador c = Indicador(r, linhaAtual);
+    QImage imagem(r.size(), QImage::Format_RGB32);
+    imagem.fill(C(c.inicio));
+    {
+        QPainter q(&imagem);
+        q.setRenderHint(QPainter::Antialiasing, false);
+        for (const BandaDiagonal &b : BandasDiagonais(c.inicio, c.fim, r.width(), r.height())) {
+            q.setPen(C(b.cor));
+            q.setBrush(C(b.cor));
+            q.drawPolygon(b.pontos.data(), int(b.pontos.size()));
+        }
+    }
+    p->drawImage(r.topLeft(), imagem);
+    anel(p, r, Paleta(Cor::clGridHeaderFace), Paleta(Cor::clGridHeaderBorder));
+    if (c.chevron)
+        chevron(p, c.areaChevron, Direcao::Direita, 1, Paleta(Cor::clArrow));
+}
+
+// The table a header belongs to, when it is a grid's title row or indicator column.
+const QTableView *gradeDoCabecalho(const QWidget *w)
+{
+    const auto *cabecalho = qobject_cast<const QHeaderView *>(w);
+    return cabecalho ? qobject_cast<const QTableView *>(cabecalho->parentWidget()) : nullptr;
+}
+
+// The colour around a tab bar: that of what holds its page control.
+TColor corPaiAbas(const QStyleOption *opt, const QWidget *w)
+{
+    const QWidget *pai = w ? w->parentWidget() : nullptr;
+    if (qobject_cast<const QTabWidget *>(pai))
+        pai = pai->parentWidget();
+    return T(pai ? pai->palette().color(QPalette::Window) : opt->palette.color(QPalette::Window));
+}
+
+LadoAbas ladoAbas(QTabBar::Shape forma)
+{
+    switch (forma) {
+    case QTabBar::RoundedSouth:
+    case QTabBar::TriangularSouth: return LadoAbas::Baixo;
+    case QTabBar::RoundedWest:
+    case QTabBar::TriangularWest: return LadoAbas::Esquerda;
+    case QTabBar::RoundedEast:
+    case QTabBar::TriangularEast: return LadoAbas::Direita;
+    default: return LadoAbas::Cima;
     }
 }
 
@@ -360,12 +415,38 @@ void TEvXPStyle::drawPrimitive(PrimitiveElement pe, const QStyleOption *opt, QPa
         return;
     }
     case PE_FrameGroupBox: {
+        // The box's own colour over the standard frame, then the rounded outline inside it.
+        const TColor cor = T(opt->palette.color(QPalette::Window));
+        anel(p, opt->rect, cor, cor);
+        anel(p, opt->rect.adjusted(1, 1, -1, -1), cor, cor);
         p->save();
         p->setRenderHint(QPainter::Antialiasing);
         p->setPen(C(Cor::clGroupBoxBorder));
         p->setBrush(Qt::NoBrush);
-        p->drawRoundedRect(QRectF(opt->rect).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+        p->drawRoundedRect(QRectF(opt->rect.adjusted(1, 1, -1, -1)).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
         p->restore();
+        return;
+    }
+    case PE_PanelScrollAreaCorner:
+        // The square between a grid's two scroll bars matches its headers.
+        if (qobject_cast<const QTableView *>(w)) {
+            p->fillRect(opt->rect, C(Cor::clGridHeaderFace));
+            return;
+        }
+        break;
+    case PE_IndicatorToolBarSeparator: {
+        // An etched two-pixel line across the middle of the separator.
+        const QRect r = opt->rect;
+        p->fillRect(r, opt->palette.color(QPalette::Window));
+        if (opt->state & State_Horizontal) {
+            const int x = r.left() + r.width() / 2 - 1;
+            p->fillRect(x, r.top() + 3, 1, r.height() - 6, C(Cor::clBtnGrayText));
+            p->fillRect(x + 1, r.top() + 3, 1, r.height() - 6, C(clWindow));
+        } else {
+            const int y = r.top() + r.height() / 2 - 1;
+            p->fillRect(r.left() + 3, y, r.width() - 6, 1, C(Cor::clBtnGrayText));
+            p->fillRect(r.left() + 3, y + 1, r.width() - 6, 1, C(clWindow));
+        }
         return;
     }
     case PE_IndicatorHeaderArrow: {
@@ -417,7 +498,8 @@ void TEvXPStyle::drawPrimitive(PrimitiveElement pe, const QStyleOption *opt, QPa
         return;
     case PE_FrameFocusRect:
         // Push buttons draw their own; check and radio boxes show focus by their frame set.
-        if (qobject_cast<const QAbstractButton *>(w))
+        // The active tab draws its own too.
+        if (qobject_cast<const QAbstractButton *>(w) || qobject_cast<const QTabBar *>(w))
             return;
         break;
     default:
@@ -447,55 +529,114 @@ void TEvXPStyle::drawControl(ControlElement ce, const QStyleOption *opt, QPainte
         const auto *h = qstyleoption_cast<const QStyleOptionHeader *>(opt);
         if (!h)
             break;
+        const QTableView *grade = gradeDoCabecalho(w);
+        const QModelIndex atual = grade ? grade->currentIndex() : QModelIndex();
         if (h->orientation == Qt::Vertical) {
-            // The indicator column of a grid: a diagonal gradient with its edges.
-            const QRect r = opt->rect;
-            const TColor face = Paleta(Cor::clGridHeaderFace);
-            QLinearGradient g(r.topLeft(), r.bottomRight());
-            g.setColorAt(0, C(Blend(face, clWindow, 50)));
-            g.setColorAt(1, C(face));
-            p->fillRect(r, g);
-            anel(p, r, face, Paleta(Cor::clGridHeaderBorder));
+            // The indicator column: the current row lighter and marked by a chevron.
+            celulaIndicador(p, opt->rect, atual.isValid() && atual.row() == h->section);
             return;
         }
+        // The grid's current column has its bottom lines in the selection colour, unless the
+        // grid selects whole rows; other headers (lists, trees) select nothing.
+        const bool selecionado = grade && grade->selectionBehavior() != QAbstractItemView::SelectRows && atual.isValid()
+                                 && atual.column() == h->section;
         const bool primeira = h->position == QStyleOptionHeader::Beginning || h->position == QStyleOptionHeader::OnlyOneSection;
-        celulaCabecalho(p, opt->rect, habilitado && (opt->state & State_Sunken), opt->state & State_On, !primeira, true);
+        celulaCabecalho(p, opt->rect, habilitado && (opt->state & State_Sunken), selecionado, !primeira, true);
         return;
     }
-    case CE_HeaderEmptyArea:
+    case CE_Header: {
+        const auto *h = qstyleoption_cast<const QStyleOptionHeader *>(opt);
+        if (h && h->orientation == Qt::Vertical && gradeDoCabecalho(w)) {
+            // A grid's indicator column shows no caption, only its gradient and chevron.
+            drawControl(CE_HeaderSection, h, p, w);
+            return;
+        }
+        if (!h || h->orientation != Qt::Horizontal || !h->icon.isNull())
+            break;
+        // Caption and sort triangle placed as the look places them: the triangle on the right
+        // (on the left of a right-aligned title), the caption clear of it.
+        p->save();
+        p->setClipRect(opt->rect);
+        drawControl(CE_HeaderSection, h, p, w);
+        const QRect r = opt->rect;
+        const int W = r.width() + 1;
+        const int H = r.height() + 1;
+        constexpr int larguraTriangulo = 12;
+        const bool ordenado = h->sortIndicator != QStyleOptionHeader::None;
+        const bool tituloDireita = h->textAlignment & Qt::AlignRight;
+        const LugarImagem lugar = !ordenado ? LugarImagem::Nenhum : tituloDireita ? LugarImagem::Esquerda : LugarImagem::Direita;
+        const Alinhamento alinhamento = tituloDireita                           ? Alinhamento::Direita
+                                        : (h->textAlignment & Qt::AlignHCenter) ? Alinhamento::Centro
+                                                                                : Alinhamento::Esquerda;
+        const QFontMetrics fm = p->fontMetrics();
+        const LegendaCabecalho l =
+            PosicaoLegenda(W, fm.horizontalAdvance(h->text) + 1, ordenado ? larguraTriangulo : 0, alinhamento, lugar);
+        const QRect area(r.left() + l.esquerda, r.top(), l.direita - l.esquerda, H - 3);
+        if (area.width() > 0) {
+            p->setPen(opt->palette.color(habilitado ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+            p->drawText(area, int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine),
+                        fm.elidedText(h->text, Qt::ElideRight, area.width()));
+        }
+        if (ordenado) {
+            QStyleOptionHeader seta(*h);
+            seta.rect = QRect(r.left() + (lugar == LugarImagem::Direita ? W - larguraTriangulo - 3 : 3), r.top() + (H - r.height() - 3) / 2,
+                              larguraTriangulo, r.height());
+            drawPrimitive(PE_IndicatorHeaderArrow, &seta, p, w);
+        }
+        p->restore();
+        return;
+    }
+    case CE_HeaderEmptyArea: {
+        const auto *cabecalho = qobject_cast<const QHeaderView *>(w);
+        if (cabecalho && cabecalho->orientation() == Qt::Vertical) {
+            // Below the last row the indicator column takes the grid's own colour.
+            const QWidget *grade = cabecalho->parentWidget();
+            p->fillRect(opt->rect, (grade ? grade : w)->palette().color(QPalette::Base));
+            return;
+        }
         if (opt->rect.width() > 2 && opt->rect.height() > 2) {
             celulaCabecalho(p, opt->rect, false, false, true, false);
             return;
         }
         break;
+    }
     case CE_TabBarTabShape: {
         const auto *t = qstyleoption_cast<const QStyleOptionTab *>(opt);
-        if (!t || (t->shape != QTabBar::RoundedNorth && t->shape != QTabBar::TriangularNorth))
+        if (!t)
             break;
         const bool ativa = opt->state & State_Selected;
         const bool quente = habilitado && (opt->state & State_MouseOver);
-        const TColor pai = T(opt->palette.color(QPalette::Window));
-        QRect r = opt->rect.adjusted(0, ativa ? 0 : 2, -1, ativa ? 1 : 0);
-        p->fillRect(opt->rect, C(pai));
-        p->fillRect(r.adjusted(1, 1, -1, 0), C(ativa ? Paleta(Cor::clPageControlFace) : Paleta(Cor::clBtnFaceLight)));
-        contornoArredondado(p, r, Paleta(Cor::clPageControlTabBorder));
-        if (!ativa)
-            molduraConjunto(p, r.adjusted(1, 1, -1, -1), Conjunto::AbaInativa);
-        if (ativa || quente) {
-            const QRect faixa(r.left() + 1, r.top(), r.width() - 2, 3);
-            p->fillRect(faixa, C(kFaixaAba));
-            p->fillRect(faixa.left(), faixa.top(), faixa.width(), 1, C(kFaixaAbaBorda));
-            p->fillRect(faixa.left(), faixa.top(), 1, faixa.height(), C(kFaixaAbaBorda));
-            p->fillRect(faixa.left(), faixa.bottom(), faixa.width(), 1, C(kFaixaAbaLuz));
-            p->fillRect(faixa.right(), faixa.top(), 1, faixa.height(), C(kFaixaAbaLuz));
-            pixel(p, r.left(), r.top(), pai);
-            pixel(p, r.right(), r.top(), pai);
-        } else {
-            pixel(p, r.left(), r.top(), pai);
-            pixel(p, r.right(), r.top(), pai);
+        const LadoAbas lado = ladoAbas(t->shape);
+        // The tab's last row toward the pages lies over their outline (the bar overlaps it by one).
+        QRect aba = opt->rect;
+        switch (lado) {
+        case LadoAbas::Cima: aba.setBottom(aba.bottom() - 1); break;
+        case LadoAbas::Baixo: aba.setTop(aba.top() + 1); break;
+        case LadoAbas::Esquerda: aba.setRight(aba.right() - 1); break;
+        case LadoAbas::Direita: aba.setLeft(aba.left() + 1); break;
         }
-        if (ativa)  // the active tab opens into the pane
-            p->fillRect(r.left() + 1, r.bottom(), r.width() - 2, 1, C(Cor::clPageControlFace));
+        const GeometriaAba g = Aba(aba, ativa, lado);
+        const TColor pai = corPaiAbas(opt, w);
+        p->save();
+        p->setClipRect(g.copia);
+        p->fillRect(g.composicao, C(pai));
+        p->fillRect(g.contorno.adjusted(1, 1, -1, -1), C(ativa ? Paleta(Cor::clPageControlFace) : Paleta(Cor::clBtnFaceLight)));
+        contornoArredondado(p, g.contorno, Paleta(Cor::clPageControlTabBorder));
+        if (!ativa)
+            molduraConjunto(p, g.moldura, Conjunto::AbaInativa);
+        if (ativa || quente) {
+            p->fillRect(g.faixa, C(kFaixaAba));
+            anel(p, g.faixa, kFaixaAbaBorda, kFaixaAbaLuz);
+            cantos(p, g.contorno, kFaixaAbaBorda, Paleta(Cor::clPageControlFace));
+        } else {
+            cantos(p, g.contorno, Paleta(Cor::clPageControlTabBorder), pai);
+        }
+        if (ativa && (opt->state & State_HasFocus)) {
+            p->setPen(QPen(C(clMenuText), 1, Qt::DotLine));
+            p->setBrush(Qt::NoBrush);
+            p->drawRect(g.foco.adjusted(0, 0, -1, -1));
+        }
+        p->restore();
         return;
     }
     case CE_SizeGrip: {
@@ -631,6 +772,31 @@ void TEvXPStyle::drawComplexControl(ComplexControl cc, const QStyleOptionComplex
                   quente && (opt->activeSubControls & SC_SpinBoxDown), Direcao::Baixo, 0);
         return;
     }
+    case CC_ToolButton: {
+        const auto *t = qstyleoption_cast<const QStyleOptionToolButton *>(opt);
+        if (!t || !(t->features & (QStyleOptionToolButton::MenuButtonPopup | QStyleOptionToolButton::HasMenu)))
+            break;
+        // A button with a menu: one flat button with the drop arrow at its right end.
+        const AreaMenuBotao a = MenuBotaoFerramenta(opt->rect);
+        QStyleOptionToolButton painel(*t);
+        painel.rect = opt->rect;
+        if (t->activeSubControls & SC_ToolButtonMenu)
+            painel.state |= State_Sunken;
+        drawPrimitive(PE_PanelButtonTool, &painel, p, w);
+        if (quente) {
+            p->fillRect(a.divisor.left(), a.divisor.top(), 1, a.divisor.height(), C(Cor::clBtnGrayText));
+            p->fillRect(a.divisor.left() + 1, a.divisor.top(), 1, a.divisor.height(), C(clWindow));
+        }
+        chevron(p, a.seta, Direcao::Baixo, 0, Paleta(Cor::clArrow));
+        QStyleOptionToolButton rotulo(*t);
+        const int margem = QProxyStyle::pixelMetric(PM_DefaultFrameWidth, opt, w);
+        rotulo.rect = a.conteudo.adjusted(margem, margem, -margem, -margem);
+        rotulo.state &= ~State_Sunken;
+        if ((t->state & State_Sunken) && !(t->activeSubControls & SC_ToolButtonMenu))
+            rotulo.state |= State_Sunken;
+        drawControl(CE_ToolButtonLabel, &rotulo, p, w);
+        return;
+    }
     case CC_GroupBox: {
         const auto *g = qstyleoption_cast<const QStyleOptionGroupBox *>(opt);
         if (!g)
@@ -648,7 +814,7 @@ void TEvXPStyle::drawComplexControl(ComplexControl cc, const QStyleOptionComplex
             QRect titulo = subControlRect(cc, opt, SC_GroupBoxLabel, w);
             if (g->subControls & SC_GroupBoxCheckBox)
                 titulo = titulo.united(subControlRect(cc, opt, SC_GroupBoxCheckBox, w));
-            p->fillRect(titulo.adjusted(-2, 0, 2, 0), opt->palette.color(QPalette::Window));
+            p->fillRect(titulo, opt->palette.color(QPalette::Window));
         }
         // The caption in the look's colour when the box keeps its parent's font.
         if (!w || !w->testAttribute(Qt::WA_SetFont)) {
@@ -680,6 +846,33 @@ QRect TEvXPStyle::subControlRect(ComplexControl cc, const QStyleOptionComplex *o
             default:
                 break;
             }
+        } else if (cc == CC_GroupBox) {
+            const auto *g = qstyleoption_cast<const QStyleOptionGroupBox *>(opt);
+            const QString texto = g ? g->text : QString();
+            const QFontMetrics &fm = opt->fontMetrics;
+            const QSize tamanho(texto.isEmpty() ? 0 : fm.size(Qt::TextShowMnemonic, texto).width(), fm.height());
+            const GeometriaGrupo geo = Grupo(r, tamanho);
+            const bool marcavel = g && (g->subControls & SC_GroupBoxCheckBox);
+            const int marca = marcavel ? pixelMetric(PM_IndicatorWidth, opt, w) : 0;
+            const int espaco = marcavel ? pixelMetric(PM_CheckBoxLabelSpacing, opt, w) : 0;
+            switch (sc) {
+            case SC_GroupBoxFrame:
+                return geo.moldura;
+            case SC_GroupBoxLabel:
+                return visualRect(opt->direction, r, geo.legenda.translated(marca + espaco, 0));
+            case SC_GroupBoxCheckBox:
+                return visualRect(opt->direction, r,
+                                  QRect(geo.legenda.left(), r.top() + (fm.height() - marca) / 2, marca, marca));
+            default:
+                break;
+            }
+        } else if (cc == CC_ToolButton && (sc == SC_ToolButton || sc == SC_ToolButtonMenu)) {
+            const auto *t = qstyleoption_cast<const QStyleOptionToolButton *>(opt);
+            if (t && (t->features & QStyleOptionToolButton::MenuButtonPopup)) {
+                const AreaMenuBotao a = MenuBotaoFerramenta(r);
+                return sc == SC_ToolButton ? a.conteudo
+                                           : QRect(a.conteudo.right() + 1, r.top(), r.right() - a.conteudo.right(), r.height());
+            }
         } else if (cc == CC_SpinBox) {
             const auto *s = qstyleoption_cast<const QStyleOptionSpinBox *>(opt);
             const bool semBotoes = s && s->buttonSymbols == QAbstractSpinBox::NoButtons;
@@ -709,13 +902,21 @@ QRect TEvXPStyle::subElementRect(SubElement se, const QStyleOption *opt, const Q
         const auto *h = qstyleoption_cast<const QStyleOptionHeader *>(opt);
         const QRect r = opt->rect;
         const bool direita = h && (h->textAlignment & Qt::AlignRight);
-        return direita ? QRect(r.left() + 2, r.top(), 12, r.height()) : QRect(r.right() - 14, r.top(), 12, r.height());
+        return direita ? QRect(r.left() + 3, r.top(), 12, r.height()) : QRect(r.left() + r.width() - 14, r.top(), 12, r.height());
     }
     return QProxyStyle::subElementRect(se, opt, w);
 }
 
 QSize TEvXPStyle::sizeFromContents(ContentsType ct, const QStyleOption *opt, const QSize &tamanho, const QWidget *w) const
 {
+    if (ct == CT_ToolButton && !Ignorado(w)) {
+        // A button whose whole face opens its menu still shows the drop arrow at its right end.
+        const auto *t = qstyleoption_cast<const QStyleOptionToolButton *>(opt);
+        QSize medida = QProxyStyle::sizeFromContents(ct, opt, tamanho, w);
+        if (t && (t->features & QStyleOptionToolButton::HasMenu) && !(t->features & QStyleOptionToolButton::MenuButtonPopup))
+            medida.rwidth() += kLarguraSetaMenu;
+        return medida;
+    }
     if (ct == CT_MenuItem && !Ignorado(w)) {
         if (const auto *m = qstyleoption_cast<const QStyleOptionMenuItem *>(opt)) {
             const bool principal = qobject_cast<const QMenuBar *>(w) != nullptr;
@@ -752,6 +953,13 @@ int TEvXPStyle::pixelMetric(PixelMetric pm, const QStyleOption *opt, const QWidg
         case PM_MenuHMargin:
         case PM_MenuVMargin:
             return 1;
+        case PM_TabBarBaseOverlap:
+            // The tabs' last row lies over the pages' outline, which the active tab covers.
+            return 1;
+        case PM_MenuButtonIndicator:
+            if (qobject_cast<const QToolButton *>(w))
+                return kLarguraSetaMenu;
+            break;
         case PM_ButtonShiftHorizontal:
         case PM_ButtonShiftVertical:
             return 1;

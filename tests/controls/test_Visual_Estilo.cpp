@@ -14,6 +14,10 @@
 #include <QMenu>
 #include <QPointer>
 #include <QStyleFactory>
+#include <QGroupBox>
+#include <QLabel>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableWidget>
 
 #include <map>
@@ -134,6 +138,83 @@ TEST_F(EstiloXPTest, PopUpMenuItemsGrowAndMainMenuItemsDoNot)
     const QSize medido = menu.style()->sizeFromContents(QStyle::CT_MenuItem, &opcao, conteudo, &menu);
     EXPECT_EQ(medido, xp::MedidaItemMenu(QSize(60, conteudo.height() + 2), false));
     EXPECT_GE(item.height(), medido.height());
+}
+
+TEST_F(EstiloXPTest, TheIndicatorChevronFollowsTheCurrentRowOverItsGradient)
+{
+    QTableWidget grade(4, 2);
+    grade.verticalHeader()->setFixedWidth(12);
+    grade.verticalHeader()->setDefaultSectionSize(18);
+    grade.resize(200, 150);
+    grade.show();
+    QHeaderView *indicador = grade.verticalHeader();
+    const QRgb seta = rgb(xp::Paleta(xp::Cor::clArrow));
+    for (int atual : {2, 0}) {
+        grade.setCurrentCell(atual, 1);
+        const QImage img = imagem(*indicador);
+        for (int linha = 0; linha < 4; ++linha) {
+            const int topo = indicador->sectionViewportPosition(linha);
+            int pontos = 0;
+            for (int y = topo; y < topo + 18; ++y)
+                for (int x = 0; x < 12; ++x)
+                    pontos += img.pixel(x, y) == seta;
+            EXPECT_EQ(pontos > 0, linha == atual) << atual << " " << linha;
+            // The edge is drawn over the gradient.
+            EXPECT_EQ(img.pixel(0, topo), rgb(xp::Paleta(xp::Cor::clGridHeaderFace))) << linha;
+            EXPECT_EQ(img.pixel(11, topo + 17), rgb(xp::Paleta(xp::Cor::clGridHeaderBorder))) << linha;
+        }
+    }
+}
+
+TEST_F(EstiloXPTest, TheActiveTabCoversThePagesOutlineOnEverySide)
+{
+    const QRgb face = rgb(xp::Paleta(xp::Cor::clPageControlFace));
+    const QRgb borda = rgb(xp::Paleta(xp::Cor::clPageControlBorder));
+    const QRgb faixa = rgb(0x3BB7F9);
+    for (auto lado : {QTabWidget::North, QTabWidget::South, QTabWidget::West, QTabWidget::East}) {
+        QTabWidget abas;
+        abas.setTabPosition(lado);
+        abas.addTab(new QLabel(QStringLiteral("um")), QStringLiteral("Gerais"));
+        abas.addTab(new QLabel(QStringLiteral("dois")), QStringLiteral("Arquivos"));
+        abas.setCurrentIndex(1);
+        abas.resize(300, 300);
+        abas.show();
+        const QImage img = imagem(abas);
+        const QTabBar *barra = abas.findChild<QTabBar *>();
+        ASSERT_TRUE(barra);
+        // The row the tabs share with the pages' outline, and the strip's middle line.
+        auto pontos = [&](int i) {
+            const QRect r = barra->tabRect(i).translated(barra->pos());
+            const QPoint c = r.center();
+            switch (lado) {
+            case QTabWidget::North: return std::pair{QPoint(c.x(), r.bottom()), QPoint(c.x(), r.top() + 1)};
+            case QTabWidget::South: return std::pair{QPoint(c.x(), r.top()), QPoint(c.x(), r.bottom() - 1)};
+            case QTabWidget::West: return std::pair{QPoint(r.right(), c.y()), QPoint(r.left() + 1, c.y())};
+            default: return std::pair{QPoint(r.left(), c.y()), QPoint(r.right() - 1, c.y())};
+            }
+        };
+        const auto [juntaAtiva, faixaAtiva] = pontos(1);
+        const auto [juntaInativa, faixaInativa] = pontos(0);
+        EXPECT_EQ(img.pixel(juntaAtiva), face) << lado;
+        EXPECT_EQ(img.pixel(juntaInativa), borda) << lado;
+        EXPECT_EQ(img.pixel(faixaAtiva), faixa) << lado;
+        EXPECT_NE(img.pixel(faixaInativa), faixa) << lado;
+    }
+}
+
+TEST_F(EstiloXPTest, TheGroupBoxCaptionInterruptsItsOutline)
+{
+    QWidget pai;
+    auto *grupo = new QGroupBox(QStringLiteral("Arquivos"), &pai);
+    grupo->setGeometry(0, 0, 200, 80);
+    const QImage img = imagem(*grupo);
+    const QFontMetrics fm(grupo->font());
+    const int linha = fm.height() / 2;  // the rounded outline, one inside the frame
+    const int fimLegenda = 8 + fm.horizontalAdvance(QStringLiteral("Arquivos"));
+    const QRgb contorno = rgb(xp::Paleta(xp::Cor::clGroupBoxBorder));
+    EXPECT_EQ(img.pixel(fimLegenda + 20, linha), contorno);
+    for (int x = 8; x < fimLegenda; ++x)
+        EXPECT_NE(img.pixel(x, linha), contorno) << x;
 }
 
 TEST(GradientPanel, LinesRunThroughTheInnerEntriesOnly)

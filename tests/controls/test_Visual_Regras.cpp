@@ -177,6 +177,138 @@ TEST(RegrasXP, PaletteTakesOnlyKnownNames)
     EXPECT_EQ(Paleta(Cor::clGridHeaderSelected), 0x0097E5u);
 }
 
+TEST(RegrasXP, DiagonalBandsSweepFromTopLeftToBottomRight)
+{
+    const auto bandas = BandasDiagonais(0xFFFFFF, 0x000000, 256, 128);
+    ASSERT_EQ(bandas.size(), 256u);
+    struct Caso {
+        int i;
+        std::array<QPoint, 4> pontos;
+        TColor cor;
+    };
+    const Caso casos[] = {
+        {0, {QPoint(0, 0), QPoint(0, 0), QPoint(2, 0), QPoint(0, 1)}, 0xFFFFFF},
+        {127, {QPoint(0, 127), QPoint(254, 0), QPoint(256, 0), QPoint(0, 128)}, 0x808080},
+        // From the anti-diagonal on, parallel lines toward the bottom-right corner.
+        {128, {QPoint(0, 128), QPoint(256, 0), QPoint(256, 1), QPoint(2, 128)}, 0x7F7F7F},
+        {255, {QPoint(254, 128), QPoint(256, 127), QPoint(256, 128), QPoint(256, 128)}, 0x000000},
+    };
+    for (const Caso &c : casos) {
+        EXPECT_EQ(bandas[size_t(c.i)].pontos, c.pontos) << c.i;
+        EXPECT_EQ(bandas[size_t(c.i)].cor, c.cor) << c.i;
+    }
+    EXPECT_TRUE(BandasDiagonais(0, 0xFFFFFF, 0, 18).empty());
+}
+
+TEST(RegrasXP, IndicatorCellOfTheCurrentRowAndOfTheOthers)
+{
+    const TColor meio = 0xECF2F3;  // Blend(clGridHeaderFace, clWindow, 50)
+    const QRect celula(0, 36, 12, 18);
+    const CelulaIndicador atual = Indicador(celula, true);
+    EXPECT_EQ(atual.inicio, clWindow);
+    EXPECT_EQ(atual.fim, meio);
+    EXPECT_TRUE(atual.chevron);
+    EXPECT_EQ(atual.areaChevron, QRect(-1, 36, 12, 18));  // one pixel left of the centre
+    const CelulaIndicador outra = Indicador(celula, false);
+    EXPECT_EQ(outra.inicio, meio);
+    EXPECT_EQ(outra.fim, Paleta(Cor::clGridHeaderFace));
+    EXPECT_FALSE(outra.chevron);
+}
+
+TEST(RegrasXP, GroupBoxCaptionSitsAcrossTheOutline)
+{
+    struct Caso {
+        QRect cliente;
+        QSize texto;
+        QRect moldura, contorno, legenda;
+    };
+    const Caso casos[] = {
+        {QRect(0, 0, 200, 100), QSize(60, 13), QRect(0, 5, 200, 95), QRect(1, 6, 198, 93), QRect(8, 0, 60, 13)},
+        {QRect(4, 10, 120, 50), QSize(0, 16), QRect(4, 17, 120, 43), QRect(5, 18, 118, 41), QRect(12, 10, 0, 16)},
+    };
+    for (const Caso &c : casos) {
+        const GeometriaGrupo g = Grupo(c.cliente, c.texto);
+        EXPECT_EQ(g.moldura, c.moldura);
+        EXPECT_EQ(g.contorno, c.contorno);
+        EXPECT_EQ(g.legenda, c.legenda);
+    }
+}
+
+TEST(RegrasXP, ToolButtonDropArrow)
+{
+    struct Caso {
+        QRect botao;
+        QRect divisor, seta, conteudo;
+    };
+    const Caso casos[] = {
+        {QRect(0, 0, 60, 22), QRect(46, 3, 2, 17), QRect(48, 3, 8, 16), QRect(0, 0, 45, 22)},
+        {QRect(10, 5, 40, 20), QRect(36, 8, 2, 15), QRect(38, 8, 8, 14), QRect(10, 5, 25, 20)},
+    };
+    for (const Caso &c : casos) {
+        const AreaMenuBotao a = MenuBotaoFerramenta(c.botao);
+        EXPECT_EQ(a.divisor, c.divisor);
+        EXPECT_EQ(a.seta, c.seta);
+        EXPECT_EQ(a.conteudo, c.conteudo);
+    }
+}
+
+TEST(RegrasXP, HeaderCaptionPlace)
+{
+    struct Caso {
+        int W, tw;
+        Alinhamento alinhamento;
+        LugarImagem lugar;
+        int esquerda, direita;
+    };
+    const Caso casos[] = {
+        {100, 40, Alinhamento::Esquerda, LugarImagem::Nenhum, 3, 97},
+        {100, 40, Alinhamento::Centro, LugarImagem::Nenhum, 30, 97},
+        {100, 40, Alinhamento::Direita, LugarImagem::Nenhum, 56, 97},
+        {100, 40, Alinhamento::Esquerda, LugarImagem::Esquerda, 18, 97},
+        {100, 40, Alinhamento::Direita, LugarImagem::Esquerda, 56, 97},
+        {100, 40, Alinhamento::Esquerda, LugarImagem::Direita, 3, 85},
+        {100, 40, Alinhamento::Direita, LugarImagem::Direita, 44, 85},
+        // A caption wider than its cell keeps its margin from the left.
+        {30, 40, Alinhamento::Centro, LugarImagem::Nenhum, 3, 27},
+        {30, 40, Alinhamento::Direita, LugarImagem::Esquerda, 18, 27},
+    };
+    for (const Caso &c : casos) {
+        const LegendaCabecalho l = PosicaoLegenda(c.W, c.tw, 12, c.alinhamento, c.lugar);
+        EXPECT_EQ(l.esquerda, c.esquerda) << &c - casos;
+        EXPECT_EQ(l.direita, c.direita) << &c - casos;
+    }
+}
+
+TEST(RegrasXP, TabsOnEverySideKeepTheStripOutsideAndOpenOnThePages)
+{
+    struct Caso {
+        QRect aba;
+        bool ativa;
+        LadoAbas lado;
+        QRect contorno, faixa, moldura, copia;
+    };
+    const Caso casos[] = {
+        {QRect(10, 0, 80, 20), false, LadoAbas::Cima, QRect(10, 0, 79, 23), QRect(11, 0, 77, 3), QRect(11, 1, 77, 20),
+         QRect(10, 0, 80, 20)},
+        // The active tab: 2 pixels wider on each side and a row over the pages' outline.
+        {QRect(10, 0, 80, 20), true, LadoAbas::Cima, QRect(8, 0, 83, 23), QRect(9, 0, 81, 3), QRect(9, 1, 81, 20),
+         QRect(8, 0, 84, 21)},
+        {QRect(10, 100, 80, 20), true, LadoAbas::Baixo, QRect(8, 97, 83, 23), QRect(9, 117, 81, 3), QRect(9, 99, 81, 20),
+         QRect(8, 99, 84, 21)},
+        {QRect(0, 10, 20, 80), true, LadoAbas::Esquerda, QRect(0, 8, 23, 83), QRect(0, 9, 3, 81), QRect(1, 9, 20, 81),
+         QRect(0, 8, 21, 84)},
+        {QRect(100, 10, 20, 80), false, LadoAbas::Direita, QRect(97, 10, 23, 79), QRect(117, 11, 3, 77),
+         QRect(99, 11, 20, 77), QRect(100, 10, 20, 80)},
+    };
+    for (const Caso &c : casos) {
+        const GeometriaAba g = Aba(c.aba, c.ativa, c.lado);
+        EXPECT_EQ(g.contorno, c.contorno) << &c - casos;
+        EXPECT_EQ(g.faixa, c.faixa) << &c - casos;
+        EXPECT_EQ(g.moldura, c.moldura) << &c - casos;
+        EXPECT_EQ(g.copia, c.copia) << &c - casos;
+    }
+}
+
 TEST(RegrasGradiente, PaletteAndLineEntries)
 {
     const auto paleta = PaletaGradiente(0xFF0000, 0x000000);  // blue to black
