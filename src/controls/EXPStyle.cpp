@@ -642,6 +642,10 @@ void TEvXPStyle::drawControl(ControlElement ce, const QStyleOption *opt, QPainte
     case CE_SizeGrip: {
         const TColor c = T(opt->palette.color(QPalette::Window));
         const QRect r = opt->rect;
+        // Only a window the user can resize shows the grip's dots.
+        const QWidget *janela = w ? w->window() : nullptr;
+        if (janela && (janela->minimumSize() == janela->maximumSize() || (janela->windowFlags() & Qt::MSWindowsFixedSizeDialogHint)))
+            return;
         for (const QPoint &d : PontosAlca(r.width(), r.height())) {
             p->fillRect(r.left() + d.x(), r.top() + d.y(), 2, 2, C(clWindow));
             p->fillRect(r.left() + d.x() - 1, r.top() + d.y() - 1, 2, 2, C(Blend(Paleta(Cor::clStatusBarBorder), c, 50)));

@@ -12,6 +12,9 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSizeGrip>
+#include <QStatusBar>
+#include <QVBoxLayout>
 #include <QPointer>
 #include <QStyleFactory>
 #include <QGroupBox>
@@ -215,6 +218,30 @@ TEST_F(EstiloXPTest, TheGroupBoxCaptionInterruptsItsOutline)
     EXPECT_EQ(img.pixel(fimLegenda + 20, linha), contorno);
     for (int x = 8; x < fimLegenda; ++x)
         EXPECT_NE(img.pixel(x, linha), contorno) << x;
+}
+
+TEST_F(EstiloXPTest, TheSizeGripShowsItsDotsOnlyOnAResizableWindow)
+{
+    for (bool fixa : {false, true}) {
+        QWidget janela;
+        auto *layout = new QVBoxLayout(&janela);
+        layout->addStretch();
+        auto *barra = new QStatusBar;
+        layout->addWidget(barra);
+        if (fixa)
+            janela.setFixedSize(300, 120);
+        else
+            janela.resize(300, 120);
+        janela.show();
+        auto *alca = barra->findChild<QSizeGrip *>();
+        ASSERT_TRUE(alca);
+        const QImage img = imagem(*alca);
+        int brancos = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                brancos += img.pixel(x, y) == rgb(xp::clWindow);
+        EXPECT_EQ(brancos > 0, !fixa) << fixa;
+    }
 }
 
 TEST(GradientPanel, LinesRunThroughTheInnerEntriesOnly)
