@@ -3,6 +3,7 @@
 #include <QFont>
 
 #include "DataSetValue.h"
+#include "RegrasNumero.h"
 
 DataSetModel::DataSetModel(QObject *parent) : QAbstractTableModel(parent)
 {
@@ -172,6 +173,9 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
     case Qt::EditRole: {
         const QVariant &valor = index.row() == linhaEmEdicao() ? ds_->Fields(campo).Value()
                                                                : ds_->ValueAt(index.row(), campo);
+        const int decimais = colunas_[size_t(index.column())].decimais;
+        if (decimais >= 0 && dataset::isNumericType(tipo) && !dataset::isNull(valor))
+            return RegrasNumero::FormataNumero(valor.toDouble(), decimais);
         return dataset::toText(valor, tipo);
     }
     case Qt::TextAlignmentRole:

@@ -16,6 +16,9 @@ struct ColunaGrid {
     int largura = 0;  // pixels; 0: from the field's size and the title
     Qt::Alignment alinhamentoTitulo = Qt::AlignLeft;
     bool tituloDestacado = false;  // the title in bold and underlined
+    // A number shown with thousands separators and this many decimals ("###,##0.00" is 2; an
+    // empty value stays empty); -1 shows it as the field gives it.
+    int decimais = -1;
 };
 
 class DataSetModel : public QAbstractTableModel {

@@ -26,7 +26,7 @@ TFrmPesquisaLiquidacao::TFrmPesquisaLiquidacao(QWidget *parent)
                     {QStringLiteral("DATAE"), QStringLiteral("DATA")},
                     {QStringLiteral("PKEMP"), QStringLiteral(" LIQUIDAÇÃO")},
                     {QStringLiteral("NUMSUB"), QStringLiteral(" PARCELA")},
-                    {QStringLiteral("VADEM"), QStringLiteral("VALOR")},
+                    {.campo = QStringLiteral("VADEM"), .titulo = QStringLiteral("VALOR"), .decimais = 2},
                     {QStringLiteral("NOME"), QStringLiteral("NOME")},
                     {QStringLiteral("INSMF"), QStringLiteral("INSMF")}},
                    parent)

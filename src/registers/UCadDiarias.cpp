@@ -99,7 +99,7 @@ TFrmCadDiarias::TFrmCadDiarias(QWidget *parent)
     SIPDBGrid1->SetColunas({{QStringLiteral("NEMPG"), QStringLiteral("EMPENHO")},
                             {QStringLiteral("PKEMP"), QStringLiteral(" LIQUIDAÇÃO")},
                             {QStringLiteral("NUMSUB"), QStringLiteral(" PARCELA")},
-                            {QStringLiteral("VADEM"), QStringLiteral(" VALOR")},
+                            {.campo = QStringLiteral("VADEM"), .titulo = QStringLiteral(" VALOR"), .decimais = 2},
                             {QStringLiteral("NOME"), QStringLiteral(" AGENTE")},
                             {QStringLiteral("DT_SAIDA"), QStringLiteral("SAÍDA")},
                             {QStringLiteral("CIDADE"), QStringLiteral("CIDADE")}});

@@ -195,7 +195,7 @@ TFrmCadObras::TFrmCadObras(QWidget *parent)
     SIPDBGrid1->SetColunas({{QStringLiteral("CODIGO_OBR"), QStringLiteral(" COD.")},
                             {QStringLiteral("DATA_INI_OBR"), QStringLiteral(" INICIO")},
                             {QStringLiteral("DESCRICAO_OBR"), QStringLiteral(" DESCRIÇÃO")},
-                            {QStringLiteral("VALOR_OBR"), QStringLiteral(" VALOR")},
+                            {.campo = QStringLiteral("VALOR_OBR"), .titulo = QStringLiteral(" VALOR"), .decimais = 2},
                             {QStringLiteral("NOME_ENGENHEIRO_OBR"), QStringLiteral(" ENGENHEIRO")}});
 
     Acoes.inserir = [this] {

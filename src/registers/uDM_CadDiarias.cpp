@@ -44,6 +44,9 @@ TDM_CadDiarias::TDM_CadDiarias(QObject *dono)
     cdsDiarias.SetProvider(&dspDiarias);
     cdsDiarias.SetCommandText(kSqlDiaria);
     dsDiarias.SetDataSet(&cdsDiarias);
+    // Insert and change put the allowance into edit state themselves. The time edits stay
+    // enabled in browse mode, and typing there must not start changing the allowance shown.
+    dsDiarias.SetAutoEdit(false);
     DefineEdicao(cdsDiarias, QStringLiteral("PKEMP"));
     cdsDiarias.OnNewRecord = [](ClientDataSet &ds) {
         ds.FieldByName(QStringLiteral("PKEMP")).SetAsInteger(0);

@@ -82,6 +82,12 @@ TEST_F(CadDiarias, AnAllowanceIsTypedInChangedAndDeletedAndNoPageChangeDropsIt)
               QTime(8, 0));
     EXPECT_EQ(f.pnMsg->text(), QStringLiteral(".: %1 Registros encontrados.").arg(antes + 1));
 
+    // In browse mode a time typed changes nothing.
+    Escreve(f.HrSaida, QStringLiteral("9"));
+    f.DbEdNome->setFocus();
+    EXPECT_EQ(m.cdsDiarias.State(), DataSetState::Browse);
+    EXPECT_EQ(m.cdsDiarias.FieldByName(QStringLiteral("HORA_SAIDA")).AsTime(), QTime(8, 0));
+
     // Change: the screen edits the allowance shown, and a page change keeps the edit too.
     f.BitAlterarClick();
     EXPECT_EQ(m.cdsDiarias.State(), DataSetState::Edit);
