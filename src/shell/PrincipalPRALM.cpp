@@ -262,7 +262,8 @@ void TFrmPrincipalPRALM::CriaMenu()
 
     // Entries without a handler do nothing when chosen.
     auto inerte = [](QMenu *menu, const QString &texto) { return menu->addAction(texto); };
-    // Entries that open the same screen as a launcher button: enabled as that button is.
+    // Entries that open the same screen as a launcher action: enabled as that action is. The
+    // resource groups' relation is reached here only: its launcher button stays disabled.
     auto pelaAcao = [this](QMenu *menu, const QString &texto, QAction *acao) {
         QAction *entrada = menu->addAction(texto);
         entrada->setEnabled(acao->isEnabled());
@@ -273,25 +274,25 @@ void TFrmPrincipalPRALM::CriaMenu()
 
     QMenu *cadastros = MainMenu1->addMenu(QStringLiteral("   Cadastros"));
     pelaAcao(cadastros, QStringLiteral("Orgãos (OR.BAS - 103)"), AcCadDadosOrgaos);
-    inerte(cadastros, QStringLiteral("Gestores/Ordenadores (GE.BAS  - 101)"));
+    pelaAcao(cadastros, QStringLiteral("Gestores/Ordenadores (GE.BAS  - 101)"), AcCadGestores);
     pelaAcao(cadastros, QStringLiteral("Responsáveis pela Geração e Envio (RC.CTR - 999)"), AcCadResponsavel);
     cadastros->addAction(ArquivoOSOSECadastrodeObrasMunicipaisouServiosdeEngenharia1);
     // The allowances entry opens what the launcher's "Diárias" opens, when it has a screen.
     pelaAcao(cadastros, QStringLiteral("Diárias (DA.OUT - 805)"), AcCadDiarias);
     cadastros->addSeparator();
-    inerte(cadastros, QStringLiteral("RPPS Manual"));
+    pelaAcao(cadastros, QStringLiteral("RPPS Manual"), AcCadRPPS);
 
     QMenu *relacionamento = MainMenu1->addMenu(QStringLiteral("Relacionamento"));
-    inerte(relacionamento, QStringLiteral("Contas Extra-Orçamentárias"));
+    pelaAcao(relacionamento, QStringLiteral("Contas Extra-Orçamentárias"), AcRelExtra);
     QAction *separadorVinculos = relacionamento->addSeparator();
     QAction *vinculos = inerte(relacionamento, QStringLiteral("Vinculos de Aplicação"));
     separadorVinculos->setVisible(false);
     vinculos->setVisible(false);
     relacionamento->addSeparator();
-    inerte(relacionamento, QStringLiteral("Fontes de Recurso"));
+    pelaAcao(relacionamento, QStringLiteral("Fontes de Recurso"), AcRelFonteRecurso);
     pelaAcao(relacionamento, QStringLiteral("Contas Bancárias com Unidades Orçamentárias"), AcRelConta);
     pelaAcao(relacionamento, QStringLiteral("Definir Unidade Orçamentária padrão para as  Receitas"), AcRelUnidOrcRec);
-    inerte(relacionamento, QStringLiteral("Configuração dos Tipos de Folha de Pagamento / Diárias"));
+    pelaAcao(relacionamento, QStringLiteral("Configuração dos Tipos de Folha de Pagamento / Diárias"), AcRelFolha);
     relacionamento->addSeparator();
     pelaAcao(relacionamento, QStringLiteral("Códigos para Unidades Orçamentárias (UO.BAS - 104)"), AcRelUnidOrc);
     pelaAcao(relacionamento, QStringLiteral("Códigos para Orgãos (OR.BAS - 103)"), AcRelOrgaos);

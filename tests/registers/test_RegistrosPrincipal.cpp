@@ -122,4 +122,48 @@ TEST(RegistrosPrincipal, LauncherAndMenuOpenEachScreenWithTheDemoRows)
     EXPECT_TRUE(ambiente.caixas.mostradas().empty());
 }
 
+TEST(RegistrosPrincipal, EveryMenuEntryOfARegisterRunsItsLauncherAction)
+{
+    AmbienteDemo ambiente;
+    {
+        TFrmPrincipalPRALM janela;
+        janela.Argumentos = {QStringLiteral("ok"), QStringLiteral("DEMO")};
+        janela.FormShow();
+        const struct {
+            const char *menu;
+            QAction *acao;
+        } entradas[] = {
+            {"Orgãos (OR.BAS - 103)", janela.AcCadDadosOrgaos},
+            {"Gestores/Ordenadores (GE.BAS  - 101)", janela.AcCadGestores},
+            {"Responsáveis pela Geração e Envio (RC.CTR - 999)", janela.AcCadResponsavel},
+            {"Diárias (DA.OUT - 805)", janela.AcCadDiarias},
+            {"RPPS Manual", janela.AcCadRPPS},
+            {"Contas Extra-Orçamentárias", janela.AcRelExtra},
+            {"Fontes de Recurso", janela.AcRelFonteRecurso},
+            {"Contas Bancárias com Unidades Orçamentárias", janela.AcRelConta},
+            {"Definir Unidade Orçamentária padrão para as  Receitas", janela.AcRelUnidOrcRec},
+            {"Configuração dos Tipos de Folha de Pagamento / Diárias", janela.AcRelFolha},
+            {"Códigos para Unidades Orçamentárias (UO.BAS - 104)", janela.AcRelUnidOrc},
+            {"Códigos para Orgãos (OR.BAS - 103)", janela.AcRelOrgaos},
+            {"Códigos para Unidades Gestoras (UG.BAS - 108) ", janela.AcRelUnidGestora},
+        };
+        for (const auto &e : entradas) {
+            SCOPED_TRACE(e.menu);
+            QAction *entrada = EntradaDoMenu(janela.MainMenu1, QString::fromUtf8(e.menu));
+            ASSERT_NE(entrada, nullptr);
+            // Follows the action, whatever the launcher button shows.
+            e.acao->setEnabled(true);
+            EXPECT_TRUE(entrada->isEnabled());
+            int disparos = 0;
+            const auto ligacao = QObject::connect(e.acao, &QAction::triggered, [&] { ++disparos; });
+            // No screen is defined on this window, so the action opens nothing: only the routing
+            // from the menu is under test.
+            entrada->trigger();
+            QObject::disconnect(ligacao);
+            EXPECT_EQ(disparos, 1);
+        }
+        dm->Conexao.close();
+    }
+}
+
 }  // namespace
