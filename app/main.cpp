@@ -17,6 +17,7 @@
 #include "UComparaFolha.h"
 #include "UFolha.h"
 #include "UGestores.h"
+#include "UListaManual.h"
 #include "UImportaFolha.h"
 #include "SIMPoder.h"
 #include "SIMUOrcamentaria.h"
@@ -92,6 +93,7 @@ int main(int argc, char **argv)
         janela.DefineTela(janela.AcCadObras, [] { return new TFrmCadObras; });
         janela.DefineTela(janela.ArquivoOSOSECadastrodeObrasMunicipaisouServiosdeEngenharia1, [] { return new TFrmCadObras; });
         janela.DefineTela(janela.AcCadDiarias, [] { return new TFrmCadDiarias; });
+        janela.DefineTelaMdi(janela.AcCadRPPS, [] { return new TFrmListaManual; });
         janela.DefineTela(janela.AcRelFolha, [] { return new TFrmFolha; });
         janela.DefineTela(janela.AcCadDadosOrgaos, [] { return new TfrmOrgaoSIM; });
         janela.DefineTela(janela.AcCadResponsavel, [] { return new TfrmResponsaveis; });

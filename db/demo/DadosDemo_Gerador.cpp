@@ -117,6 +117,7 @@ public:
         folha();
         empenhos();
         previdencia();
+        GeraRPPSCadastros(tx_, ano_);
         GeraReceitasLicitacoesCreditos(tx_, ano_, escala_);
         GeraDocumentosDespesa(tx_, ano_, escala_);
         GeraOrcamento(tx_, ano_, escala_);

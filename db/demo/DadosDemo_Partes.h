@@ -46,4 +46,8 @@ void GeraBalanceteContabil(fb::Transaction &tx, int ano);
 // Two resource groups without their court code, for the resource-group relation to fill.
 void GeraRelacoesCodigos(fb::Transaction &tx, int ano, int escala);
 
+// The pension fund's legislation of the functions and kinds the fund's own rows leave out
+// (extinction; ordinance, resolution, normative instruction), published or revoked in January.
+void GeraRPPSCadastros(fb::Transaction &tx, int ano);
+
 }  // namespace demo

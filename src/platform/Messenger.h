@@ -9,7 +9,8 @@
 #include <functional>
 #include <vector>
 
-enum class TipoMensagem { Informacao, Advertencia, Erro, Pergunta };
+// Simples: no icon, the caller's title (the application's when it gives none).
+enum class TipoMensagem { Informacao, Advertencia, Erro, Pergunta, Simples };
 
 // Modal results, with the values the callers compare against.
 enum ResultadoModal : int {

@@ -243,11 +243,14 @@ int SqlProvider::applyUpdates(ClientDataSet &ds, int maxErrors)
     bool anyOrigin = false;
     for (const DataSetFieldDef &d : defs)
         anyOrigin = anyOrigin || !d.originTable.isEmpty();
+    const int rowId = rowIdField_.isEmpty() ? -1 : defs.IndexOf(rowIdField_);
+    if (!rowIdField_.isEmpty() && rowId < 0)
+        throw DataSetError(QStringLiteral("O campo %1 não foi lido com os registros").arg(rowIdField_));
     std::vector<QString> column(size_t(defs.Count()));
     std::vector<int> writable, tableFields;
     for (int i = 0; i < defs.Count(); ++i) {
         const DataSetFieldDef &d = defs[i];
-        if (anyOrigin && !sameName(d.originTable, table))
+        if (i == rowId || (anyOrigin && !sameName(d.originTable, table)))
             continue;
         column[size_t(i)] = anyOrigin ? d.originColumn : catalogName(d.name);
         if (info.computed.contains(column[size_t(i)]))
@@ -270,7 +273,9 @@ int SqlProvider::applyUpdates(ClientDataSet &ds, int maxErrors)
         }
         keyFields.push_back(*it);
     }
-    const bool byKey = !keyFields.empty();
+    if (rowId >= 0)
+        keyFields.clear();
+    const bool byKey = rowId >= 0 || !keyFields.empty();
     if (!byKey) {
         for (int f : tableFields) {
             DataSetFieldType t = defs[f].type;
@@ -278,7 +283,7 @@ int SqlProvider::applyUpdates(ClientDataSet &ds, int maxErrors)
                 keyFields.push_back(f);
         }
     }
-    if (keyFields.empty())
+    if (keyFields.empty() && rowId < 0)
         throw DataSetError(QStringLiteral("Não há campos para localizar os registros da tabela %1").arg(table));
 
     std::vector<Record *> changes;
@@ -295,9 +300,18 @@ int SqlProvider::applyUpdates(ClientDataSet &ds, int maxErrors)
     StatementCache statements(conn_, tx.get());
     const QString tableSql = QuoteName(table);
 
+    const QString notFound = QStringLiteral("Registro não encontrado ou alterado por outro usuário");
     auto whereClause = [&](const Record *rec, QVariantList &params) {
         QStringList parts;
         const DataSetRow &orig = rec->originalValues();
+        if (rowId >= 0) {
+            // A row read without its key (or inserted by another program) cannot be told
+            // from its twins: it is not touched.
+            if (dataset::isNull(orig[size_t(rowId)]))
+                throw fb::DatabaseError(notFound, 0, 0, QString());
+            params << orig[size_t(rowId)];
+            return QStringLiteral("RDB$DB_KEY = ?");
+        }
         for (int f : keyFields) {
             const QVariant &v = orig[size_t(f)];
             if (dataset::isNull(v)) {
@@ -316,7 +330,6 @@ int SqlProvider::applyUpdates(ClientDataSet &ds, int maxErrors)
         st.execute();
         return st;
     };
-    const QString notFound = QStringLiteral("Registro não encontrado ou alterado por outro usuário");
     // Found by all its values, a record may have twins; nothing is written unless exactly one matches.
     auto checkSingleRow = [&](const QString &where, const QVariantList &params) {
         if (byKey)
@@ -352,7 +365,18 @@ int SqlProvider::applyUpdates(ClientDataSet &ds, int maxErrors)
                                      : QLatin1String("INSERT INTO ") + tableSql + QLatin1String(" (")
                                            + cols.join(QLatin1String(", ")) + QLatin1String(") VALUES (")
                                            + marks.join(QLatin1String(", ")) + QLatin1Char(')');
-                run(sql, params);
+                if (rowId >= 0) {
+                    sql += QLatin1String(" RETURNING RDB$DB_KEY");
+                    fb::Statement &st = run(sql, params);
+                    if (st.next()) {
+                        std::vector<QVariant> v = rec->values.toVector();
+                        v[size_t(rowId)] = st.value(0);
+                        rec->values = DataSetRow(v);
+                    }
+                    st.close();
+                } else {
+                    run(sql, params);
+                }
             } else if (rec->status == DataSetUpdateStatus::Modified) {
                 QStringList sets;
                 for (int f : writable) {
@@ -402,7 +426,7 @@ int SqlProvider::applyUpdates(ClientDataSet &ds, int maxErrors)
     } else {
         // The caller commits or rolls back; after a failure it is expected to roll back, so
         // the applied changes stay logged until an apply without failures.
-        keepApplied = errors == 0;
+        keepApplied = errors == 0 && !mergeAfterCommit_;
     }
 
     Record *current = ds.currentRecord();

@@ -23,6 +23,19 @@ public:
     void SetExcludedFields(const QStringList &fields) { excluded_ = fields; }
     const QStringList &ExcludedFields() const { return excluded_; }
 
+    // The field that holds each row's RDB$DB_KEY (read with the rows, as "Select T.*,
+    // T.RDB$DB_KEY from T T"): changes and deletions then address exactly that row, whatever
+    // twins the table holds and whatever floating-point columns it has, and an inserted row
+    // gets its key back from the INSERT. The field itself is never written.
+    void SetRowIdField(const QString &field) { rowIdField_ = field; }
+    const QString &RowIdField() const { return rowIdField_; }
+
+    // Inside the caller's transaction, changes applied without a failure leave the change log
+    // only when the caller merges it (ClientDataSet::MergeChangeLog) after its COMMIT: a
+    // commit the server refuses then leaves every change pending instead of losing them.
+    void SetMergeAfterCommit(bool keep) { mergeAfterCommit_ = keep; }
+    bool MergeAfterCommit() const { return mergeAfterCommit_; }
+
     // A read-only provider refuses to apply changes.
     void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
     bool ReadOnly() const { return readOnly_; }
@@ -45,4 +58,6 @@ private:
     QString updateTable_;
     QStringList excluded_;
     bool readOnly_ = false;
+    QString rowIdField_;
+    bool mergeAfterCommit_ = false;
 };

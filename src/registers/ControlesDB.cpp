@@ -127,6 +127,13 @@ void TDBEdit::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    if (maiusculas_ && event->text() != event->text().toUpper()) {
+        QKeyEvent maiuscula(event->type(), event->key(), event->modifiers(), event->text().toUpper(),
+                            event->isAutoRepeat(), ushort(event->count()));
+        QLineEdit::keyPressEvent(&maiuscula);
+        event->setAccepted(maiuscula.isAccepted());
+        return;
+    }
     QLineEdit::keyPressEvent(event);
 }
 

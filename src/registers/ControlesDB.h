@@ -40,6 +40,10 @@ public:
     int MaxLength() const { return maxLength_; }
     void SetMaxLength(int length);
 
+    // Typed letters become capitals (what is pasted or read from the field is left alone).
+    bool Maiusculas() const { return maiusculas_; }
+    void SetMaiusculas(bool valor) { maiusculas_ = valor; }
+
     // Raised when the edit is left with its text written (not when the write was refused).
     std::function<void(QObject *sender)> OnExit;
 
@@ -55,6 +59,7 @@ private:
 
     TFieldDataLink link_;
     int maxLength_ = 0;
+    bool maiusculas_ = false;
     bool carregando_ = false;
 };
 

@@ -93,6 +93,7 @@ QMessageBox::Icon Icone(TipoMensagem tipo)
     case TipoMensagem::Advertencia: return QMessageBox::Warning;
     case TipoMensagem::Erro: return QMessageBox::Critical;
     case TipoMensagem::Pergunta: return QMessageBox::Question;
+    case TipoMensagem::Simples: return QMessageBox::NoIcon;
     case TipoMensagem::Informacao: break;
     }
     return QMessageBox::Information;
@@ -114,6 +115,7 @@ QString TituloMensagem(TipoMensagem tipo)
     case TipoMensagem::Advertencia: return QStringLiteral("Atenção");
     case TipoMensagem::Erro: return QStringLiteral("Erro");
     case TipoMensagem::Pergunta: return QStringLiteral("Confirmação");
+    case TipoMensagem::Simples: return QCoreApplication::applicationName();
     case TipoMensagem::Informacao: break;
     }
     return QStringLiteral("Informação");

@@ -41,6 +41,9 @@ INSERT INTO AVULSO VALUES ('x', 1, 10);
 INSERT INTO AVULSO VALUES ('y', NULL, 20);
 INSERT INTO AVULSO VALUES ('dup', 5, 1);
 INSERT INTO AVULSO VALUES ('dup', 5, 1);
+CREATE TABLE GEMEOS (NOME VARCHAR(20), PERC DOUBLE PRECISION);
+INSERT INTO GEMEOS VALUES ('igual', 0.1);
+INSERT INTO GEMEOS VALUES ('igual', 0.1);
 INSERT INTO PARES VALUES (1, 'a', 'um');
 INSERT INTO PARES VALUES (1, 'b', 'dois');
 COMMIT;
@@ -310,6 +313,57 @@ TEST_F(SqlProviderTest, ATableWithoutKeyIsMatchedByAllItsOriginalValues)
     editField("NOME", QStringLiteral("dup"), "QTD", 6);
     EXPECT_EQ(ds.ApplyUpdates(0), 1);
     EXPECT_EQ(committed(QStringLiteral("SELECT COUNT(*) FROM AVULSO WHERE QTD = 6")).toLongLong(), 0);
+}
+
+// With the row's RDB$DB_KEY read beside it, a change or deletion touches that row and no
+// other: one of two identical rows (with a float column, which equality may miss) is changed
+// and the other deleted, and a row inserted gets its key back so that it can be changed next.
+TEST_F(SqlProviderTest, TheRowKeyAddressesExactlyOneOfTwoIdenticalRows)
+{
+    provider->SetRowIdField(QStringLiteral("DB_KEY"));
+    open(QStringLiteral("SELECT G.*, G.RDB$DB_KEY FROM GEMEOS G"));
+    ASSERT_EQ(ds.RecordCount(), 2);
+    ds.First();
+    ds.Edit();
+    ds.FieldByName(QStringLiteral("PERC")).SetAsFloat(0.3);
+    ds.Post();
+    ds.Next();
+    ds.Delete();
+    ds.Append();
+    ds.FieldByName(QStringLiteral("NOME")).SetAsString(QStringLiteral("novo"));
+    ds.Post();
+    EXPECT_EQ(ds.ApplyUpdates(0), 0);
+    EXPECT_EQ(committed(QStringLiteral("SELECT COUNT(*) FROM GEMEOS")).toLongLong(), 2);
+    EXPECT_EQ(committed(QStringLiteral("SELECT COUNT(*) FROM GEMEOS WHERE PERC = 0.3")).toLongLong(), 1);
+
+    ASSERT_TRUE(ds.Locate(QStringLiteral("NOME"), QStringLiteral("novo")));
+    EXPECT_FALSE(ds.FieldByName(QStringLiteral("DB_KEY")).IsNull());
+    ds.Edit();
+    ds.FieldByName(QStringLiteral("PERC")).SetAsFloat(0.7);
+    ds.Post();
+    EXPECT_EQ(ds.ApplyUpdates(0), 0);
+    EXPECT_EQ(committed(QStringLiteral("SELECT PERC FROM GEMEOS WHERE NOME = 'novo'")).toDouble(), 0.7);
+}
+
+// Inside the caller's transaction the changes stay logged until the caller merges them after
+// its commit: a commit that fails loses nothing.
+TEST_F(SqlProviderTest, MergeAfterCommitKeepsTheLogUntilTheCallerMergesIt)
+{
+    provider->SetMergeAfterCommit(true);
+    open(QStringLiteral("SELECT * FROM ITEM"));
+    appendItem(30, 1, QStringLiteral("trinta"));
+    conn->startTransaction();
+    EXPECT_EQ(ds.ApplyUpdates(1), 0);
+    EXPECT_EQ(ds.ChangeCount(), 1);
+    conn->rollback();
+    EXPECT_EQ(committed(QStringLiteral("SELECT COUNT(*) FROM ITEM WHERE ID = 30")).toLongLong(), 0);
+
+    conn->startTransaction();
+    EXPECT_EQ(ds.ApplyUpdates(1), 0);
+    conn->commit();
+    ds.MergeChangeLog();
+    EXPECT_EQ(ds.ChangeCount(), 0);
+    EXPECT_EQ(committed(QStringLiteral("SELECT COUNT(*) FROM ITEM WHERE ID = 30")).toLongLong(), 1);
 }
 
 TEST_F(SqlProviderTest, ColumnsOfOtherTablesAreNotWritten)
