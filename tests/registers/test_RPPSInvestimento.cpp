@@ -1,0 +1,166 @@
+// The investment, instalment and allocation registers of the pension fund on the demo
+// municipality: the exit checks bind what is typed, the fund and account labels follow the row
+// at hand, and a change or deletion touches one of two identical rows.
+#include "ApoioRegistros.h"
+
+#include "ControlesDB.h"
+#include "URPPSAlocacaoRecursos.h"
+#include "uDM_RPPSAlocacaoRecursos.h"
+#include "uDM_RPPSInvestimento.h"
+#include "uDM_RPPSParcelamento.h"
+
+#include <QLabel>
+
+#include <functional>
+
+namespace {
+
+class RPPSInvestimento : public BaseRegistros {
+protected:
+    QString Texto(const QString &sql, const QVariantList &parametros = {}) { return Consulta(sql, parametros).toString(); }
+    QString NomeDoFundo(const QString &cnpj)
+    {
+        return Texto(QStringLiteral("SELECT FIRST 1 NOME FROM DESFOR WHERE INSMF = ? AND CODTIP <> '02' ORDER BY CODIF"), {cnpj});
+    }
+    QString DescricaoDaConta(const QString &conta)
+    {
+        return TextoContaBancaria(Texto(QStringLiteral("SELECT BANCO FROM DESCON WHERE CONTA = ?"), {conta}),
+                                  Texto(QStringLiteral("SELECT AGENCIA FROM DESCON WHERE CONTA = ?"), {conta}),
+                                  Texto(QStringLiteral("SELECT CONTAC FROM DESCON WHERE CONTA = ?"), {conta}));
+    }
+};
+
+TEST_F(RPPSInvestimento, ExitChecksBindWhatIsTypedAndWhatCannotMatchIsNotFound)
+{
+    TDM_RPPSInvestimento investimento;
+    TDM_RPPSParcelamento parcelamento;
+    TDM_RPPSAlocacaoRecursos alocacao;
+    QLabel fundo, conta;
+    investimento.Tela.LabForFun = &fundo;
+    investimento.Tela.LabConta = &conta;
+    const QString cnpjFundo = Texto(QStringLiteral("SELECT FIRST 1 INSMF FROM DESFOR WHERE CODTIP = '01' ORDER BY CODIF"));
+    const QString cnpjPessoa = Texto(QStringLiteral("SELECT FIRST 1 INSMF FROM DESFOR WHERE CODTIP = '02' ORDER BY CODIF"));
+    const QString codConta = Texto(QStringLiteral("SELECT FIRST 1 CONTA FROM DESCON WHERE BANCO <> '000' ORDER BY CONTA"));
+
+    using Checagem = std::function<bool(const QString &)>;
+    struct Caso {
+        const char *checagem;
+        Checagem roda;
+        QString texto;
+        bool achou;
+    };
+    const Checagem entidadeInvest = [&](const QString &t) { return investimento._ValidaEntidade(t); };
+    const Checagem entidadeParc = [&](const QString &t) { return parcelamento._ValidaEntidade(t); };
+    const Checagem entidadeAloca = [&](const QString &t) { return alocacao._VAlidaEntidade(t); };
+    const Checagem fundoInvest = [&](const QString &t) { return investimento._AchaFornecedor(t, QStringLiteral("FUN")); };
+    const Checagem contaInvest = [&](const QString &t) { return investimento._ValidaConta(t); };
+    const Caso casos[] = {
+        {"investment entity", entidadeInvest, QStringLiteral("1"), true},
+        {"investment entity", entidadeInvest, QStringLiteral("999"), false},
+        {"investment entity", entidadeInvest, QStringLiteral("1-"), false},
+        {"investment entity", entidadeInvest, QStringLiteral("1'"), false},
+        {"investment entity", entidadeInvest, QString(), true},
+        {"instalment entity", entidadeParc, QStringLiteral("2"), true},
+        {"instalment entity", entidadeParc, QStringLiteral("1-"), false},
+        {"instalment entity", entidadeParc, QStringLiteral("1' or '1'='1"), false},
+        {"instalment entity", entidadeParc, QStringLiteral("   "), true},
+        {"allocation entity", entidadeAloca, QStringLiteral("3"), true},
+        {"allocation entity", entidadeAloca, QStringLiteral("1-"), false},
+        {"allocation entity", entidadeAloca, QStringLiteral("'"), false},
+        {"allocation entity", entidadeAloca, QString(), true},
+        {"fund", fundoInvest, cnpjFundo, true},
+        {"fund", fundoInvest, cnpjPessoa, false},  // kind "02" is no fund
+        {"fund", fundoInvest, QStringLiteral("12.345.678/0001-9'"), false},
+        {"fund", fundoInvest, QStringLiteral("' OR ''='"), false},
+        {"fund", fundoInvest, cnpjFundo + QStringLiteral("0"), false},  // longer than the column
+        {"fund", fundoInvest, QString(), true},
+        {"account", contaInvest, codConta, true},
+        {"account", contaInvest, QStringLiteral("999999"), false},
+        {"account", contaInvest, codConta + QStringLiteral("'"), false},
+        {"account", contaInvest, QStringLiteral("0000000000001"), false},
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(c.roda(c.texto), c.achou) << c.checagem << " \"" << c.texto.toStdString() << '"';
+    EXPECT_TRUE(Caixas().isEmpty());
+    EXPECT_TRUE(TransacaoFechada());
+}
+
+// Each label shows the fund or the account of the row at hand, blank when nothing is found:
+// never the name left by an earlier row or an earlier check.
+TEST_F(RPPSInvestimento, FundAndAccountLabelsShowTheRowAtHand)
+{
+    TDM_RPPSInvestimento m;
+    QLabel fundo, conta;
+    m.Tela.LabForFun = &fundo;
+    m.Tela.LabConta = &conta;
+    m._MostraRotulos();
+    ClientDataSet &cds = m.CdsRPPSInvest;
+    cds.First();
+    const QString cnpj1 = cds.FieldByName(QStringLiteral("CNPJ_FUNDO")).AsString();
+    const QString conta1 = cds.FieldByName(QStringLiteral("COD_CONTA")).AsString();
+    EXPECT_EQ(fundo.text(), NomeDoFundo(cnpj1));
+    EXPECT_FALSE(fundo.text().isEmpty());
+    EXPECT_EQ(conta.text(), DescricaoDaConta(conta1));
+
+    // The checks: found, then not found.
+    EXPECT_TRUE(m._ValidaConta(conta1));
+    EXPECT_FALSE(m._ValidaConta(QStringLiteral("999999")));
+    EXPECT_EQ(conta.text(), QString());
+    EXPECT_FALSE(m._AchaFornecedor(QStringLiteral("00.000.000/0000-00"), QStringLiteral("FUN")));
+    EXPECT_EQ(fundo.text(), QString());
+    EXPECT_TRUE(m._AchaFornecedor(QString(), QStringLiteral("FUN")));
+    EXPECT_EQ(fundo.text(), QString());
+
+    // Another row: another fund's name.
+    while (!cds.Eof() && cds.FieldByName(QStringLiteral("CNPJ_FUNDO")).AsString() == cnpj1)
+        cds.Next();
+    ASSERT_FALSE(cds.Eof());
+    const QString cnpj2 = cds.FieldByName(QStringLiteral("CNPJ_FUNDO")).AsString();
+    EXPECT_EQ(fundo.text(), NomeDoFundo(cnpj2));
+    EXPECT_NE(NomeDoFundo(cnpj2), NomeDoFundo(cnpj1));
+    EXPECT_EQ(conta.text(), DescricaoDaConta(cds.FieldByName(QStringLiteral("COD_CONTA")).AsString()));
+
+    // A new record has neither.
+    cds.Append();
+    EXPECT_EQ(fundo.text(), QString());
+    EXPECT_EQ(conta.text(), QString());
+    cds.Cancel();
+    EXPECT_EQ(fundo.text(), NomeDoFundo(cds.FieldByName(QStringLiteral("CNPJ_FUNDO")).AsString()));
+}
+
+// Two allocations alike in every column, percentages that are no exact binary fraction among
+// them: a change and a deletion each touch one of the two.
+TEST_F(RPPSInvestimento, AChangeAndADeletionTouchOneOfTwoIdenticalRows)
+{
+    const QString insere = QStringLiteral(
+        "INSERT INTO RPPS_ALOCACAO_RECURSOS (ENTIDADE, DATA_APROV, PERC_TES_NAC, PERC_TIT_TN, DATA_REF) "
+        "VALUES (3, '2026-02-10', 33.3333, 66.6667, '2026-02-28')");
+    Executa(insere);
+    Executa(insere);
+    auto linhas = [&](const QString &condicao) {
+        return Conta(QStringLiteral("SELECT COUNT(*) FROM RPPS_ALOCACAO_RECURSOS WHERE ENTIDADE = 3 AND ") + condicao);
+    };
+    ASSERT_EQ(linhas(QStringLiteral("PERC_TES_NAC = 33.3333")), 2);
+
+    TFrmRPPSAlocacaoRecursos form;
+    ClientDataSet &cds = form._DM_RPPSAlocacaoRecursos->CdsRPPSAloca;
+    form.FormShow();
+    ASSERT_TRUE(cds.Locate(QStringLiteral("ENTIDADE"), 3));
+    form.BtnAlterarClick();
+    cds.FieldByName(QStringLiteral("PERC_TES_NAC")).SetValue(40.0);
+    form.BtnConfirmaClick();
+    EXPECT_EQ(Caixas(), QStringList{QStringLiteral("Registro Gravado com Sucesso!")});
+    EXPECT_EQ(linhas(QStringLiteral("PERC_TES_NAC = 40")), 1);
+    EXPECT_EQ(linhas(QStringLiteral("PERC_TES_NAC = 33.3333")), 1);
+
+    caixas.limpa();
+    caixas.responde(mrYes);
+    ASSERT_TRUE(cds.Locate(QStringLiteral("ENTIDADE;PERC_TES_NAC"), QVariantList{3, 40.0}));
+    form.BtnExcluirClick();
+    EXPECT_EQ(Caixas(), QStringList{QStringLiteral("Deseja realmente Excluir o Registro?")});
+    EXPECT_EQ(linhas(QStringLiteral("1 = 1")), 1);
+    EXPECT_EQ(linhas(QStringLiteral("PERC_TES_NAC = 33.3333 AND PERC_TIT_TN = 66.6667")), 1);
+    EXPECT_TRUE(TransacaoFechada());
+}
+
+}  // namespace
