@@ -4,12 +4,18 @@
 #include "ApoioRegistros.h"
 
 #include "ControlesDB.h"
+#include "EDBDate.h"
 #include "URPPSAlocacaoRecursos.h"
+#include "URPPSInvestimento.h"
+#include "URPPSParcelamento.h"
 #include "uDM_RPPSAlocacaoRecursos.h"
 #include "uDM_RPPSInvestimento.h"
 #include "uDM_RPPSParcelamento.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QLabel>
+#include <QPlainTextEdit>
 
 #include <functional>
 
@@ -161,6 +167,91 @@ TEST_F(RPPSInvestimento, AChangeAndADeletionTouchOneOfTwoIdenticalRows)
     EXPECT_EQ(linhas(QStringLiteral("1 = 1")), 1);
     EXPECT_EQ(linhas(QStringLiteral("PERC_TES_NAC = 33.3333 AND PERC_TIT_TN = 66.6667")), 1);
     EXPECT_TRUE(TransacaoFechada());
+}
+
+// A record typed in whole, then each mandatory field left empty in turn: its message, the
+// focus on it, nothing stored; with every field filled the record is stored.
+TEST_F(RPPSInvestimento, EachMandatoryFieldLeftEmptyIsNamedAndFocused)
+{
+    const QString fundo = Texto(QStringLiteral("SELECT FIRST 1 INSMF FROM DESFOR WHERE CODTIP = '01' ORDER BY CODIF"));
+    const QString conta = Texto(QStringLiteral("SELECT FIRST 1 CONTA FROM DESCON WHERE BANCO <> '000' ORDER BY CONTA"));
+    using Valores = std::vector<std::pair<const char *, QVariant>>;
+    struct Registro {
+        const char *tabela;
+        std::function<TFrmRPPSCadastro *()> cria;
+        Valores valores;
+    };
+    const Registro investimento{"RPPS_INVESTIMENTO", [] { return new TFrmRPPSInvestimento; },
+                                {{"ENTIDADE", 1}, {"COD_INVEST", 77}, {"CNPJ_FUNDO", fundo}, {"ALOCACAO", QStringLiteral("203")},
+                                 {"DATA_REF", QDate(2026, 3, 31)}, {"DESCR_INVEST", QStringLiteral("Fundo de ações")},
+                                 {"COD_CONTA", conta}, {"VALOR_APLIC", 0.0}}};
+    const Registro parcelamento{"RPPS_PARCELAMENTO", [] { return new TFrmRPPSParcelamento; },
+                                {{"ENTIDADE", 1}, {"NUMERO_LEI", QStringLiteral("77/2026")}, {"DATA_PUBL", QDate(2026, 3, 2)},
+                                 {"COMPET_PARC", QStringLiteral("Janeiro a março de 2025")}, {"DATA_REF", QDate(2026, 3, 31)}}};
+    const Registro alocacao{"RPPS_ALOCACAO_RECURSOS", [] { return new TFrmRPPSAlocacaoRecursos; },
+                            {{"ENTIDADE", 1}, {"DATA_APROV", QDate(2026, 3, 2)}, {"DATA_REF", QDate(2026, 3, 31)}}};
+    struct Caso {
+        const Registro &registro;
+        const char *controle;  // left empty; none: every field filled
+        QString mensagem;
+        QString vazio = QString();  // what the control is left with
+    };
+    const Caso casos[] = {
+        {investimento, "CodEnt", QStringLiteral("Campo Entidade Obrigatório!")},
+        {investimento, "Codigo", QStringLiteral("Campo Código do Investimento Obrigatório!")},
+        {investimento, "CNPJFundo", QStringLiteral("Campo CNPJ do Fundo Obrigatório!")},
+        {investimento, "ComboAloca", QStringLiteral("Campo Alocação Obrigatório!")},
+        {investimento, "DataRef", QStringLiteral("Campo Data Referencia Obrigatório!")},
+        {investimento, "Descricao", QStringLiteral("Campo Descrição Obrigatório!"), QStringLiteral("   ")},
+        {investimento, "CodConta", QStringLiteral("Campo Conta Bancaria Obrigatório!")},
+        {investimento, "ValorAplic", QStringLiteral("Campo Valor da Aplicação Obrigatório!")},
+        {investimento, nullptr, QString()},
+        {parcelamento, "CodEnt", QStringLiteral("Campo Entidade Obrigatório!")},
+        {parcelamento, "NumeroLei", QStringLiteral("Campo Numero Lei Obrigatório!")},
+        {parcelamento, "DataPublic", QStringLiteral("Campo Data da Publicação Obrigatório!")},
+        {parcelamento, "CompetParc", QStringLiteral("Campo Competencias Parceladas Obrigatório!"), QStringLiteral("  ")},
+        {parcelamento, "DataRef", QStringLiteral("Campo Data de Referencia Obrigatório!")},
+        {parcelamento, nullptr, QString()},
+        {alocacao, "CodEnt", QStringLiteral("Campo Entidade Obrigatório!")},
+        {alocacao, "DataAprov", QStringLiteral("Data de Aprovação Obrigatório!")},
+        {alocacao, "DataRef", QStringLiteral("Campo Data Referencia Obrigatório!")},
+        {alocacao, nullptr, QString()},  // every percentage empty
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.registro.tabela) + " " + (c.controle ? c.controle : "filled"));
+        const long long antes = Conta(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(c.registro.tabela)));
+        std::unique_ptr<TFrmRPPSCadastro> form(c.registro.cria());
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        form->BtnIncluirClick();
+        ClientDataSet &cds = form->Modulo()->Dados();
+        for (const auto &[campo, valor] : c.registro.valores)
+            cds.FieldByName(QLatin1String(campo)).SetValue(valor);
+        QWidget *vazio = c.controle ? form->findChild<QWidget *>(QLatin1String(c.controle)) : nullptr;
+        if (c.controle)
+            ASSERT_NE(vazio, nullptr);
+        if (auto *memo = qobject_cast<QPlainTextEdit *>(vazio))
+            memo->setPlainText(c.vazio);
+        else if (auto *combo = qobject_cast<QComboBox *>(vazio))
+            combo->setCurrentIndex(-1);
+        else if (auto *edit = qobject_cast<QLineEdit *>(vazio))
+            edit->setText(c.vazio);
+        caixas.limpa();
+        form->BtnConfirmaClick();
+        const long long depois = Conta(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(c.registro.tabela)));
+        if (c.controle) {
+            EXPECT_EQ(Caixas(), QStringList{c.mensagem});
+            EXPECT_EQ(form->focusWidget(), vazio);
+            EXPECT_EQ(depois, antes);
+            EXPECT_TRUE(form->BtnConfirma->isEnabled());  // still typing
+        } else {
+            EXPECT_EQ(Caixas(), QStringList{QStringLiteral("Registro Gravado com Sucesso!")});
+            EXPECT_EQ(depois, antes + 1);
+            EXPECT_FALSE(form->BtnConfirma->isEnabled());
+        }
+        form->BtnFecharClick();  // a register left in edit mode drops what was typed
+        EXPECT_TRUE(TransacaoFechada());
+    }
 }
 
 }  // namespace
