@@ -11,11 +11,13 @@
 #include "uDM_RPPSAlocacaoRecursos.h"
 #include "uDM_RPPSInvestimento.h"
 #include "uDM_RPPSParcelamento.h"
+#include "UPesquisar.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTimer>
 
 #include <functional>
 
@@ -132,6 +134,60 @@ TEST_F(RPPSInvestimento, FundAndAccountLabelsShowTheRowAtHand)
     EXPECT_EQ(conta.text(), QString());
     cds.Cancel();
     EXPECT_EQ(fundo.text(), NomeDoFundo(cds.FieldByName(QStringLiteral("CNPJ_FUNDO")).AsString()));
+}
+
+// A fund or an account the exit check does not find opens its lookup; the row chosen there
+// fills the field and the label, and a lookup cancelled leaves the code as typed.
+TEST_F(RPPSInvestimento, ACodeNotFoundOpensItsLookupWhoseChoiceFillsFieldAndLabel)
+{
+    TFrmRPPSInvestimento f;
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ClientDataSet &cds = f._DM_RPPSInvestimento->CdsRPPSInvest;
+    f.BtnIncluirClick();
+    const QString cnpj = Texto(QStringLiteral("SELECT FIRST 1 INSMF FROM DESFOR WHERE CODTIP <> '02' ORDER BY CODIF"));
+    const QString conta = Texto(QStringLiteral("SELECT FIRST 1 CONTA FROM DESCON ORDER BY CONTA"));
+
+    QString titulo;
+    auto escolheOPrimeiro = [&] {
+        QTimer::singleShot(0, [&] {
+            auto *p = qobject_cast<TFrmPesquisar *>(QApplication::activeModalWidget());
+            ASSERT_NE(p, nullptr);
+            titulo = p->LabTitulo->text();
+            p->CdsPesquisa.First();
+            p->Confirmar();
+        });
+    };
+    f.CNPJFundo->setFocus();
+    Digita(f.CNPJFundo, QStringLiteral("99.999.999/9999-99"));
+    escolheOPrimeiro();
+    f.CodConta->setFocus();  // leaves the CNPJ
+    EXPECT_EQ(titulo, QStringLiteral("Pesquisar Fornecedor "));
+    EXPECT_EQ(cds.FieldByName(QStringLiteral("CNPJ_FUNDO")).AsString(), cnpj);
+    EXPECT_EQ(f.LabForFun->text(), NomeDoFundo(cnpj));
+    EXPECT_EQ(f.focusWidget(), f.CNPJFundo);
+
+    QApplication::setActiveWindow(&f);  // the lookup took the activation with it
+    f.CodConta->setFocus();
+    Digita(f.CodConta, QStringLiteral("X'9"));
+    escolheOPrimeiro();
+    f.CNPJFundo->setFocus();  // leaves the account
+    EXPECT_EQ(titulo, QStringLiteral("Pesquisar Contas Bancárias"));
+    EXPECT_EQ(cds.FieldByName(QStringLiteral("COD_CONTA")).AsString(), conta);
+    EXPECT_EQ(f.LabConta->text(), DescricaoDaConta(conta));
+
+    QApplication::setActiveWindow(&f);
+    QTimer::singleShot(0, [] {
+        if (auto *p = qobject_cast<TFrmPesquisar *>(QApplication::activeModalWidget()))
+            p->reject();
+    });
+    f.CodConta->setFocus();
+    f.CodConta->selectAll();
+    Digita(f.CodConta, QStringLiteral("777"));
+    f.CNPJFundo->setFocus();
+    EXPECT_EQ(cds.FieldByName(QStringLiteral("COD_CONTA")).AsString(), QStringLiteral("777"));
+    EXPECT_EQ(f.LabConta->text(), QString());
+    EXPECT_TRUE(Caixas().isEmpty());
 }
 
 // Two allocations alike in every column, percentages that are no exact binary fraction among
