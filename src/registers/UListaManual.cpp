@@ -2,7 +2,10 @@
 
 #include "CadastroRPPS.h"
 #include "Messenger.h"
+#include "URPPSAlocacaoRecursos.h"
+#include "URPPSInvestimento.h"
 #include "URPPSLegislacao.h"
+#include "URPPSParcelamento.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -41,12 +44,12 @@ const std::vector<ItemListaManual> &ItensListaManual()
     static const std::vector<ItemListaManual> itens{
         {965, QStringLiteral("965 - Comitê de Investimentos"), {}},
         {966, QStringLiteral("966 - Membros do Comitê de Investimentos"), {}},
-        {967, QStringLiteral("967 - Investimentos"), {}},
+        {967, QStringLiteral("967 - Investimentos"), Registro(FrmRPPSInvestimento)},
         {968, QStringLiteral("968 - Conselho"), {}},
         {969, QStringLiteral("969 - Membros do Conselho"), {}},
         {970, QStringLiteral("970 - Legislação"), Registro(FrmRPPSLegislacao)},
-        {971, QStringLiteral("971 - Alocação de Recursos"), {}},
-        {972, QStringLiteral("972 - Parcelamentos"), {}},
+        {971, QStringLiteral("971 - Alocação de Recursos"), Registro(FrmRPPSAlocacaoRecursos)},
+        {972, QStringLiteral("972 - Parcelamentos"), Registro(FrmRPPSParcelamento)},
         {973, QStringLiteral("973 - Beneficios Segurado"), {}},
         {974, QStringLiteral("974 - Pensionistas"), {}},
     };
