@@ -4,6 +4,11 @@
 #include "EDBDate.h"
 #include "uDM_RPPSAlocacaoRecursos.h"
 
+#include <QBoxLayout>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+
 TFrmRPPSAlocacaoRecursos *FrmRPPSAlocacaoRecursos = nullptr;
 
 TFrmRPPSAlocacaoRecursos::TFrmRPPSAlocacaoRecursos(QWidget *parent)
@@ -14,13 +19,29 @@ TFrmRPPSAlocacaoRecursos::TFrmRPPSAlocacaoRecursos(QWidget *parent)
     LocEmpresa = BotaoPesquisa(QStringLiteral("LocEmpresa"), CodEnt);
     DataAprov = Data(QStringLiteral("DataAprov"), QStringLiteral("Data Aprovação"), QStringLiteral("DATA_APROV"), 1);
     DataRef = Data(QStringLiteral("DataRef"), QStringLiteral("Data Referencia"), QStringLiteral("DATA_REF"), 2);
-    // Two columns of eight under "% Alocação", the first eight on the left.
+    // Below the first row, two columns of eight under "% Alocação", the first eight on the left,
+    // each edit with its category at its left and a thin divider between the columns.
+    auto *painel = new QFrame(this);
+    painel->setObjectName(QStringLiteral("pnPercentuais"));
+    auto *grade = new QGridLayout(painel);
+    for (int lado = 0; lado < 2; ++lado)
+        grade->addWidget(new QLabel(QStringLiteral("% Alocação"), painel), 0, lado * 3 + 1);
+    auto *divisor = new QFrame(painel);
+    divisor->setFrameShape(QFrame::VLine);
+    grade->addWidget(divisor, 0, 2, 9, 1);
     const auto &percentuais = PercentuaisAlocacao();
     for (size_t i = 0; i < percentuais.size(); ++i) {
         const auto &[coluna, rotulo] = percentuais[i];
-        const int lado = i < 8 ? 0 : 1;
-        Percentuais.push_back(Texto(coluna, (i % 8 == 0 ? QStringLiteral("% Alocação - ") : QString()) + rotulo, coluna, 0, false, lado));
+        const int lado = i < 8 ? 0 : 3, linha = int(i % 8) + 1;
+        auto *edit = CampoDB<TDBEdit>(painel, coluna, DTS, coluna);
+        grade->addWidget(new QLabel(rotulo, painel), linha, lado, Qt::AlignRight);
+        grade->addWidget(edit, linha, lado + 1);
+        LigaTeclasCampo(edit);
+        Percentuais.push_back(edit);
     }
+    grade->setColumnStretch(6, 1);
+    auto *principal = qobject_cast<QBoxLayout *>(layout());
+    principal->insertWidget(principal->indexOf(pnDados) + 1, painel);
 
     _DM_RPPSAlocacaoRecursos = new TDM_RPPSAlocacaoRecursos(this);
     std::vector<ColunaGrid> colunas{{QStringLiteral("ENTIDADE"), QStringLiteral("ENTIDADE")},
