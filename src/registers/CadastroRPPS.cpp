@@ -4,6 +4,7 @@
 #include "ControlesDB.h"
 #include "DataSource.h"
 #include "EDBDate.h"
+#include "EDBNum.h"
 #include "GradePesquisa.h"
 #include "Messenger.h"
 #include "SqlQuery.h"
@@ -404,6 +405,13 @@ TDBEdit *TFrmRPPSCadastro::Texto(const QString &nome, const QString &rotulo, con
 TEvDBDateEdit *TFrmRPPSCadastro::Data(const QString &nome, const QString &rotulo, const QString &campo, int coluna)
 {
     auto *e = CampoDataDB(pnDados, nome, DTS, campo);
+    coloca(rotulo, e, coluna);
+    return e;
+}
+
+TEvDBNumEdit *TFrmRPPSCadastro::Valor(const QString &nome, const QString &rotulo, const QString &campo, int coluna)
+{
+    auto *e = CampoDB<TEvDBNumEdit>(pnDados, nome, DTS, campo);
     coloca(rotulo, e, coluna);
     return e;
 }

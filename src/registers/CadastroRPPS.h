@@ -43,6 +43,7 @@ class TDataSource;
 class TDBEdit;
 class TDBMemo;
 class TEvDBDateEdit;
+class TEvDBNumEdit;
 class TGradePesquisa;
 class TRzDBComboBox;
 
@@ -206,6 +207,8 @@ protected:
     TDBEdit *Texto(const QString &nome, const QString &rotulo, const QString &campo, int maximo = 0,
                    bool maiusculas = true, int coluna = 0);
     TEvDBDateEdit *Data(const QString &nome, const QString &rotulo, const QString &campo, int coluna = 0);
+    // An amount: two decimals, with thousands separators while it has no focus.
+    TEvDBNumEdit *Valor(const QString &nome, const QString &rotulo, const QString &campo, int coluna = 0);
     TRzDBComboBox *Combo(const QString &nome, const QString &rotulo, const QString &campo,
                          const std::vector<std::pair<QString, QString>> &itens, int coluna = 0);
     TDBMemo *Memo(const QString &nome, const QString &rotulo, const QString &campo, int coluna = 0);

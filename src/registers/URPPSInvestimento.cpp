@@ -2,6 +2,7 @@
 
 #include "ControlesDB.h"
 #include "EDBDate.h"
+#include "EDBNum.h"
 #include "uDM_RPPSInvestimento.h"
 
 #include <QLabel>
@@ -23,10 +24,10 @@ TFrmRPPSInvestimento::TFrmRPPSInvestimento(QWidget *parent)
     for (const auto &[codigo, texto] : CategoriasAlocacao())
         itens.emplace_back(texto, codigo);
     ComboAloca = Combo(QStringLiteral("ComboAloca"), QStringLiteral("Alocação dos Investimentos"), QStringLiteral("ALOCACAO"), itens);
-    ValorAplic = Texto(QStringLiteral("ValorAplic"), QStringLiteral("Valor da Aplicação"), QStringLiteral("VALOR_APLIC"), 0, false, 1);
-    ValorResg = Texto(QStringLiteral("ValorResg"), QStringLiteral("Valor do Resgate"), QStringLiteral("VALOR_RESGATE"), 0, false, 1);
-    ValorRend = Texto(QStringLiteral("ValorRend"), QStringLiteral("Valor do Rendimento"), QStringLiteral("VALOR_RENDIMENTO"), 0, false, 1);
-    ValorSald = Texto(QStringLiteral("ValorSald"), QStringLiteral("Valor do Saldo Atual"), QStringLiteral("SALDO_ATUAL"), 0, false, 1);
+    ValorAplic = Valor(QStringLiteral("ValorAplic"), QStringLiteral("Valor da Aplicação"), QStringLiteral("VALOR_APLIC"), 1);
+    ValorResg = Valor(QStringLiteral("ValorResg"), QStringLiteral("Valor do Resgate"), QStringLiteral("VALOR_RESGATE"), 1);
+    ValorRend = Valor(QStringLiteral("ValorRend"), QStringLiteral("Valor do Rendimento"), QStringLiteral("VALOR_RENDIMENTO"), 1);
+    ValorSald = Valor(QStringLiteral("ValorSald"), QStringLiteral("Valor do Saldo Atual"), QStringLiteral("SALDO_ATUAL"), 1);
     DataRef = Data(QStringLiteral("DataRef"), QStringLiteral("Data Referencia"), QStringLiteral("DATA_REF"), 1);
     CodConta = Texto(QStringLiteral("CodConta"), QStringLiteral("Conta Bancária"), QStringLiteral("COD_CONTA"), 0, true, 1);
     btnPesqCon = BotaoPesquisa(QStringLiteral("btnPesqCon"), CodConta);
@@ -41,10 +42,10 @@ TFrmRPPSInvestimento::TFrmRPPSInvestimento(QWidget *parent)
           {QStringLiteral("DATA_REF"), QStringLiteral("Data Referente")},
           {QStringLiteral("DESCR_INVEST"), QStringLiteral("Descrição")},
           {QStringLiteral("ALOCACAO"), QStringLiteral("Alocação")},
-          {QStringLiteral("VALOR_APLIC"), QStringLiteral("Valor da Aplicação")},
-          {QStringLiteral("VALOR_RESGATE"), QStringLiteral("Valor do Resgate")},
-          {QStringLiteral("VALOR_RENDIMENTO"), QStringLiteral("Valor do Rendimento")},
-          {QStringLiteral("SALDO_ATUAL"), QStringLiteral("Valor do Saldo Atual")}},
+          {.campo = QStringLiteral("VALOR_APLIC"), .titulo = QStringLiteral("Valor da Aplicação"), .decimais = 2},
+          {.campo = QStringLiteral("VALOR_RESGATE"), .titulo = QStringLiteral("Valor do Resgate"), .decimais = 2},
+          {.campo = QStringLiteral("VALOR_RENDIMENTO"), .titulo = QStringLiteral("Valor do Rendimento"), .decimais = 2},
+          {.campo = QStringLiteral("SALDO_ATUAL"), .titulo = QStringLiteral("Valor do Saldo Atual"), .decimais = 2}},
          CodEnt);
     auto &t = _DM_RPPSInvestimento->Tela;
     t.CodEnt = CodEnt;

@@ -23,10 +23,10 @@ public:
     QLabel *LabForFun = nullptr;
     TDBMemo *Descricao = nullptr;
     TRzDBComboBox *ComboAloca = nullptr;
-    TDBEdit *ValorAplic = nullptr;
-    TDBEdit *ValorResg = nullptr;
-    TDBEdit *ValorRend = nullptr;
-    TDBEdit *ValorSald = nullptr;
+    TEvDBNumEdit *ValorAplic = nullptr;
+    TEvDBNumEdit *ValorResg = nullptr;
+    TEvDBNumEdit *ValorRend = nullptr;
+    TEvDBNumEdit *ValorSald = nullptr;
     TEvDBDateEdit *DataRef = nullptr;
     TDBEdit *CodConta = nullptr;
     TRzRapidFireButton *btnPesqCon = nullptr;

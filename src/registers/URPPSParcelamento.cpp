@@ -2,6 +2,7 @@
 
 #include "ControlesDB.h"
 #include "EDBDate.h"
+#include "EDBNum.h"
 #include "uDM_RPPSParcelamento.h"
 
 TFrmRPPSParcelamento *FrmRPPSParcelamento = nullptr;
@@ -17,7 +18,7 @@ TFrmRPPSParcelamento::TFrmRPPSParcelamento(QWidget *parent)
     NumeroTermo = Texto(QStringLiteral("NumeroTermo"), QStringLiteral("Numero Termo"), QStringLiteral("NUMERO_TERMO"));
     DataTermo = Data(QStringLiteral("DataTermo"), QStringLiteral("Data do Termo"), QStringLiteral("DATA_TERMO"));
     CompetParc = Memo(QStringLiteral("CompetParc"), QStringLiteral("Competências Parceladas"), QStringLiteral("COMPET_PARC"));
-    ValorParc = Texto(QStringLiteral("ValorParc"), QStringLiteral("Valor do Parcelamento"), QStringLiteral("VALOR_PARCELA"), 0, false, 1);
+    ValorParc = Valor(QStringLiteral("ValorParc"), QStringLiteral("Valor do Parcelamento"), QStringLiteral("VALOR_PARCELA"), 1);
     NumRevog = Texto(QStringLiteral("NumRevog"), QStringLiteral("Nº Termo Revogação"), QStringLiteral("NUMERO_TERMO_REVOG"), 0, true, 1);
     DataRevog = Data(QStringLiteral("DataRevog"), QStringLiteral("Data da Revogação"), QStringLiteral("DATA_REVOG_PARC"), 1);
     DataRef = Data(QStringLiteral("DataRef"), QStringLiteral("Data da Referencia"), QStringLiteral("DATA_REF"), 1);
@@ -26,7 +27,7 @@ TFrmRPPSParcelamento::TFrmRPPSParcelamento(QWidget *parent)
     std::vector<ColunaGrid> colunas;
     for (const char *c : {"ENTIDADE", "NUMERO_LEI", "DATA_PUBL", "NUMERO_TERMO", "DATA_TERMO", "COMPET_PARC", "VALOR_PARCELA",
                           "NUMERO_TERMO_REVOG", "DATA_REF", "DATA_REVOG_PARC"})
-        colunas.push_back({QLatin1String(c), QLatin1String(c)});
+        colunas.push_back({.campo = QLatin1String(c), .titulo = QLatin1String(c), .decimais = qstrcmp(c, "VALOR_PARCELA") == 0 ? 2 : -1});
     Liga(_DM_RPPSParcelamento, std::move(colunas), CodEnt);
     auto &t = _DM_RPPSParcelamento->Tela;
     t.CodEnt = CodEnt;

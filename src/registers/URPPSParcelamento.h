@@ -22,7 +22,7 @@ public:
     TDBEdit *NumeroTermo = nullptr;
     TEvDBDateEdit *DataTermo = nullptr;
     TDBMemo *CompetParc = nullptr;
-    TDBEdit *ValorParc = nullptr;
+    TEvDBNumEdit *ValorParc = nullptr;
     TDBEdit *NumRevog = nullptr;
     TEvDBDateEdit *DataRevog = nullptr;
     TEvDBDateEdit *DataRef = nullptr;

@@ -51,7 +51,8 @@ std::vector<RegistroRPPS> Registros()
           {"DATA_PUBL", {}, "DataPublic", "Campo Data da Publicação Obrigatório!"},
           {"EMENTA", {}, "Ementa", "Campo Ementa Obrigatório!"},
           {"EMENTA", QStringLiteral("   "), "Ementa", "Campo Ementa Obrigatório!"}}},
-        // Checked in this order, not the tab order; an amount of zero is filled.
+        // Checked in this order, not the tab order; an amount of zero is filled (an empty amount
+        // edit: test_RPPSInvestimento.cpp).
         {"Investimento",
          967,
          {{"ENTIDADE", 1},
@@ -69,8 +70,7 @@ std::vector<RegistroRPPS> Registros()
           {"DATA_REF", {}, "DataRef", "Campo Data Referencia Obrigatório!"},
           {"DESCR_INVEST", {}, "Descricao", "Campo Descrição Obrigatório!"},
           {"DESCR_INVEST", QStringLiteral("  "), "Descricao", "Campo Descrição Obrigatório!"},
-          {"COD_CONTA", {}, "CodConta", "Campo Conta Bancaria Obrigatório!"},
-          {"VALOR_APLIC", {}, "ValorAplic", "Campo Valor da Aplicação Obrigatório!"}}},
+          {"COD_CONTA", {}, "CodConta", "Campo Conta Bancaria Obrigatório!"}}},
         // The term, the amount and the revocation are optional.
         {"Parcelamento",
          972,

@@ -5,6 +5,8 @@
 
 #include "ControlesDB.h"
 #include "EDBDate.h"
+#include "EDBNum.h"
+#include "GradePesquisa.h"
 #include "URPPSAlocacaoRecursos.h"
 #include "URPPSInvestimento.h"
 #include "URPPSParcelamento.h"
@@ -16,6 +18,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QTimer>
 
@@ -188,6 +191,31 @@ TEST_F(RPPSInvestimento, ACodeNotFoundOpensItsLookupWhoseChoiceFillsFieldAndLabe
     EXPECT_EQ(cds.FieldByName(QStringLiteral("COD_CONTA")).AsString(), QStringLiteral("777"));
     EXPECT_EQ(f.LabConta->text(), QString());
     EXPECT_TRUE(Caixas().isEmpty());
+}
+
+// The amount edits show no value as zero, so only an amount edit emptied by the user misses
+// the applied amount; the grid shows the amounts with thousands separators and two decimals.
+TEST_F(RPPSInvestimento, TheAppliedAmountIsMissingWhenItsEditIsEmptied)
+{
+    TFrmRPPSInvestimento f;
+    f.show();
+    ClientDataSet &cds = f._DM_RPPSInvestimento->CdsRPPSInvest;
+    const int coluna = f.DBGrid1->model()->columnCount() - 4;
+    EXPECT_EQ(f.DBGrid1->model()->headerData(coluna, Qt::Horizontal).toString(), QStringLiteral("Valor da Aplicação"));
+    EXPECT_EQ(f.DBGrid1->model()->index(0, coluna).data().toString(), QLocale(QLocale::Portuguese, QLocale::Brazil).toString(cds.FieldByName(QStringLiteral("VALOR_APLIC")).AsFloat(), 'f', 2));
+
+    f.BtnIncluirClick();
+    const std::pair<const char *, QVariant> valores[] = {
+        {"ENTIDADE", 1}, {"COD_INVEST", 78}, {"CNPJ_FUNDO", QStringLiteral("11.222.333/0001-81")}, {"ALOCACAO", QStringLiteral("999")},
+        {"DATA_REF", QDate(2026, 2, 28)}, {"DESCR_INVEST", QStringLiteral("Outros")}, {"COD_CONTA", QStringLiteral("001004")}};
+    for (const auto &[campo, valor] : valores)
+        cds.FieldByName(QLatin1String(campo)).SetValue(valor);
+    EXPECT_EQ(f.ValorAplic->text(), QStringLiteral("0,00"));
+    f.ValorAplic->setText(QString());
+    f.BtnConfirmaClick();
+    EXPECT_EQ(Caixas(), QStringList{QStringLiteral("Campo Valor da Aplicação Obrigatório!")});
+    EXPECT_EQ(f.focusWidget(), f.ValorAplic);
+    EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM RPPS_INVESTIMENTO WHERE COD_INVEST = 78")), 0);
 }
 
 // Two allocations alike in every column, percentages that are no exact binary fraction among
