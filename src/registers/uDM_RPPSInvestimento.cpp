@@ -72,7 +72,7 @@ std::optional<QString> TDM_RPPSInvestimento::nomeDoFundo(const QString &cnpj)
     if (EstaVazio(cnpj) || cnpj.size() > kTamanhoInsmf)
         return std::nullopt;
     // Several creditors may share a CNPJ: the first by code names the fund.
-    if (!Procura(Qr, QStringLiteral("select INSMF, NOME FROM DESFOR where INSMF = :INSMF and CODTIP <> '02' ORDER BY CODIF"), cnpj))
+    if (!Procura(Qr, QStringLiteral("select INSMF, NOME FROM DESFOR where INSMF = :VALOR and CODTIP <> '02' ORDER BY CODIF"), cnpj))
         return std::nullopt;
     Qr.First();
     const QString nome = Qr.FieldByName(QStringLiteral("NOME")).AsString();
@@ -84,7 +84,7 @@ std::optional<QString> TDM_RPPSInvestimento::descricaoDaConta(const QString &con
 {
     if (EstaVazio(conta) || conta.size() > kTamanhoConta)
         return std::nullopt;
-    if (!Procura(Qr, QStringLiteral("select BANCO, AGENCIA, CONTAC from DESCON where CONTA = :CONTA"), conta))
+    if (!Procura(Qr, QStringLiteral("select BANCO, AGENCIA, CONTAC from DESCON where CONTA = :VALOR"), conta))
         return std::nullopt;
     const QString texto = TextoContaBancaria(Qr.FieldByName(QStringLiteral("BANCO")).AsString(),
                                              Qr.FieldByName(QStringLiteral("AGENCIA")).AsString(),
@@ -113,7 +113,7 @@ bool TDM_RPPSInvestimento::_ValidaEntidade(const QString &codigo)
 {
     if (EstaVazio(codigo))
         return true;
-    const bool achou = Procura(Qr, QStringLiteral("select empresa,nome from TABEMPRESA where empresa = :EMPRESA"), CodigoInteiro(codigo));
+    const bool achou = Procura(Qr, QStringLiteral("select empresa,nome from TABEMPRESA where empresa = :VALOR"), CodigoInteiro(codigo));
     Qr.Close();
     return achou;
 }
