@@ -436,6 +436,11 @@ void ClientDataSet::openInternal(const std::function<void()> &fill)
         state_ = DataSetState::Inactive;
         throw;
     }
+    openedOnFirst();
+}
+
+void ClientDataSet::openedOnFirst()
+{
     cur_ = view_.empty() ? -1 : 0;
     bof_ = true;
     eof_ = view_.empty();
@@ -501,6 +506,103 @@ void ClientDataSet::EmptyDataSet()
     cur_ = -1;
     bof_ = eof_ = true;
     notify(DataSetEvent::DataChanged);
+}
+
+namespace {
+
+// The values of the key fields as one text, for matching records of two reads.
+QString keyText(const DataSetRow &values, const std::vector<int> &keys)
+{
+    QString out;
+    for (int k : keys) {
+        const QVariant &v = values[size_t(k)];
+        out += dataset::isNull(v) ? QStringLiteral("\x01") : QLatin1Char('=') + v.toString();
+        out += QLatin1Char('\x1f');
+    }
+    return out;
+}
+
+}  // namespace
+
+void ClientDataSet::ReopenKeepingChanges(const QString &keyFields)
+{
+    checkActive();
+    if (!provider_)
+        throw DataSetError(QStringLiteral("Provedor de dados ou pacote de dados ausente"));
+    CheckBrowseMode();
+    std::vector<int> keys;
+    for (const QString &k : splitFieldList(keyFields))
+        keys.push_back(FieldByName(k).Index());
+    if (keys.empty())
+        throw DataSetError(QStringLiteral("Campos-chave não informados"));
+
+    // Every record leaves the store for the read; they come back as they were when it fails.
+    Record *current = currentRecord();
+    std::vector<std::unique_ptr<Record>> old = std::move(rows_);
+    rows_.clear();
+    view_.clear();
+    const DataSetFieldDefs oldStructure = structure_;
+    auto restore = [&] {
+        setStructure(oldStructure);
+        rows_ = std::move(old);
+        renumberRows(0);
+        applySortKeys();
+        rebuildView(current);
+    };
+    try {
+        provider_->fetchInto(*this);
+        bool same = structure_.Count() == oldStructure.Count();
+        for (int i = 0; same && i < structure_.Count(); ++i)
+            same = structure_[i].name.compare(oldStructure[i].name, Qt::CaseInsensitive) == 0;
+        if (!same)
+            throw DataSetError(QStringLiteral("A nova leitura não tem os campos das alterações pendentes"));
+    } catch (...) {
+        restore();
+        throw;
+    }
+
+    std::unordered_map<QString, size_t> byKey;
+    for (size_t i = 0; i < rows_.size(); ++i)
+        byKey.emplace(keyText(rows_[i]->values, keys), i);
+    for (auto &rec : old) {
+        if (rec->status == DataSetUpdateStatus::Unmodified)
+            continue;
+        if (rec->status == DataSetUpdateStatus::Inserted) {
+            rec->pos = rows_.size();
+            rows_.push_back(std::move(rec));
+            continue;
+        }
+        auto found = byKey.find(keyText(rec->originalValues(), keys));
+        if (found == byKey.end()) {
+            rec->outside = true;
+            rec->pos = rows_.size();
+            rows_.push_back(std::move(rec));
+            continue;
+        }
+        // The row as read now, with what was changed in it on top.
+        std::unique_ptr<Record> &fresh = rows_[found->second];
+        if (rec->status == DataSetUpdateStatus::Modified) {
+            std::vector<QVariant> values = fresh->values.toVector();
+            const DataSetRow &before = rec->originalValues();
+            for (size_t f = 0; f < values.size(); ++f) {
+                if (!dataset::same(rec->values[f], before[f]))
+                    values[f] = rec->values[f];
+            }
+            rec->values = DataSetRow(values);
+        } else {
+            rec->values = fresh->values;
+        }
+        rec->original = fresh->values;
+        rec->outside = false;
+        rec->pos = fresh->pos;
+        fresh = std::move(rec);
+        byKey.erase(found);
+    }
+    old.clear();
+
+    applySortKeys();
+    rebuildView(nullptr);
+    openedOnFirst();
 }
 
 void ClientDataSet::SetCommandText(const QString &sql)
@@ -932,22 +1034,22 @@ DataSetUpdateStatus ClientDataSet::UpdateStatus() const
 // Reverting and merging mark records that leave the store; purgeDead removes them in one pass.
 void ClientDataSet::revertRecord(Record *rec)
 {
-    switch (rec->status) {
-    case DataSetUpdateStatus::Unmodified: return;
-    case DataSetUpdateStatus::Inserted: rec->dead = true; return;
-    case DataSetUpdateStatus::Modified:
-    case DataSetUpdateStatus::Deleted:
-        if (!rec->original.empty())
-            rec->values = std::move(rec->original);
-        rec->original.clear();
-        rec->status = DataSetUpdateStatus::Unmodified;
+    if (rec->status == DataSetUpdateStatus::Unmodified)
+        return;
+    // An inserted record never was in the database; a hidden one was kept only for its change.
+    if (rec->status == DataSetUpdateStatus::Inserted || rec->outside) {
+        rec->dead = true;
         return;
     }
+    if (!rec->original.empty())
+        rec->values = std::move(rec->original);
+    rec->original.clear();
+    rec->status = DataSetUpdateStatus::Unmodified;
 }
 
 void ClientDataSet::mergeRecord(Record *rec)
 {
-    if (rec->status == DataSetUpdateStatus::Deleted) {
+    if (rec->status == DataSetUpdateStatus::Deleted || rec->outside) {
         rec->dead = true;
         return;
     }
@@ -1101,7 +1203,7 @@ void ClientDataSet::rebuildView(Record *keep)
     view_.clear();
     view_.reserve(rows_.size());
     for (auto &r : rows_) {
-        if (r->status != DataSetUpdateStatus::Deleted && passesFilter(r.get()))
+        if (r->status != DataSetUpdateStatus::Deleted && !r->outside && passesFilter(r.get()))
             view_.push_back(r.get());
     }
     if (!sortKeys_.empty())
@@ -1123,7 +1225,7 @@ void ClientDataSet::rebuildView(Record *keep)
 void ClientDataSet::repositionRecord(Record *rec)
 {
     removeFromView(rec);
-    if (rec->status != DataSetUpdateStatus::Deleted && passesFilter(rec)) {
+    if (rec->status != DataSetUpdateStatus::Deleted && !rec->outside && passesFilter(rec)) {
         auto it = std::lower_bound(view_.begin(), view_.end(), rec,
                                    [this](const Record *a, const Record *b) { return lessInView(a, b); });
         auto placed = view_.insert(it, rec);

@@ -243,6 +243,14 @@ public:
     void SetActive(bool active) { active ? Open() : Close(); }
     DataSetState State() const { return state_; }
     void EmptyDataSet();  // removes every record, change log included
+    // Reads the command text again through the provider (a new WHERE, say) without losing the
+    // change log; an edit in progress is posted first. A changed or deleted record that the new
+    // result has again (the same values of keyFields "A;B") takes the values read, with its
+    // changed fields laid over them; one the result no longer has stays logged but hidden, until
+    // a later reopen reads it again, an apply stores it (it then leaves) or CancelUpdates drops
+    // it. Inserted records stay. A read that fails, or whose fields are not the dataset's, leaves
+    // the dataset as it was and raises. Ends on the first record.
+    void ReopenKeepingChanges(const QString &keyFields);
 
     // The file the dataset belongs to: Open loads it when it exists, and Close writes it
     // when changes were made since it was last written or when it is missing.
@@ -391,6 +399,7 @@ private:
         size_t pos = 0;             // index in rows_ (the natural order)
         quint64 changeSeq = 0;      // order of the first change, for applying
         bool dead = false;          // leaving the store at the next purgeDead
+        bool outside = false;       // a logged change the last reopen did not read: never shown
         const DataSetRow &originalValues() const { return original.empty() ? values : original; }
     };
     struct SortKey {
@@ -413,6 +422,7 @@ private:
     void appendLoaded(std::vector<QVariant> &&values);
     void endLoad();
     void openInternal(const std::function<void()> &fill);
+    void openedOnFirst();  // the read rows are in the view: on the first, tell the views and hooks
 
     // access for fields
     QVariant currentValue(int field) const;

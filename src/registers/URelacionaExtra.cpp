@@ -33,9 +33,13 @@ TDadosRelacionaExtra::~TDadosRelacionaExtra() = default;
 
 void TDadosRelacionaExtra::AbreGrade()
 {
-    CdsGrid.Close();
     CdsGrid.SetCommandText(SqlGradeRelacaoExtra(Filtro));
-    CdsGrid.Open();
+    // A new filter must not drop the codes typed and not yet saved: they stay pending, even
+    // on accounts the filter hides, until a save stores them.
+    if (CdsGrid.Active())
+        CdsGrid.ReopenKeepingChanges(QStringLiteral("EXTRA"));
+    else
+        CdsGrid.Open();
 }
 
 bool TDadosRelacionaExtra::Salva()

@@ -23,6 +23,7 @@ public:
     // " AND ..." after the grid's condition; empty: every account.
     QString Filtro;
 
+    // Opens the grid with Filtro; an open grid is read again keeping its pending codes.
     void AbreGrade();
     // Posts, applies in a transaction and commits, then reopens the grid and says
     // "Informações Salvas Com Sucesso!". A row the database refuses rolls everything back,

@@ -20,9 +20,13 @@ TDM_RelacionaFonteRecurso::~TDM_RelacionaFonteRecurso()
 
 void TDM_RelacionaFonteRecurso::AbreGrade()
 {
-    CdsGrid.Close();
     CdsGrid.SetCommandText(QStringLiteral("SELECT * FROM FONGRUPO ") + VarWhere + QStringLiteral(" ORDER BY FONGRUPO "));
-    CdsGrid.Open();
+    // A new filter must not drop the codes typed and not yet saved: they stay pending, even
+    // on groups the filter hides, until a save stores them.
+    if (CdsGrid.Active())
+        CdsGrid.ReopenKeepingChanges(QStringLiteral("FONGRUPO"));
+    else
+        CdsGrid.Open();
 }
 
 void TDM_RelacionaFonteRecurso::_CheckVazios(bool somenteVazios)

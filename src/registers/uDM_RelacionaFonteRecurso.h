@@ -25,7 +25,8 @@ public:
     // The grid's filter (empty at first).
     QString VarWhere;
 
-    // True: only the groups without a court code; false: all. Reopens the grid.
+    // True: only the groups without a court code; false: all. Reads the grid again, keeping
+    // the codes typed and not yet saved.
     void _CheckVazios(bool somenteVazios);
     // The counted save: with refused rows it rolls back, says "Alteração cancelada, ocorreram
     // erros!" and keeps them pending; otherwise it commits and says so (a box of tipoSucesso).

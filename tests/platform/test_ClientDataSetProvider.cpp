@@ -424,6 +424,82 @@ TEST_F(SqlProviderTest, TheReconcileHandlerChoosesWhatBecomesOfAFailedChange)
     }
 }
 
+TEST_F(SqlProviderTest, AReopenKeepsTheChangeLogAndHidesTheChangesItNoLongerReads)
+{
+    const QString todos = QStringLiteral("SELECT * FROM ITEM ORDER BY ID");
+    const QString grupo1 = QStringLiteral("SELECT * FROM ITEM WHERE GRUPO = 1 ORDER BY ID");
+    auto visiveis = [&] {
+        QList<int> ids;
+        for (ds.First(); !ds.Eof(); ds.Next())
+            ids << ds.FieldByName(QStringLiteral("ID")).AsInteger();
+        return ids;
+    };
+    auto reabre = [&](const QString &sql) {
+        ds.SetCommandText(sql);
+        ds.ReopenKeepingChanges(QStringLiteral("ID"));
+    };
+    runElsewhere(QStringLiteral("INSERT INTO ITEM (ID, GRUPO, DESCRICAO) VALUES (3, 1, 'Caneta')"));
+    open(todos);
+    editField("ID", 1, "DESCRICAO", QStringLiteral("Papel A4"));  // read again by the new query
+    editField("ID", 2, "VALOR", 250);                             // left out by it
+    ASSERT_TRUE(ds.Locate(QStringLiteral("ID"), 3));
+    ds.Delete();
+    appendItem(4, 2, QStringLiteral("Balde"));
+    // A column changed elsewhere shows through where nothing was typed over it.
+    runElsewhere(QStringLiteral("UPDATE ITEM SET VALOR = 11 WHERE ID = 1"));
+
+    reabre(grupo1);
+    EXPECT_EQ(visiveis(), (QList<int>{1, 4}));
+    EXPECT_EQ(ds.ChangeCount(), 4);
+    ASSERT_TRUE(ds.Locate(QStringLiteral("ID"), 1));
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("DESCRICAO")).AsString(), QStringLiteral("Papel A4"));
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("VALOR")).AsCurrency(), 11.0);
+    EXPECT_EQ(ds.UpdateStatus(), DataSetUpdateStatus::Modified);
+
+    reabre(todos);
+    EXPECT_EQ(visiveis(), (QList<int>{1, 2, 4}));
+    ASSERT_TRUE(ds.Locate(QStringLiteral("ID"), 2));
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("VALOR")).AsCurrency(), 250.0);
+    EXPECT_EQ(ds.UpdateStatus(), DataSetUpdateStatus::Modified);
+    EXPECT_EQ(ds.ChangeCount(), 4);
+
+    // Applied while hidden, the change is stored and leaves the dataset.
+    reabre(grupo1);
+    EXPECT_EQ(ds.ApplyUpdates(0), 0);
+    EXPECT_EQ(ds.ChangeCount(), 0);
+    EXPECT_EQ(visiveis(), (QList<int>{1, 4}));
+    EXPECT_EQ(committed(QStringLiteral("SELECT VALOR FROM ITEM WHERE ID = 2")).toDouble(), 250.0);
+    EXPECT_EQ(committed(QStringLiteral("SELECT DESCRICAO || '/' || VALOR FROM ITEM WHERE ID = 1")).toString(),
+              QStringLiteral("Papel A4/11.00"));
+    EXPECT_EQ(committed(QStringLiteral("SELECT COUNT(*) FROM ITEM WHERE ID IN (3, 4)")).toInt(), 1);
+}
+
+TEST_F(SqlProviderTest, AReopenThatFailsChangesNothingAndAHiddenChangeCanBeCancelled)
+{
+    open(QStringLiteral("SELECT * FROM ITEM ORDER BY ID"));
+    editField("ID", 2, "VALOR", 250);
+    for (const char *sql : {"SELECT * FROM NADA", "SELECT ID, DESCRICAO FROM ITEM"}) {
+        SCOPED_TRACE(sql);
+        ds.SetCommandText(QString::fromLatin1(sql));
+        EXPECT_ANY_THROW(ds.ReopenKeepingChanges(QStringLiteral("ID")));
+        EXPECT_EQ(ds.RecordCount(), 2);
+        EXPECT_EQ(ds.ChangeCount(), 1);
+        ASSERT_TRUE(ds.Locate(QStringLiteral("ID"), 2));
+        EXPECT_EQ(ds.FieldByName(QStringLiteral("VALOR")).AsCurrency(), 250.0);
+    }
+
+    ds.SetCommandText(QStringLiteral("SELECT * FROM ITEM WHERE GRUPO = 1"));
+    ds.ReopenKeepingChanges(QStringLiteral("ID"));
+    ds.CancelUpdates();
+    EXPECT_EQ(ds.ChangeCount(), 0);
+    EXPECT_EQ(ds.RecordCount(), 1);
+    ds.SetCommandText(QStringLiteral("SELECT * FROM ITEM ORDER BY ID"));
+    ds.ReopenKeepingChanges(QStringLiteral("ID"));
+    ASSERT_TRUE(ds.Locate(QStringLiteral("ID"), 2));
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("VALOR")).AsCurrency(), 200.0);
+    EXPECT_EQ(ds.ChangeCount(), 0);
+}
+
 TEST_F(SqlProviderTest, AReadOnlyProviderOrADataSetWithoutOneCannotApply)
 {
     open(QStringLiteral("SELECT * FROM GRUPO"));

@@ -187,6 +187,64 @@ TEST_F(RelacionaExtra, ResourceGroupsTakeTheirCodeThroughACountedSave)
     EXPECT_EQ(grade.RecordCount(), todos);
 }
 
+TEST_F(RelacionaExtra, TheFilterKeepsTheCodesTypedAndNotYetSaved)
+{
+    ContasDeTeste();
+    Executa(QStringLiteral("UPDATE FONGRUPO SET FONGRUPOTCE = '' WHERE FONGRUPO = '001'"));
+    const QVariant contaComCodigo = Consulta(QStringLiteral("SELECT EXTRA FROM EXTRA WHERE BALCO = '218810'"));
+    TFrmRelacionaExtra extra;
+    TFrmRelacionaFonteRecurso fonte;
+    struct Caso {
+        TFrmRelacao *tela;
+        ClientDataSet *grade;
+        QString tabela;
+        QString campo;
+        QVariant semCodigo;  // kept by the filter
+        QVariant comCodigo;  // hidden by it
+        QString codigoA, codigoB;
+    };
+    const Caso casos[] = {
+        {&extra, &extra.Dados()->CdsGrid, QStringLiteral("EXTRA"), QStringLiteral("BALCO_TCE"), 9901, contaComCodigo,
+         QStringLiteral("100011111"), QStringLiteral("100022222")},
+        {&fonte, &fonte.Modulo()->CdsGrid, QStringLiteral("FONGRUPO"), QStringLiteral("FONGRUPOTCE"),
+         QStringLiteral("001"), QStringLiteral("002"), QStringLiteral("111"), QStringLiteral("222")},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.tabela.toStdString());
+        ClientDataSet &grade = *c.grade;
+        c.tela->show();
+        auto digita = [&](const QVariant &chave, const QString &codigo) {
+            ASSERT_TRUE(grade.Locate(c.tabela, chave));
+            GravaCelula(grade, grade.RecNo() - 1, c.campo, codigo);
+        };
+        auto naGrade = [&](const QVariant &chave) {
+            if (!grade.Locate(c.tabela, chave))
+                return QStringLiteral("(oculta)");
+            return grade.FieldByName(c.campo).AsString().trimmed()
+                   + (grade.UpdateStatus() == DataSetUpdateStatus::Modified ? QStringLiteral(" pendente") : QString());
+        };
+        digita(c.semCodigo, c.codigoA);
+        digita(c.comCodigo, c.codigoB);
+
+        c.tela->ChkVazios->click();
+        EXPECT_EQ(naGrade(c.semCodigo), c.codigoA + QStringLiteral(" pendente"));
+        EXPECT_EQ(naGrade(c.comCodigo), QStringLiteral("(oculta)"));
+        c.tela->ChkVazios->click();
+        EXPECT_EQ(naGrade(c.semCodigo), c.codigoA + QStringLiteral(" pendente"));
+        EXPECT_EQ(naGrade(c.comCodigo), c.codigoB + QStringLiteral(" pendente"));
+
+        // Saved with the filter on, the code of the hidden row is stored as well.
+        c.tela->ChkVazios->click();
+        caixas.limpa();
+        c.tela->BtnGravar->click();
+        EXPECT_EQ(grade.ChangeCount(), 0);
+        const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %2 = ?").arg(c.campo, c.tabela);
+        EXPECT_EQ(Consulta(sql, {c.semCodigo}).toString().trimmed(), c.codigoA);
+        EXPECT_EQ(Consulta(sql, {c.comCodigo}).toString().trimmed(), c.codigoB);
+        EXPECT_TRUE(TransacaoFechada());
+    }
+}
+
 // Runs `acao` on the code-list dialog once it is shown modally (the backdrop shows it after a
 // short wait).
 void NaPesquisa(std::function<void(TFrmPesquisaTCE &)> acao)
