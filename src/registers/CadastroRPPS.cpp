@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QKeyEvent>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -272,6 +273,35 @@ bool TDM_RPPSCadastro::Procura(SqlQuery &qr, const QString &sql, const QVariant 
     return !qr.IsEmpty();
 }
 
+bool TDM_RPPSCadastro::ExisteEntidade(SqlQuery &qr, const QString &codigo)
+{
+    return Procura(qr, QStringLiteral("select empresa, nome from TABEMPRESA where empresa = :VALOR"), CodigoInteiro(codigo));
+}
+
+bool TDM_RPPSCadastro::ExisteInstrumento(SqlQuery &qr, const QString &numero)
+{
+    return Procura(qr, QStringLiteral("select NUM_INSTR_LEGAL from RPPS_LEGISLACAO where NUM_INSTR_LEGAL = :VALOR"),
+                   CodigoInteiro(numero));
+}
+
+bool TDM_RPPSCadastro::AchaGestor(SqlQuery &qr, const QString &cpf, QObject *rotulo)
+{
+    const bool vazio = EstaVazio(cpf);
+    const bool achou = !vazio
+        && Procura(qr, QStringLiteral("select INSMF, NOME FROM DESFOR where INSMF = :VALOR and CODTIP = '02' "), cpf);
+    AcaoTela(QStringLiteral("LABEL"), QStringLiteral("ATRIBUIR"), rotulo,
+             achou ? qr.FieldByName(QStringLiteral("NOME")).AsString() : QString());
+    return vazio || achou;
+}
+
+void TDM_RPPSCadastro::MostraGestorDaLinha(QObject *const *rotulo, const QString &campoCpf, SqlQuery &qr)
+{
+    cds_->AfterScroll = [this, rotulo, campoCpf, &qr](ClientDataSet &cds) {
+        if (*rotulo)
+            AchaGestor(qr, cds.FieldByName(campoCpf).AsString(), *rotulo);
+    };
+}
+
 QVariant TDM_RPPSCadastro::CodigoInteiro(const QString &texto)
 {
     bool ok = false;
@@ -522,6 +552,43 @@ void TFrmRPPSCadastro::DBGrid1DblClick()
 {
     if (BtnAlterar->isEnabled())
         BtnAlterar->click();
+}
+
+void TFrmRPPSCadastro::PesquisaEntidade(QWidget *foco)
+{
+    AbrePesquisa(QStringLiteral("Pesquisar Entidades"), QStringLiteral("SELECT EMPRESA, NOME FROM TABEMPRESA ORDER BY EMPRESA"),
+                 QStringLiteral("empresa"), QStringLiteral("ENTIDADE"), foco);
+}
+
+void TFrmRPPSCadastro::PesquisaComNome(const QString &titulo, const QString &sql, const QString &coluna,
+                                       const QString &colunaNome, const QString &campo, QWidget *foco, QLabel *rotulo)
+{
+    AbrePesquisa(titulo, sql, coluna, campo, foco, rotulo,
+                 [colunaNome](ClientDataSet &escolhido) { return escolhido.FieldByName(colunaNome).AsString(); });
+}
+
+namespace {
+
+class FiltroDigitos : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto *k = static_cast<QKeyEvent *>(event);
+        const QString texto = k->text();
+        if (texto.isEmpty() || k->key() == Qt::Key_Backspace)
+            return false;
+        return !(texto.size() == 1 && texto.at(0) >= u'0' && texto.at(0) <= u'9');
+    }
+};
+
+}  // namespace
+
+void TFrmRPPSCadastro::SoDigitos(QWidget *campo)
+{
+    campo->installEventFilter(new FiltroDigitos(campo));
 }
 
 bool TFrmRPPSCadastro::AbrePesquisa(const QString &titulo, const QString &sql, const QString &coluna,

@@ -129,12 +129,26 @@ protected:
     // Close and open the client dataset: the whole table, as the database returns it.
     void AbreTabela();
 
-    // The exit checks' look-up: runs `sql` (one "?" marker) on the query with the value bound;
+    // The exit checks' look-up: runs `sql` (one ":NAME" marker) on the query with the value bound;
     // true when a row came back (the query stays on it). A code that must be an integer and is
     // not one ("1-", "12a") is not found, without a query.
     static bool Procura(SqlQuery &qr, const QString &sql, const QVariant &valor);
+    // The look-ups several registers share: an entity (TABEMPRESA) and a legal instrument
+    // (RPPS_LEGISLACAO) by their code as typed.
+    static bool ExisteEntidade(SqlQuery &qr, const QString &codigo);
+    static bool ExisteInstrumento(SqlQuery &qr, const QString &numero);
+    // A manager (a creditor of kind "02") by CPF: the label shows the name found, or nothing.
+    // A blank CPF looks nothing up, empties the label and counts as found.
+    bool AchaGestor(SqlQuery &qr, const QString &cpf, QObject *rotulo);
+    // The label shows the manager of the row at hand whenever the dataset moves, not the last
+    // one an exit check found. `rotulo` is the Tela member, filled later by the form.
+    void MostraGestorDaLinha(QObject *const *rotulo, const QString &campoCpf, SqlQuery &qr);
+
+public:
     // The integer a code edit holds, or an invalid QVariant when its text is not one.
     static QVariant CodigoInteiro(const QString &texto);
+
+protected:
     // Clears a field of the current record, entering edit state when needed.
     void LimpaCampo(const QString &campo);
 
@@ -198,7 +212,18 @@ public:
                       QWidget *foco, QLabel *rotulo = nullptr,
                       std::function<QString(ClientDataSet &)> textoRotulo = {});
 
+    // The entities' lookup ("Pesquisar Entidades"), into ENTIDADE.
+    void PesquisaEntidade(QWidget *foco);
+    // A lookup whose chosen row also names the code in a label: `coluna` into `campo`, and the
+    // row's `colunaNome` into `rotulo`.
+    void PesquisaComNome(const QString &titulo, const QString &sql, const QString &coluna, const QString &colunaNome,
+                         const QString &campo, QWidget *foco, QLabel *rotulo);
+
 protected:
+    // Only digits and backspace reach the edit (a code field); call it before Liga, so that
+    // Enter and the arrows still move the focus.
+    static void SoDigitos(QWidget *campo);
+
     // nome: the form's object name; titulo: the title bar; faixa: the top band's text.
     TFrmRPPSCadastro(const QString &nome, const QString &titulo, const QString &faixa, QWidget *parent = nullptr);
 

@@ -3,6 +3,10 @@
 #include "CadastroRPPS.h"
 #include "Messenger.h"
 #include "URPPSAlocacaoRecursos.h"
+#include "URPPSComite.h"
+#include "URPPSComiteMembro.h"
+#include "URPPSConselho.h"
+#include "URPPSConselhoMembro.h"
 #include "URPPSInvestimento.h"
 #include "URPPSLegislacao.h"
 #include "URPPSParcelamento.h"
@@ -42,11 +46,11 @@ void Aviso(const QString &texto, const QString &titulo)
 const std::vector<ItemListaManual> &ItensListaManual()
 {
     static const std::vector<ItemListaManual> itens{
-        {965, QStringLiteral("965 - Comitê de Investimentos"), {}},
-        {966, QStringLiteral("966 - Membros do Comitê de Investimentos"), {}},
+        {965, QStringLiteral("965 - Comitê de Investimentos"), Registro(FrmRPPSComite)},
+        {966, QStringLiteral("966 - Membros do Comitê de Investimentos"), Registro(FrmRPPSComiteMembro)},
         {967, QStringLiteral("967 - Investimentos"), Registro(FrmRPPSInvestimento)},
-        {968, QStringLiteral("968 - Conselho"), {}},
-        {969, QStringLiteral("969 - Membros do Conselho"), {}},
+        {968, QStringLiteral("968 - Conselho"), Registro(FrmRPPSConselho)},
+        {969, QStringLiteral("969 - Membros do Conselho"), Registro(FrmRPPSConselhoMembro)},
         {970, QStringLiteral("970 - Legislação"), Registro(FrmRPPSLegislacao)},
         {971, QStringLiteral("971 - Alocação de Recursos"), Registro(FrmRPPSAlocacaoRecursos)},
         {972, QStringLiteral("972 - Parcelamentos"), Registro(FrmRPPSParcelamento)},

@@ -3,9 +3,12 @@
 // refuses, the cancel after a failed save, and the launcher's dispatch.
 #include "ApoioRegistros.h"
 #include "CadastroRPPS.h"
+#include "ControlesDB.h"
 #include "UListaManual.h"
+#include "UPesquisar.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -21,8 +24,12 @@ struct Falta {
     QVariant valor;  // invalid: the field is cleared
     const char *controle;
     const char *mensagem;
-    const char *campoLimpo = nullptr;  // a field the refusal clears
+    const char *campoLimpo = nullptr;  // a field the refusal clears (else a value given stays)
+    std::pair<const char *, QVariant> tambem = {nullptr, {}};  // a field given beside it
 };
+
+const char *const kMsgExtincao =
+    "Campo Data Extinção Obrigatório quando o Cód. do Instrum. Extinção for Informado!";
 
 struct RegistroRPPS {
     const char *nome;
@@ -92,6 +99,73 @@ std::vector<RegistroRPPS> Registros()
          {{"ENTIDADE", {}, "CodEnt", "Campo Entidade Obrigatório!"},
           {"DATA_APROV", {}, "DataAprov", "Data de Aprovação Obrigatório!"},
           {"DATA_REF", {}, "DataRef", "Campo Data Referencia Obrigatório!"}}},
+        {"Comite",
+         965,
+         {{"ENTIDADE", 1},
+          {"COD_COMITE", 50},
+          {"CPF_GESTOR", QStringLiteral("529.982.247-25")},
+          {"DATA_CRIACAO", kData},
+          {"DATA_REF", kData},
+          {"NUM_INSTR_LEGAL", 45},
+          {"DATA_EXTINCAO", kData}},  // a date without its instrument is accepted
+         {{"ENTIDADE", {}, "CodEnt", "Campo Entidade Obrigatório!"},
+          {"COD_COMITE", {}, "Codigo", "Campo Código do Comitê Obrigatório!"},
+          {"CPF_GESTOR", {}, "CPFGestor", "Campo CPF Gestor Obrigatório!"},
+          {"DATA_CRIACAO", {}, "DataCria", "Campo Data da Criação Obrigatório!"},
+          {"DATA_REF", {}, "DataRef", "Campo Data Referencia Obrigatório!"},
+          {"NUM_INSTR_LEGAL", {}, "InstrLeg", "Campo Instrução Legal Obrigatório!"},
+          {"DATA_EXTINCAO", {}, "DataExt", kMsgExtincao, nullptr, {"NUM_INSTR_LEGAL_EXTINCAO", 512}}}},
+        {"ComiteMembro",
+         966,
+         {{"COD_COMITE", 1},
+          {"COD_MEMBRO", 9},
+          {"CPF", QStringLiteral("529.982.247-25")},
+          {"NOME", QStringLiteral("Conceição Araújo")},
+          {"DATA_ADMISSAO", kData},
+          {"DATA_REF", kData},
+          {"NUM_INSTR_LEGAL", 45}},
+         {{"COD_COMITE", {}, "CodComite", "Campo Código do Comitê Obrigatório!"},
+          {"COD_MEMBRO", {}, "Codigo", "Campo Código do Membro Obrigatório!"},
+          {"CPF", {}, "CPF", "Campo CPF do Membro Obrigatório!"},
+          {"CPF", QStringLiteral("111.111.111-11"), "CPF", "CPF do Membro Inválido!"},  // the text stays
+          {"NOME", {}, "Nome", "Campo Nome do Membro Obrigatório!"},
+          {"DATA_ADMISSAO", {}, "DataAdm", "Campo Data da Admissão Obrigatório!"},
+          {"DATA_REF", {}, "DataRef", "Campo Data Referencia Obrigatório!"},
+          {"NUM_INSTR_LEGAL", {}, "InstrLeg", "Campo Instrução Legal Obrigatório!"}}},
+        {"Conselho",
+         968,
+         {{"ENTIDADE", 1},
+          {"COD_CONSELHO", 50},
+          {"CPF_GESTOR", QStringLiteral("529.982.247-25")},
+          {"TIPO_CONSELHO", QStringLiteral("A")},
+          {"DATA_CRIACAO", kData},
+          {"DATA_REF", kData},
+          {"NUM_INSTR_LEGAL", 45}},
+         {{"ENTIDADE", {}, "CodEnt", "Campo Entidade Obrigatório!"},
+          {"COD_CONSELHO", {}, "Codigo", "Campo Código do Conselho Obrigatório!"},
+          {"CPF_GESTOR", {}, "CPFGestor", "Campo CPF Gestor Obrigatório!"},
+          {"DATA_CRIACAO", {}, "DataCria", "Campo Data da Criação Obrigatório!"},
+          {"DATA_REF", {}, "DataRef", "Campo Data Referencia Obrigatório!"},
+          {"NUM_INSTR_LEGAL", {}, "InstrLeg", "Campo Instrução Legal Obrigatório!"},
+          {"TIPO_CONSELHO", {}, "ComboTipo", "Campo Tipo de Conselho Obrigatório!"},
+          {"DATA_EXTINCAO", {}, "DataExt", kMsgExtincao, nullptr, {"NUM_INSTR_LEGAL_EXTINCAO", 512}}}},
+        {"ConselhoMembro",
+         969,
+         {{"COD_CONSELHO", 1},
+          {"COD_MEMBROS", 9},
+          {"CPF", QStringLiteral("529.982.247-25")},
+          {"TIPO_REPRES", QStringLiteral("9")},
+          {"NOME", QStringLiteral("João Conceição")},
+          {"DATA_ADMISSAO", kData},
+          {"DATA_REF", kData}},
+         {{"COD_CONSELHO", {}, "CodConselho", "Campo Código do Conselho Obrigatório!"},
+          {"COD_MEMBROS", {}, "Codigo", "Campo Código do Membro Obrigatório!"},
+          {"CPF", {}, "CPF", "Campo CPF do Membro Obrigatório!"},
+          {"CPF", QStringLiteral("111.111.111-11"), "CPF", "CPF do Membro Inválido!", "CPF"},  // cleared
+          {"TIPO_REPRES", {}, "ComboTipo", "Campo Representatividade do Conselho Obrigatório!"},
+          {"NOME", {}, "Nome", "Campo Nome do Membro Obrigatório!"},
+          {"DATA_ADMISSAO", {}, "DataAdm", "Campo Data da Admissão Obrigatório!"},
+          {"DATA_REF", {}, "DataRef", "Campo Data Referencia Obrigatório!"}}},
     };
 }
 
@@ -142,12 +216,16 @@ TEST_P(ChecagensRPPS, EachMissingFieldStopsTheSaveWithItsMessageAndFocus)
         f->BtnIncluirClick();
         Preenche(cds, r.valido);
         cds.FieldByName(QString::fromLatin1(falta.campo)).SetValue(falta.valor);
+        if (falta.tambem.first)
+            cds.FieldByName(QString::fromLatin1(falta.tambem.first)).SetValue(falta.tambem.second);
         f->BtnConfirmaClick();
         EXPECT_EQ(Caixas(), QStringList{QString::fromUtf8(falta.mensagem)});
         EXPECT_EQ(Foco(f.get()), QString::fromLatin1(falta.controle));
         EXPECT_EQ(cds.State(), DataSetState::Insert);  // nothing posted
         if (falta.campoLimpo)
             EXPECT_TRUE(cds.FieldByName(QString::fromLatin1(falta.campoLimpo)).IsNull());
+        else if (falta.valor.isValid())
+            EXPECT_EQ(cds.FieldByName(QString::fromLatin1(falta.campo)).Value(), falta.valor);
         EXPECT_FALSE(f->BtnIncluir->isEnabled());  // still editing
         f->BtnFecharClick();
         EXPECT_EQ(cds.RecordCount(), linhas);
@@ -298,6 +376,170 @@ TEST_F(RppsCadastros, AlterAndDeleteOnAnEmptyTableSaySo)
     EXPECT_TRUE(f->BtnIncluir->isEnabled());
 }
 
+// The exit checks bind what was typed: a quote in a CPF and a code that is not a number ("1-")
+// take the "not found" path, each register clearing its field or keeping it as it does, and
+// the manager's name label showing the manager found or nothing.
+TEST_F(RppsCadastros, ExitChecksBindWhatWasTypedAndClearOrKeepAsEachRegisterDoes)
+{
+    const QString cpfGestor = Consulta(QStringLiteral("select first 1 INSMF from DESFOR where CODTIP = '02' order by CODIF")).toString();
+    const QString nomeGestor = Consulta(QStringLiteral("select NOME from DESFOR where INSMF = ?"), {cpfGestor}).toString();
+    struct Caso {
+        int tela;
+        const char *campo;     // the field typed into
+        QString texto;
+        bool achado;
+        bool limpa;            // the check clears the field when not found
+        const char *rotulo;    // the name label it sets (nullptr: none)
+        QString nome;          // what the label then shows
+    };
+    const Caso casos[] = {
+        {965, "CPF_GESTOR", QStringLiteral("529'982"), false, false, "LabForFun", QString()},
+        {965, "CPF_GESTOR", cpfGestor, true, false, "LabForFun", nomeGestor},
+        {965, "ENTIDADE", QStringLiteral("1-"), false, true, nullptr, {}},
+        {965, "ENTIDADE", QStringLiteral("1"), true, false, nullptr, {}},
+        {965, "NUM_INSTR_LEGAL", QStringLiteral("4'5"), false, true, nullptr, {}},
+        {965, "NUM_INSTR_LEGAL_EXTINCAO", QStringLiteral("512"), true, false, nullptr, {}},
+        {966, "COD_COMITE", QStringLiteral("1-"), false, true, nullptr, {}},
+        {966, "COD_COMITE", QStringLiteral("1"), true, false, nullptr, {}},
+        {966, "NUM_INSTR_LEGAL", QStringLiteral("9999"), false, true, nullptr, {}},
+        {968, "CPF_GESTOR", QStringLiteral("529'982"), false, true, "LabForFun", QString()},
+        {968, "CPF_GESTOR", cpfGestor, true, false, "LabForFun", nomeGestor},
+        {968, "ENTIDADE", QStringLiteral("1-"), false, true, nullptr, {}},
+        {968, "NUM_INSTR_LEGAL_EXTINCAO", QStringLiteral("7'"), false, true, nullptr, {}},
+        {969, "COD_CONSELHO", QStringLiteral("1-"), false, false, nullptr, {}},
+        {969, "COD_CONSELHO", QStringLiteral("2"), true, false, nullptr, {}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::to_string(c.tela) + " " + c.campo + " " + c.texto.toStdString());
+        auto f = Abre(c.tela);
+        ClientDataSet &cds = f->Modulo()->Dados();
+        f->BtnIncluirClick();
+        TDBEdit *edit = nullptr;
+        for (TDBEdit *e : f->findChildren<TDBEdit *>()) {
+            if (e->DataField() == QString::fromLatin1(c.campo))
+                edit = e;
+        }
+        ASSERT_TRUE(edit);
+        // The field of a code holds what the edit shows only when that is a number; otherwise it
+        // keeps an earlier code, which a check that clears must drop.
+        DataSetField &campo = cds.FieldByName(QString::fromLatin1(c.campo));
+        const bool numero = campo.DataType() == DataSetFieldType::String || TDM_RPPSCadastro::CodigoInteiro(c.texto).isValid();
+        campo.SetAsString(numero ? c.texto : QStringLiteral("77"));
+        edit->setText(c.texto);
+        QString pesquisa;
+        QTimer::singleShot(0, [&] {
+            if (auto *d = qobject_cast<TFrmPesquisar *>(QApplication::activeModalWidget())) {
+                pesquisa = d->LabTitulo->text();
+                d->reject();
+            }
+        });
+        caixas.limpa();
+        ASSERT_TRUE(edit->OnExit);
+        edit->OnExit(edit);
+        QApplication::processEvents();
+        EXPECT_TRUE(Caixas().isEmpty());
+        EXPECT_EQ(pesquisa.isEmpty(), c.achado);
+        EXPECT_EQ(campo.IsNull(), c.limpa);
+        if (c.rotulo)
+            EXPECT_EQ(f->findChild<QLabel *>(QString::fromLatin1(c.rotulo))->text(), c.nome);
+        EXPECT_TRUE(TransacaoFechada());
+    }
+}
+
+// A member's invalid CPF, when the CPF or the name is left: both screens say so and send the
+// focus back; the committee's keeps what was typed, the council's clears it.
+TEST_F(RppsCadastros, LeavingAMembersFieldWithAnInvalidCpf)
+{
+    struct Caso {
+        int tela;
+        const char *deixado;  // the field left
+        bool limpa;
+    };
+    for (const Caso &c : {Caso{966, "CPF", false}, Caso{966, "NOME", false}, Caso{969, "CPF", true},
+                          Caso{969, "NOME", true}}) {
+        SCOPED_TRACE(std::to_string(c.tela) + " " + c.deixado);
+        auto f = Abre(c.tela);
+        ClientDataSet &cds = f->Modulo()->Dados();
+        f->BtnIncluirClick();
+        cds.FieldByName(QStringLiteral("CPF")).SetAsString(QStringLiteral("111.111.111-11"));
+        TDBEdit *deixado = nullptr;
+        for (TDBEdit *e : f->findChildren<TDBEdit *>()) {
+            if (e->DataField() == QString::fromLatin1(c.deixado))
+                deixado = e;
+        }
+        ASSERT_TRUE(deixado && deixado->OnExit);
+        caixas.limpa();
+        deixado->OnExit(deixado);
+        EXPECT_EQ(Caixas(), QStringList{QStringLiteral("CPF do Membro Inválido!")});
+        EXPECT_EQ(Foco(f.get()), QStringLiteral("CPF"));
+        EXPECT_EQ(cds.FieldByName(QStringLiteral("CPF")).IsNull(), c.limpa);
+
+        // A valid CPF, or none, passes without a word.
+        for (const QString &cpf : {QStringLiteral("529.982.247-25"), QString()}) {
+            cds.FieldByName(QStringLiteral("CPF")).SetAsString(cpf);
+            caixas.limpa();
+            deixado->OnExit(deixado);
+            EXPECT_TRUE(Caixas().isEmpty());
+        }
+    }
+}
+
+// With two identical rows in the table, a change and a deletion each touch one of them.
+TEST_F(RppsCadastros, ChangesAndDeletionsTouchOneOfTwoIdenticalRows)
+{
+    for (int i = 0; i < 2; ++i)
+        Executa(QStringLiteral("insert into RPPS_CONSELHO_MEMBROS (COD_MEMBROS, COD_CONSELHO, CPF, TIPO_REPRES, NOME, "
+                               "DATA_ADMISSAO, DATA_REF) values (7, 2, '529.982.247-25', '9', 'Gêmeo', '2026-01-02', "
+                               "'2026-01-31')"));
+    auto f = Abre(969);
+    ClientDataSet &cds = f->Modulo()->Dados();
+    const auto conta = [&](const char *nome) {
+        return Conta(QStringLiteral("select count(*) from RPPS_CONSELHO_MEMBROS where NOME = ?"), {QString::fromUtf8(nome)});
+    };
+
+    ASSERT_TRUE(cds.Locate(QStringLiteral("NOME"), QStringLiteral("Gêmeo")));
+    f->BtnAlterarClick();
+    cds.FieldByName(QStringLiteral("NOME")).SetAsString(QStringLiteral("Gêmea"));
+    f->BtnConfirmaClick();
+    EXPECT_EQ(Caixas(), QStringList{QStringLiteral("Registro Gravado com Sucesso!")});
+    EXPECT_EQ(conta("Gêmeo"), 1);
+    EXPECT_EQ(conta("Gêmea"), 1);
+
+    ASSERT_TRUE(cds.Locate(QStringLiteral("NOME"), QStringLiteral("Gêmeo")));
+    caixas.responde(mrYes);
+    f->BtnExcluirClick();
+    EXPECT_EQ(conta("Gêmeo"), 0);
+    EXPECT_EQ(conta("Gêmea"), 1);
+}
+
+// The manager's name beside the CPF is the one of the committee at hand, blank when its CPF is
+// no manager's.
+TEST_F(RppsCadastros, TheManagersNameFollowsTheRowAtHand)
+{
+    Executa(QStringLiteral("insert into RPPS_COMITE (COD_COMITE, ENTIDADE, CPF_GESTOR, DATA_REF) values (2, 1, "
+                           "'000.000.001-91', '2026-01-31')"));
+    const QString nome = Consulta(QStringLiteral("select d.NOME from DESFOR d join RPPS_COMITE c on c.CPF_GESTOR = d.INSMF "
+                                                 "where c.COD_COMITE = 1 and d.CODTIP = '02'"))
+                             .toString();
+    ASSERT_FALSE(nome.isEmpty());
+    for (int tela : {965, 968}) {
+        SCOPED_TRACE(tela);
+        if (tela == 968)
+            Executa(QStringLiteral("insert into RPPS_CONSELHO (COD_CONSELHO, ENTIDADE, CPF_GESTOR, DATA_REF) values (3, 1, "
+                                   "'000.000.001-91', '2026-01-31')"));
+        auto f = Abre(tela);
+        ClientDataSet &cds = f->Modulo()->Dados();
+        auto *rotulo = f->findChild<QLabel *>(QStringLiteral("LabForFun"));
+        const QString codigo = tela == 965 ? QStringLiteral("COD_COMITE") : QStringLiteral("COD_CONSELHO");
+        ASSERT_TRUE(cds.Locate(codigo, 1));
+        EXPECT_EQ(rotulo->text(), nome);
+        ASSERT_TRUE(cds.Locate(codigo, tela == 965 ? 2 : 3));
+        EXPECT_EQ(rotulo->text(), QString());
+        ASSERT_TRUE(cds.Locate(codigo, 1));
+        EXPECT_EQ(rotulo->text(), nome);
+    }
+}
+
 // The launcher: a register opens modally, an item still in development says so, a code it
 // does not know and a double click without a selection are answered.
 TEST_F(RppsCadastros, TheLauncherDispatchesByTheItemsCode)
@@ -320,6 +562,7 @@ TEST_F(RppsCadastros, TheLauncherDispatchesByTheItemsCode)
         const char *mensagem;
     };
     const Caso casos[] = {
+        {"965", "FrmRPPSComite", nullptr},
         {"970", "FrmRPPSLegislacao", nullptr},
         {"967", "FrmRPPSInvestimento", nullptr},
         {"971", "FrmRPPSAlocacaoRecursos", nullptr},
