@@ -76,6 +76,5 @@ void TFrmRPPSAlocacaoRecursos::CodEntExit()
 
 void TFrmRPPSAlocacaoRecursos::LocEmpresaClick()
 {
-    AbrePesquisa(QStringLiteral("Pesquisar Entidades"), QStringLiteral("SELECT EMPRESA, NOME FROM TABEMPRESA ORDER BY EMPRESA"),
-                 QStringLiteral("empresa"), QStringLiteral("ENTIDADE"), CodEnt);
+    PesquisaEntidade(CodEnt);
 }

@@ -98,16 +98,14 @@ void TFrmRPPSInvestimento::CodContaExit()
 
 void TFrmRPPSInvestimento::LocEmpresaClick()
 {
-    AbrePesquisa(QStringLiteral("Pesquisar Entidades"), QStringLiteral("SELECT EMPRESA, NOME FROM TABEMPRESA ORDER BY EMPRESA"),
-                 QStringLiteral("empresa"), QStringLiteral("ENTIDADE"), CodEnt);
+    PesquisaEntidade(CodEnt);
 }
 
 void TFrmRPPSInvestimento::BtnPesqForFunClick()
 {
-    AbrePesquisa(QStringLiteral("Pesquisar Fornecedor "),
-                 QStringLiteral("SELECT CODIF AS \"CODIGO\", NOME, INSMF AS DOCUMENTO FROM DESFOR where CODTIP <> '02' ORDER BY CODIF"),
-                 QStringLiteral("DOCUMENTO"), QStringLiteral("CNPJ_FUNDO"), CNPJFundo, LabForFun,
-                 [](ClientDataSet &escolhido) { return escolhido.FieldByName(QStringLiteral("NOME")).AsString(); });
+    PesquisaComNome(QStringLiteral("Pesquisar Fornecedor "),
+                    QStringLiteral("SELECT CODIF AS \"CODIGO\", NOME, INSMF AS DOCUMENTO FROM DESFOR where CODTIP <> '02' ORDER BY CODIF"),
+                    QStringLiteral("DOCUMENTO"), QStringLiteral("NOME"), QStringLiteral("CNPJ_FUNDO"), CNPJFundo, LabForFun);
 }
 
 void TFrmRPPSInvestimento::BtnPesqConClick()

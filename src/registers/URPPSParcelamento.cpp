@@ -57,6 +57,5 @@ void TFrmRPPSParcelamento::CodEntExit()
 
 void TFrmRPPSParcelamento::LocEmpresaClick()
 {
-    AbrePesquisa(QStringLiteral("Pesquisar Entidades"), QStringLiteral("SELECT EMPRESA, NOME FROM TABEMPRESA ORDER BY EMPRESA"),
-                 QStringLiteral("empresa"), QStringLiteral("ENTIDADE"), CodEnt);
+    PesquisaEntidade(CodEnt);
 }

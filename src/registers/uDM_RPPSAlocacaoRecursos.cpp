@@ -48,7 +48,7 @@ bool TDM_RPPSAlocacaoRecursos::_VAlidaEntidade(const QString &codigo)
 {
     if (EstaVazio(codigo))
         return true;
-    const bool achou = Procura(Qr, QStringLiteral("select empresa,nome from TABEMPRESA where empresa = :VALOR"), CodigoInteiro(codigo));
+    const bool achou = ExisteEntidade(Qr, codigo);
     Qr.Close();
     return achou;
 }

@@ -27,5 +27,5 @@ bool TDM_RPPSParcelamento::_ValidaEntidade(const QString &codigo)
     if (EstaVazio(codigo))
         return true;
     SqlQuery qr(dm->Conexao);
-    return Procura(qr, QStringLiteral("select empresa,nome from TABEMPRESA where empresa = :VALOR"), CodigoInteiro(codigo));
+    return ExisteEntidade(qr, codigo);
 }
