@@ -92,7 +92,7 @@ CREATE TABLE RPPS_INVESTIMENTO (
     ENTIDADE          INTEGER       NOT NULL,
     COD_CONTA         VARCHAR(12)   NOT NULL,   -- DESCON.CONTA
     CNPJ_FUNDO        VARCHAR(18),
-    DATA_REF          DATE          NOT NULL,
+    DATA_REF          DATE,
     DESCR_INVEST      VARCHAR(50),
     ALOCACAO          VARCHAR(3),               -- legal category 101 ... 206, 999
     VALOR_APLIC       NUMERIC(15,2),
