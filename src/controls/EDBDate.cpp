@@ -116,16 +116,13 @@ void TEvDBDateEdit::GravaCampo()
 
 bool TEvDBDateEdit::PreparaSaida()
 {
-    const QString n = normalizado();
-    if (RegrasData::Valida(n)) {
-        setText(RegrasData::Formata(RegrasData::Valor(n), century_));
-    } else if (!RegrasData::Vazia(n)) {
-        if (!assumeDefault_) {
-            Recusa(OnDateError);
-            return false;
-        }
-        setText(RegrasData::Formata(RegrasData::Completa(n), century_));
+    const auto saida = RegrasData::TextoAoSair(text(), overCentury_, century_, assumeDefault_);
+    if (!saida) {
+        Recusa(OnDateError);
+        return false;
     }
+    if (*saida != text())
+        setText(*saida);
     return true;
 }
 

@@ -172,16 +172,13 @@ void TEvDateEdit::focusOutEvent(QFocusEvent *event)
         update();
         return;
     }
-    const QString n = RegrasData::Normaliza(text(), overCentury_);
-    if (RegrasData::Valida(n)) {
-        setText(RegrasData::Formata(RegrasData::Valor(n), century_));
-    } else if (!RegrasData::Vazia(n)) {
-        if (!assumeDefault_) {
-            erroData();
-            return;
-        }
-        setText(RegrasData::Formata(RegrasData::Completa(n), century_));
+    const auto saida = RegrasData::TextoAoSair(text(), overCentury_, century_, assumeDefault_);
+    if (!saida) {
+        erroData();
+        return;
     }
+    if (*saida != text())
+        setText(*saida);
     // The date of the text as typed, so that a two-digit year keeps the century the pivot
     // gave it while typing.
     data_ = valorDoTexto();

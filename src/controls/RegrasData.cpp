@@ -142,3 +142,15 @@ QString RegrasData::Formata(const QDate &data, bool century)
         return TextoDataVazia(century);
     return FormataData(data, FormatoExibicao(century));
 }
+
+std::optional<QString> RegrasData::TextoAoSair(const QString &texto, int overCentury, bool century, bool assumeDefault)
+{
+    const QString n = Normaliza(texto, overCentury);
+    if (Valida(n))
+        return Formata(Valor(n), century);
+    if (Vazia(n))
+        return texto;
+    if (!assumeDefault)
+        return std::nullopt;
+    return Formata(Completa(n), century);
+}

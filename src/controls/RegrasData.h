@@ -10,6 +10,8 @@
 #include <QDate>
 #include <QString>
 
+#include <optional>
+
 namespace RegrasData {
 
 // A character written into a Qt input mask as itself (escaped when the mask gives it a meaning).
@@ -56,6 +58,11 @@ QDate Completa(const QString &normalizado);
 
 // The date in the display format; the text of no date for an invalid one.
 QString Formata(const QDate &data, bool century);
+
+// The text a date edit shows when it is left: a valid date in the display format; an incomplete
+// or impossible one completed when assumeDefault, or nothing (the edit refuses it) otherwise; an
+// empty one as it stands.
+std::optional<QString> TextoAoSair(const QString &texto, int overCentury, bool century, bool assumeDefault);
 
 // The days of the month (February 29 in a leap year of the Gregorian rule).
 int DiasNoMes(int ano, int mes);
