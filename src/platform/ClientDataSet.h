@@ -336,14 +336,20 @@ public:
     void SetIndexName(const QString &name);  // empty: natural order; clears IndexFieldNames
     const QString &IndexName() const { return indexName_; }
 
-    // --- XML data packet ---------------------------------------------------------------
-    // The rows written are the current ones (deleted records left out). A dataset without a
-    // provider merges its change log when saved; one with a provider keeps its changes
-    // pending, since they have yet to reach the database.
+    // --- data packets ------------------------------------------------------------------
+    // Written in the XML form. The rows written are the current ones (deleted records left
+    // out). A dataset without a provider merges its change log when saved; one with a provider
+    // keeps its changes pending, since they have yet to reach the database.
+    // Read in either form: the binary one (as other programs of the suite save their files) is
+    // told by its signature. Reading replaces structure and rows and opens the dataset; a
+    // packet that cannot be read, or holds a text longer than its field's width, raises
+    // DataSetError and leaves the dataset closed.
     void SaveToFile(const QString &path);
-    void LoadFromFile(const QString &path);  // replaces structure and rows; opens the dataset
+    void LoadFromFile(const QString &path);
     QByteArray SaveToXml();
     void LoadFromXml(const QByteArray &xml);
+    void LoadFromBinary(const QByteArray &packet);
+    static bool IsBinaryPacket(const QByteArray &bytes);
 
     // --- events ------------------------------------------------------------------------
     // A handler that throws EAbort stops the operation: the dataset stays as it was and the
@@ -450,6 +456,8 @@ private:
 
     void closeInternal(bool writeFile);
     QByteArray packetBytes();
+    // Opens the rows read from a packet of the given form ("XML", "binário").
+    void loadPacket(const DataSetFieldDefs &defs, std::vector<std::vector<QVariant>> &rows, const QString &form);
     void checkRequired() const;
     void checkActive() const;
     void checkCanModify() const;

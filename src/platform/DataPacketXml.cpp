@@ -1,4 +1,4 @@
-// The client dataset's XML data-packet files:
+// The client dataset's XML data-packet files (the binary form is read in DataPacketBinary.cpp):
 //   <DATAPACKET Version="2.0"><METADATA><FIELDS><FIELD attrname=".." fieldtype=".."/>...</FIELDS>
 //   <PARAMS/></METADATA><ROWDATA><ROW A=".." B=".."/>...</ROWDATA></DATAPACKET>
 // A NULL value is an absent attribute; an empty text is an empty attribute.
@@ -305,6 +305,28 @@ void ClientDataSet::LoadFromXml(const QByteArray &xml)
     if (!sawPacket)
         badPacket(QStringLiteral("DATAPACKET ausente"));
 
+    loadPacket(defs, rows, QStringLiteral("XML"));
+}
+
+void ClientDataSet::loadPacket(const DataSetFieldDefs &defs, std::vector<std::vector<QVariant>> &rows, const QString &form)
+{
+    // A text wider than its field would be cut by the next edit and could not be written
+    // back the same: the file is not what its own description says.
+    for (size_t r = 0; r < rows.size(); ++r) {
+        for (int i = 0; i < defs.Count(); ++i) {
+            const DataSetFieldDef &def = defs[i];
+            if (def.type != DataSetFieldType::String || def.size <= 0 || size_t(i) >= rows[r].size())
+                continue;
+            const qsizetype length = rows[r][size_t(i)].toString().size();
+            if (length > def.size)
+                throw DataSetError(QStringLiteral("Pacote de dados %1 inválido: o valor do campo '%2' no registro %3 tem %4 "
+                                                  "caracteres e o campo admite no máximo %5")
+                                       .arg(form, def.name)
+                                       .arg(r + 1)
+                                       .arg(length)
+                                       .arg(def.size));
+        }
+    }
     closeInternal(false);
     openInternal([&] {
         setStructure(defs);
@@ -345,5 +367,9 @@ void ClientDataSet::LoadFromFile(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw DataSetError(QStringLiteral("Não foi possível abrir o arquivo '%1': %2").arg(path, file.errorString()));
-    LoadFromXml(file.readAll());
+    const QByteArray bytes = file.readAll();
+    if (IsBinaryPacket(bytes))
+        LoadFromBinary(bytes);
+    else
+        LoadFromXml(bytes);
 }

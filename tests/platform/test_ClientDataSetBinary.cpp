@@ -1,0 +1,273 @@
+// The binary data packets other programs of the suite save: read by the client dataset beside
+// the XML form, and refused, never half read, when damaged.
+#include "ClientDataSet.h"
+#include "PacoteBinario.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <random>
+
+namespace {
+
+using namespace pacote;
+
+QStringList Valores(ClientDataSet &ds)
+{
+    QStringList linhas;
+    for (ds.First(); !ds.Eof(); ds.Next()) {
+        QStringList campos;
+        for (int i = 0; i < ds.FieldCount(); ++i)
+            campos << (ds.Fields(i).IsNull() ? QStringLiteral("<nulo>") : ds.Fields(i).AsString());
+        linhas << campos.join(QLatin1Char('|'));
+    }
+    return linhas;
+}
+
+// A list edited after it was read: one row kept, one changed (its original and its new
+// version, the code unchanged), one deleted, one inserted, all tied by the change log.
+QByteArray ListaEditada()
+{
+    Pacote p;
+    p.Campo("CODIGO", 1, ZString | Variavel, Obrigatorio, {Largura(20), Subtipo("FixedChar")});
+    p.Campo("DESCRICAO", 1, ZString | Variavel, 0, {Largura(250)});
+    p.Registro(Lido, {Texto("100030000"), Texto("Contribui\xe7\xe3o ao RPPS")});
+    p.Registro(Original, {Texto("100040000"), Texto("INSS")});
+    p.Registro(Lido, {Texto("100050000"), Texto("Exclu\xed" "da")});
+    p.Registro(Alterado, {Igual(), Texto("INSS \x96 Servidor")});
+    p.Registro(Excluido, {Texto("100050000"), Texto("Exclu\xed" "da")});
+    p.Registro(Inserido, {Texto("200040000"), Nulo()});
+    p.DoPacote(LogAlteracoes({4, 2, Alterado, 5, 3, Excluido, 6, 0, Inserido}));
+    return p.Bytes();
+}
+
+TEST(DataPacketBinaryTest, ReadsAListSavedInTheBinaryForm)
+{
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("PRALM_EXTRA_ORC.XML"));
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(ListaEditada());
+    f.close();
+
+    ClientDataSet ds;
+    ds.LoadFromFile(arquivo);
+    ASSERT_TRUE(ds.Active());
+    ASSERT_EQ(ds.FieldCount(), 2);
+    EXPECT_EQ(ds.Fields(0).FieldName(), QStringLiteral("CODIGO"));
+    EXPECT_EQ(ds.Fields(0).DataType(), DataSetFieldType::String);
+    EXPECT_EQ(ds.Fields(0).Size(), 20);
+    EXPECT_TRUE(ds.Fields(0).Required());
+    EXPECT_EQ(ds.Fields(1).Size(), 250);
+    EXPECT_FALSE(ds.Fields(1).Required());
+    // The current rows in the packet's order; texts in the Windows code page.
+    EXPECT_EQ(Valores(ds), (QStringList{QStringLiteral("100030000|Contribuição ao RPPS"), QStringLiteral("100040000|INSS – Servidor"),
+                                        QStringLiteral("200040000|<nulo>")}));
+    EXPECT_EQ(ds.ChangeCount(), 0);
+
+    // Saved again, it is written in the XML form and reads back the same.
+    ds.SaveToFile(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().startsWith("<?xml"));
+    f.close();
+    ClientDataSet xml;
+    xml.LoadFromFile(arquivo);
+    EXPECT_EQ(Valores(xml), Valores(ds));
+    EXPECT_EQ(xml.Fields(0).Size(), 20);
+}
+
+// Dates count days from 1 January of the year 1, that day being 1: 30 December 1899 is day
+// 693594. Times and time stamps count milliseconds.
+constexpr qint64 kDia18991230 = 693594;
+constexpr qint64 kMsDia = 86400000;
+
+// A field of every kind the reader takes, a row of values and a row of NULLs.
+QByteArray TodosOsTipos()
+{
+    const qint64 dia20240229 = kDia18991230 + QDate(1899, 12, 30).daysTo(QDate(2024, 2, 29));
+    Pacote p;
+    p.Campo("I2", 2, Int).Campo("I4", 4, Int).Campo("I8", 8, Int).Campo("U4", 4, UInt).Campo("SIM", 2, Bool);
+    p.Campo("R8", 8, Float).Campo("MOEDA", 8, Float, 0, {Subtipo("Money")});
+    p.Campo("DIA", 4, Date).Campo("HORA", 4, Time).Campo("MOMENTO", 8, TimeStamp);
+    p.Campo("NOTAS", 4, Bytes | Variavel, 0, {Subtipo("Text")}).Campo("BYTES", 4, Bytes | Variavel, 0, {Subtipo("Binary")});
+    p.Campo("FIXO", 6, ZString).Campo("LARGO", 2, Unicode | Variavel, 0, {Largura(20)});
+    p.Registro(Inserido, {Inteiro(-32768, 2), Inteiro(2147483647, 4), Inteiro(-9007199254740993LL, 8), Inteiro(4000000000LL, 4),
+                          Inteiro(1, 2), Real(0.1 + 0.2), Real(-98765.43), Inteiro(dia20240229, 4), Inteiro(86399999, 4),
+                          Real(double(kDia18991230 * kMsDia + 3723004)), Texto("linha 1\r\nlinha 2", 4),
+                          Texto(QByteArray("\x00\x01\xff", 3), 4), {Valor::Dado, QByteArray("ABC\0\0\0", 6)},
+                          Texto(QByteArray("J\0o\0\xe3\0o\0", 8), 2)});
+    p.Registro(Inserido, std::vector<Valor>(14, Nulo()));
+    return p.Bytes();
+}
+
+TEST(DataPacketBinaryTest, ReadsTheSimpleTypes)
+{
+    ClientDataSet ds;
+    ds.LoadFromBinary(TodosOsTipos());
+    const std::vector<std::pair<DataSetFieldType, QVariant>> esperados = {
+        {DataSetFieldType::SmallInt, -32768},
+        {DataSetFieldType::Integer, 2147483647},
+        {DataSetFieldType::LargeInt, QVariant::fromValue<qlonglong>(-9007199254740993LL)},
+        {DataSetFieldType::Integer, QVariant::fromValue<qlonglong>(4000000000LL)},
+        {DataSetFieldType::Boolean, true},
+        {DataSetFieldType::Float, 0.1 + 0.2},
+        {DataSetFieldType::Currency, -98765.43},
+        {DataSetFieldType::Date, QDate(2024, 2, 29)},
+        {DataSetFieldType::Time, QTime(23, 59, 59, 999)},
+        {DataSetFieldType::DateTime, QDateTime(QDate(1899, 12, 30), QTime(1, 2, 3, 4))},
+        {DataSetFieldType::Memo, QStringLiteral("linha 1\r\nlinha 2")},
+        {DataSetFieldType::Blob, QByteArray("\x00\x01\xff", 3)},
+        {DataSetFieldType::String, QStringLiteral("ABC")},
+        {DataSetFieldType::String, QStringLiteral("João")},
+    };
+    ASSERT_EQ(ds.FieldCount(), int(esperados.size()));
+    ASSERT_EQ(ds.RecordCount(), 2);
+    for (int i = 0; i < ds.FieldCount(); ++i) {
+        SCOPED_TRACE(ds.Fields(i).FieldName().toStdString());
+        EXPECT_EQ(ds.Fields(i).DataType(), esperados[size_t(i)].first);
+        EXPECT_EQ(ds.Fields(i).Value(), esperados[size_t(i)].second);
+    }
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("FIXO")).Size(), 6);
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("LARGO")).Size(), 10);  // the width counts bytes of two-byte characters
+    ds.Next();
+    for (int i = 0; i < ds.FieldCount(); ++i)
+        EXPECT_TRUE(ds.Fields(i).IsNull()) << ds.Fields(i).FieldName().toStdString();
+}
+
+// A text longer than its field's width is refused in either form, and the dataset stays shut.
+TEST(DataPacketBinaryTest, ATextWiderThanItsFieldIsRefused)
+{
+    const QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+                           "<FIELD attrname=\"CODIGO\" fieldtype=\"string\" WIDTH=\"20\"/></FIELDS><PARAMS/></METADATA><ROWDATA>"
+                           "<ROW CODIGO=\"100\"/><ROW CODIGO=\""
+                           + QByteArray(5000, '9') + "\"/></ROWDATA></DATAPACKET>";
+    ClientDataSet ds;
+    try {
+        ds.LoadFromXml(xml);
+        ADD_FAILURE() << "read";
+    } catch (const DataSetError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Pacote de dados XML inválido: o valor do campo 'CODIGO' no registro 2 tem 5000 "
+                                              "caracteres e o campo admite no máximo 20"));
+    }
+    EXPECT_FALSE(ds.Active());
+
+    Pacote p;
+    p.Campo("CODIGO", 1, ZString | Variavel, 0, {Largura(3)});
+    p.Registro(Inserido, {Texto("1234")});
+    EXPECT_THROW(ds.LoadFromBinary(p.Bytes()), DataSetError);
+    EXPECT_FALSE(ds.Active());
+}
+
+TEST(DataPacketBinaryTest, MalformedPacketsAreRefused)
+{
+    const QByteArray boa = ListaEditada();
+    auto comCampo = [](quint16 tamanho, quint16 tipo) {
+        Pacote p;
+        p.Campo("X", tamanho, tipo);
+        return p.Bytes();
+    };
+    auto comRegistros = [](const std::vector<std::pair<quint8, Valor>> &registros, const std::vector<quint32> &log = {}) {
+        Pacote p;
+        p.Campo("X", 1, ZString | Variavel, 0, {Largura(10)});
+        for (const auto &[situacao, valor] : registros)
+            p.Registro(situacao, {valor});
+        if (!log.empty())
+            p.DoPacote(LogAlteracoes(log));
+        return p.Bytes();
+    };
+    QByteArray semDescricao = boa;
+    semDescricao[18] = 2;  // the flags: no field descriptions
+    QByteArray deslocamentoErrado = boa;
+    deslocamentoErrado[22] = char(deslocamentoErrado[22] + 1);
+    QByteArray registrosDemais = boa;
+    registrosDemais[14] = 7;
+    QByteArray registrosNegativos = boa;
+    registrosNegativos[17] = char(0x80);
+
+    const std::vector<std::pair<const char *, QByteArray>> casos = {
+        {"signature only", boa.left(4)},
+        {"header cut", boa.left(20)},
+        {"field descriptions cut", boa.left(40)},
+        {"last record cut", boa.left(boa.size() - 1)},
+        {"bytes after the last record", boa + QByteArray("\0", 1)},
+        {"no field descriptions", semDescricao},
+        {"records not where the header says", deslocamentoErrado},
+        {"more records than the file holds", registrosDemais},
+        {"a negative number of records", registrosNegativos},
+        {"BCD field", comCampo(34, Bcd)},
+        {"array field", comCampo(4, Int | Vetor)},
+        {"integer of three bytes", comCampo(3, Int)},
+        {"length of three bytes", comCampo(3, ZString | Variavel)},
+        {"fixed text of no bytes", comCampo(0, ZString)},
+        {"unknown kind", comCampo(4, 33)},
+        {"nameless field", [] { Pacote p; p.Campo("", 4, Int); return p.Bytes(); }()},
+        {"field twice", [] { Pacote p; p.Campo("X", 4, Int).Campo("x", 4, Int); return p.Bytes(); }()},
+        {"text longer than the file", comRegistros({{Inserido, {Valor::Dado, QByteArray("\xff" "abc", 4)}}})},
+        {"unchanged value without an original", comRegistros({{Alterado, Igual()}})},
+        {"change replacing a later record", comRegistros({{Alterado, Igual()}, {Original, Texto("a")}}, {1, 2, Alterado})},
+        {"change log naming no record", comRegistros({{Inserido, Texto("a")}}, {2, 0, Inserido})},
+        {"change log of loose numbers", [] {
+             Pacote p;
+             p.Campo("X", 4, Int);
+             p.DoPacote({"CHANGE_LOG", 4, quint16(UInt | Vetor), LittleEndian(2, 4) + LittleEndian(1, 4) + LittleEndian(0, 4)});
+             return p.Bytes();
+         }()},
+    };
+    for (const auto &[caso, bytes] : casos) {
+        SCOPED_TRACE(caso);
+        ClientDataSet ds;
+        EXPECT_THROW(ds.LoadFromBinary(bytes), DataSetError);
+        EXPECT_FALSE(ds.Active());
+    }
+}
+
+// Damaged copies of good packets, cut short or with bytes changed, added or removed: each is
+// read whole, within its fields' widths, or refused with DataSetError, never anything else.
+TEST(DataPacketBinaryTest, DamagedPacketsAreReadWholeOrRefused)
+{
+    const QByteArray boas[] = {ListaEditada(), TodosOsTipos()};
+    for (const QByteArray &boa : boas) {
+        for (qsizetype n = 0; n < boa.size(); ++n) {
+            ClientDataSet ds;
+            EXPECT_THROW(ds.LoadFromBinary(boa.left(n)), DataSetError) << n;
+        }
+    }
+
+    std::mt19937 sorte(20261212);
+    auto ate = [&](qsizetype n) { return qsizetype(std::uniform_int_distribution<qsizetype>(0, n - 1)(sorte)); };
+    int lidos = 0;
+    for (int rodada = 0; rodada < 20000; ++rodada) {
+        QByteArray bytes = boas[rodada % 2];
+        for (int golpes = 1 + int(ate(4)); golpes > 0 && bytes.size() > 4; --golpes) {
+            const qsizetype onde = 4 + ate(bytes.size() - 4);  // the signature kept, or it is no binary packet
+            switch (ate(4)) {
+            case 0: bytes[onde] = char(ate(256)); break;
+            case 1: bytes[onde] = char(bytes[onde] ^ (1 << ate(8))); break;
+            case 2: bytes.insert(onde, char(ate(256))); break;
+            default: bytes.remove(onde, 1 + ate(8)); break;
+            }
+        }
+        ClientDataSet ds;
+        try {
+            ds.LoadFromBinary(bytes);
+        } catch (const DataSetError &) {
+            ASSERT_FALSE(ds.Active());
+            continue;
+        }
+        ++lidos;
+        ASSERT_TRUE(ds.Active());
+        for (ds.First(); !ds.Eof(); ds.Next()) {
+            for (int i = 0; i < ds.FieldCount(); ++i) {
+                const DataSetField &f = ds.Fields(i);
+                if (f.DataType() == DataSetFieldType::String && f.Size() > 0) {
+                    ASSERT_LE(f.AsString().size(), f.Size());
+                }
+            }
+        }
+    }
+    EXPECT_GT(lidos, 0);  // some damage leaves a readable packet: the check above saw rows
+}
+
+}  // namespace
