@@ -145,4 +145,22 @@ TextCheck checkText(const QByteArray &bytes, qsizetype *at)
     return indefinido >= 0 ? TextCheck::Undefined : TextCheck::Ok;
 }
 
+QString whyNotText(const QByteArray &bytes, qsizetype *at)
+{
+    qsizetype onde = -1;
+    const TextCheck check = checkText(bytes, &onde);
+    if (at)
+        *at = onde;
+    switch (check) {
+    case TextCheck::Utf8:
+        return QStringLiteral("o arquivo está gravado em UTF-8 e a importação lê texto Windows-1252 (ANSI)");
+    case TextCheck::Undefined:
+        return QStringLiteral("o byte 0x%1 não é um caractere Windows-1252 (ANSI)")
+            .arg(QString::number(uchar(bytes.at(onde)), 16).toUpper());
+    case TextCheck::Ok:
+        break;
+    }
+    return {};
+}
+
 }  // namespace cp1252

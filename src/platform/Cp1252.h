@@ -30,4 +30,9 @@ bool canEncode(const QString &text, qsizetype *firstBad = nullptr);
 enum class TextCheck { Ok, Utf8, Undefined };
 TextCheck checkText(const QByteArray &bytes, qsizetype *at = nullptr);
 
+// Why an import refuses the bytes of a text file, in the words the imports show the user:
+// empty when they are Windows-1252 text. `at` receives the offset of a byte without a
+// character (-1 otherwise), for the caller to name its line.
+QString whyNotText(const QByteArray &bytes, qsizetype *at = nullptr);
+
 }  // namespace cp1252

@@ -110,15 +110,11 @@ ResultadoArquivoFolha TImportacaoFolha::ImportaArquivo(size_t indice, const QStr
         arquivo.close();
         // Read in another code page the names would be stored garbled.
         qsizetype onde = -1;
-        switch (cp1252::checkText(bytes, &onde)) {
-        case cp1252::TextCheck::Utf8:
-            throw FalhaArquivo{QStringLiteral("o arquivo está gravado em UTF-8 e a importação lê texto Windows-1252 (ANSI)")};
-        case cp1252::TextCheck::Undefined:
-            linha = int(LinhasDoArquivo(bytes.left(onde + 1)).size());
-            throw FalhaArquivo{QStringLiteral("o byte 0x%1 não é um caractere Windows-1252 (ANSI)")
-                                   .arg(QString::number(uchar(bytes.at(onde)), 16).toUpper())};
-        case cp1252::TextCheck::Ok:
-            break;
+        const QString naoTexto = cp1252::whyNotText(bytes, &onde);
+        if (!naoTexto.isEmpty()) {
+            if (onde >= 0)
+                linha = int(LinhasDoArquivo(bytes.left(onde + 1)).size());
+            throw FalhaArquivo{naoTexto};
         }
         const QStringList linhas = LinhasDoArquivo(bytes);
 

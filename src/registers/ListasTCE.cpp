@@ -31,13 +31,24 @@ void OrdenaPorCodigo(ClientDataSet &cds)
     cds.First();
 }
 
+// The lines of a text twin, whatever its line ends; the end of the last line gives no line.
+QStringList LinhasTexto(const QByteArray &bytes)
+{
+    QString texto = cp1252::decode(bytes);
+    texto.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    texto.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QStringList linhas = texto.split(QLatin1Char('\n'));
+    if (!linhas.isEmpty() && linhas.last().isEmpty())
+        linhas.removeLast();
+    return linhas;
+}
+
 }  // namespace
 
 EListaInvalida::EListaInvalida(const QString &arquivo, const QString &motivo)
     : std::runtime_error(
           QStringLiteral("O arquivo \"%1\" não é uma lista de códigos que o sistema consiga ler (%2) e não foi alterado.\r\r"
-                         "Listas gravadas no formato binário das versões anteriores precisam ser importadas novamente "
-                         "a partir do arquivo TXT (botão \"Importar\").")
+                         "Para refazê-la, importe-a novamente a partir do arquivo TXT (botão \"Importar\").")
               .arg(QDir::toNativeSeparators(arquivo), motivo)
               .toStdString())
     , arquivo_(arquivo)
@@ -168,18 +179,16 @@ int ImportaTextoLista(const QString &arquivoTxt, const QString &arquivoLista,
                                      .arg(QDir::toNativeSeparators(arquivoTxt), arquivo.errorString())
                                      .toStdString());
     const QByteArray bytes = arquivo.readAll();
+    // Read in another code page the descriptions would be stored garbled ("DepÃ³sitos").
     qsizetype onde = -1;
-    if (cp1252::checkText(bytes, &onde) == cp1252::TextCheck::Undefined)
-        throw std::runtime_error(QStringLiteral("o arquivo %1 tem um caractere inválido (byte %2) e não parece um texto do Windows")
-                                     .arg(QDir::toNativeSeparators(arquivoTxt))
-                                     .arg(onde + 1)
-                                     .toStdString());
-    QString texto = cp1252::decode(bytes);
-    texto.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    texto.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QStringList linhas = texto.split(QLatin1Char('\n'));
-    if (!linhas.isEmpty() && linhas.last().isEmpty())
-        linhas.removeLast();  // the line end of the last line
+    const QString naoTexto = cp1252::whyNotText(bytes, &onde);
+    if (!naoTexto.isEmpty()) {
+        QString lugar = QStringLiteral("Arquivo ") + QDir::toNativeSeparators(arquivoTxt);
+        if (onde >= 0)
+            lugar += QStringLiteral(", linha %1").arg(LinhasTexto(bytes.left(onde + 1)).size());
+        throw std::runtime_error((lugar + QStringLiteral(": ") + naoTexto + QStringLiteral(". A lista ficou como estava.")).toStdString());
+    }
+    const QStringList linhas = LinhasTexto(bytes);
 
     const int total = int(linhas.size());
     if (progresso)

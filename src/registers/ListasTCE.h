@@ -1,8 +1,9 @@
 // The court's lists of valid codes, kept in local files: "EXTRA_ORC" (extra-budget account
-// codes) and "FONTE_RECURSO" (resource-source codes). Each list is a client-dataset XML packet
-// with the fields CODIGO (20) and DESCRICAO (250), and has a fixed-width text twin: one line
-// per code, the code in 20 characters and the description in 250, no separator, Windows-1252,
-// CR LF. The twin is what the court's people send and what the import reads.
+// codes) and "FONTE_RECURSO" (resource-source codes). Each list is a client-dataset packet
+// (read in the XML or the binary form, written in the XML form) with the fields CODIGO (20)
+// and DESCRICAO (250), and has a fixed-width text twin: one line per code, the code in 20
+// characters and the description in 250, no separator, Windows-1252, CR LF. The twin is what
+// the court's people send and what the import reads.
 //
 // Also the SQL of the extra-budget accounts that the relation screen and the twin read.
 #pragma once
@@ -26,8 +27,9 @@ inline const QString kListaFonteRecurso = QStringLiteral("FONTE_RECURSO");
 constexpr int kLarguraCodigoLista = 20;
 constexpr int kLarguraDescricaoLista = 250;
 
-// A file that is not a code list this system reads (an XML packet with CODIGO and DESCRICAO).
-// what() is the message for the user; the file has not been touched.
+// A file that is not a code list this system reads (a data packet, XML or binary, with CODIGO
+// and DESCRICAO whose texts fit their widths). what() is the message for the user; the file
+// has not been touched.
 class EListaInvalida : public std::runtime_error {
 public:
     EListaInvalida(const QString &arquivo, const QString &motivo);
@@ -75,8 +77,8 @@ void GravaTextoLista(ClientDataSet &lista, const QString &arquivoTxt, const std:
 
 // Rebuilds the list file from a text twin: every non-blank line a row (characters 1-20 the
 // code, 21-270 the description, both trimmed). The whole list is replaced, or, on any error
-// (an unreadable file, a byte that is no Windows-1252 character), nothing is: the old file
-// stays. `progresso` is told the total of lines first (linha 0), then each line read.
+// (an unreadable file, a file saved in UTF-8, a byte that is no Windows-1252 character),
+// nothing is: the old file stays. `progresso` is told the total of lines first (linha 0), then each line read.
 // Returns the number of rows imported. Raises std::exception with the reason.
 int ImportaTextoLista(const QString &arquivoTxt, const QString &arquivoLista,
                       const std::function<void(int linha, int total)> &progresso = {});

@@ -6,6 +6,7 @@
 #include "Cp1252.h"
 #include "GradeRelacao.h"
 #include "ListasTCE.h"
+#include "PacoteBinario.h"
 #include "UImportaXML.h"
 #include "UPesquisaTCE.h"
 
@@ -111,10 +112,24 @@ TEST(ListasTCE, ImportReplacesTheWholeListOrNothing)
     const QByteArray antes = Le(lista);
     const QString txt = pasta.filePath(QStringLiteral("L.TXT"));
 
-    // A byte that is no Windows-1252 character on the last line: nothing of the file goes in.
-    GravaBytes(txt, QByteArray("200                 Nova\r\n201                 Com \x81 no meio\r\n"));
-    EXPECT_THROW(ImportaTextoLista(txt, lista), std::exception);
-    EXPECT_EQ(Le(lista), antes);
+    // A byte that is no Windows-1252 character on the last line, or a file saved in UTF-8
+    // (its accents would be stored as two characters each): nothing of the file goes in.
+    const std::vector<std::pair<QByteArray, QString>> ruins = {
+        {QByteArray("200                 Nova\r\n201                 Com \x81 no meio\r\n"),
+         QStringLiteral(", linha 2: o byte 0x81 não é um caractere Windows-1252 (ANSI). A lista ficou como estava.")},
+        {(LinhaTextoLista(QStringLiteral("100080000"), QStringLiteral("Depósitos e Cauções")) + QStringLiteral("\r\n")).toUtf8(),
+         QStringLiteral(": o arquivo está gravado em UTF-8 e a importação lê texto Windows-1252 (ANSI). A lista ficou como estava.")},
+    };
+    for (const auto &[bytes, motivo] : ruins) {
+        GravaBytes(txt, bytes);
+        try {
+            ImportaTextoLista(txt, lista);
+            ADD_FAILURE() << "imported";
+        } catch (const std::exception &e) {
+            EXPECT_EQ(QString::fromStdString(e.what()), QStringLiteral("Arquivo ") + QDir::toNativeSeparators(txt) + motivo);
+        }
+        EXPECT_EQ(Le(lista), antes);
+    }
     EXPECT_THROW(ImportaTextoLista(pasta.filePath(QStringLiteral("FALTA.TXT")), lista), std::exception);
     EXPECT_EQ(Le(lista), antes);
 
@@ -135,8 +150,16 @@ class ListasNaBase : public BaseRegistros {};
 
 TEST_F(ListasNaBase, AFileThatIsNoListIsRefusedAndKept)
 {
+    const QByteArray binaria = pacote::ListaBinaria({{"100030000", "Contribui\xe7\xe3o"}});
     const std::vector<ArquivoRuim> casos = {
-        {"binary packet", QByteArray("\x96\x19\xE0\xBD\x01\x00\x00\x00\x18\x00\x00\x00\x02\x00", 14)},
+        {"binary header cut short", QByteArray("\x96\x19\xE0\xBD\x01\x00\x00\x00\x18\x00\x00\x00\x02\x00", 14)},
+        {"binary list cut short", binaria.left(binaria.size() - 3)},
+        {"binary list with a damaged length", binaria.left(binaria.size() - 13) + '\xF0' + binaria.right(12)},
+        {"xml of a code wider than its 20 characters",
+         QByteArray("<?xml version=\"1.0\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+                    "<FIELD attrname=\"CODIGO\" fieldtype=\"string\" WIDTH=\"20\"/>"
+                    "<FIELD attrname=\"DESCRICAO\" fieldtype=\"string\" WIDTH=\"250\"/></FIELDS><PARAMS/></METADATA>"
+                    "<ROWDATA><ROW CODIGO=\"") + QByteArray(5000, '1') + "\" DESCRICAO=\"x\"/></ROWDATA></DATAPACKET>"},
         {"xml of other fields", QByteArray("<?xml version=\"1.0\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
                                            "<FIELD attrname=\"X\" fieldtype=\"i4\"/></FIELDS><PARAMS/></METADATA>"
                                            "<ROWDATA><ROW X=\"1\"/></ROWDATA></DATAPACKET>")},
@@ -163,9 +186,41 @@ TEST_F(ListasNaBase, AFileThatIsNoListIsRefusedAndKept)
             f.done(mrCancel);  // "Salvar" runs on the way out
         }
         ASSERT_EQ(caixas.mostradas().size(), 1u);
-        EXPECT_TRUE(caixas.mostradas()[0].texto.contains(QStringLiteral("importadas novamente")));
+        EXPECT_TRUE(caixas.mostradas()[0].texto.contains(QStringLiteral("importe-a novamente")));
         EXPECT_EQ(Le(arquivo), c.bytes);
     }
+}
+
+// A list the suite saved in the binary form is shown as it is, and stays as it is until a
+// change is saved (then in the XML form).
+TEST_F(ListasNaBase, TheDialogShowsAListSavedInTheBinaryForm)
+{
+    const QString arquivo = ArquivoListaTce(kListaExtraOrc);
+    QDir().mkpath(QFileInfo(arquivo).absolutePath());
+    const QByteArray binaria = pacote::ListaBinaria({{"200040000", "INSS \x96 Legislativo"}, {"100030000", "Contribui\xe7\xe3o"}});
+    GravaBytes(arquivo, binaria);
+    {
+        TFrmPesquisaTCE f;
+        f.VarLISTA = kListaExtraOrc;
+        f.AbreLista();
+        EXPECT_FALSE(f.ListaRecusada());
+        EXPECT_EQ(Linhas(f.CdsDados), (std::vector<CodigoDescricao>{{QStringLiteral("100030000"), QStringLiteral("Contribuição")},
+                                                                   {QStringLiteral("200040000"), QStringLiteral("INSS – Legislativo")}}));
+        f.done(mrCancel);
+    }
+    EXPECT_EQ(Le(arquivo), binaria);
+    EXPECT_TRUE(Caixas().isEmpty());
+
+    TFrmPesquisaTCE f;
+    f.VarLISTA = kListaExtraOrc;
+    f.AbreLista();
+    f.BtnInserirClick();
+    f.CdsDados.FieldByName(QStringLiteral("CODIGO")).SetAsString(QStringLiteral("100040000"));
+    ASSERT_TRUE(f.BtnSalvarClick());
+    EXPECT_TRUE(Le(arquivo).startsWith("<?xml"));
+    ClientDataSet lida;
+    CarregaLista(lida, arquivo);
+    EXPECT_EQ(lida.RecordCount(), 3);
 }
 
 TEST_F(ListasNaBase, TheDialogCreatesAMissingListAndSavesWhatIsInserted)
@@ -247,6 +302,8 @@ TEST(ImportaXML, OkSaysWhatBecameOfTheImport)
     const QString ruim = pasta.filePath(QStringLiteral("ruim.txt"));
     GravaBytes(boa, cp1252::encode(LinhaTextoLista(QStringLiteral("124"), QStringLiteral("Royalties")) + QStringLiteral("\r\n")));
     GravaBytes(ruim, QByteArray("125                 Com \x81\r\n"));
+    const QString utf8 = pasta.filePath(QStringLiteral("utf8.txt"));
+    GravaBytes(utf8, (LinhaTextoLista(QStringLiteral("126"), QStringLiteral("Depósitos e Cauções")) + QStringLiteral("\r\n")).toUtf8());
     struct Caso {
         const char *caso;
         QString txt;
@@ -258,7 +315,8 @@ TEST(ImportaXML, OkSaysWhatBecameOfTheImport)
         {"no text file", QString(), lista, QStringLiteral("Arquivo TXT não foi encontrado na pasta Escolhida. Verifique!"), false},
         {"no list file", boa, lista + QStringLiteral(".X"),
          QStringLiteral("Arquivo ") + lista + QStringLiteral(".X não foi encontrado na pasta Padrão do Banco de Dados. Verifique!"), false},
-        {"a byte of no character", ruim, lista, QStringLiteral("Erro ao fazer a Importação. \rErro: "), false},
+        {"a byte of no character", ruim, lista, QStringLiteral("Erro ao fazer a Importação. \rErro: Arquivo "), false},
+        {"saved in UTF-8", utf8, lista, QStringLiteral("Erro ao fazer a Importação. \rErro: Arquivo "), false},
         // The edit turns the path into upper case; the file is found all the same.
         {"imported", boa, lista, QStringLiteral("Importação Concluida!"), true},
     };
