@@ -35,7 +35,6 @@
 namespace {
 
 constexpr unsigned char kSignature[4] = {0x96, 0x19, 0xE0, 0xBD};
-constexpr int kHeaderSize = 24;
 
 enum Kind : quint16 {
     KindInt = 1, KindUInt = 2, KindBool = 3, KindFloat = 4, KindBcd = 5, KindDate = 6, KindTime = 7,

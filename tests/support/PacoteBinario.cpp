@@ -76,12 +76,12 @@ Pacote &Pacote::Registro(quint8 situacao, const std::vector<Valor> &valores)
     return *this;
 }
 
-QByteArray Pacote::Bytes(bool deslocamento) const
+QByteArray Pacote::Bytes() const
 {
     const QByteArray metadados = descricao_ + Propriedades(doPacote_);
     QByteArray out("\x96\x19\xE0\xBD", 4);
     out += LittleEndian(1, 4) + LittleEndian(18, 4) + LittleEndian(campos_, 2) + LittleEndian(registros_, 4);
-    out += LittleEndian(deslocamento ? 3 : 1, 4) + LittleEndian(deslocamento ? 24 + metadados.size() : 0, 2);
+    out += LittleEndian(3, 4) + LittleEndian(24 + metadados.size(), 2);
     return out + metadados + dados_;
 }
 

@@ -49,8 +49,8 @@ public:
                   const std::vector<Propriedade> &props = {});
     Pacote &DoPacote(const Propriedade &p);
     Pacote &Registro(quint8 situacao, const std::vector<Valor> &valores);
-    // The whole packet; with `deslocamento` false the header does not give the records' offset.
-    QByteArray Bytes(bool deslocamento = true) const;
+    // The whole packet, its header giving where the records begin.
+    QByteArray Bytes() const;
 
 private:
     int campos_ = 0;
