@@ -145,7 +145,7 @@ TFrmCadObras::TFrmCadObras(QWidget *parent)
     DtTermino = CampoDataDB(pagina, QStringLiteral("DtTermino"), fonte, QStringLiteral("DATA_TERMINO_OBR"));
     form->addRow(QStringLiteral("Previsão de Término:"), DtTermino);
     DbEdValor = CampoDB<TEvDBNumEdit>(pagina, QStringLiteral("DbEdValor"), fonte, QStringLiteral("VALOR_OBR"));
-    DbEdValor->SetShowButton(true);
+    DbEdValor->SetAutoHideCalculator(false);  // no button: the calculator opens with the "C" key
     form->addRow(QStringLiteral("Valor da Obra/Serv.:"), DbEdValor);
 
     PgDados = new QTabWidget(pagina);
@@ -213,10 +213,15 @@ TFrmCadObras::TFrmCadObras(QWidget *parent)
             emit BitOk->clicked(false);
     };
     Acoes.gravar = [this] { Gravar(); };
+    Acoes.pendente = [this] { return AlteracaoPendente(cdsObras); };
     Acoes.cancelar = [this] { gravacao_->CancelaAlteracoes(); };
     Acoes.pesquisar = [this](const QString &texto, int opcao) { Pesquisar(texto, opcao); };
     Acoes.listaVazia = [this] { return !cdsVIS.Active() || cdsVIS.IsEmpty(); };
     Acoes.abreDaLista = [this] { abreDaLista(); };
+    Acoes.escolheNaLista = [this] {
+        if (!AlteracaoPendente(cdsObras))
+            abreDaLista();
+    };
 
     DbEdOrgao->OnExit = [this](QObject *) { DbEdOrgaoExit(); };
     connect(BtnOrgao, &QPushButton::clicked, this, &TFrmCadObras::BtnOrgaoClick);

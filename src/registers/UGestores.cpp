@@ -217,10 +217,15 @@ TfrmGestores::TfrmGestores(QWidget *parent)
     Acoes.alterar = [m] { return m->_Alterar(); };
     Acoes.excluir = [m] { m->_Excluir(); };
     Acoes.gravar = [m] { m->_Gravar(); };
+    Acoes.pendente = [m] { return AlteracaoPendente(m->cdsGestor); };
     Acoes.cancelar = [m] { m->_Cancelar(); };
     Acoes.pesquisar = [m](const QString &filtro, int opcao) { m->_Pesquisar(filtro, opcao); };
     Acoes.listaVazia = [m] { return m->cdsLista.IsEmpty(); };
     Acoes.abreDaLista = [m] { m->_AbreGestor(m->cdsLista.FieldByName(QStringLiteral("CODIGO")).Value()); };
+    Acoes.escolheNaLista = [this, m] {
+        if (!AlteracaoPendente(m->cdsGestor))
+            Acoes.abreDaLista();
+    };
 
     EdUnidGestora->OnExit = [this](QObject *) { EdUnidGestoraExit(); };
     connect(BtnUnidade, &QPushButton::clicked, this, &TfrmGestores::BtnUnidadeClick);

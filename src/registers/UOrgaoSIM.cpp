@@ -92,6 +92,7 @@ TfrmOrgaoSIM::TfrmOrgaoSIM(QWidget *parent)
         DbEdBairro->setFocus(Qt::OtherFocusReason);
     };
     Acoes.gravar = [m] { m->_Confirmar(); };
+    Acoes.pendente = [m] { return AlteracaoPendente(m->cdsEmpresa); };
     Acoes.cancelar = [m] { m->_Cancelar(); };
     Acoes.listaVazia = [m] { return !m->cdsEmpresa.Active() || m->cdsEmpresa.IsEmpty(); };
     Acoes.abreDaLista = [] {};  // the record page already stands on the list's row

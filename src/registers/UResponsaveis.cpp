@@ -113,6 +113,7 @@ TfrmResponsaveis::TfrmResponsaveis(QWidget *parent)
         DbEdit9->setFocus(Qt::OtherFocusReason);
     };
     Acoes.gravar = [m] { m->_Confirmar(); };
+    Acoes.pendente = [m] { return AlteracaoPendente(m->cdsResp); };
     Acoes.cancelar = [m] { m->_Cancelar(); };
     Acoes.pesquisar = [m](const QString &filtro, int opcao) { m->_Pesquisa(filtro, opcao); };
     Acoes.listaVazia = [m] { return !m->cdsLista.Active() || m->cdsLista.IsEmpty(); };

@@ -53,6 +53,7 @@ TFrmUnidadeReceita::TFrmUnidadeReceita(QWidget *parent)
     Acoes.alterar = [m] { return m->_Alterar(); };
     Acoes.aposAlterar = [this] { DbEdCodigo->setFocus(Qt::OtherFocusReason); };
     Acoes.gravar = [m] { m->_Confirmar(); };
+    Acoes.pendente = [m] { return AlteracaoPendente(m->cdsEmpresa); };
     Acoes.cancelar = [m] { m->_Cancelar(); };
     connect(BtnUnidade, &QPushButton::clicked, this, &TFrmUnidadeReceita::BtnUnidadeClick);
 }
