@@ -105,6 +105,8 @@ TfrmImportaFolha::TfrmImportaFolha(QWidget *parent) : QDialog(parent)
     botoes->addWidget(BtnImportar);
     botoes->addWidget(BtnVoltar);
     coluna->addLayout(botoes);
+    // Room for a folder's whole path.
+    resize(720, sizeHint().height());
 
     FormShow();
 }
