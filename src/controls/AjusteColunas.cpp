@@ -61,7 +61,7 @@ int larguraDosTextos(const QTableView *grade, int coluna)
 
 }  // namespace
 
-void AjustaColunasAoConteudo(QTableView *grade)
+void AjustaColunasAoConteudo(QTableView *grade, bool dentroDaLargura)
 {
     if (!grade || !grade->model())
         return;
@@ -76,7 +76,7 @@ void AjustaColunasAoConteudo(QTableView *grade)
     // Before the grid is laid out its viewport has no real width: the texts decide alone. A
     // grid on a page not shown yet has been laid out with its page and counts.
     int disponivel = grade->viewport()->width();
-    if (disponivel < 200)
+    if (disponivel < 200 || !dentroDaLargura)
         disponivel = std::numeric_limits<int>::max();
     const int minima = std::max(cabecalho->minimumSectionSize(), 6 * grade->fontMetrics().averageCharWidth());
     const std::vector<int> larguras = LargurasQueCabem(naturais, disponivel, minima);

@@ -13,5 +13,6 @@ class QTableView;
 std::vector<int> LargurasQueCabem(const std::vector<int> &naturais, int disponivel, int minima);
 
 // Sizes the visible columns to their title and the texts of their rows as the grid draws them,
-// within the width of its viewport (once it has one).
-void AjustaColunasAoConteudo(QTableView *grade);
+// within the width of its viewport (once it has one); with dentroDaLargura false each column
+// keeps its whole width and the grid scrolls sideways instead.
+void AjustaColunasAoConteudo(QTableView *grade, bool dentroDaLargura = true);

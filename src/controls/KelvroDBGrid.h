@@ -54,7 +54,9 @@ public:
     // Sizes the columns to their titles and texts within the visible width, now and again
     // whenever the grid's width changes, its columns are rebuilt or rows are added (not on
     // each change of a row, which a running generation makes per file).
-    void AjustaAoConteudo();
+    // With dentroDaLargura false the columns keep their whole width and the grid scrolls
+    // sideways (a list of many wide columns, each to be read whole).
+    void AjustaAoConteudo(bool dentroDaLargura = true);
     const std::vector<ColunaGrid> &Colunas() const { return modelo_->Colunas(); }
     QString CampoDaColuna(int coluna) const { return modelo_->CampoDaColuna(coluna); }
     int ColunaDoCampo(const QString &campo) const { return modelo_->ColunaDoCampo(campo); }
@@ -175,5 +177,6 @@ private:
     std::vector<AparenciaTitulo> titulos_;
     bool seguindo_ = false;
     bool ajusteAoConteudo_ = false;
+    bool dentroDaLargura_ = true;
     QWidget *canto_ = nullptr;  // the table's corner button  // the view is being moved to the dataset's record
 };

@@ -64,6 +64,11 @@ void PesquisaLista(ClientDataSet &lista, const QString &consulta, const QString 
     lista.Open();
 }
 
+bool AlteracaoPendente(const ClientDataSet &cds)
+{
+    return emEdicao(cds) || (cds.Active() && cds.ChangeCount() > 0);
+}
+
 bool FalhaGravacao::ChaveDuplicada() const
 {
     return codigoMotor == kViolacaoChaveUnica || codigoMotor == kChaveDuplicada;
@@ -526,6 +531,10 @@ TfrmCadastro::TfrmCadastro(const QString &nome, const QString &titulo, const QSt
         principal->addWidget(PagMan, 1);
         connect(BtnPesquisar, &QPushButton::clicked, this, &TfrmCadastro::BtnPesquisarClick);
         connect(SIPDBGrid1, &QAbstractItemView::doubleClicked, this, &TfrmCadastro::GradeDuploClique);
+        SIPDBGrid1->OnCellClick = [this](int) {
+            if (Acoes.escolheNaLista && !(Acoes.listaVazia && Acoes.listaVazia()))
+                Acoes.escolheNaLista();
+        };
     } else {
         areaCadastro_ = new QWidget(this);
         areaCadastro_->setObjectName(QStringLiteral("pnCadastro"));
@@ -608,6 +617,9 @@ void TfrmCadastro::BitOkClick()
 {
     if (Acoes.gravar)
         Acoes.gravar();
+    // A refused save leaves the user where he was, with what he typed, to mend it.
+    if (Acoes.pendente && Acoes.pendente())
+        return;
     BloqueiaCampos(this);
 }
 

@@ -36,6 +36,9 @@ class TKelvroDBGrid;
 // ".: 12 Registros encontrados."
 QString TextoContagemRegistros(int quantidade);
 
+// A record being typed or changed, or changes not saved yet (a save refused keeps them).
+bool AlteracaoPendente(const ClientDataSet &cds);
+
 // Reopens a list on its query (consulta, then ordem) with the search of its screen: option 0
 // the rows whose colunaCodigo equals the text, option 1 those whose colunaTexto contains it; a
 // blank text, or no option, every row. The text is a bound value, so a quote in it is searched
@@ -232,10 +235,16 @@ protected:
         std::function<void()> aposAlterar;  // after a change was allowed and edit mode is on
         std::function<void()> excluir;
         std::function<void()> gravar;
+        // Whether the edit chain still holds what the user typed (a save refused): the screen
+        // then stays in edit mode with it. Unset: every save ends in browse mode.
+        std::function<bool()> pendente;
         std::function<void()> cancelar;
         std::function<void(const QString &filtro, int opcao)> pesquisar;
         std::function<bool()> listaVazia;
         std::function<void()> abreDaLista;  // load the list's current record into the edit chain
+        // A row clicked (or reached by the keys) in the list becomes the record the buttons act
+        // on, without leaving the list; unset: the click only moves the list.
+        std::function<void()> escolheNaLista;
     };
     AcoesCadastro Acoes;
 

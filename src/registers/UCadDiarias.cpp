@@ -92,6 +92,11 @@ TFrmCadDiarias::TFrmCadDiarias(QWidget *parent)
     ff->addRow(QStringLiteral("Valor Unitário:"), DbEdVlrUni);
     DbEdVlrTotal = CampoDB<TEvDBNumEdit>(financeiro, QStringLiteral("DbEdVlrTotal"), fonte, QStringLiteral("VLR_TOTAL"));
     ff->addRow(QStringLiteral("Valor Total:"), DbEdVlrTotal);
+    // The three amounts carry the calculator's button.
+    for (TEvDBNumEdit *valor : {DbEdQtd, DbEdVlrUni, DbEdVlrTotal}) {
+        valor->SetShowButton(true);
+        valor->SetAutoHideCalculator(false);
+    }
     DtEmissao = CampoDataDB(financeiro, QStringLiteral("DtEmissao"), fonte, QStringLiteral("DT_EMISSAO"));
     ff->addRow(QStringLiteral("Data da Emissão:"), DtEmissao);
 
@@ -130,10 +135,12 @@ TFrmCadDiarias::TFrmCadDiarias(QWidget *parent)
     };
     Acoes.excluir = [m] { m->_Excluir(); };
     Acoes.gravar = [m] { m->_Confirmar(); };
+    Acoes.pendente = [m] { return m->Pendente(); };
     Acoes.cancelar = [m] { m->_Cancelar(); };
     Acoes.pesquisar = [m](const QString &filtro, int opcao) { m->_Pesquisar(filtro.trimmed(), opcao); };
     Acoes.listaVazia = [m] { return !m->cdsVIS.Active() || m->cdsVIS.IsEmpty(); };
     Acoes.abreDaLista = [m] { m->_SelecionaRegistro(); };
+    Acoes.escolheNaLista = Acoes.abreDaLista;
 
     // Every page change, by the user or by code, asks for the list's current allowance; the
     // module keeps an allowance being typed or changed.

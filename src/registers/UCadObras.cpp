@@ -100,13 +100,19 @@ TFrmCadObras::TFrmCadObras(QWidget *parent)
     QWidget *pagina = AreaCadastro();
     auto *titulo = new QLabel(QStringLiteral("Cadastro de Obras Municipais ou Serviços de Engenharia"), pagina);
     LayoutCadastro()->addWidget(titulo);
-    auto *form = new QFormLayout;
-    LayoutCadastro()->addLayout(form);
+    // Two columns, the description across both, then the engineer's and the firm's pages:
+    // the whole window fits a 768-pixel screen with its buttons.
+    auto *colunas = new QHBoxLayout;
+    LayoutCadastro()->addLayout(colunas);
+    auto *esquerda = new QFormLayout;
+    auto *direita = new QFormLayout;
+    colunas->addLayout(esquerda, 1);
+    colunas->addLayout(direita, 1);
 
     DbEdCodigo = CampoDB<TDBEdit>(pagina, QStringLiteral("DbEdCodigo"), fonte, QStringLiteral("CODIGO_OBR"));
-    form->addRow(QStringLiteral("Código:"), DbEdCodigo);
+    esquerda->addRow(QStringLiteral("Código:"), DbEdCodigo);
     DtInicio = CampoDataDB(pagina, QStringLiteral("DtInicio"), fonte, QStringLiteral("DATA_INI_OBR"));
-    form->addRow(QStringLiteral("Data Início Obra:"), DtInicio);
+    esquerda->addRow(QStringLiteral("Data Início Obra:"), DtInicio);
     RgTipo = CampoDB<TRzDBRadioGroup>(pagina, QStringLiteral("RgTipo"), fonte, QStringLiteral("TIPO_OBR"));
     RgTipo->setTitle(QStringLiteral(" Tipo: "));
     RgTipo->SetColumns(2);
@@ -114,11 +120,11 @@ TFrmCadObras::TFrmCadObras(QWidget *parent)
         RgTipo->AddItemValue(QString::fromUtf8(i.texto), QString::fromUtf8(i.valor));
     // New works are always public works: the type is shown, never chosen here.
     RgTipo->SetReadOnly(true);
-    form->addRow(RgTipo);
+    direita->addRow(RgTipo);
     DtPrestacao = CampoDataDB(pagina, QStringLiteral("DtPrestacao"), fonte, QStringLiteral("DATA_PRESTACAO_OBR"));
-    form->addRow(QStringLiteral("Data p/ Prestação de Contas:"), DtPrestacao);
+    esquerda->addRow(QStringLiteral("Data p/ Prestação de Contas:"), DtPrestacao);
     DbEdRegistro = CampoDB<TDBEdit>(pagina, QStringLiteral("DbEdRegistro"), fonte, QStringLiteral("REGISTRO_OBR"));
-    form->addRow(QStringLiteral("Reg. Obra/Serv. no CREA:"), DbEdRegistro);
+    esquerda->addRow(QStringLiteral("Reg. Obra/Serv. no CREA:"), DbEdRegistro);
 
     auto *grupoOrgao = new QGroupBox(QStringLiteral("Unidade Orçamentária PRALM pertencente à Obra: "), pagina);
     auto *linhaOrgao = new QHBoxLayout(grupoOrgao);
@@ -133,20 +139,22 @@ TFrmCadObras::TFrmCadObras(QWidget *parent)
     linhaOrgao->addWidget(DbEdOrgao);
     linhaOrgao->addWidget(BtnOrgao);
     linhaOrgao->addWidget(LbNomeOrgao, 1);
-    form->addRow(grupoOrgao);
+    direita->addRow(grupoOrgao);
 
     MmDescricao = CampoDB<TDBMemo>(pagina, QStringLiteral("MmDescricao"), fonte, QStringLiteral("DESCRICAO_OBR"));
-    MmDescricao->setMaximumHeight(80);
-    form->addRow(QStringLiteral("Descrição da Obra:"), MmDescricao);
+    MmDescricao->setMaximumHeight(64);
+    auto *descricao = new QFormLayout;
+    descricao->addRow(QStringLiteral("Descrição da Obra:"), MmDescricao);
     CboTipoExecucao = CampoDB<TRzDBComboBox>(pagina, QStringLiteral("CboTipoExecucao"), fonte, QStringLiteral("TIPO_EXEC_OBR"));
     for (const ItemObra &i : ItensTipoExecucao())
         CboTipoExecucao->AddItemValue(QString::fromUtf8(i.texto), QString::fromUtf8(i.valor));
-    form->addRow(QStringLiteral("Tipo de Execução:"), CboTipoExecucao);
+    esquerda->addRow(QStringLiteral("Tipo de Execução:"), CboTipoExecucao);
     DtTermino = CampoDataDB(pagina, QStringLiteral("DtTermino"), fonte, QStringLiteral("DATA_TERMINO_OBR"));
-    form->addRow(QStringLiteral("Previsão de Término:"), DtTermino);
+    direita->addRow(QStringLiteral("Previsão de Término:"), DtTermino);
     DbEdValor = CampoDB<TEvDBNumEdit>(pagina, QStringLiteral("DbEdValor"), fonte, QStringLiteral("VALOR_OBR"));
-    DbEdValor->SetShowButton(true);
-    form->addRow(QStringLiteral("Valor da Obra/Serv.:"), DbEdValor);
+    DbEdValor->SetAutoHideCalculator(false);  // no button: the calculator opens with the "C" key
+    direita->addRow(QStringLiteral("Valor da Obra/Serv.:"), DbEdValor);
+    LayoutCadastro()->addLayout(descricao);
 
     PgDados = new QTabWidget(pagina);
     PgDados->setObjectName(QStringLiteral("PgDados"));
@@ -166,7 +174,11 @@ TFrmCadObras::TFrmCadObras(QWidget *parent)
     DtInicioEngenheiro = CampoDataDB(engenheiro, QStringLiteral("DtInicioEngenheiro"), fonte, QStringLiteral("DATA_INI_ENGENHEIRO_OBR"));
     fe->addRow(QStringLiteral("Data Início de Sua Responsábilidade na Empresa:"), DtInicioEngenheiro);
 
-    auto *fm = new QFormLayout(empresa);
+    auto *linhasEmpresa = new QHBoxLayout(empresa);
+    auto *fm = new QFormLayout;
+    auto *fm2 = new QFormLayout;
+    linhasEmpresa->addLayout(fm, 1);
+    linhasEmpresa->addLayout(fm2, 1);
     DbEdCNPJ = CampoDB<TDBEdit>(empresa, QStringLiteral("DbEdCNPJ"), fonte, QStringLiteral("CNPJ_EMP_ENGENHEIRO_OBR"));
     DbEdCNPJ->SetMaxLength(14);
     fm->addRow(QStringLiteral("CNPJ da Empresa:"), DbEdCNPJ);
@@ -177,13 +189,13 @@ TFrmCadObras::TFrmCadObras(QWidget *parent)
     DbEdFone = CampoDB<TDBEdit>(empresa, QStringLiteral("DbEdFone"), fonte, QStringLiteral("FONE_EMP_OBR"));
     fm->addRow(QStringLiteral("Telefone da Empresa:"), DbEdFone);
     DbEdEndereco = CampoDB<TDBEdit>(empresa, QStringLiteral("DbEdEndereco"), fonte, QStringLiteral("ENDERECO_EMP_OBR"));
-    fm->addRow(QStringLiteral("Endereço da Empresa:"), DbEdEndereco);
+    fm2->addRow(QStringLiteral("Endereço da Empresa:"), DbEdEndereco);
     DbEdCEP = CampoDB<TDBEdit>(empresa, QStringLiteral("DbEdCEP"), fonte, QStringLiteral("CEP_EMP_OBR"));
-    fm->addRow(QStringLiteral("CEP:"), DbEdCEP);
+    fm2->addRow(QStringLiteral("CEP:"), DbEdCEP);
     DbEdCidade = CampoDB<TDBEdit>(empresa, QStringLiteral("DbEdCidade"), fonte, QStringLiteral("CIDADE_EMP_OBR"));
-    fm->addRow(QStringLiteral("Cidade:"), DbEdCidade);
+    fm2->addRow(QStringLiteral("Cidade:"), DbEdCidade);
     DbEdUF = CampoDB<TDBEdit>(empresa, QStringLiteral("DbEdUF"), fonte, QStringLiteral("UF_EMP_OBR"));
-    fm->addRow(QStringLiteral("UF:"), DbEdUF);
+    fm2->addRow(QStringLiteral("UF:"), DbEdUF);
 
     QWidget *ordem[] = {DbEdCodigo, DtInicio, RgTipo, DtPrestacao, DbEdRegistro, DbEdOrgao, MmDescricao, CboTipoExecucao,
                         DtTermino, DbEdValor, DbEdRegEngenheiro, DbEdNomeEngenheiro, DbEdCPFEngenheiro, DtInicioEngenheiro,
@@ -213,15 +225,20 @@ TFrmCadObras::TFrmCadObras(QWidget *parent)
             emit BitOk->clicked(false);
     };
     Acoes.gravar = [this] { Gravar(); };
+    Acoes.pendente = [this] { return AlteracaoPendente(cdsObras); };
     Acoes.cancelar = [this] { gravacao_->CancelaAlteracoes(); };
     Acoes.pesquisar = [this](const QString &texto, int opcao) { Pesquisar(texto, opcao); };
     Acoes.listaVazia = [this] { return !cdsVIS.Active() || cdsVIS.IsEmpty(); };
     Acoes.abreDaLista = [this] { abreDaLista(); };
+    Acoes.escolheNaLista = [this] {
+        if (!AlteracaoPendente(cdsObras))
+            abreDaLista();
+    };
 
     DbEdOrgao->OnExit = [this](QObject *) { DbEdOrgaoExit(); };
     connect(BtnOrgao, &QPushButton::clicked, this, &TFrmCadObras::BtnOrgaoClick);
     LigaTeclasFormulario(this);
-    resize(780, 640);
+    resize(980, 620);
 }
 
 TFrmCadObras::~TFrmCadObras()

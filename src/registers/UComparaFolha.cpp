@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QImage>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -175,6 +176,23 @@ void CarregaArquivoFolha(const QString &arquivo, ClientDataSet &cdsDados, const 
 
 // ---------------------------------------------------------------------------------------
 
+namespace {
+
+// The file button's glyph: three black dots, 11 by 5, on a transparent background (the edit's
+// own default glyph is empty).
+QImage TresPontos()
+{
+    QImage imagem(11, 5, QImage::Format_ARGB32);
+    imagem.fill(Qt::transparent);
+    for (int ponto = 0; ponto < 3; ++ponto)
+        for (int x = 0; x < 3; ++x)
+            for (int y = 1; y < 4; ++y)
+                imagem.setPixelColor(ponto * 4 + x, y, Qt::black);
+    return imagem;
+}
+
+}  // namespace
+
 TfrmComparaFolha::TfrmComparaFolha(QWidget *parent) : QDialog(parent), dspLIQ(dm->Conexao)
 {
     setObjectName(QStringLiteral("frmComparaFolha"));
@@ -193,6 +211,7 @@ TfrmComparaFolha::TfrmComparaFolha(QWidget *parent) : QDialog(parent), dspLIQ(dm
     EditArq = new TEvEditBtn;
     EditArq->setObjectName(QStringLiteral("EditArq"));
     EditArq->OnBtnClick = [this](QObject *) { EditArqBtnClick(); };
+    EditArq->SetGlyph(TresPontos());
     btnProcessar = new QPushButton(QStringLiteral("Processar"));
     btnProcessar->setObjectName(QStringLiteral("btnProcessar"));
     btnCopiar = new QPushButton(QStringLiteral("Copiar Arquivo"));
@@ -312,7 +331,8 @@ void TfrmComparaFolha::Pesquisar()
                              {QStringLiteral("DTLIQ"), QStringLiteral("DT LIQ.")},
                              {QStringLiteral("ANO")},
                              {QStringLiteral("MES")},
-                             {QStringLiteral("VADEM"), QStringLiteral("VALOR")}});
+                             {.campo = QStringLiteral("VADEM"), .titulo = QStringLiteral("VALOR"),
+                              .alinhamentoTitulo = Qt::AlignRight, .decimais = 2}});
     Comparar();
 }
 
@@ -338,7 +358,7 @@ void TfrmComparaFolha::Processar()
                                  {QStringLiteral("REF"), QStringLiteral("REFÊRENCIA")},
                                  {QStringLiteral("DATA")},
                                  {QStringLiteral("TIPO")},
-                                 {QStringLiteral("VALOR")}});
+                                 {.campo = QStringLiteral("VALOR"), .alinhamentoTitulo = Qt::AlignRight, .decimais = 2}});
     Comparar();
     MensagemOk(QStringLiteral("Arquivo Processado Com Sucesso!"), TipoMensagem::Informacao);
 }

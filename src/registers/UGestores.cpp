@@ -147,6 +147,9 @@ TfrmGestores::TfrmGestores(QWidget *parent)
     BtnUnidade->setProperty("tag", 55);
     BtnUnidade->setFocusPolicy(Qt::NoFocus);
     BtnUnidade->setAutoDefault(false);
+    // The unit's code is short (8 characters) and the button a button: the name takes the rest.
+    EdUnidGestora->setMaximumWidth(EdUnidGestora->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 12 + 12);
+    BtnUnidade->setMaximumWidth(BtnUnidade->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 24);
     auto *linhaUnidade = new QHBoxLayout;
     linhaUnidade->addWidget(EdUnidGestora);
     linhaUnidade->addWidget(BtnUnidade);
@@ -217,14 +220,21 @@ TfrmGestores::TfrmGestores(QWidget *parent)
     Acoes.alterar = [m] { return m->_Alterar(); };
     Acoes.excluir = [m] { m->_Excluir(); };
     Acoes.gravar = [m] { m->_Gravar(); };
+    Acoes.pendente = [m] { return AlteracaoPendente(m->cdsGestor); };
     Acoes.cancelar = [m] { m->_Cancelar(); };
     Acoes.pesquisar = [m](const QString &filtro, int opcao) { m->_Pesquisar(filtro, opcao); };
     Acoes.listaVazia = [m] { return m->cdsLista.IsEmpty(); };
     Acoes.abreDaLista = [m] { m->_AbreGestor(m->cdsLista.FieldByName(QStringLiteral("CODIGO")).Value()); };
+    Acoes.escolheNaLista = [this, m] {
+        if (!AlteracaoPendente(m->cdsGestor))
+            Acoes.abreDaLista();
+    };
 
     EdUnidGestora->OnExit = [this](QObject *) { EdUnidGestoraExit(); };
     connect(BtnUnidade, &QPushButton::clicked, this, &TfrmGestores::BtnUnidadeClick);
     connect(BtnImportar, &QPushButton::clicked, this, &TfrmGestores::BtnImportarClick);
+    // Wide enough for a unit's name (60 characters) beside its code.
+    resize(820, 600);
 }
 
 TfrmGestores::~TfrmGestores()

@@ -45,12 +45,8 @@ TfrmImportaFolha::TfrmImportaFolha(QWidget *parent) : QDialog(parent)
     EdDiretorio->setObjectName(QStringLiteral("EdDiretorio"));
     EdDiretorio->setToolTip(
         QStringLiteral("Selecione o Diretório Raiz onde estão os Arquivos \".CPF\"\n\nExemplo: \"C:\\SIM\\01\\\""));
-    // Typed in upper case, as the suite's folders are written.
-    connect(EdDiretorio, &QLineEdit::textEdited, this, [this](const QString &t) {
-        const int cursor = EdDiretorio->cursorPosition();
-        EdDiretorio->setText(t.toUpper());
-        EdDiretorio->setCursorPosition(cursor);
-    });
+    // Kept as typed: folder names are case-sensitive here, and a capitalised path names
+    // another folder (or none).
     BtnDiretorio = new QPushButton(QStringLiteral("..."));
     BtnDiretorio->setObjectName(QStringLiteral("BtnDiretorio"));
     connect(BtnDiretorio, &QPushButton::clicked, this, &TfrmImportaFolha::BtnDiretorioClick);
@@ -109,6 +105,8 @@ TfrmImportaFolha::TfrmImportaFolha(QWidget *parent) : QDialog(parent)
     botoes->addWidget(BtnImportar);
     botoes->addWidget(BtnVoltar);
     coluna->addLayout(botoes);
+    // Room for a folder's whole path.
+    resize(720, sizeHint().height());
 
     FormShow();
 }

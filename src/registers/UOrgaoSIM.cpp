@@ -76,8 +76,22 @@ TfrmOrgaoSIM::TfrmOrgaoSIM(QWidget *parent)
     for (size_t i = 0; i + 1 < std::size(ordem); ++i)
         setTabOrder(ordem[i], ordem[i + 1]);
 
-    // One dataset for the record page and the list: a plain grid of all its fields.
+    // One dataset for the record page and the list: a grid of all its fields, titled as the
+    // record page names them, each column as wide as what it holds (the list scrolls sideways).
     SIPDBGrid1->SetDataSet(&m->cdsEmpresa);
+    SIPDBGrid1->SetColunas({{QStringLiteral("EMPRESA"), QStringLiteral("Entidade")},
+                            {QStringLiteral("CODMUNTCE"), QStringLiteral("Cod. Município")},
+                            {QStringLiteral("TIPO_TCE"), QStringLiteral("Tipo de Entidade")},
+                            {QStringLiteral("CGC"), QStringLiteral("CNPJ")},
+                            {QStringLiteral("NOME"), QStringLiteral("Nome")},
+                            {QStringLiteral("ENDERECO"), QStringLiteral("Endereço")},
+                            {QStringLiteral("BAIRRO"), QStringLiteral("Bairro")},
+                            {QStringLiteral("CEP"), QStringLiteral("CEP")},
+                            {QStringLiteral("FONE"), QStringLiteral("Fone")},
+                            {QStringLiteral("FAX"), QStringLiteral("Fax")},
+                            {QStringLiteral("EMAIL_EMPRESA"), QStringLiteral("Email")},
+                            {QStringLiteral("PODER"), QStringLiteral("Poder")}});
+    SIPDBGrid1->AjustaAoConteudo(false);
     pnMsg->setText(TextoContagemRegistros(m->cdsEmpresa.RecordCount()));
     m->cdsEmpresa.AfterOpen = [this](ClientDataSet &ds) { pnMsg->setText(TextoContagemRegistros(ds.RecordCount())); };
 
@@ -92,12 +106,15 @@ TfrmOrgaoSIM::TfrmOrgaoSIM(QWidget *parent)
         DbEdBairro->setFocus(Qt::OtherFocusReason);
     };
     Acoes.gravar = [m] { m->_Confirmar(); };
+    Acoes.pendente = [m] { return AlteracaoPendente(m->cdsEmpresa); };
     Acoes.cancelar = [m] { m->_Cancelar(); };
     Acoes.listaVazia = [m] { return !m->cdsEmpresa.Active() || m->cdsEmpresa.IsEmpty(); };
     Acoes.abreDaLista = [] {};  // the record page already stands on the list's row
 
     // Enter anywhere moves to the next control.
     LigaTeclasFormulario(this);
+    // Wide enough for the caption and for the longest name (80 characters) whole.
+    resize(1100, 600);
 }
 
 TfrmOrgaoSIM::~TfrmOrgaoSIM()

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -27,6 +28,24 @@ QGroupBox *Grupo(QWidget *pai, const QString &titulo, QFormLayout *&form)
     auto *g = new QGroupBox(titulo, pai);
     form = new QFormLayout(g);
     return g;
+}
+
+// The labels of every group as wide as the widest of them, so that the edits of the groups
+// start in one column.
+void AlinhaRotulos(const std::vector<QFormLayout *> &forms)
+{
+    std::vector<QWidget *> rotulos;
+    int largura = 0;
+    for (QFormLayout *form : forms) {
+        for (int linha = 0; linha < form->rowCount(); ++linha) {
+            if (QLayoutItem *item = form->itemAt(linha, QFormLayout::LabelRole); item && item->widget()) {
+                rotulos.push_back(item->widget());
+                largura = std::max(largura, item->widget()->sizeHint().width());
+            }
+        }
+    }
+    for (QWidget *rotulo : rotulos)
+        rotulo->setMinimumWidth(largura);
 }
 
 }  // namespace
@@ -61,6 +80,7 @@ TfrmResponsaveis::TfrmResponsaveis(QWidget *parent)
         CboGestorCargo->AddItemValue(QString::fromUtf8(i.texto), QString::fromUtf8(i.valor));
     form->addRow(QStringLiteral("Tipo de Cargo:"), CboGestorCargo);
     LayoutCadastro()->addWidget(GrpGestor);
+    std::vector<QFormLayout *> formularios{form};
 
     GrpContador = Grupo(pagina, QStringLiteral(" Dados dos Responsáveis pelos Registros Contábeis Remetidos "), form);
     DbEdContCpf = Campo(GrpContador, QStringLiteral("DbEdContCpf"), fonte, QStringLiteral("CONT_CPF"), 11);
@@ -74,6 +94,7 @@ TfrmResponsaveis::TfrmResponsaveis(QWidget *parent)
     DbEdEmpNome = Campo(GrpContador, QStringLiteral("DbEdEmpNome"), fonte, QStringLiteral("EMP_NOME"));
     form->addRow(QStringLiteral("Nome da Empresa:"), DbEdEmpNome);
     LayoutCadastro()->addWidget(GrpContador);
+    formularios.push_back(form);
 
     GrpInformatica = Grupo(pagina, QStringLiteral(" Dados do Assessor de Informática Responsável pela Geração dos Arquivos "), form);
     DbEdInfCpf = Campo(GrpInformatica, QStringLiteral("DbEdInfCpf"), fonte, QStringLiteral("INF_CPF"), 11);
@@ -85,6 +106,8 @@ TfrmResponsaveis::TfrmResponsaveis(QWidget *parent)
     DbEdInfEmpresa = Campo(GrpInformatica, QStringLiteral("DbEdInfEmpresa"), fonte, QStringLiteral("INF_EMPRESA"));
     form->addRow(QStringLiteral("Nome da Empresa:"), DbEdInfEmpresa);
     LayoutCadastro()->addWidget(GrpInformatica);
+    formularios.push_back(form);
+    AlinhaRotulos(formularios);
     LayoutCadastro()->addStretch();
 
     // Tab order through the three groups, then the OK button; Enter, Down and Up move along it.
@@ -113,10 +136,13 @@ TfrmResponsaveis::TfrmResponsaveis(QWidget *parent)
         DbEdit9->setFocus(Qt::OtherFocusReason);
     };
     Acoes.gravar = [m] { m->_Confirmar(); };
+    Acoes.pendente = [m] { return AlteracaoPendente(m->cdsResp); };
     Acoes.cancelar = [m] { m->_Cancelar(); };
     Acoes.pesquisar = [m](const QString &filtro, int opcao) { m->_Pesquisa(filtro, opcao); };
     Acoes.listaVazia = [m] { return !m->cdsLista.Active() || m->cdsLista.IsEmpty(); };
     Acoes.abreDaLista = [m] { m->_ReabreLista(); };
+    // Wide enough for the caption and the longest group title.
+    resize(760, 640);
 }
 
 TfrmResponsaveis::~TfrmResponsaveis()

@@ -41,6 +41,9 @@ TFrmUnidadeReceita::TFrmUnidadeReceita(QWidget *parent)
     DbEdNome = CampoDB<TDBEdit>(area, QStringLiteral("DbEdNome"), fonte, QStringLiteral("NOME"));
     DbEdNome->setProperty("tag", 66);
     DbEdNome->setFocusPolicy(Qt::NoFocus);
+    // The code holds four digits and the button is a button: the unit's name takes the rest.
+    DbEdCodigo->setMaximumWidth(DbEdCodigo->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 12 + 12);
+    BtnUnidade->setMaximumWidth(BtnUnidade->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 24);
     auto *linha = new QHBoxLayout;
     linha->addWidget(new QLabel(QStringLiteral("Unidade Orçamentária PRALM:"), area));
     linha->addWidget(DbEdCodigo);
@@ -53,8 +56,11 @@ TFrmUnidadeReceita::TFrmUnidadeReceita(QWidget *parent)
     Acoes.alterar = [m] { return m->_Alterar(); };
     Acoes.aposAlterar = [this] { DbEdCodigo->setFocus(Qt::OtherFocusReason); };
     Acoes.gravar = [m] { m->_Confirmar(); };
+    Acoes.pendente = [m] { return AlteracaoPendente(m->cdsEmpresa); };
     Acoes.cancelar = [m] { m->_Cancelar(); };
     connect(BtnUnidade, &QPushButton::clicked, this, &TFrmUnidadeReceita::BtnUnidadeClick);
+    // Wide enough for a budget unit's name (60 characters) beside its code.
+    resize(820, sizeHint().height());
 }
 
 TFrmUnidadeReceita::~TFrmUnidadeReceita()

@@ -44,9 +44,6 @@ TDM_CadDiarias::TDM_CadDiarias(QObject *dono)
     cdsDiarias.SetProvider(&dspDiarias);
     cdsDiarias.SetCommandText(kSqlDiaria);
     dsDiarias.SetDataSet(&cdsDiarias);
-    // Insert and change put the allowance into edit state themselves. The time edits stay
-    // enabled in browse mode, and typing there must not start changing the allowance shown.
-    dsDiarias.SetAutoEdit(false);
     DefineEdicao(cdsDiarias, QStringLiteral("PKEMP"));
     cdsDiarias.OnNewRecord = [](ClientDataSet &ds) {
         ds.FieldByName(QStringLiteral("PKEMP")).SetAsInteger(0);
@@ -85,9 +82,7 @@ void TDM_CadDiarias::AcaoTela(const QString &tipo, const QString &acao, QObject 
 
 bool TDM_CadDiarias::Pendente() const
 {
-    const DataSetState estado = cdsDiarias.State();
-    return estado == DataSetState::Edit || estado == DataSetState::Insert
-        || (cdsDiarias.Active() && cdsDiarias.ChangeCount() > 0);
+    return AlteracaoPendente(cdsDiarias);
 }
 
 void TDM_CadDiarias::abreDiaria(const QVariant &pkemp, const QVariant &numsub)
@@ -112,6 +107,13 @@ void TDM_CadDiarias::_Excluir()
 
 bool TDM_CadDiarias::_Confirmar()
 {
+    // An allowance belongs to a liquidation: without one (the new record's 0 and 0, or a pair
+    // that names none) it would be stored where neither the list nor the file ever finds it.
+    if (EmEdicao() && !LiquidacaoExiste(cdsDiarias.FieldByName(QStringLiteral("PKEMP")).Value(),
+                                        cdsDiarias.FieldByName(QStringLiteral("NUMSUB")).Value())) {
+        MensagemOk(QStringLiteral("Obrigatório informar os dados da liquidação!"));
+        return false;
+    }
     return GravacaoConfirmada();
 }
 
@@ -148,18 +150,28 @@ void TDM_CadDiarias::_ValidaNumsub(const QString &Numsub, const QString &Pkemp)
         MensagemOk(QStringLiteral("Obrigatório informar os dados da liquidação!"));
         return;
     }
-    bool existe = false;
     // Something that is no number names no liquidation either.
-    if (EhInteiro(Numsub) && EhInteiro(Pkemp)) {
-        qrValida.SetSQL(kSqlValidaLiquidacao);
-        qrValida.Params().ParamByName(QStringLiteral("PKEMP")).setValue(Pkemp.toInt());
-        qrValida.Params().ParamByName(QStringLiteral("NUMSUB")).setValue(Numsub.toInt());
-        qrValida.Open();
-        existe = !qrValida.IsEmpty();
-        qrValida.Close();
-    }
+    const bool existe = EhInteiro(Numsub) && EhInteiro(Pkemp) && LiquidacaoExiste(Pkemp.toInt(), Numsub.toInt());
     if (!existe)
         AcaoTela(QStringLiteral("BOTAO"), QStringLiteral("CLICK"), Tela.BtnEntidade);
+}
+
+bool TDM_CadDiarias::EmEdicao() const
+{
+    return cdsDiarias.State() == DataSetState::Edit || cdsDiarias.State() == DataSetState::Insert;
+}
+
+bool TDM_CadDiarias::LiquidacaoExiste(const QVariant &pkemp, const QVariant &numsub)
+{
+    if (pkemp.isNull() || numsub.isNull() || pkemp.toLongLong() == 0 || numsub.toLongLong() == 0)
+        return false;
+    qrValida.SetSQL(kSqlValidaLiquidacao);
+    qrValida.Params().ParamByName(QStringLiteral("PKEMP")).setValue(pkemp);
+    qrValida.Params().ParamByName(QStringLiteral("NUMSUB")).setValue(numsub);
+    qrValida.Open();
+    const bool existe = !qrValida.IsEmpty();
+    qrValida.Close();
+    return existe;
 }
 
 void TDM_CadDiarias::_DefineLiquidacao(const QVariant &pkemp, const QVariant &numsub, const QVariant &nome,

@@ -45,7 +45,9 @@ public:
     void _Inserir();
     // Deletes the shown allowance and saves at once, without a question.
     void _Excluir();
-    // The committed save; the list is reopened after the commit. True when committed.
+    // The committed save; the list is reopened after the commit. True when committed. An
+    // allowance whose liquidation is missing or names none is refused with
+    // "Obrigatório informar os dados da liquidação!" and kept as typed.
     bool _Confirmar();
     void _Cancelar();
     // Opcao 0: the allowances of commitment number Texto; 1: the agents' names containing it.
@@ -68,4 +70,7 @@ private:
     void AcaoTela(const QString &tipo, const QString &acao, QObject *controle, const QVariant &valor = QVariant(),
                   QVariant *resultado = nullptr);
     void abreDiaria(const QVariant &pkemp, const QVariant &numsub);
+    bool EmEdicao() const;
+    // The pair is a liquidation of VIEWLIQ (0 or none names none).
+    bool LiquidacaoExiste(const QVariant &pkemp, const QVariant &numsub);
 };

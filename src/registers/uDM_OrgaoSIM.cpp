@@ -60,6 +60,14 @@ TDM_OrgaoSIM::TDM_OrgaoSIM(QObject *dono) : TDM_Cadastro(dono), dspEmpresa(dm->C
     DefineEdicao(cdsEmpresa, QStringLiteral("EMPRESA"));
     // The entities belong to the accounting system.
     cdsEmpresa.BeforeInsert = [](ClientDataSet &) { Abort(); };
+    // A required text left blank (the organ's name erased) is no value: the post refuses it as
+    // it refuses a missing one, instead of storing an empty name for the court's files.
+    cdsEmpresa.BeforePost = [](ClientDataSet &ds) {
+        for (const QString &campo : {QStringLiteral("NOME"), QStringLiteral("PODER")}) {
+            if (ds.FieldByName(campo).AsString().trimmed().isEmpty())
+                throw DataSetError(QStringLiteral("Campo '%1' deve ter um valor").arg(campo));
+        }
+    };
 
     cdsPODER.Open();
     cdsEmpresa.Open();

@@ -344,7 +344,8 @@ Tipos Classifica(const QWidget *w)
                     || (qobject_cast<const QTextEdit *>(w) && !qobject_cast<const QTextBrowser *>(w)));
     t.editMascara = w->inherits("TMaskEdit") || (qt && linha && !linha->inputMask().isEmpty());
     t.edit = qt && linha && linha->inputMask().isEmpty();
-    t.dataOuNumero = w->inherits("TEvDBDateEdit") || w->inherits("TEvDBNumEdit");
+    // The time edit follows the date and number edits: a field like any other of its mode.
+    t.dataOuNumero = w->inherits("TEvDBDateEdit") || w->inherits("TEvDBNumEdit") || w->inherits("TEvDBTimeEdit");
     t.combo = qt && qobject_cast<const QComboBox *>(w);
     t.comboDB = w->inherits("TRzDBComboBox");
     t.botaoRepeticao = w->inherits("TRzRapidFireButton") || (qt && repete);

@@ -7,6 +7,7 @@
 #include "EDBNum.h"
 #include "EDBTime.h"
 #include "EDateEd.h"
+#include "KelvroDBGrid.h"
 #include "LocalizaLiquidacao.h"
 #include "UCadDiarias.h"
 
@@ -82,16 +83,15 @@ TEST_F(CadDiarias, AnAllowanceIsTypedInChangedAndDeletedAndNoPageChangeDropsIt)
               QTime(8, 0));
     EXPECT_EQ(f.pnMsg->text(), QStringLiteral(".: %1 Registros encontrados.").arg(antes + 1));
 
-    // In browse mode a time typed changes nothing.
-    Escreve(f.HrSaida, QStringLiteral("9"));
-    f.DbEdNome->setFocus();
-    EXPECT_EQ(m.cdsDiarias.State(), DataSetState::Browse);
-    EXPECT_EQ(m.cdsDiarias.FieldByName(QStringLiteral("HORA_SAIDA")).AsTime(), QTime(8, 0));
+    // The times are fields like the others of the mode: closed in browse mode.
+    for (QWidget *hora : {static_cast<QWidget *>(f.HrSaida), static_cast<QWidget *>(f.HrChegada)})
+        EXPECT_FALSE(hora->isEnabled()) << hora->objectName().toStdString();
 
     // Change: the screen edits the allowance shown, and a page change keeps the edit too.
     f.BitAlterarClick();
     EXPECT_EQ(m.cdsDiarias.State(), DataSetState::Edit);
     EXPECT_EQ(f.PG->currentIndex(), 0);
+    EXPECT_TRUE(f.HrChegada->isEnabled());
     Escreve(f.DbEdCidade, QStringLiteral("SOBRAL"));
     f.DbEdNome->setFocus();
     f.PG->setCurrentIndex(1);
@@ -128,20 +128,109 @@ TEST_F(CadDiarias, ARefusedSaveShowsTheReasonRollsBackAndKeepsTheAllowance)
     EXPECT_TRUE(TransacaoFechada());
     EXPECT_EQ(Total(), antes);
     EXPECT_EQ(Coluna(numsub, QStringLiteral("NOME")), nome);
-    // The refused allowance waits for a correction; a page change does not drop it.
+    // The refused allowance waits for a correction, still in edit mode; a page change does
+    // not drop it.
     EXPECT_EQ(m.cdsDiarias.ChangeCount(), 1);
+    EXPECT_TRUE(f.BitOk->isEnabled());
+    EXPECT_TRUE(f.DbEdNumsub->isEnabled());
     f.PG->setCurrentIndex(1);
     f.PG->setCurrentIndex(0);
     EXPECT_EQ(m.cdsDiarias.ChangeCount(), 1);
     EXPECT_EQ(m.cdsDiarias.FieldByName(QStringLiteral("NOME")).AsString(), QStringLiteral("OUTRO"));
-    // Corrected, the same allowance is stored.
-    f.BitAlterarClick();
+    // Corrected where it stands, the same allowance is stored.
     Escreve(f.DbEdNumsub, QStringLiteral("90"));
     f.DbEdNome->setFocus();
     f.BitOkClick();
     EXPECT_EQ(Caixas().size(), 1);
     EXPECT_EQ(Coluna(90, QStringLiteral("NOME")), QStringLiteral("OUTRO"));
     EXPECT_EQ(Total(), antes + 1);
+}
+
+TEST_F(CadDiarias, AnAllowanceWithoutItsLiquidationIsRefusedAndKeptAsTyped)
+{
+    TFrmCadDiarias f;
+    TDM_CadDiarias &m = *f.Modulo();
+    MostraAtiva(f);
+    const long long antes = Total();
+    f.BitInserirClick();
+    Escreve(f.DbEdNome, QStringLiteral("SEM LIQUIDAÇÃO"));
+    f.DbEdCidade->setFocus();
+    // Nothing chosen (the new record's 0 and 0), one number erased, a pair that names no
+    // liquidation: each refused the same way.
+    struct Caso {
+        const char *pkemp;
+        const char *numsub;
+    };
+    const QByteArray liquidacao = QByteArray::number(pkemp);
+    const Caso casos[] = {{"0", "0"}, {liquidacao.constData(), ""}, {"", "90"}, {liquidacao.constData(), "89"}, {"999999", "1"}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.pkemp) + "/" + c.numsub);
+        if (c.pkemp != std::string("0")) {
+            m.cdsDiarias.FieldByName(QStringLiteral("PKEMP")).SetAsString(QString::fromUtf8(c.pkemp));
+            m.cdsDiarias.FieldByName(QStringLiteral("NUMSUB")).SetAsString(QString::fromUtf8(c.numsub));
+        }
+        const qsizetype caixasAntes = Caixas().size();
+        f.BitOkClick();
+        ASSERT_EQ(Caixas().size(), caixasAntes + 1);
+        EXPECT_EQ(Caixas().last(), QStringLiteral("Obrigatório informar os dados da liquidação!"));
+        EXPECT_EQ(Total(), antes);
+        EXPECT_TRUE(TransacaoFechada());
+        // Edit mode and the typing stay.
+        EXPECT_EQ(m.cdsDiarias.State(), DataSetState::Insert);
+        EXPECT_TRUE(f.BitOk->isEnabled());
+        EXPECT_TRUE(f.DbEdNome->isEnabled());
+        EXPECT_EQ(f.DbEdNome->text(), QStringLiteral("SEM LIQUIDAÇÃO"));
+    }
+    EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM PRALM_DIARIA WHERE PKEMP = 0 OR NUMSUB = 0")), 0);
+
+    // Given its liquidation, the same allowance is stored and the screen returns to browse mode.
+    Escreve(f.DbEdPkemp, QString::number(pkemp));
+    Escreve(f.DbEdNumsub, QStringLiteral("90"));
+    f.DbEdCidade->setFocus();
+    f.BitOkClick();
+    EXPECT_EQ(Total(), antes + 1);
+    EXPECT_EQ(Coluna(90, QStringLiteral("NOME")), QStringLiteral("SEM LIQUIDAÇÃO"));
+    EXPECT_FALSE(f.BitOk->isEnabled());
+}
+
+TEST_F(CadDiarias, DeleteActsOnTheAllowanceClickedInTheList)
+{
+    TFrmCadDiarias f;
+    TDM_CadDiarias &m = *f.Modulo();
+    MostraAtiva(f);
+    ASSERT_GE(m.cdsVIS.RecordCount(), 2);
+    const long long antes = Total();
+    auto chave = [&](int linha) {
+        m.cdsVIS.SetRecNo(linha + 1);
+        return std::pair{m.cdsVIS.FieldByName(QStringLiteral("PKEMP")).AsInteger(),
+                         m.cdsVIS.FieldByName(QStringLiteral("NUMSUB")).AsInteger()};
+    };
+    const auto primeira = chave(0);
+    const auto segunda = chave(1);
+    m.cdsVIS.First();
+    // The record page showed the first allowance; back on the list one click picks the second.
+    f.PG->setCurrentIndex(0);
+    f.PG->setCurrentIndex(1);
+    ASSERT_EQ(m.cdsDiarias.FieldByName(QStringLiteral("PKEMP")).AsInteger(), primeira.first);
+    const QModelIndex celula = f.SIPDBGrid1->model()->index(1, 1);
+    f.SIPDBGrid1->setCurrentIndex(celula);
+    emit f.SIPDBGrid1->clicked(celula);
+    f.BitExcluirClick();
+
+    const QString existe = QStringLiteral("SELECT COUNT(*) FROM PRALM_DIARIA WHERE PKEMP = ? AND NUMSUB = ?");
+    EXPECT_EQ(Total(), antes - 1);
+    EXPECT_EQ(Conta(existe, {segunda.first, segunda.second}), 0);
+    EXPECT_EQ(Conta(existe, {primeira.first, primeira.second}), 1);
+    EXPECT_TRUE(Caixas().isEmpty());
+}
+
+TEST_F(CadDiarias, TheThreeAmountsCarryTheCalculatorButton)
+{
+    TFrmCadDiarias f;
+    for (TEvDBNumEdit *valor : {f.DbEdQtd, f.DbEdVlrUni, f.DbEdVlrTotal}) {
+        EXPECT_TRUE(valor->ShowButton()) << valor->objectName().toStdString();
+        EXPECT_FALSE(valor->AutoHideCalculator()) << valor->objectName().toStdString();
+    }
 }
 
 TEST_F(CadDiarias, TheReasonTakesNoMoreThanItsColumnHolds)

@@ -6,6 +6,7 @@
 #include "ControlesDB.h"
 #include "EDBDate.h"
 #include "EDBNum.h"
+#include "KelvroDBGrid.h"
 #include "LocalizaUnidadeOrcamentaria.h"
 #include "UCadObras.h"
 
@@ -41,6 +42,7 @@ TEST_F(CadObras, AWorkIsTypedInChangedAndDeletedWithEveryOtherColumnKept)
     const long long antes = Total();
     EXPECT_EQ(f.pnMsg->text(), QStringLiteral(".: %1 Registros encontrados.").arg(antes));
     EXPECT_FALSE(f.DbEdCodigo->isEnabled());  // browse mode
+    EXPECT_FALSE(f.DbEdValor->ShowButton());  // the value has no calculator button
     // "Alterar" does nothing before a work is chosen or inserted.
     f.BitAlterarClick();
     EXPECT_FALSE(f.DbEdCodigo->isEnabled());
@@ -120,6 +122,31 @@ TEST_F(CadObras, ARefusedSaveShowsTheReasonRollsBackAndKeepsTheWork)
     f.BitOkClick();
     EXPECT_EQ(Caixas().size(), 1);
     EXPECT_EQ(Coluna(500, QStringLiteral("DESCRICAO_OBR")), QStringLiteral("Outra obra"));
+}
+
+TEST_F(CadObras, DeleteActsOnTheWorkClickedInTheList)
+{
+    TFrmCadObras f;
+    MostraAtiva(f);
+    ASSERT_GE(f.cdsVIS.RecordCount(), 2);
+    const long long antes = Total();
+    // A work opened from the list, then another clicked once back on the list.
+    f.PagMan->setCurrentIndex(1);
+    f.cdsVIS.First();
+    const int aberta = f.cdsVIS.FieldByName(QStringLiteral("CODIGO_OBR")).AsInteger();
+    f.GradeDuploClique();
+    f.PagMan->setCurrentIndex(1);
+    const QModelIndex celula = f.SIPDBGrid1->model()->index(1, 0);
+    f.SIPDBGrid1->setCurrentIndex(celula);
+    emit f.SIPDBGrid1->clicked(celula);
+    const int clicada = f.cdsVIS.FieldByName(QStringLiteral("CODIGO_OBR")).AsInteger();
+    ASSERT_NE(clicada, aberta);
+    f.BitExcluirClick();
+
+    EXPECT_EQ(Total(), antes - 1);
+    EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM PRALM_OBRA WHERE CODIGO_OBR = ?"), {clicada}), 0);
+    EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM PRALM_OBRA WHERE CODIGO_OBR = ?"), {aberta}), 1);
+    EXPECT_TRUE(Caixas().isEmpty());
 }
 
 TEST_F(CadObras, TheDescriptionTakesNoMoreThanItsColumnHolds)

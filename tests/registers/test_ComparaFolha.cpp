@@ -6,6 +6,7 @@
 #include "Cp1252.h"
 #include "EEdBtn.h"
 #include "FileLookup.h"
+#include "GradePesquisa.h"
 #include "IniFile.h"
 #include "UComparaFolha.h"
 #include "funcoes.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 
 namespace {
 
@@ -157,6 +159,19 @@ TEST_F(ComparaFolha, TheDemoMonthAgreesWithItsPayrollFile)
     tela.btnProcessar->click();
     EXPECT_EQ(tela.pnResultado->text(), QStringLiteral("Valores não Conferem - Analise com Atenção para Localizar as Diferênças"));
     EXPECT_EQ(tela.pnResultado->palette().color(QPalette::Window), QColor(255, 0, 0));
+
+    // The amounts stand to the right, with thousands separators, under titles to the right.
+    for (TGradePesquisa *grade : {tela.GradeLiq, tela.GradeDados}) {
+        SCOPED_TRACE(grade->objectName().toStdString());
+        const int coluna = grade->model()->columnCount() - 1;
+        ASSERT_EQ(grade->model()->headerData(coluna, Qt::Horizontal).toString(), QStringLiteral("VALOR"));
+        EXPECT_TRUE(grade->model()->headerData(coluna, Qt::Horizontal, Qt::TextAlignmentRole).toInt() & Qt::AlignRight);
+        EXPECT_TRUE(grade->model()->index(0, coluna).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight);
+        const QString valor = grade->model()->index(0, coluna).data().toString();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{1,3}(\\.\\d{3})*,\\d{2}$")).match(valor).hasMatch()) << valor.toStdString();
+    }
+    // The file button shows its three dots.
+    EXPECT_FALSE(tela.EditArq->Glyph().isNull());
 
     // Cleared: both lists closed, the panel empty, and a comparison after it stays empty.
     tela.btnLimpar->click();

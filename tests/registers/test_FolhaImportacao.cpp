@@ -230,7 +230,12 @@ TEST_F(FolhaImportacao, ScreenShowsSignsAndCounts)
 
     TfrmImportaFolha tela;
     EXPECT_EQ(tela.Mexer, 2026);
-    tela.EdDiretorio->setText(pasta_.path());  // no final separator
+    // Typed, in lower case and without a final separator: folder names are case-sensitive, so
+    // the folder stays as typed.
+    ASSERT_NE(pasta_.path(), pasta_.path().toUpper());
+    tela.EdDiretorio->setFocus();
+    Digita(tela.EdDiretorio, pasta_.path());
+    EXPECT_EQ(tela.EdDiretorio->text(), pasta_.path());
     tela.CboMes->setCurrentIndex(2);
     tela.BtnImportar->click();
 

@@ -196,6 +196,43 @@ TEST_F(Registros, EachKindOfEntityStoresItsCourtCode)
     EXPECT_TRUE(TransacaoFechada());
 }
 
+TEST_F(Registros, AnOrgansNameErasedIsRefusedAsARequiredFieldAndTheEditStays)
+{
+    TfrmOrgaoSIM f;
+    ClientDataSet &cds = f.Modulo()->cdsEmpresa;
+    MostraAtiva(f);
+    const int empresa = cds.FieldByName(QStringLiteral("EMPRESA")).AsInteger();
+    const QString nome = Consulta(QStringLiteral("SELECT NOME FROM TABEMPRESA WHERE EMPRESA = ?"), {empresa}).toString();
+    ASSERT_FALSE(nome.trimmed().isEmpty());
+    f.BitAlterarClick();
+    for (const QString &digitado : {QString(), QStringLiteral("   ")}) {
+        SCOPED_TRACE(digitado.size());
+        caixas.limpa();
+        f.DbEdNome->setFocus();
+        f.DbEdNome->selectAll();
+        Tecla(f.DbEdNome, QEvent::KeyPress, Qt::Key_Backspace);
+        Digita(f.DbEdNome, digitado);
+        f.DbEdBairro->setFocus();
+        f.BitOkClick();
+        ASSERT_EQ(Caixas().size(), 1);
+        EXPECT_EQ(Caixas().front(), QStringLiteral("Atenção!!! \r\rCampo de Preenchimento Obrigatório!!!\r\rFavor Informar um Valor"));
+        EXPECT_TRUE(TransacaoFechada());
+        EXPECT_EQ(Consulta(QStringLiteral("SELECT NOME FROM TABEMPRESA WHERE EMPRESA = ?"), {empresa}).toString(), nome);
+        // Still editing, with what was typed.
+        EXPECT_EQ(cds.State(), DataSetState::Edit);
+        EXPECT_TRUE(f.DbEdNome->isEnabled());
+        EXPECT_EQ(f.DbEdNome->text(), digitado);
+    }
+    caixas.limpa();
+    Escreve(f.DbEdNome, QStringLiteral("PREFEITURA MUNICIPAL"));
+    f.DbEdBairro->setFocus();
+    f.BitOkClick();
+    EXPECT_TRUE(Caixas().isEmpty());
+    EXPECT_EQ(Consulta(QStringLiteral("SELECT NOME FROM TABEMPRESA WHERE EMPRESA = ?"), {empresa}).toString(),
+              QStringLiteral("PREFEITURA MUNICIPAL"));
+    EXPECT_FALSE(f.DbEdNome->isEnabled());
+}
+
 TEST_F(Registros, AnOrganTheDatabaseRefusesIsShownRolledBackAndKept)
 {
     TfrmOrgaoSIM f;

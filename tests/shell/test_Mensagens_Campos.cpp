@@ -120,7 +120,7 @@ const Caso kCasos[] = {
     {"edCodigo66", cinza, cinza},
     {"EvDBDateEdit1", branco, cinza},
     {"EvDBNumEdit1", branco, cinza},
-    {"EvDBTimeEdit1", mantem, mantem},
+    {"EvDBTimeEdit1", branco, cinza},  // a field of its mode like the date and number edits
     {"EditArq", mantem, mantem},
     // plain combos change only when browsing
     {"cboMes", mantem, cinza},
