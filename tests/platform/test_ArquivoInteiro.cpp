@@ -183,6 +183,14 @@ TEST(ArquivoInteiro, ALinkOfATemporaryNameIsNeverWrittenThrough)
     EXPECT_EQ(conteudo(alvo), QByteArray("não é da geração\n"));
     EXPECT_FALSE(QFileInfo(caminho).isSymLink());
     EXPECT_EQ(conteudo(caminho), QByteArray("\"101\",\"141\"\r\n"));
+
+    // Nor is a folder of that name in the way.
+    const QString outro = dir.filePath(QStringLiteral("OD202601.BAS"));
+    ASSERT_TRUE(QDir().mkdir(outro + QStringLiteral(".parcial")));
+    ArquivoInteiro b(outro);
+    b.Abre();
+    b.Fecha();
+    EXPECT_TRUE(QFileInfo(outro).isFile());
 }
 
 TEST(ArquivoInteiro, AbandonedTemporaryFilesGoButNotFoldersNorOtherFiles)
