@@ -6,10 +6,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QLockFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace {
 
@@ -105,6 +108,50 @@ TEST_F(GeraSim, AFolderAnotherRunWritesIntoIsRefused)
     EXPECT_EQ(r.codigo, 3) << r.saida.toStdString();
     EXPECT_TRUE(Arquivos().contains(QStringLiteral("GE202601.BAS")));
     EXPECT_FALSE(Arquivos().contains(QStringLiteral("PRALM_GERACAO.LCK")));  // released with the run
+}
+
+// Two runs of one month started together into one folder, one consolidated and one not (their
+// files differ): whatever the timing, each file left is whole and one run's own, never a
+// mixture, and a run that was refused says why.
+TEST_F(GeraSim, TwoRunsStartedTogetherNeverMixTheirFiles)
+{
+    const QStringList grupos{"--grupos", "BAS,BAL"};
+    const QStringList consolidada = grupos;
+    const QStringList separada = grupos + QStringList{"--sem-consolidar"};
+    // Each run alone first, for what its files are.
+    auto conteudos = [&] {
+        QHash<QString, QByteArray> c;
+        for (const QString &nome : Arquivos()) {
+            QFile f(QDir(Pasta()).filePath(nome));
+            c.insert(nome, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
+        }
+        return c;
+    };
+    ASSERT_EQ(Executa(consolidada).codigo, 3);
+    const auto deUma = conteudos();
+    QDir(Pasta()).removeRecursively();
+    ASSERT_EQ(Executa(separada).codigo, 3);
+    const auto daOutra = conteudos();
+    QDir(Pasta()).removeRecursively();
+    ASSERT_NE(deUma.value(QStringLiteral("BD202601.BAL")), daOutra.value(QStringLiteral("BD202601.BAL")));
+
+    for (int rodada = 0; rodada < 3; ++rodada) {
+        SCOPED_TRACE(rodada);
+        Resultado a, b;
+        std::thread primeira([&] { a = Executa(consolidada); });
+        b = Executa(separada);
+        primeira.join();
+        for (const Resultado *r : {&a, &b}) {
+            EXPECT_TRUE(r->codigo == 3 || (r->codigo == 1 && r->saida.contains(QStringLiteral("Outra geração de arquivos está gravando na pasta"))))
+                << r->saida.toStdString();
+        }
+        EXPECT_TRUE(a.codigo == 3 || b.codigo == 3);
+        const auto deixados = conteudos();
+        ASSERT_FALSE(deixados.isEmpty());
+        for (auto it = deixados.cbegin(); it != deixados.cend(); ++it)
+            EXPECT_TRUE(it.value() == deUma.value(it.key()) || it.value() == daOutra.value(it.key())) << it.key().toStdString();
+        QDir(Pasta()).removeRecursively();
+    }
 }
 
 // A run that stops after an earlier one of the month says how many of the folder's files are
