@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QHash>
 #include <QLockFile>
+#include <QSysInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -103,6 +104,12 @@ TEST_F(GeraSim, AFolderAnotherRunWritesIntoIsRefused)
                                          .arg(Pasta())))
             << r.saida.toStdString();
         EXPECT_EQ(Arquivos(), QStringList{"PRALM_GERACAO.LCK"});
+    }
+    // The lock a run on this computer left when it was killed does not hold the folder.
+    {
+        QFile abandonada(QDir(Pasta()).filePath(QStringLiteral("PRALM_GERACAO.LCK")));
+        ASSERT_TRUE(abandonada.open(QIODevice::WriteOnly));
+        abandonada.write(QStringLiteral("4194303\ngerasim\n%1\n").arg(QSysInfo::machineHostName()).toUtf8());
     }
     const Resultado r = Executa({});
     EXPECT_EQ(r.codigo, 3) << r.saida.toStdString();
