@@ -1,11 +1,14 @@
 #include "RelatorioModelo.h"
 
+#include "ArquivoInteiro.h"
+
 #include "funcoes.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QGraphicsView>
 #include <QGuiApplication>
@@ -15,6 +18,8 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QSaveFile>
+#include <QStorageInfo>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -359,16 +364,45 @@ QPageLayout paginaInteira(const Documento &doc)
 
 void GravaPdf(const Documento &doc, const QString &arquivo)
 {
-    QPdfWriter pdf(arquivo);
-    pdf.setResolution(int(kDpi));
-    pdf.setPageLayout(paginaInteira(doc));
-    pdf.setTitle(doc.titulo);
-    pdf.setCreator(QStringLiteral("PRALM"));
-    QPainter painter;
-    if (!painter.begin(&pdf))
-        throw std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo '%1'.").arg(arquivo).toStdString());
-    Desenha(doc, painter, kDpi / 25.4, [&] { pdf.newPage(); });
-    painter.end();
+    // Written under a temporary name of its own in the same folder and given its name only
+    // when every byte reached the disk: a full disk or a failing painter leaves no report cut
+    // short (nor an empty one) under the report's name.
+    QSaveFile destino(arquivo);
+    // Qt tells a write refused for want of space only sometimes as such: a disk with no
+    // room left says it plainly.
+    auto causaGravacao = [&] {
+        const QFileDevice::FileError tipo = destino.error() == QFileDevice::NoError ? QFileDevice::WriteError : destino.error();
+        if ((tipo == QFileDevice::WriteError || tipo == QFileDevice::ResourceError) &&
+            QStorageInfo(QFileInfo(arquivo).absolutePath()).bytesAvailable() == 0)
+            return CausaErroArquivo(std::make_error_code(std::errc::no_space_on_device));
+        return CausaErroArquivo({}, tipo);
+    };
+    auto falha = [&](const QString &causa) {
+        destino.cancelWriting();
+        throw ErroArquivo(QStringLiteral("O relatório %1 não foi gravado: %2.").arg(QDir::toNativeSeparators(arquivo), causa), arquivo,
+                          causa);
+    };
+    if (!destino.open(QIODevice::WriteOnly))
+        falha(CausaErroArquivo({}, destino.error()));
+    {
+        QPdfWriter pdf(&destino);
+        pdf.setResolution(int(kDpi));
+        pdf.setPageLayout(paginaInteira(doc));
+        pdf.setTitle(doc.titulo);
+        pdf.setCreator(QStringLiteral("PRALM"));
+        QPainter painter;
+        if (!painter.begin(&pdf))
+            falha(QStringLiteral("o relatório não pôde ser desenhado"));
+        Desenha(doc, painter, kDpi / 25.4, [&] { pdf.newPage(); });
+        if (!painter.end())
+            falha(QStringLiteral("o relatório não pôde ser desenhado"));
+    }
+    // The last bytes are written out here, where a failure is still seen: the save's own
+    // commit forgets an error of its final flush and would name a cut file.
+    if (!destino.flush() || destino.error() != QFileDevice::NoError)
+        falha(causaGravacao());
+    if (!destino.commit())
+        falha(causaGravacao());
 }
 
 void Imprime(const Documento &doc, QPrinter &impressora)

@@ -114,7 +114,8 @@ double LarguraTexto(const Fonte &fonte, const QString &texto);
 
 // Draws the document on a device whose origin is the paper's corner.
 void Desenha(const Documento &doc, QPainter &painter, double pixelsPorMm, const std::function<void()> &novaPagina);
-// Writes the PDF; std::runtime_error (message for the user) when the file cannot be written.
+// Writes the PDF whole or not at all (an earlier file of that name stays when it fails);
+// ErroArquivo (message for the user, with the cause) when it cannot be written.
 void GravaPdf(const Documento &doc, const QString &arquivo);
 // Prints the document on a printer (full page, the document's page size and orientation).
 void Imprime(const Documento &doc, QPrinter &impressora);

@@ -174,6 +174,11 @@ QString CodigoMunicipio(const QString &texto)
     return digitos && codigo.size() <= 3 ? ZerosEsquerda(codigo, 3) : codigo;
 }
 
+bool CodigoMunicipioValido(const QString &codigo)
+{
+    return codigo.size() == 3 && std::all_of(codigo.begin(), codigo.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
 void CopiaEscolhas(const QObject *tela, TDM_GerarArquivos &motor)
 {
     auto combo = [&](const char *nome) {

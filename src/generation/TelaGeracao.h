@@ -57,3 +57,5 @@ void CopiaEscolhas(const QObject *tela, TDM_GerarArquivos &motor);
 // The municipality code as every line carries it: one to three digits padded with zeros to
 // three; any other text trimmed and left for the run to refuse.
 QString CodigoMunicipio(const QString &texto);
+// Three digits 0 to 9, as the court numbers the municipalities.
+bool CodigoMunicipioValido(const QString &codigo);

@@ -31,6 +31,7 @@
 #include <vector>
 
 class ArquivoInteiro;
+class QLockFile;
 class SqlQuery;
 
 class QObject;
@@ -194,6 +195,13 @@ public:
     // =========================================================================================
     void _Gerar();
     void _MesChange(const QString &texto);
+
+    // The run saves the screen's choices in the parameter file (_GravaINI) when this is set, as
+    // the screen's run does; a run without the screen (gerasim) leaves them as they are.
+    bool GuardaEscolhas = true;
+    // Set by a run that did not end after it had the folder to itself: what the folder still
+    // holds of an earlier run of the same month (the warning shown), or empty.
+    QString AvisoArquivosAnteriores;
     void _MarcarTodosPorExtensao(bool op);
 
     // -----------------------------------------------------------------------------------------
@@ -281,6 +289,12 @@ private:
     void SelecionaEntidades();
     void IniciaExecucao();
     void ExecutaGeracao();
+    // Takes the output folder for this run alone (refused with a message while another run
+    // writes into it) and clears what runs cut short left there.
+    void ReservaPasta();
+    // The warning of a run that did not end: the month's files in the folder that this run did
+    // not write. Empty when there are none.
+    QString ArquivosDeOutraExecucao() const;
     void ExecutaGrupos();
     void MontaEtiqueta();
     void ProcessaMensagens();
@@ -538,6 +552,8 @@ private:
     // Per-file state
     QString CodARQ, DescrARQ, NomeARQ, STATUS_TXT, LinhaATUAL;
     std::unique_ptr<ArquivoInteiro> ArqTXT;  // the file being written, from the gate to FechaArquivo
+    std::unique_ptr<QLockFile> travaPasta_;   // held from the folder check to the end of the run
+    QSet<QString> arquivosDaExecucao_;        // names of the files this run closed whole
     // Makes the file object of a path; tests put a failing disk here.
     std::function<std::unique_ptr<ArquivoInteiro>(const QString &caminho)> criaArquivo_;
     int Quant = 0;

@@ -382,10 +382,12 @@ void TDM_GerarArquivos::FechaArquivo()
     AtualizaTela();
     if (ArqTXT) {
         // A file without information never takes its name.
-        if (STATUS_TXT == u"3")
+        if (STATUS_TXT == u"3") {
             ArqTXT->Descarta();
-        else
+        } else {
             ArqTXT->Fecha();
+            arquivosDaExecucao_.insert(NomeARQ);
+        }
         ArqTXT.reset();
     }
     AtualizaListaArquivos();

@@ -5,10 +5,12 @@
 #include "uDM_GerarArquivos.h"
 
 #include "Abort.h"
+#include "ArquivoInteiro.h"
 #include "BaseDados.h"
 #include "Cp1252.h"
 #include "LayoutsSIM.h"
 #include "SqlQuery.h"
+#include "TelaGeracao.h"
 #include "funcoes.h"
 
 #include <QCoreApplication>
@@ -17,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QLockFile>
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -24,12 +27,6 @@
 namespace {
 
 const QString kSim = QStringLiteral("S");
-
-// Three digits 0 to 9, as the court numbers the municipalities.
-bool CodigoMunicipioValido(const QString &codigo)
-{
-    return codigo.size() == 3 && std::all_of(codigo.begin(), codigo.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-}
 
 // Quoted Firebird date literal, day.month.year: '01.03.2019'.
 QString literalData(int dia, const QString &mes, const QString &ano)
@@ -317,14 +314,86 @@ void TDM_GerarArquivos::IniciaExecucao()
 
 void TDM_GerarArquivos::_Gerar()
 {
-    ProtegeArquivo([&] { ExecutaGeracao(); });
+    AvisoArquivosAnteriores.clear();
+    try {
+        ProtegeArquivo([&] { ExecutaGeracao(); });
+    } catch (...) {
+        // Whatever ended the run has been said (or is about to be); what the folder holds
+        // besides this run's files is said too, so that they are not sent as this month's.
+        if (!AvisoArquivosAnteriores.isEmpty())
+            MensagemOk(AvisoArquivosAnteriores, TipoMensagem::Advertencia);
+        throw;
+    }
+}
+
+namespace {
+
+// Held in the output folder while a run writes into it.
+const QString kTravaPasta = QStringLiteral("PRALM_GERACAO.LCK");
+
+}  // namespace
+
+void TDM_GerarArquivos::ReservaPasta()
+{
+    auto trava = std::make_unique<QLockFile>(_PathMES + kTravaPasta);
+    // A run takes as long as it takes: the lock is never taken for abandoned by its age, only
+    // when the program that held it on this computer is gone.
+    trava->setStaleLockTime(0);
+    if (!trava->tryLock(0)) {
+        const QString pasta = QDir::toNativeSeparators(_PathMES);
+        QString mensagem;
+        qint64 processo = 0;
+        QString computador, programa;
+        if (trava->error() == QLockFile::LockFailedError && trava->getLockInfo(&processo, &computador, &programa)) {
+            mensagem = QStringLiteral("Outra geração de arquivos está gravando na pasta (%1) (computador %2, processo %3).\n"
+                                      "Aguarde o fim dela ou escolha outra pasta: duas gerações na mesma pasta "
+                                      "misturariam os arquivos.\n"
+                                      "Se nenhuma geração estiver em andamento, apague o arquivo %4.")
+                           .arg(pasta, computador.isEmpty() ? QStringLiteral("?") : computador)
+                           .arg(processo)
+                           .arg(QDir::toNativeSeparators(_PathMES + kTravaPasta));
+        } else {
+            mensagem = QStringLiteral("Não foi possível reservar a pasta (%1) para a geração: %2.")
+                           .arg(pasta, trava->error() == QLockFile::PermissionError ? QStringLiteral("sem permissão de gravação")
+                                                                                     : QStringLiteral("a pasta está em uso ou inacessível"));
+        }
+        MensagemOk(mensagem, TipoMensagem::Advertencia);
+        Abort();
+    }
+    travaPasta_ = std::move(trava);
+    arquivosDaExecucao_.clear();
+    // The folder is this run's alone now: a temporary file in it is what a run cut short left.
+    ArquivoInteiro::ApagaTemporariosAbandonados(_PathMES);
+}
+
+QString TDM_GerarArquivos::ArquivosDeOutraExecucao() const
+{
+    int anteriores = 0;
+    for (const LayoutSIM &l : LayoutsSIM()) {
+        const QString nome = l.NomeArquivo(PREFIXO);
+        if (!arquivosDaExecucao_.contains(nome) && QFileInfo(_PathMES + nome).isFile())
+            ++anteriores;
+    }
+    if (anteriores == 0)
+        return QString();
+    return QStringLiteral("A geração não terminou: a pasta (%1) ainda tem %2 deste mês de uma geração anterior, "
+                          "que esta geração não substituiu.\nNão envie os arquivos desta pasta antes de gerar o mês "
+                          "novamente.")
+        .arg(QDir::toNativeSeparators(_PathMES),
+             anteriores == 1 ? QStringLiteral("1 arquivo") : QStringLiteral("%1 arquivos").arg(anteriores));
 }
 
 void TDM_GerarArquivos::ExecutaGeracao()
 {
     IniciaExecucao();
+    bool concluida = false;
     // However the run ends, aborted or not, the buttons come back.
     AoSair fim{[&] {
+        if (travaPasta_) {
+            if (!concluida)
+                AvisoArquivosAnteriores = ArquivosDeOutraExecucao();
+            travaPasta_.reset();
+        }
         _QtdProc = 0;
         Tela_("BARRA", "INC", Tela.ProgTotal);
         Tela_("LABEL", "ATRIBUIR", Tela.Status, QString());
@@ -364,7 +433,10 @@ void TDM_GerarArquivos::ExecutaGeracao()
         Abort();
     }
 
-    _GravaINI();
+    ReservaPasta();
+
+    if (GuardaEscolhas)
+        _GravaINI();
     RecriaXML(CdsLOG, QStringLiteral("LOG_ERROS.XML"));
     RecriaXML(cdsOficio, QStringLiteral("DOC_OFICIO.XML"));
     RecriaXML(cdsEnt, QStringLiteral("DOC_ENTIDADE.XML"));
@@ -424,6 +496,7 @@ void TDM_GerarArquivos::ExecutaGeracao()
     Tela_("BOTAO", "HABILITA", Tela.BtnEtiqueta, !CdsLista.IsEmpty());
     Tela_("BOTAO", "EXIBE", Tela.BtnOficio, true);
     Tela_("BOTAO", "HABILITA", Tela.BtnOficio, !cdsOficio.IsEmpty());
+    concluida = true;
 }
 
 QString TDM_GerarArquivos::PegaCaminho()

@@ -1,9 +1,15 @@
 #include "ArquivoInteiro.h"
 
 #include <QDir>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <filesystem>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -95,7 +101,7 @@ QString CausaErroArquivo(std::error_code erro, QFileDevice::FileError tipo)
 
 // ---------------------------------------------------------------------------------------------
 
-ArquivoInteiro::ArquivoInteiro(const QString &caminho) : caminho_(caminho), arquivo_(NomeTemporario(caminho)) {}
+ArquivoInteiro::ArquivoInteiro(const QString &caminho) : caminho_(caminho) {}
 
 ArquivoInteiro::~ArquivoInteiro()
 {
@@ -103,19 +109,40 @@ ArquivoInteiro::~ArquivoInteiro()
         Descarta();
 }
 
-QString ArquivoInteiro::NomeTemporario(const QString &caminho)
+bool ArquivoInteiro::EhTemporario(const QString &nome)
 {
-    return caminho + QStringLiteral(".parcial");
+    static const QRegularExpression padrao(QStringLiteral("^.+\\.[0-9a-f]{8}\\.parcial$"));
+    return padrao.match(nome).hasMatch();
+}
+
+int ArquivoInteiro::ApagaTemporariosAbandonados(const QString &pasta)
+{
+    int apagados = 0;
+    const QDir dir(pasta);
+    for (const QString &nome : dir.entryList(QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        if (!EhTemporario(nome))
+            continue;
+        std::error_code erro;
+        const std::filesystem::path p = caminhoNativo(dir.filePath(nome));
+        // A link goes as a link: what it points to is nobody's business here.
+        if (!std::filesystem::is_directory(std::filesystem::symlink_status(p, erro)) && std::filesystem::remove(p, erro))
+            ++apagados;
+    }
+    return apagados;
 }
 
 void ArquivoInteiro::Apaga(const QString &caminho)
 {
     std::error_code erro;
     const auto situacao = std::filesystem::symlink_status(caminhoNativo(caminho), erro);
-    // A folder of that name is the user's, never ours to delete.
-    if (std::filesystem::is_directory(situacao))
-        erro = std::make_error_code(std::errc::is_a_directory);
-    else if (std::filesystem::exists(situacao))
+    // A folder of that name is the user's, never ours to delete: the message names it.
+    if (std::filesystem::is_directory(situacao)) {
+        const QString causa = CausaErroArquivo(std::make_error_code(std::errc::is_a_directory));
+        throw ErroArquivo(QStringLiteral("A pasta %1 está no lugar do arquivo a gravar: apague-a ou dê outro nome a ela.")
+                              .arg(QDir::toNativeSeparators(caminho)),
+                          caminho, causa);
+    }
+    if (std::filesystem::exists(situacao))
         std::filesystem::remove(caminhoNativo(caminho), erro);
     else
         erro.clear();
@@ -130,13 +157,26 @@ void ArquivoInteiro::Abre()
 {
     pendente_.clear();
     pendente_.reserve(kBloco);
-    errno = 0;
+    // A name nobody else uses, made by this call alone: O_EXCL refuses a name that exists,
+    // whatever it is (a file of another program, a folder, a link planted there), and
+    // O_NOFOLLOW never writes through a link.
+    int descritor = -1;
+    int numero = EEXIST;
+    for (int tentativa = 0; tentativa < 16 && numero == EEXIST; ++tentativa) {
+        temporario_ = caminho_ + QStringLiteral(".%1.parcial").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        descritor = ::open(QFile::encodeName(temporario_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        numero = descritor < 0 ? errno : 0;
+    }
+    if (descritor < 0) {
+        temporario_.clear();
+        Falha(QStringLiteral("Não foi possível criar o arquivo %1: %2."), std::error_code(numero, std::generic_category()),
+              QFileDevice::OpenError);
+    }
     // Unbuffered: the blocks are gathered here, so a failing write is seen when it happens,
     // with the system's reason.
-    if (!arquivo_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
-        const int numero = errno;
-        Falha(QStringLiteral("Não foi possível criar o arquivo %1: %2."), erroDoSistema(numero, arquivo_.error()),
-              arquivo_.error());
+    if (!arquivo_.open(descritor, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(descritor);
+        Falha(QStringLiteral("Não foi possível criar o arquivo %1: %2."), {}, arquivo_.error());
     }
 }
 
@@ -193,7 +233,8 @@ void ArquivoInteiro::Descarta() noexcept
     pendente_.clear();
     if (arquivo_.isOpen())
         arquivo_.close();
-    QFile::remove(CaminhoTemporario());
+    if (!temporario_.isEmpty())
+        QFile::remove(temporario_);
 }
 
 void ArquivoInteiro::Falha(const QString &acao, std::error_code erro, QFileDevice::FileError tipo)

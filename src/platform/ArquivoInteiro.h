@@ -39,13 +39,20 @@ public:
     ArquivoInteiro(const ArquivoInteiro &) = delete;
     ArquivoInteiro &operator=(const ArquivoInteiro &) = delete;
 
-    // The temporary name of a file: its name followed by ".parcial", in the same folder. A run
-    // cut short by a power failure leaves at most that file, and the next run replaces it.
-    static QString NomeTemporario(const QString &caminho);
+    // Whether a name in a folder is one that Abre gives its temporary files: the final name, a
+    // dot, a part of its own and ".parcial". Each file being written has a name nobody else
+    // uses, so two programs writing the same file into one folder never write into each other's.
+    static bool EhTemporario(const QString &nome);
+    // Removes the temporary files that programs cut short (a power failure) left in a folder:
+    // files and links only, a folder of such a name is the user's. Only for whoever has the
+    // folder to itself (the generation's lock): a file of a running program would go too.
+    // Gives how many went.
+    static int ApagaTemporariosAbandonados(const QString &pasta);
     // Deletes a file, when there is one. Raises ErroArquivo when it stays or a folder has its name.
     static void Apaga(const QString &caminho);
 
-    // Creates the temporary file empty. Raises ErroArquivo.
+    // Creates the temporary file empty, under a name of its own that did not exist, without
+    // following a link of that name. Raises ErroArquivo.
     void Abre();
     // Appends bytes. They reach the disk in blocks, and all of them when the file is closed.
     // Raises ErroArquivo; the file is then discarded.
@@ -58,7 +65,8 @@ public:
     void Descarta() noexcept;
 
     const QString &Caminho() const { return caminho_; }
-    QString CaminhoTemporario() const { return NomeTemporario(caminho_); }
+    // Empty until Abre has made it.
+    const QString &CaminhoTemporario() const { return temporario_; }
     bool Aberto() const { return arquivo_.isOpen(); }
 
 protected:
@@ -72,6 +80,7 @@ private:
     [[noreturn]] void Falha(const QString &acao, std::error_code erro, QFileDevice::FileError tipo);
 
     QString caminho_;
+    QString temporario_;
     QFile arquivo_;
     QByteArray pendente_;
 };

@@ -8,6 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+
+#include <algorithm>
 
 namespace {
 
@@ -17,6 +20,23 @@ QStringList Colunas(const char *nomes) { return QString::fromLatin1(nomes).split
 struct FalhaArquivo {
     QString motivo;
 };
+
+// The width in characters of the table's text columns, by column name: a longer value is
+// refused with its field and limit rather than with the engine's "string right truncation".
+QHash<QString, int> LimitesDasColunas(fb::Transaction &tx, const QString &tabela)
+{
+    fb::Statement st(tx, QStringLiteral("SELECT TRIM(RF.RDB$FIELD_NAME) AS COLUNA, F.RDB$CHARACTER_LENGTH AS LIMITE "
+                                        "FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+                                        "WHERE RF.RDB$RELATION_NAME = :TABELA AND F.RDB$FIELD_TYPE IN (14, 37) "
+                                        "ORDER BY RF.RDB$FIELD_POSITION"));
+    st.setParam(QStringLiteral("TABELA"), tabela);
+    st.execute();
+    QHash<QString, int> limites;
+    while (st.next())
+        limites.insert(st.value(0).toString(), st.value(1).toInt());
+    st.close();
+    return limites;
+}
 
 }  // namespace
 
@@ -117,10 +137,18 @@ ResultadoArquivoFolha TImportacaoFolha::ImportaArquivo(size_t indice, const QStr
             throw FalhaArquivo{naoTexto};
         }
         const QStringList linhas = LinhasDoArquivo(bytes);
+        // A file without a record says nothing about the month: the month's rows stay, and
+        // the file is signed as a missing one is.
+        if (std::all_of(linhas.begin(), linhas.end(), [](const QString &l) { return l.trimmed().isEmpty(); })) {
+            r.situacao = SituacaoArquivoFolha::Vazio;
+            return r;
+        }
 
         if (!conexao_.connected())
             conexao_.open();
         fb::Transaction tx(conexao_);
+        const QHash<QString, int> limites = LimitesDasColunas(tx, def.tabela);
+        const qsizetype campoReferencia = def.colunas.indexOf(QStringLiteral("DTREFEDOCU"));
         bool existe = false;
         {
             fb::Statement st(tx, QStringLiteral("SELECT FIRST 1 1 FROM %1 WHERE DTREFEDOCU = :REF").arg(def.tabela));
@@ -149,8 +177,23 @@ ResultadoArquivoFolha TImportacaoFolha::ImportaArquivo(size_t indice, const QStr
             const QStringList campos = SeparaCamposImportacao(texto);
             if (campos.size() < def.colunas.size())
                 throw FalhaArquivo{QStringLiteral("a linha tem %1 campos e são esperados %2").arg(campos.size()).arg(def.colunas.size())};
+            // A line of another month would take the place of this month's rows and be stored
+            // under its own month: the file is not this month's.
+            if (const QString ref = LimpaCampoFolha(campos.at(campoReferencia)); ref != referencia)
+                throw FalhaArquivo{QStringLiteral("a referência da linha (campo %1, DTREFEDOCU) é \"%2\" e o mês escolhido é %3; "
+                                                  "o arquivo não é deste mês")
+                                       .arg(campoReferencia + 1)
+                                       .arg(ref, referencia)};
             for (int i = 0; i < def.colunas.size(); ++i) {
                 const QString valor = i + 1 == def.campoComoLido ? campos.at(i) : LimpaCampoFolha(campos.at(i));
+                const int limite = limites.value(def.colunas.at(i), 0);
+                if (limite > 0 && valor.size() > limite)
+                    throw FalhaArquivo{QStringLiteral("o campo %1 (campo %2) tem %3 caracteres e o limite é %4: \"%5\"")
+                                           .arg(def.colunas.at(i))
+                                           .arg(i + 1)
+                                           .arg(valor.size())
+                                           .arg(limite)
+                                           .arg(valor.size() > 60 ? valor.left(60) + QStringLiteral("...") : valor)};
                 insere.setParam(i, valor.isEmpty() ? QVariant() : QVariant(valor));
             }
             insere.execute();

@@ -475,18 +475,25 @@ void Tdm::ConexaoBeforeConnect(fb::Connection &conexao)
     // The check that the year's database opens is the connection's own attach: the engine is
     // attached once per start, not once for the check and again for the connection.
     bool emUso = false;
+    bool semServidor = false;
     try {
         AbreBaseDados(conexao, arquivo, QStringLiteral("D"));
         return;
     } catch (const fb::DatabaseError &e) {
         emUso = e.databaseInUse();
+        semServidor = e.connectionLost();
     } catch (...) {
     }
     PedidoMensagem m;
     m.titulo = QStringLiteral("Erro na Base de Dados");
-    // A file that another program's engine holds alone is there: say so rather than missing.
+    // A file that another program's engine holds alone is there: say so rather than missing;
+    // and a server that does not answer (stopped, or the network down, as when the connection
+    // is lost during a run) says nothing about the file.
     m.texto = emUso ? QStringLiteral("Base de Dados do sistema em uso por outro programa !!! O Sistema será finalizado.")
-                    : QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.");
+              : semServidor
+                  ? QStringLiteral("A conexão com o servidor do Banco de Dados foi perdida: o servidor não responde (parado ou "
+                                   "fora da rede) !!! O Sistema será finalizado.")
+                  : QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.");
     m.tipo = TipoMensagem::Erro;
     Messenger::mostra(m);
     Aplicacao::solicitaTermino(1);

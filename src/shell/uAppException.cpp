@@ -362,6 +362,20 @@ QString MensagemExcecao(const std::exception &E)
     return QString::fromUtf8(E.what());
 }
 
+QString MotivoExcecao(const std::exception &E)
+{
+    const QString texto = MensagemExcecao(E);
+    const auto *banco = dynamic_cast<const fb::DatabaseError *>(&E);
+    if (!banco)
+        return texto;
+    // The engine speaks English ("connection shutdown", "Error writing data to the
+    // connection"): its text comes after what it means.
+    const QString significado = banco->connectionLost()
+        ? QStringLiteral("a conexão com o banco de dados foi perdida (o servidor parou, a rede caiu ou a conexão foi encerrada)")
+        : QStringLiteral("o banco de dados recusou a operação");
+    return significado + QStringLiteral(". Mensagem do banco de dados: ") + QString(texto).replace(QLatin1Char('\n'), QLatin1Char(' '));
+}
+
 TfrmAppException::TfrmAppException(QObject *owner) : QObject(owner)
 {
     setObjectName(QStringLiteral("frmAppException"));

@@ -68,3 +68,8 @@ bool TrataConexaoPerdida(const std::exception &E);
 
 // The text of an exception: the database layers' messages, what() of the others.
 QString MensagemExcecao(const std::exception &E);
+
+// Why something stopped, for a line that tells the user: a database error says in Portuguese
+// what happened ("a conexão com o banco de dados foi perdida...") and then gives the engine's
+// own text; any other exception is its text.
+QString MotivoExcecao(const std::exception &E);

@@ -211,8 +211,9 @@ TEST_F(ArquivosBAS, EachFindingNamesItsField)
 
 TEST_F(ArquivosBAS, AFullDiskEndsTheRunWithoutAFileCutShort)
 {
-    // Room for two files of a page each: organs and budget units.
-    DiscoPequeno disco(8);
+    // Room for two files of a page each, organs and budget units, and the page of the lock
+    // the run holds on the folder.
+    DiscoPequeno disco(12);
     if (!disco.Montado())
         GTEST_SKIP() << disco.Motivo().toStdString();
     amb.tela->Edit(QStringLiteral("EdCaminho"))->setText(disco.Pasta() + QLatin1Char('/'));

@@ -108,9 +108,14 @@ TEST(GeracaoPorta, ResponsibilitySendTypeAndTick)
         // A file that passes loses the earlier file of its name at once and is written under a
         // temporary name until it is closed whole; one that does not pass touches nothing.
         EXPECT_EQ(QFile::exists(caminho), !c.passa);
-        EXPECT_EQ(QFile::exists(ArquivoInteiro::NomeTemporario(caminho)), c.passa);
+        auto temporarios = [&] {
+            QStringList t = QDir(amb.saida.path()).entryList(QDir::Files | QDir::System);
+            t.removeIf([&](const QString &n) { return !n.startsWith(nome + QLatin1Char('.')) || !ArquivoInteiro::EhTemporario(n); });
+            return t.size();
+        };
+        EXPECT_EQ(temporarios(), c.passa ? 1 : 0);
         m.DescartaArquivo();
-        EXPECT_FALSE(QFile::exists(ArquivoInteiro::NomeTemporario(caminho)));
+        EXPECT_EQ(temporarios(), 0);
     }
 }
 

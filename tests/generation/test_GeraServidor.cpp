@@ -2,6 +2,7 @@
 // port), as a municipality whose "Kelvro.ini" names its server sees it: the schema made and the
 // month written through "localhost/<port>:<path>", then the attachment killed from another
 // one, as the server's administrator does, and the work going on after the reconnection.
+#include "Abort.h"
 #include "AmbienteGeracao.h"
 #include "ServidorTeste.h"
 #include "uAppException.h"
@@ -49,6 +50,37 @@ TEST(GeracaoServidor, AMonthThroughAServerSurvivesAKilledAttachment)
 
     ASSERT_TRUE(geraMarco()) << amb.Mensagens().join(u'\n').toStdString();
     EXPECT_EQ(amb.Arquivo(QStringLiteral("GE202603.BAS")), gestores);
+}
+
+// The server stopped in the middle of the work: the run ends, and everything the user reads
+// says that the connection was lost, not that the database is missing.
+TEST(GeracaoServidor, AServerStoppedMidRunIsALostConnection)
+{
+    ServidorTeste servidor;
+    if (!servidor.iniciado())
+        GTEST_SKIP() << servidor.motivo().toStdString();
+    AmbienteGeracao amb(true, servidor.local());
+    auto geraMarco = [&] { return amb.Gera(QStringLiteral("03"), QStringLiteral("PR"), QStringLiteral("1"), {QStringLiteral("BAS")}, true); };
+    ASSERT_TRUE(geraMarco()) << amb.Mensagens().join(u'\n').toStdString();
+
+    servidor.Para();
+    try {
+        geraMarco();
+        ADD_FAILURE() << "a geração passou com o servidor parado";
+    } catch (const fb::DatabaseError &e) {
+        ASSERT_TRUE(e.connectionLost()) << e.message().toStdString();
+        // The reason a script prints: the meaning first, the engine's words after.
+        EXPECT_TRUE(MotivoExcecao(e).startsWith(QStringLiteral("a conexão com o banco de dados foi perdida"))) << MotivoExcecao(e).toStdString();
+        EXPECT_TRUE(MotivoExcecao(e).endsWith(QString(e.message()).replace(u'\n', u' '))) << MotivoExcecao(e).toStdString();
+        MessengerRoteiro caixas;
+        // The handler says the connection failed and tries again; the server does not answer.
+        EXPECT_THROW(TfrmAppException().AppException(nullptr, e), EAbort);
+        ASSERT_EQ(caixas.mostradas().size(), 2u);
+        EXPECT_EQ(caixas.mostradas()[0].texto, QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!") + e.message());
+        EXPECT_EQ(caixas.mostradas()[1].texto,
+                  QStringLiteral("A conexão com o servidor do Banco de Dados foi perdida: o servidor não responde (parado ou fora "
+                                 "da rede) !!! O Sistema será finalizado."));
+    }
 }
 
 }  // namespace

@@ -128,8 +128,82 @@ TEST(ArquivoInteiro, AnEarlierFileIsDeletedButNeverAFolder)
         ADD_FAILURE() << "a pasta foi aceita";
     } catch (const ErroArquivo &e) {
         EXPECT_EQ(e.Causa(), QStringLiteral("existe uma pasta com este nome"));
+        // The folder in the way is the one named, not some file.
+        EXPECT_EQ(QString::fromUtf8(e.what()),
+                  QStringLiteral("A pasta %1 está no lugar do arquivo a gravar: apague-a ou dê outro nome a ela.")
+                      .arg(QDir::toNativeSeparators(pasta)));
     }
     EXPECT_TRUE(QFileInfo(pasta).isDir());
+}
+
+TEST(ArquivoInteiro, TwoWritersOfOneNameNeverWriteIntoEachOther)
+{
+    QTemporaryDir dir;
+    const QString caminho = dir.filePath(QStringLiteral("BD202601.BAL"));
+    QByteArray primeiro, segundo;
+    for (int i = 0; i < 4000; ++i) {
+        primeiro += "1," + QByteArray::number(i) + "\r\n";
+        segundo += "2," + QByteArray::number(i) + ",x\r\n";
+    }
+    ArquivoInteiro a(caminho);
+    ArquivoInteiro b(caminho);
+    a.Abre();
+    b.Abre();
+    EXPECT_NE(a.CaminhoTemporario(), b.CaminhoTemporario());
+    // Interleaved, as two programs writing at once.
+    for (qsizetype i = 0; i < segundo.size(); i += 1000) {
+        a.Grava(primeiro.mid(i, 1000));
+        b.Grava(segundo.mid(i, 1000));
+    }
+    a.Fecha();
+    EXPECT_EQ(conteudo(caminho), primeiro);
+    b.Fecha();
+    EXPECT_EQ(conteudo(caminho), segundo);  // the later one whole, never a mixture
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"BD202601.BAL"});
+}
+
+TEST(ArquivoInteiro, ALinkOfATemporaryNameIsNeverWrittenThrough)
+{
+    QTemporaryDir dir;
+    const QString caminho = dir.filePath(QStringLiteral("GE202601.BAS"));
+    const QString alvo = dir.filePath(QStringLiteral("outro.txt"));
+    {
+        QFile f(alvo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("não é da geração\n");
+    }
+    // A link under the name the temporary files of earlier versions had, and one under a name
+    // of today's form: neither is followed nor taken for the file.
+    ASSERT_TRUE(QFile::link(alvo, caminho + QStringLiteral(".parcial")));
+    ASSERT_TRUE(QFile::link(alvo, caminho + QStringLiteral(".0000abcd.parcial")));
+    ArquivoInteiro a(caminho);
+    a.Abre();
+    a.Grava(QByteArray("\"101\",\"141\"\r\n"));
+    a.Fecha();
+    EXPECT_EQ(conteudo(alvo), QByteArray("não é da geração\n"));
+    EXPECT_FALSE(QFileInfo(caminho).isSymLink());
+    EXPECT_EQ(conteudo(caminho), QByteArray("\"101\",\"141\"\r\n"));
+
+    // Nor is a folder of that name in the way.
+    const QString outro = dir.filePath(QStringLiteral("OD202601.BAS"));
+    ASSERT_TRUE(QDir().mkdir(outro + QStringLiteral(".parcial")));
+    ArquivoInteiro b(outro);
+    b.Abre();
+    b.Fecha();
+    EXPECT_TRUE(QFileInfo(outro).isFile());
+}
+
+TEST(ArquivoInteiro, AbandonedTemporaryFilesGoButNotFoldersNorOtherFiles)
+{
+    QTemporaryDir dir;
+    const QDir d(dir.path());
+    for (const char *nome : {"GE202601.BAS.0123abcd.parcial", "GE202601.BAS", "notas.parcial", "OR202601.BAS.parcial"})
+        QFile(d.filePath(QString::fromLatin1(nome))).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(d.mkdir(QStringLiteral("UO202601.BAS.89abcdef.parcial")));
+    ASSERT_TRUE(QFile::link(d.filePath(QStringLiteral("GE202601.BAS")), d.filePath(QStringLiteral("CB202601.BAS.fedcba98.parcial"))));
+    EXPECT_EQ(ArquivoInteiro::ApagaTemporariosAbandonados(dir.path()), 2);
+    EXPECT_EQ(d.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{"GE202601.BAS", "OR202601.BAS.parcial", "UO202601.BAS.89abcdef.parcial", "notas.parcial"}));
 }
 
 TEST(ArquivoInteiro, ARealFullDiskIsNamedAndLeavesNothing)

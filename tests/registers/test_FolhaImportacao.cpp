@@ -129,6 +129,22 @@ TEST_F(FolhaImportacao, AMissingFileIsSignedAndTheOthersGoOn)
     EXPECT_EQ(Mes(QStringLiteral("SIM959")), 2);
 }
 
+TEST_F(FolhaImportacao, AnEmptyFileLeavesItsMonthAndIsSignedAsMissing)
+{
+    const long long antes = Mes(QStringLiteral("SIM958"));
+    ASSERT_GT(antes, 0);  // the demo's payroll of March
+    EscreveArquivos(2);
+    Escreve(QStringLiteral("FP"), {});
+    Escreve(QStringLiteral("AF"), {QString(), QStringLiteral("   ")});  // blank lines only
+    const auto r = Importa();
+    ASSERT_EQ(r.size(), 9u);
+    EXPECT_EQ(r[7].situacao, SituacaoArquivoFolha::Vazio);
+    EXPECT_EQ(r[8].situacao, SituacaoArquivoFolha::Vazio);
+    EXPECT_EQ(r[7].registros, 0);
+    EXPECT_EQ(Mes(QStringLiteral("SIM958")), antes);
+    EXPECT_EQ(Mes(QStringLiteral("SIM957")), 2);
+}
+
 TEST_F(FolhaImportacao, MonthAlreadyThereIsLeftOutWhenItsRowsAreKept)
 {
     const long long antes = Mes(QStringLiteral("SIM958"));
@@ -153,7 +169,13 @@ TEST_F(FolhaImportacao, ABadLineLeavesItsTableAsItWas)
     };
     const Caso casos[] = {
         {"missing fields", QStringLiteral("\"955\",\"141\",\"101\""), "a linha tem 3 campos e são esperados 14"},
-        {"too long for its column", LinhaDe(er, 2, QStringLiteral("2026031")), ""},
+        // Another month's line would replace this month's rows and be stored under its own.
+        {"another month", LinhaDe(er, 2, QStringLiteral("202512")),
+         "a referência da linha (campo 14, DTREFEDOCU) é \"202512\" e o mês escolhido é 202603; o arquivo não é deste mês"},
+        // Named with its column and width, not the engine's "string right truncation".
+        {"too long for its column",
+         LinhaDe(er, 2, QStringLiteral("202603")).replace(QStringLiteral("DEITEM 2"), QString(5000, QLatin1Char('A'))),
+         "o campo DEITEMREMU (campo 5) tem 5000 caracteres e o limite é "},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -241,10 +263,14 @@ TEST_F(FolhaImportacao, ScreenShowsSignsAndCounts)
 
     EXPECT_EQ(Caixas().value(0), QStringLiteral("Fim da Importação do(s) Arquivo(s)!"));
     for (int i = 0; i < 9; ++i) {
-        const bool falta = i == 6;
+        // The empty file is signed as the missing one.
+        const bool falta = i == 6 || i == 4;
         EXPECT_EQ(tela.X[size_t(i)]->isVisibleTo(&tela), falta) << i;
         EXPECT_EQ(tela.V[size_t(i)]->isVisibleTo(&tela), !falta) << i;
-        EXPECT_EQ(tela.LabX[size_t(i)]->text(), falta || i == 4 ? QStringLiteral("0 Registros") : QStringLiteral("2 Registros")) << i;
+        EXPECT_EQ(tela.LabX[size_t(i)]->text(), i == 4   ? QStringLiteral("Arquivo vazio")
+                                                : i == 6 ? QStringLiteral("0 Registros")
+                                                         : QStringLiteral("2 Registros"))
+            << i;
     }
     EXPECT_EQ(tela.Progresso->value(), 9);
     EXPECT_TRUE(tela.BtnImportar->isEnabled());

@@ -63,6 +63,11 @@ ServidorTeste::ServidorTeste()
 
 ServidorTeste::~ServidorTeste()
 {
+    Para();
+}
+
+void ServidorTeste::Para()
+{
     if (processo_.state() == QProcess::NotRunning)
         return;
     processo_.terminate();

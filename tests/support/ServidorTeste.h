@@ -21,6 +21,8 @@ public:
 
     // "localhost/<port>": the server part of a location ("localhost/<port>:<path>").
     QString local() const { return QStringLiteral("localhost/%1").arg(porta_); }
+    // Stops the server, as its administrator would in the middle of the work.
+    void Para();
     // A folder the server writes its databases in.
     QString pasta() const { return pasta_.filePath(QStringLiteral("dados")); }
 

@@ -8,6 +8,7 @@
 //
 // The exit code tells a script how the run ended (see kCodigos).
 #include "Abort.h"
+#include "ArquivoInteiro.h"
 #include "BaseDados.h"
 #include "Messenger.h"
 #include "TelaGeracao.h"
@@ -24,6 +25,8 @@
 
 #include <csignal>
 #include <cstdio>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -35,13 +38,72 @@ enum Saida {
 };
 
 const char *kCodigos = "Código de saída: 0 geração concluída sem erros; 3 geração concluída com erros "
-                       "registrados no log; 1 geração não concluída (recusada, cancelada, interrompida "
-                       "ou com falha, o motivo vem impresso); 2 argumentos inválidos.";
+                       "registrados no log; 1 geração não concluída (recusada, cancelada, interrompida, "
+                       "com falha ou com a pasta em uso por outra geração, o motivo vem impresso) ou "
+                       "relatório PDF não gravado; 2 argumentos inválidos (opção que falta, mês, responsável, "
+                       "tipo de envio, tipo de balancete, entidade, município ou grupo inválido).";
 
 void escreve(const QString &texto)
 {
-    std::fputs(texto.toLocal8Bit().constData(), stdout);
+    // The boxes break their lines with a carriage return, which a terminal or a log would
+    // take for no break at all ("ocorreu...Erro:").
+    QString linhas = texto;
+    linhas.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    std::fputs(linhas.toLocal8Bit().constData(), stdout);
     std::fputc('\n', stdout);
+}
+
+const char *const kGrupos[] = {"CheckBAS", "CheckORC", "CheckBAL", "CheckDCR", "CheckLCO", "CheckOSC", "CheckDCD",
+                               "CheckCRD", "CheckOUT", "CheckOSE", "CheckCPF", "CheckRPP", "CheckPAT", "CheckCTR"};
+
+// The group names --grupos takes: BAS, ORC, ...
+QStringList nomesGrupos()
+{
+    QStringList nomes;
+    for (const char *g : kGrupos)
+        nomes << QString::fromLatin1(g).mid(5);
+    return nomes;
+}
+
+int argumentoInvalido(const QString &mensagem)
+{
+    std::fputs((mensagem + QLatin1Char('\n')).toLocal8Bit().constData(), stderr);
+    return kArgumentos;
+}
+
+// A report written whole under its name, or the reason it was not. A report of the same name
+// left by an earlier run goes first, so the folder never shows an earlier report as this one.
+struct Relatorio {
+    QString arquivo;
+    std::function<void(const QString &)> imprime;
+};
+
+bool gravaRelatorios(const std::vector<Relatorio> &relatorios)
+{
+    bool todos = true;
+    QStringList gravados, falhas;
+    for (const Relatorio &r : relatorios) {
+        try {
+            ArquivoInteiro::Apaga(r.arquivo);
+            r.imprime(r.arquivo);
+            if (QFileInfo::exists(r.arquivo))
+                gravados << QStringLiteral("  ") + QDir::toNativeSeparators(r.arquivo);
+        } catch (const std::exception &e) {
+            todos = false;
+            falhas << QStringLiteral("  ") + MotivoExcecao(e);
+        }
+    }
+    if (!gravados.isEmpty()) {
+        escreve(QStringLiteral("\nRelatórios:"));
+        for (const QString &g : gravados)
+            escreve(g);
+    }
+    if (!falhas.isEmpty()) {
+        escreve(QStringLiteral("\nRelatórios não gravados:"));
+        for (const QString &f : falhas)
+            escreve(f);
+    }
+    return todos;
 }
 
 const char *kEstados[] = {"Dados incorretos", "Com Sucesso", "Sendo Preenchido", "Nenhuma Informação",
@@ -116,15 +178,46 @@ int main(int argc, char **argv)
         std::fputs("Uso: gerasim --config DIR --pasta DIR --mes MM --entidade N --municipio NNN [opções]\n", stderr);
         return kArgumentos;
     }
+    // Values the run would refuse are wrong arguments, told before anything is opened.
+    if (const QString codigo = CodigoMunicipio(p.value(mun)); !CodigoMunicipioValido(codigo) || codigo == u"000")
+        return argumentoInvalido(QStringLiteral("Município inválido: \"%1\" (um código de um a três algarismos, diferente de zero).")
+                                     .arg(p.value(mun)));
+    {
+        bool inteiro = false;
+        const int entidade = p.value(ent).trimmed().toInt(&inteiro);
+        if (!inteiro || entidade <= 0)
+            return argumentoInvalido(QStringLiteral("Entidade inválida: \"%1\" (o código da entidade, um número inteiro maior que zero).")
+                                         .arg(p.value(ent)));
+    }
+    QStringList gruposPedidos;
+    if (p.isSet(grupos)) {
+        const QStringList validos = nomesGrupos();
+        QStringList desconhecidos;
+        for (const QString &g : p.value(grupos).toUpper().split(QLatin1Char(','))) {
+            const QString nome = g.trimmed();
+            if (validos.contains(nome))
+                gruposPedidos << nome;
+            else if (!nome.isEmpty())
+                desconhecidos << g.trimmed();
+        }
+        if (!desconhecidos.isEmpty() || gruposPedidos.isEmpty())
+            return argumentoInvalido(
+                (desconhecidos.isEmpty() ? QStringLiteral("Nenhum grupo informado em --grupos.")
+                                         : QStringLiteral("Grupo desconhecido: %1.").arg(desconhecidos.join(QStringLiteral(", "))))
+                + QStringLiteral(" Os grupos são: %1.").arg(validos.join(QLatin1Char(','))));
+    }
     if (p.isSet(config))
         DefineDiretorioExe(QDir(p.value(config)).absolutePath());
 
     // Boxes are printed, as a user would read them, and answered with their default button.
     // The last one tells why a run stopped.
     QString ultimaMensagem;
+    const TDM_GerarArquivos *executando = nullptr;
     Messenger::defineApresentador([&](const PedidoMensagem &m) {
         escreve(QStringLiteral("[%1] %2").arg(m.titulo, m.texto));
-        ultimaMensagem = m.texto;
+        // The warning about an earlier run's files follows the reason; it is not the reason.
+        if (!executando || m.texto != executando->AvisoArquivosAnteriores)
+            ultimaMensagem = m.texto;
         return m.botoes.empty() ? int(mrOk) : m.botoes[size_t(qBound(0, m.botaoPadrao, int(m.botoes.size()) - 1))];
     });
 
@@ -135,6 +228,10 @@ int main(int argc, char **argv)
 
         QDir().mkpath(p.value(pasta));
         TDM_GerarArquivos motor;
+        executando = &motor;
+        // The screen's saved choices (folder, entity, groups) are the screen's: a run from a
+        // script leaves them as the user left them.
+        motor.GuardaEscolhas = false;
         TelaSemJanela tela(motor);
         tela.Edit(QStringLiteral("EdCaminho"))->setText(QDir(p.value(pasta)).absolutePath() + QLatin1Char('/'));
         // As the screen reads a code typed by hand ("57" is "057").
@@ -148,10 +245,8 @@ int main(int argc, char **argv)
             return kArgumentos;
         }
         if (p.isSet(grupos)) {
-            const QStringList pedidos = p.value(grupos).toUpper().split(QLatin1Char(','), Qt::SkipEmptyParts);
-            for (const char *g : {"CheckBAS", "CheckORC", "CheckBAL", "CheckDCR", "CheckLCO", "CheckOSC", "CheckDCD",
-                                  "CheckCRD", "CheckOUT", "CheckOSE", "CheckCPF", "CheckRPP", "CheckPAT", "CheckCTR"})
-                tela.Caixa(QString::fromLatin1(g))->setChecked(pedidos.contains(QString::fromLatin1(g).mid(5)));
+            for (const char *g : kGrupos)
+                tela.Caixa(QString::fromLatin1(g))->setChecked(gruposPedidos.contains(QString::fromLatin1(g).mid(5)));
             tela.SincronizaArquivos();
         }
 
@@ -169,7 +264,7 @@ int main(int argc, char **argv)
             } catch (const std::exception &e) {
                 // Shown as the program shows it, then named as the reason.
                 TAplicacao::TrataExcecao(nullptr);
-                motivo = MensagemExcecao(e);
+                motivo = MotivoExcecao(e);
             }
         }
         listaArquivos(motor.CdsLista);
@@ -178,23 +273,21 @@ int main(int argc, char **argv)
             escreve(QStringLiteral("\nArquivos gravados em %1").arg(QDir::toNativeSeparators(motor._PathMES)));
         else
             escreve(QStringLiteral("\nA geração não foi concluída: %1").arg(motivo));
+        if (!motor.AvisoArquivosAnteriores.isEmpty())
+            escreve(QStringLiteral("Atenção: ") + motor.AvisoArquivosAnteriores);
 
+        bool relatoriosGravados = true;
         if (p.isSet(pdf)) {
             const QDir destino(p.value(pdf));
             QDir().mkpath(destino.path());
-            const QString erros = destino.absoluteFilePath(QStringLiteral("Relatorio_Erros.pdf"));
-            const QString oficio = destino.absoluteFilePath(QStringLiteral("Oficio.pdf"));
-            const QString etiqueta = destino.absoluteFilePath(QStringLiteral("Etiqueta.pdf"));
-            motor._ImprimirErros(erros);
-            motor._ImprimirOficio(oficio);
-            motor._ImprimirEtiqueta(etiqueta);
-            escreve(QStringLiteral("\nRelatórios:"));
-            for (const QString &f : {erros, oficio, etiqueta})
-                if (QFileInfo::exists(f))
-                    escreve(QStringLiteral("  ") + QDir::toNativeSeparators(f));
+            relatoriosGravados = gravaRelatorios({
+                {destino.absoluteFilePath(QStringLiteral("Relatorio_Erros.pdf")), [&](const QString &f) { motor._ImprimirErros(f); }},
+                {destino.absoluteFilePath(QStringLiteral("Oficio.pdf")), [&](const QString &f) { motor._ImprimirOficio(f); }},
+                {destino.absoluteFilePath(QStringLiteral("Etiqueta.pdf")), [&](const QString &f) { motor._ImprimirEtiqueta(f); }},
+            });
         }
         dm->Conexao.close();
-        if (!motivo.isEmpty())
+        if (!motivo.isEmpty() || !relatoriosGravados)
             return int(kInterrompida);
         return int(motor.ErrosGeral > 0 ? kComAchados : kConcluida);
     });

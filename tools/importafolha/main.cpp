@@ -2,8 +2,9 @@
 // without a display (the demo script loads its payroll month with it):
 //   importafolha --config DIR --pasta DIR --mes MM [--manter]
 // The year is the "ano" of the Kelvro.ini in --config; --manter keeps a month already
-// imported (its files are left out). Exit codes: 0 every file there was stored, 1 a file in
-// error (the message names it and its line), 2 bad arguments.
+// imported (its files are left out). Exit codes: 0 every file there was stored (a missing or
+// empty file is left out and its table kept), 1 a file in error (the message names it and its
+// line) or a folder that does not exist, 2 bad arguments.
 #include "BaseDados.h"
 #include "FileLookup.h"
 #include "ImportacaoFolha.h"
@@ -45,6 +46,13 @@ int main(int argc, char **argv)
     }
     if (p.isSet(config))
         DefineDiretorioExe(QDir(p.value(config)).absolutePath());
+    // As the screen: a folder that is not there (or a file's path) imports nothing, and
+    // nine "not found" would read as a month without payroll.
+    if (!QFileInfo(p.value(pasta).trimmed()).isDir()) {
+        escreve(QStringLiteral("Diretório informado não existe ou não está acessível, confira antes de continuar.\n  %1")
+                    .arg(QDir::toNativeSeparators(p.value(pasta))));
+        return 1;
+    }
 
     return ExecutaProtegido([&]() -> int {
         const TIniFile kelvro(LocalizaArquivo(DiretorioExe(), QStringLiteral("Kelvro.ini")));
@@ -64,6 +72,9 @@ int main(int argc, char **argv)
                 break;
             case SituacaoArquivoFolha::Ausente:
                 situacao = QStringLiteral("arquivo não encontrado");
+                break;
+            case SituacaoArquivoFolha::Vazio:
+                situacao = QStringLiteral("arquivo vazio, não importado (a tabela ficou como estava)");
                 break;
             case SituacaoArquivoFolha::JaImportado:
                 situacao = QStringLiteral("mês já importado, mantido");

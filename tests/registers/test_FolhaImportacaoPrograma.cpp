@@ -1,0 +1,108 @@
+// importafolha as a script sees it: its exit code, what it prints and what it leaves in the
+// payroll tables, with the demo's January files and copies of them spoiled one way or another.
+#include "DadosDemo.h"
+#include "ProgramaTeste.h"
+#include "TestDatabase.h"
+
+#include "FbDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ImportaFolhaPrograma : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        demo::GeraBaseDemo(base.conexao(), 2026, 1);
+        base.conexao().close();  // the program attaches on its own
+        EscreveKelvroLocal(exe.path(), QStringLiteral("2026"), base.pasta());
+        const QDir demo(QStringLiteral(PRALM_SOURCE_DIR "/demo/folha/2026/01"));
+        for (const QString &nome : demo.entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(demo.filePath(nome), QDir(pasta.path()).filePath(nome)));
+    }
+
+    using Resultado = ResultadoPrograma;
+    Resultado Importa(const QString &folha)
+    {
+        return ExecutaPrograma(QStringLiteral(IMPORTAFOLHA_EXE), {"--config", exe.path(), "--pasta", folha, "--mes", "01"});
+    }
+    // The table's rows, one text per row, for comparing before and after.
+    QStringList Linhas(const QString &tabela)
+    {
+        fb::Connection c(base.parametros());
+        fb::Statement st(c, QStringLiteral("SELECT * FROM %1 ORDER BY DTREFEDOCU, TPDOCUMENT, CDPRALM").arg(tabela));
+        st.execute();
+        QStringList linhas;
+        while (st.next()) {
+            QStringList campos;
+            for (int i = 0; i < st.columnCount(); ++i)
+                campos << st.value(i).toString();
+            linhas << campos.join(QLatin1Char('|'));
+        }
+        st.close();
+        c.close();
+        return linhas;
+    }
+    QString Arquivo(const char *nome) const { return QDir(pasta.path()).filePath(QString::fromLatin1(nome)); }
+
+    QTemporaryDir exe;
+    QTemporaryDir pasta;
+    TestDatabase base{2026};
+};
+
+TEST_F(ImportaFolhaPrograma, AFolderThatIsNotThereIsRefused)
+{
+    for (const QString &folha : {QDir(pasta.path()).filePath(QStringLiteral("NAO_EXISTE")), Arquivo("FP202601.CPF")}) {
+        SCOPED_TRACE(folha.toStdString());
+        const Resultado r = Importa(folha);
+        EXPECT_EQ(r.codigo, 1) << r.saida.toStdString();
+        EXPECT_TRUE(r.saida.contains(QStringLiteral("Diretório informado não existe ou não está acessível, confira antes de continuar.")))
+            << r.saida.toStdString();
+        EXPECT_FALSE(r.saida.contains(QStringLiteral("arquivo não encontrado"))) << r.saida.toStdString();
+    }
+}
+
+// A file of another month and an empty file leave their tables as they were: the first is
+// refused naming its line and reference, the second is signed as a missing one.
+TEST_F(ImportaFolhaPrograma, AnotherMonthsFileOrAnEmptyOneLeavesTheTable)
+{
+    ASSERT_EQ(Importa(pasta.path()).codigo, 0);
+    const QStringList suspensoes = Linhas(QStringLiteral("SIM957"));
+    const QStringList folhas = Linhas(QStringLiteral("SIM958"));
+    ASSERT_FALSE(folhas.isEmpty());
+
+    QFile vazio(Arquivo("FP202601.CPF"));
+    ASSERT_TRUE(vazio.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    vazio.close();
+    Resultado r = Importa(pasta.path());
+    EXPECT_EQ(r.codigo, 0) << r.saida.toStdString();
+    EXPECT_TRUE(r.saida.contains(QStringLiteral("SIM958 FP202601.CPF: arquivo vazio, não importado (a tabela ficou como estava)")))
+        << r.saida.toStdString();
+    EXPECT_EQ(Linhas(QStringLiteral("SIM958")), folhas);
+
+    QFile sr(Arquivo("SR202601.CPF"));
+    ASSERT_TRUE(sr.open(QIODevice::ReadOnly));
+    QByteArray texto = sr.readAll();
+    sr.close();
+    ASSERT_TRUE(texto.contains(",\"202601\"\r\n"));
+    texto.replace(",\"202601\"\r\n", ",\"202512\"\r\n");
+    ASSERT_TRUE(sr.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    sr.write(texto);
+    sr.close();
+    for (int vez = 0; vez < 2; ++vez) {
+        r = Importa(pasta.path());
+        EXPECT_EQ(r.codigo, 1) << r.saida.toStdString();
+        EXPECT_TRUE(r.saida.contains(QStringLiteral("Linha 1: a referência da linha (campo 15, DTREFEDOCU) é \"202512\" e o mês "
+                                                    "escolhido é 202601; o arquivo não é deste mês")))
+            << r.saida.toStdString();
+        EXPECT_TRUE(r.saida.contains(QStringLiteral("A tabela SIM957 ficou como estava."))) << r.saida.toStdString();
+        EXPECT_EQ(Linhas(QStringLiteral("SIM957")), suspensoes);
+    }
+}
+
+}  // namespace

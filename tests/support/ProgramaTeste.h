@@ -1,0 +1,12 @@
+// One of the command-line tools run as a script runs it, for its exit code and what it prints.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+struct ResultadoPrograma {
+    int codigo = -1;  // -1 when it did not end normally within two minutes
+    QString saida;    // standard output and error together
+};
+
+ResultadoPrograma ExecutaPrograma(const QString &programa, const QStringList &argumentos);
