@@ -17,12 +17,15 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <ostream>
 
@@ -42,6 +45,40 @@ struct AmbienteDemo {
     TestDatabase base;
     QTemporaryDir exe;
     MessengerRoteiro caixas;
+};
+
+// Watches, while it lives, for modal dialogs: each one of class T that shows is handed to
+// `acao` and closed if `acao` leaves it open; any other is closed as a failure. A test that
+// opens a dialog never waits on it, even when the code under test goes wrong.
+template <class T>
+class VigiaModal {
+public:
+    explicit VigiaModal(std::function<void(T *)> acao)
+    {
+        QObject::connect(&relogio_, &QTimer::timeout, [this, acao] {
+            QWidget *janela = QApplication::activeModalWidget();
+            if (!janela || !janela->isVisible())
+                return;
+            if (auto *p = qobject_cast<T *>(janela)) {
+                ++abertos_;
+                acao(p);
+            } else {
+                ADD_FAILURE() << "an unexpected dialog: " << janela->metaObject()->className();
+            }
+            if (!janela->isVisible())
+                return;
+            if (auto *d = qobject_cast<QDialog *>(janela))
+                d->reject();
+            else
+                janela->close();
+        });
+        relogio_.start(10);
+    }
+    int Abertos() const { return abertos_; }
+
+private:
+    QTimer relogio_;
+    int abertos_ = 0;
 };
 
 class BaseRegistros : public ::testing::Test {

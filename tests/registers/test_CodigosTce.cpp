@@ -113,6 +113,10 @@ TelaCaso Caso(const char *nome, const char *campo, const char *valor, const char
 
 TEST_F(CodigosTce, EachGridSavesItsCodesAndARefusedRowRollsBackWithTheScreensText)
 {
+    // A power with extra-budget allocations only has no budget to code: the powers' grid leaves
+    // it out.
+    Executa(QStringLiteral("INSERT INTO TABPODER (PODER, NOME) VALUES ('09', 'Consórcio')"));
+    Executa(QStringLiteral("INSERT INTO DESDIS (FICHA, EMPRESA, PODER, EXTRA) VALUES (9901, 1, '09', 'S')"));
     const TelaCaso casos[] = {
         Caso<TFSIMUnidade>("unidades gestoras", "CODTCE", "77", "RECUSADO", "Ocorreram erros! Operação cancelada!",
                            "SELECT FIRST 1 CODTCE FROM TABUNIDADE ORDER BY PODER, ORGAO, UNIDADE",
@@ -229,7 +233,9 @@ TEST_F(CodigosTce, F2OnABankAccountFillsItsOrganAndUnitFromTheLookup)
     QString orgao, unidade;
     QuandoAbrir<TFrmPesquisaUnidade>([&](TFrmPesquisaUnidade *p) {
         ClientDataSet &u = p->cdsLocUnidade;
-        u.Last();
+        // The last unit whose code differs from its organ's, so that each lands in its own column.
+        for (u.Last(); !u.Bof() && u.FieldByName(QStringLiteral("ORGAO")).AsString() == u.FieldByName(QStringLiteral("UNIDADE")).AsString();)
+            u.Prior();
         orgao = u.FieldByName(QStringLiteral("ORGAO")).AsString();
         unidade = u.FieldByName(QStringLiteral("UNIDADE")).AsString();
         p->Ok();
@@ -237,6 +243,7 @@ TEST_F(CodigosTce, F2OnABankAccountFillsItsOrganAndUnitFromTheLookup)
     f.DBGrid1->setFocus();
     Tecla(f.DBGrid1, QEvent::KeyPress, Qt::Key_F2);
     ASSERT_FALSE(orgao.isEmpty());
+    ASSERT_NE(orgao, unidade);
     EXPECT_EQ(cds.State(), DataSetState::Browse);  // posted
     EXPECT_EQ(cds.FieldByName(QStringLiteral("ORGAO_TCE")).AsString(), orgao);
     EXPECT_EQ(cds.FieldByName(QStringLiteral("UNIDADE_TCE")).AsString(), unidade);

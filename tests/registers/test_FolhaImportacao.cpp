@@ -153,6 +153,8 @@ TEST_F(FolhaImportacao, ABadLineLeavesItsTableAsItWas)
     };
     const Caso casos[] = {
         {"missing fields", QStringLiteral("\"955\",\"141\",\"101\""), "a linha tem 3 campos e são esperados 14"},
+        {"one field short", LinhaDe(er, 2, QStringLiteral("202603")).section(QLatin1Char(','), 0, -2),
+         "a linha tem 13 campos e são esperados 14"},
         {"too long for its column", LinhaDe(er, 2, QStringLiteral("2026031")), ""},
     };
     for (const Caso &c : casos) {
