@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -79,6 +80,37 @@ public:
 private:
     QTimer relogio_;
     int abertos_ = 0;
+};
+
+// Closes, as a failure, a modal dialog that stays unanswered for some seconds (a dialog the
+// test did not expect, or one its watcher missed): a register test never waits on a dialog.
+class GuardaModal {
+public:
+    GuardaModal()
+    {
+        QObject::connect(&relogio_, &QTimer::timeout, [this] {
+            QWidget *janela = QApplication::activeModalWidget();
+            if (!janela || !janela->isVisible() || janela != aberta_) {
+                aberta_ = janela;
+                voltas_ = 0;
+                return;
+            }
+            if (++voltas_ < 50)
+                return;
+            ADD_FAILURE() << "a dialog was left waiting for an answer: " << janela->metaObject()->className();
+            voltas_ = 0;
+            if (auto *d = qobject_cast<QDialog *>(janela))
+                d->reject();
+            else
+                janela->close();
+        });
+        relogio_.start(100);
+    }
+
+private:
+    QTimer relogio_;
+    QPointer<QWidget> aberta_;
+    int voltas_ = 0;
 };
 
 class BaseRegistros : public ::testing::Test {
@@ -207,6 +239,7 @@ protected:
     }
 
     MessengerRoteiro caixas;
+    GuardaModal guarda_;
     QTemporaryDir exe_;
     std::unique_ptr<TestDatabase> base_;
     std::unique_ptr<Tdm> modulo_;
