@@ -48,30 +48,26 @@ struct AmbienteDemo {
     MessengerRoteiro caixas;
 };
 
-// Watches, while it lives, for modal dialogs: each one of class T that shows is handed to
-// `acao` and closed if `acao` leaves it open; any other is closed as a failure. A test that
-// opens a dialog never waits on it, even when the code under test goes wrong.
+// Watches, while it lives, for modal dialogs of class T: each one that shows is handed to
+// `acao` and closed if `acao` leaves it open (an assertion of `acao` that failed), so a test
+// never waits on the dialog it expects; other dialogs are left to GuardaModal.
 template <class T>
 class VigiaModal {
 public:
     explicit VigiaModal(std::function<void(T *)> acao)
     {
         QObject::connect(&relogio_, &QTimer::timeout, [this, acao] {
-            QWidget *janela = QApplication::activeModalWidget();
-            if (!janela || !janela->isVisible())
+            auto *p = qobject_cast<T *>(QApplication::activeModalWidget());
+            if (!p || !p->isVisible())
                 return;
-            if (auto *p = qobject_cast<T *>(janela)) {
-                ++abertos_;
-                acao(p);
-            } else {
-                ADD_FAILURE() << "an unexpected dialog: " << janela->metaObject()->className();
-            }
-            if (!janela->isVisible())
+            ++abertos_;
+            acao(p);
+            if (!p->isVisible())
                 return;
-            if (auto *d = qobject_cast<QDialog *>(janela))
+            if (auto *d = qobject_cast<QDialog *>(p))
                 d->reject();
             else
-                janela->close();
+                p->close();
         });
         relogio_.start(10);
     }
