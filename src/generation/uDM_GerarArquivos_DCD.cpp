@@ -174,6 +174,10 @@ void TDM_GerarArquivos::GeraArquivo601()
                                              kContas + QStringLiteral(" > DESPESAS > EMPENHO O TIPO OR, GL OU ES."), false});
             const QChar licit = Campo("LICIT").trimmed().isEmpty() ? QChar() : Campo("LICIT").trimmed().at(0);
             const QString licitacao = licit == u'D' ? QStringLiteral("D") : licit == u'I' ? QStringLiteral("I") : QStringLiteral("N");
+            // The query gives every record the kind "F" (kind 6 and "66666666666" below), so the
+            // creditor's own kind and document, and with them the finding on field 28, do not
+            // reach the line today. They are kept so that the line follows the creditor again
+            // should the query give each record its own kind ("D", or none).
             QString documento = SoDigitos(Campo("INSMF"));
             QString tipoCredor = SoDigitos(Campo("TIPO_EMPRESA"));
             if (tipoCredor.isEmpty())

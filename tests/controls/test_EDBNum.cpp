@@ -37,7 +37,7 @@ void digita(QWidget *alvo, const QString &teclas)
     }
 }
 
-// ID integer, VALOR numeric(18,2), FRACAO float; the first record holds 1234.5.
+// ID integer, VALOR numeric(18,2), FRACAO float, MOEDA currency; the first record holds 1234.5.
 class EditNumero : public ::testing::Test {
 protected:
     void SetUp() override
@@ -46,6 +46,7 @@ protected:
         DataSetFieldDef &valor = cds.FieldDefs().Add(QStringLiteral("VALOR"), DataSetFieldType::BCD, 18);
         valor.scale = 2;
         cds.FieldDefs().Add(QStringLiteral("FRACAO"), DataSetFieldType::Float);
+        cds.FieldDefs().Add(QStringLiteral("MOEDA"), DataSetFieldType::Currency);
         cds.CreateDataSet();
         cds.Append();
         cds.FieldByName(QStringLiteral("ID")).SetAsInteger(1);
@@ -167,10 +168,12 @@ TEST_F(EditNumero, SairGravaOValorETravaForaDaFaixa)
         {1, 10, "0", false},
         {1, 10, "11", false},
         {1, 10, "10", true},
+        {1, 10, "1", true},        // both ends belong to the range
         {0, 0, "-5", true},        // no range
         {0, 10, "-1", false},      // a ceiling alone still refuses negatives
         {5, 0, "3", false},        // a floor alone
         {5, 0, "1000", true},
+        {5, 0, "5", true},
     };
     for (const Caso &c : casos) {
         cds.Cancel();
@@ -219,6 +222,18 @@ TEST_F(EditNumero, ColunaDecimalRecebeOsDigitosDigitados)
         EXPECT_EQ(std::llround(campo() * 100), c.centavos) << c.digitado;
         sai();
     }
+
+    // A currency column keeps its four decimals.
+    cds.Cancel();
+    cds.First();
+    ed->SetDataField(QStringLiteral("MOEDA"));
+    ed->SetDecimals(4);
+    entra();
+    ed->selectAll();
+    digita(ed, QStringLiteral("1,2345"));
+    cds.Post();
+    EXPECT_EQ(std::llround(cds.FieldByName(QStringLiteral("MOEDA")).AsFloat() * 10000), 12345);
+    sai();
 }
 
 TEST_F(EditNumero, ColarPassaPeloFiltro)

@@ -10,10 +10,11 @@
 namespace {
 
 // Revenue items with receipts before and in March (one with a deduction larger than its
-// month, one without unit and resource detail); extra-budget receipts (one on a ledger code
-// "3237", left out); withholdings paid over twice in March; and budget allocations whose keys
-// repeat (summed), are NULL (action, resource detail), differ only in the group kind, or hold
-// an apostrophe.
+// month, one without unit and resource detail) and one without any; extra-budget receipts
+// (one on the 1st, one on a ledger code "3237", left out); withholdings paid over twice in
+// March; and budget allocations whose keys repeat (summed), are NULL (action, resource
+// detail), differ only in the group kind, or hold an apostrophe; the largest commitment is of
+// the 1st.
 const char *kBalancete = R"SQL(
 INSERT INTO CADCLI (CGC, CLNT1, CID, UF, PRE, MEXER, VORNE_REC) VALUES ('1', 'Município de Açaí', 'Açaí', 'CE', 'Prefeito', 2026, '0102');
 INSERT INTO TABPODER (PODER, NOME, CODTCE) VALUES ('01', 'Executivo', '01');
@@ -33,6 +34,7 @@ INSERT INTO DESFOR (CODIF, NOME) VALUES (1, 'Fornecedor');
 INSERT INTO DESCON (CONTA, EMPRESA, BANCO, BALCO, ORGAOCC, UNIDADECC) VALUES ('C1', 1, '001', '111120', '02', '01');
 INSERT INTO RECTAB (CODRE, NOMRE) VALUES ('1112500100', 'IPTU');
 INSERT INTO RECTAB (CODRE, NOMRE) VALUES ('1718012100', 'FPM');
+INSERT INTO RECTAB (CODRE, NOMRE) VALUES ('1112500200', 'ITBI');
 INSERT INTO RECTAB (CODRE, NOMRE) VALUES ('1321001100', 'Rendimentos');
 INSERT INTO RECTAB (CODRE, NOMRE) VALUES ('9000000001', 'INSS retido');
 INSERT INTO RECTAB (CODRE, NOMRE) VALUES ('9000000002', 'Restituições');
@@ -42,6 +44,8 @@ INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, ORGAOREC, UNIDADEREC, FONGRUPO, FONRO
   VALUES (11, 1, '1718012100', '01', '02', '001', '1500000000', 'N', 5000);
 INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, ORGAOREC, UNIDADEREC, FONGRUPO, FONRO, EXTRA, PREVISAO)
   VALUES (12, 1, '1321001100', '02', NULL, '001', NULL, 'N', 300);
+INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, ORGAOREC, UNIDADEREC, FONGRUPO, FONRO, EXTRA, PREVISAO)
+  VALUES (13, 1, '1112500200', '01', '02', '001', '1500000000', 'N', 400);
 INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, EXTRA, BALCO, BALCO_TCE) VALUES (20, 1, '9000000001', 'S', '218810', '218810102');
 INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, EXTRA, BALCO, BALCO_TCE) VALUES (21, 1, '9000000002', 'S', '323799', NULL);
 INSERT INTO RECEIT (CODREC, FICHA, CONTA, NLANC, DTLAN, VAREC) VALUES (1, 10, 'C1', 1, '2026-02-10', 40);
@@ -52,7 +56,7 @@ INSERT INTO RECEIT (CODREC, FICHA, CONTA, NLANC, DTLAN, VAREC) VALUES (5, 11, 'C
 INSERT INTO RECEIT (CODREC, FICHA, CONTA, NLANC, DTLAN, VAREC) VALUES (6, 12, 'C1', 6, '2026-03-05', 50);
 INSERT INTO RECEIT (CODREC, FICHA, CONTA, NLANC, DTLAN, VAREC) VALUES (7, 12, 'C1', 7, '2026-04-05', 999);
 INSERT INTO RECEIT (CODREC, FICHA, CONTA, NLANC, DTLAN, VAREC) VALUES (8, 20, 'C1', 8, '2026-02-25', 20);
-INSERT INTO RECEIT (CODREC, FICHA, CONTA, NLANC, DTLAN, VAREC) VALUES (9, 20, 'C1', 9, '2026-03-25', 30);
+INSERT INTO RECEIT (CODREC, FICHA, CONTA, NLANC, DTLAN, VAREC) VALUES (9, 20, 'C1', 9, '2026-03-01', 30);
 INSERT INTO RECEIT (CODREC, FICHA, CONTA, NLANC, DTLAN, VAREC) VALUES (10, 21, 'C1', 10, '2026-03-25', 80);
 INSERT INTO EXTRA (EXTRA, EMPRESA, BALCO, BALCO_TCE, DESCRICAO) VALUES (30, 1, '218810', '218810102', 'INSS retido');
 INSERT INTO DESDIS (FICHA, EMPRESA, PODER, ORGAO, UNIDADE, EXTRA, FICHA_EXTRA, BALCO, BALCO_TCE)
@@ -80,7 +84,7 @@ INSERT INTO DESALD (CODALD, FICHA, DECRETO, DTLAN, IE, VALOR) VALUES (4, 2, '001
 INSERT INTO DESALD (CODALD, FICHA, DECRETO, DTLAN, IE, VALOR) VALUES (5, 3, '001', '2026-03-12', 1, 70);
 INSERT INTO DESALD (CODALD, FICHA, DECRETO, DTLAN, IE, VALOR) VALUES (6, 5, '001', '2026-03-12', 1, 7);
 INSERT INTO DESALD (CODALD, FICHA, DECRETO, DTLAN, IE, VALOR) VALUES (7, 1, '001', '2026-04-01', 1, 999);
-INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM) VALUES (10, 10, 1, 1, '2026-03-02', 1000);
+INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM) VALUES (10, 10, 1, 1, '2026-03-01', 1000);
 INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM) VALUES (11, 10, 2, 1, '2026-03-20', -200);
 INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM) VALUES (12, 12, 3, 1, '2026-03-03', 300);
 INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM) VALUES (13, 13, 4, 1, '2026-03-03', 40);
@@ -111,11 +115,12 @@ TEST_F(ArquivosBAL, TheFourBudgetTrialBalancesOfMarch)
     ASSERT_TRUE(geraMarco());
 
     // The FPM item had a deduction larger than its March: its revenue line and its deduction
-    // line, both with the initial budget. The item without unit and resource detail is checked
+    // line, both with the initial budget; the ITBI item, without receipts, has no deduction line. The item without unit and resource detail is checked
     // before its line is written.
     const char *fpm = "\"301\",\"141\",202600,\"01\",\"02\",\"1718012100000\",\"1\",\"500000000\",202601,\"C\",5000.00,-50.00,150.00,0.00,0.00";
     EXPECT_EQ(amb.Arquivo(QStringLiteral("BR202603.BAL")),
               linhas({"\"301\",\"141\",202600,\"01\",\"02\",\"1112500100000\",\"1\",\"500000000\",202601,\"C\",1000.00,0.00,0.00,100.00,140.00",
+                      "\"301\",\"141\",202600,\"01\",\"02\",\"1112500200000\",\"1\",\"500000000\",202601,\"C\",400.00,0.00,0.00,0.00,0.00",
                       "\"301\",\"141\",202600,\"01\",\"02\",\"1718012100000\",\"1\",\"500000000\",202601,\"C\",5000.00,0.00,0.00,-50.00,150.00",
                       fpm,
                       "\"301\",\"141\",202600,\"02\",\"00\",\"1321001100000\",\"\",\"\",202601,\"C\",300.00,0.00,0.00,50.00,50.00"}));
@@ -153,14 +158,14 @@ TEST_F(ArquivosBAL, TheFourBudgetTrialBalancesOfMarch)
                                       "202603,\"C\",800.00,70.00,70.00,0.00,0.00,0.00,0.00,0.00,0.00,870.00,300.00,300.00,0.00,0.00,300.00,"
                                       "0.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00\r"));
 
-    EXPECT_EQ(amb.Lista(), (QStringList{"BR202603.BAL:0:4", "BD202603.BAL:1:4", "RX202603.BAL:1:1", "DX202603.BAL:1:3", "BC202603.BAL:3:0",
+    EXPECT_EQ(amb.Lista(), (QStringList{"BR202603.BAL:0:5", "BD202603.BAL:1:4", "RX202603.BAL:1:1", "DX202603.BAL:1:3", "BC202603.BAL:3:0",
                                         "BB202603.BAL:3:0", "BE202603.BAL:3:0", "BA202603.BAL:3:0"}));
     // Both findings of the item come before its line: they carry the line before it.
     EXPECT_EQ(amb.LogComLinha(), (QStringList{QStringLiteral("301 - BALANCETES DE RECEITAS ORÇAMENTÁRIAS|4|CAMPO VAZIO|") + fpm,
                                               QStringLiteral("301 - BALANCETES DE RECEITAS ORÇAMENTÁRIAS|8|CAMPO VAZIO|") + fpm}));
     // 301, 303 and 304 add up their cumulative column; 302 has its five month totals and no
     // row 1.
-    EXPECT_EQ(amb.Oficio(), (QStringList{"301:1:4:340.00:", "302:2:4:1340.00:Empenhado", "302:3:4:800.00:Liquidado", "302:4:4:500.00:Pago",
+    EXPECT_EQ(amb.Oficio(), (QStringList{"301:1:5:340.00:", "302:2:4:1340.00:Empenhado", "302:3:4:800.00:Liquidado", "302:4:4:500.00:Pago",
                                          "302:5:4:77.00:Suplementado", "302:6:4:20.00:Dot. anulação", "303:1:1:50.00:", "304:1:3:30.00:"}));
 }
 

@@ -90,7 +90,7 @@ protected:
 TEST(NaturezaSaldo, BothRulesOverTheAwkwardBalances)
 {
     // 305 and 306: a positive balance is a debit; 307 and 308: a credit. What rounds to zero
-    // is zero, and no amount carries a sign.
+    // is zero, half a cent rounds up, and no amount carries a sign.
     struct Caso {
         QVariant saldo;
         const char *devedor, *credor;
@@ -98,6 +98,7 @@ TEST(NaturezaSaldo, BothRulesOverTheAwkwardBalances)
     const Caso casos[] = {
         {-150.0, "C 150.00", "D 150.00"}, {0.0, "C 0.00", "D 0.00"},      {QVariant(), "C 0.00", "D 0.00"},
         {200.0, "D 200.00", "C 200.00"},  {0.00001, "C 0.00", "D 0.00"}, {-0.004, "C 0.00", "D 0.00"},
+        {10.005, "D 10.01", "C 10.01"},   {-0.125, "C 0.13", "D 0.13"},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.saldo.toString().toStdString());

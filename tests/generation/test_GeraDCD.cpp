@@ -396,6 +396,10 @@ TEST(ValoresDCD, AmountsAreComparedAsCurrency)
     };
     for (const Caso &c : casos)
         EXPECT_EQ(dcd::MesmoValor(c.a, c.b), c.iguais) << c.a << " " << c.b;
+    // The cover totals add whole cents: an amount whose double lies just under its cents
+    // (0.29 is 28.9999... cents) counts in full, else every such line takes a cent off.
+    EXPECT_EQ(dcd::Centavos(0.29), 29);
+    EXPECT_EQ(dcd::Centavos(-1.15), -115);
 }
 
 TEST(ValoresDCD, AuthorisationsAndChequesAsDocuments)

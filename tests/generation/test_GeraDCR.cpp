@@ -42,19 +42,19 @@ INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, NOME, EXTRA, FICHA_EXTRA, BALCO_TCE, 
 INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM) VALUES (50, 500, 1, 1, '2026-03-01', 1000);
 INSERT INTO RECEIT (CODREC, FICHA, CONTA, NLANC, DTLAN, DTREC, HISTO, CHEQUE, CODIF, PKEMP, VAREC) VALUES (1, 10, 'CX', 1001, '2026-03-05', '2026-03-05', 'Arrecadação de IPTU', NULL, NULL, NULL, 100);
 INSERT INTO RECEIT (CODREC, FICHA, CONTA, NLANC, DTLAN, DTREC, HISTO, CHEQUE, CODIF, PKEMP, VAREC) VALUES (2, 10, 'CX', 1002, '2026-03-06', '2026-03-06', 'Arrecadação com cheque', '123', 2, NULL, 50);
-INSERT INTO RECEIT (CODREC, FICHA, CONTA, NLANC, DTLAN, DTREC, HISTO, CHEQUE, CODIF, PKEMP, VAREC) VALUES (3, 10, 'BB', 1003, '2026-03-07', '2026-03-07', 'Arrecadação transferência', '12A', 1, NULL, 75.5);
+INSERT INTO RECEIT (CODREC, FICHA, CONTA, NLANC, DTLAN, DTREC, HISTO, CHEQUE, CODIF, PKEMP, VAREC) VALUES (3, 10, 'BB', 1003, '2026-03-07', '2026-03-07', 'Arrecadação transferência', '12A', 1, NULL, 75.57);
 INSERT INTO RECEIT (CODREC, FICHA, CONTA, NLANC, DTLAN, DTREC, HISTO, CHEQUE, CODIF, PKEMP, VAREC) VALUES (4, 10, 'BB', 1004, '2026-03-08', '2026-03-08', 'IPTU', '000', 4, NULL, 20);
 INSERT INTO RECEIT (CODREC, FICHA, CONTA, NLANC, DTLAN, DTREC, HISTO, CHEQUE, CODIF, PKEMP, VAREC) VALUES (5, 11, 'FS', 1005, '2026-03-10', '2026-03-10', 'Repasse SUS', NULL, 3, NULL, 8000);
-INSERT INTO RECEIT (CODREC, FICHA, CONTA, NLANC, DTLAN, DTREC, HISTO, CHEQUE, CODIF, PKEMP, VAREC) VALUES (6, 10, 'BB', 1006, '2026-03-20', '2026-03-20', 'Anulação de receita em duplicidade', NULL, NULL, NULL, -30);
+INSERT INTO RECEIT (CODREC, FICHA, CONTA, NLANC, DTLAN, DTREC, HISTO, CHEQUE, CODIF, PKEMP, VAREC) VALUES (6, 10, 'BB', 1006, '2026-03-31', '2026-03-31', 'Anulação de receita em duplicidade', NULL, NULL, NULL, -30);
 INSERT INTO RECEIT (CODREC, FICHA, CONTA, NLANC, DTLAN, DTREC, HISTO, CHEQUE, CODIF, PKEMP, VAREC) VALUES (7, 10, 'XX', 1007, '2026-03-21', '2026-03-21', 'Conta encerrada', NULL, NULL, NULL, 999);
 INSERT INTO RECEIT (CODREC, FICHA, CONTA, NLANC, DTLAN, DTREC, HISTO, CHEQUE, CODIF, PKEMP, VAREC) VALUES (8, 10, 'BB', 1008, '2026-04-01', '2026-04-01', 'Abril', NULL, NULL, NULL, 5);
 INSERT INTO RECEIT (CODREC, FICHA, CONTA, NLANC, DTLAN, DTREC, HISTO, CHEQUE, CODIF, PKEMP, VAREC) VALUES (9, 12, 'CM', 1009, '2026-03-05', '2026-03-05', 'Rendimentos', NULL, NULL, NULL, 7);
 INSERT INTO RECEIT (CODREC, FICHA, CONTA, NLANC, DTLAN, DTREC, HISTO, CHEQUE, CODIF, PKEMP, VAREC) VALUES (10, 20, 'BB', 2001, '2026-03-12', '2026-03-12', 'Retenção de INSS', NULL, NULL, 50, 15);
 INSERT INTO RECEIT (CODREC, FICHA, CONTA, NLANC, DTLAN, DTREC, HISTO, CHEQUE, CODIF, PKEMP, VAREC) VALUES (11, 20, 'CX', 2002, '2026-03-13', '2026-03-13', 'ISS', NULL, NULL, NULL, 4.55);
-INSERT INTO RECEIT (CODREC, FICHA, CONTA, NLANC, DTLAN, DTREC, HISTO, CHEQUE, CODIF, PKEMP, VAREC) VALUES (12, 20, 'BB', 2003, '2026-03-14', '2026-03-14', 'Depósito caução', NULL, 4, NULL, 9);
+INSERT INTO RECEIT (CODREC, FICHA, CONTA, NLANC, DTLAN, DTREC, HISTO, CHEQUE, CODIF, PKEMP, VAREC) VALUES (12, 20, 'BB', 2003, '2026-03-31', '2026-03-31', 'Depósito caução', NULL, 4, NULL, 9);
 INSERT INTO RECEIT (CODREC, FICHA, CONTA, NLANC, DTLAN, DTREC, HISTO, CHEQUE, CODIF, PKEMP, VAREC) VALUES (13, 21, 'BB', 2004, '2026-03-15', '2026-03-15', 'Duodécimo', NULL, NULL, NULL, 50);
 INSERT INTO RECEIT (CODREC, FICHA, CONTA, NLANC, DTLAN, DTREC, HISTO, CHEQUE, CODIF, PKEMP, VAREC) VALUES (14, 21, 'BB', 2005, '2026-03-16', '2026-03-16', 'Anulação de retenção', NULL, NULL, NULL, -20);
-INSERT INTO RECEIT (CODREC, FICHA, CONTA, NLANC, DTLAN, DTREC, HISTO, CHEQUE, CODIF, PKEMP, VAREC) VALUES (15, 20, 'BB', 2006, '2026-03-17', '2026-03-17', 'Anulação de retenção', NULL, NULL, NULL, -10);
+INSERT INTO RECEIT (CODREC, FICHA, CONTA, NLANC, DTLAN, DTREC, HISTO, CHEQUE, CODIF, PKEMP, VAREC) VALUES (15, 20, 'BB', 2006, '2026-03-31', '2026-03-31', 'Anulação de retenção', NULL, NULL, NULL, -10);
 COMMIT;
 )SQL";
 
@@ -80,20 +80,20 @@ TEST_F(ArquivosDCR, EveryFileOfAMonthWithItsFindings)
                   "\"401\",\"141\",202600,\"02\",\"01\",\"1112500100000\",\"1\",\"001000000\",\"1002\",20260306,202601,50.00,"
                   "\"ARRECADACAO COM CHEQUE\",\"2\",\"12345678909\",\"JOSE SA\",\"9999\",\"      \",\"0000000000\","
                   "\"00000000000000001236\",20260306,1,\"0000\"",
-                  "\"401\",\"141\",202600,\"02\",\"01\",\"1112500100000\",\"1\",\"001000000\",\"1003\",20260307,202601,75.50,"
+                  "\"401\",\"141\",202600,\"02\",\"01\",\"1112500100000\",\"1\",\"001000000\",\"1003\",20260307,202601,75.57,"
                   "\"ARRECADACAO TRANSFERENCIA\",\"1\",\"12345678000190\",\"PAPELARIA ACAI LTDA\",\"0001\",\"1234\",\"0000123456\","
                   "\"00000000000000001003\",20260307,2,\"0000\"",
                   "\"401\",\"141\",202600,\"02\",\"01\",\"1112500100000\",\"1\",\"001000000\",\"1004\",20260308,202601,20.00,"
                   "\"IPTU\",\"7\",\"123\",\"FULANO\",\"0001\",\"1234\",\"0000123456\",\"00000000000000001004\",20260308,2,\"0000\"",
-                  "\"401\",\"141\",202600,\"02\",\"01\",\"1112500100000\",\"1\",\"001000000\",\"1006\",20260320,202601,-30.00,"
+                  "\"401\",\"141\",202600,\"02\",\"01\",\"1112500100000\",\"1\",\"001000000\",\"1006\",20260331,202601,-30.00,"
                   "\"ANULACAO DE RECEITA EM DUPLICIDADE\",\"7\",\"LANCMENTO 1006\",\"DIVERSOS CONTRIBUINTES\",\"0001\",\"1234\","
-                  "\"0000123456\",\"00000000000000001006\",20260320,2,\"0000\"",
+                  "\"0000123456\",\"00000000000000001006\",20260331,2,\"0000\"",
                   "\"401\",\"141\",202600,\"04\",\"01\",\"1713500100000\",\"1\",\"005000000\",\"1005\",20260310,202601,8000.00,"
                   "\"REPASSE SUS\",\"7\",\"LANCMENTO 1005\",\"DIVERSOS CONTRIBUINTES\",\"0104\",\"0678\",\"0000998877\","
                   "\"00000000000000001005\",20260310,2,\"0000\"",
               }));
     EXPECT_EQ(amb.Arquivo(QStringLiteral("AT202603.DCR")),
-              LinhasArquivo({"\"402\",\"141\",202600,\"02\",\"01\",\"1112500100000\",\"1\",\"001000000\",\"1006\",20260320,20260320,202601,"
+              LinhasArquivo({"\"402\",\"141\",202600,\"02\",\"01\",\"1112500100000\",\"1\",\"001000000\",\"1006\",20260331,20260331,202601,"
                              "\"T\",30.00,\"ANULACAO DE RECEITA EM DUPLICIDADE\""}));
     // A withholding names its commitment's creditor; the item of ledger 3237 is left out.
     EXPECT_EQ(amb.Arquivo(QStringLiteral("TX202603.DCR")),
@@ -102,8 +102,8 @@ TEST_F(ArquivosDCR, EveryFileOfAMonthWithItsFindings)
                   "\"12345678000190\",\"PAPELARIA ACAI LTDA\",\"0001\",\"1234\",\"0000123456\",\"2001\",20260312,2",
                   "\"403\",\"141\",202600,\"02\",\"01\",100040000,\"2002\",20260313,202601,4.55,\"ISS\",\"7\",\"LANCAMENTO 2002\","
                   "\"DIVERSOS CONTRIBUINTES\",\"9999\",\"      \",\"0000000000\",\"2002\",20260313,9",
-                  "\"403\",\"141\",202600,\"02\",\"01\",100040000,\"2003\",20260314,202601,9.00,\"DEPOSITO CAUCAO\",\"6\",\"123\","
-                  "\"FULANO\",\"0001\",\"1234\",\"0000123456\",\"2003\",20260314,2",
+                  "\"403\",\"141\",202600,\"02\",\"01\",100040000,\"2003\",20260331,202601,9.00,\"DEPOSITO CAUCAO\",\"6\",\"123\","
+                  "\"FULANO\",\"0001\",\"1234\",\"0000123456\",\"2003\",20260331,2",
               }));
     // The court code quoted and unpadded here; an item without one writes nine spaces. Each
     // annulment once, by its item's own extra-budget account (not the account that happens to
@@ -111,7 +111,7 @@ TEST_F(ArquivosDCR, EveryFileOfAMonthWithItsFindings)
     EXPECT_EQ(amb.Arquivo(QStringLiteral("AX202603.DCR")),
               LinhasArquivo({"\"404\",\"141\",202600,\"02\",\"01\",\"         \",\"2005\",20260316,20260316,202601,\"T\",20.00,"
                              "\"ANULACAO DE RETENCAO\"",
-                             "\"404\",\"141\",202600,\"02\",\"01\",\"100040000\",\"2006\",20260317,20260317,202601,\"T\",10.00,"
+                             "\"404\",\"141\",202600,\"02\",\"01\",\"100040000\",\"2006\",20260331,20260331,202601,\"T\",10.00,"
                              "\"ANULACAO DE RETENCAO\""}));
 
     QStringList log;
@@ -126,7 +126,7 @@ TEST_F(ArquivosDCR, EveryFileOfAMonthWithItsFindings)
     for (oficio.First(); !oficio.Eof(); oficio.Next())
         valores << oficio.FieldByName(QStringLiteral("CODIGO")).AsString() + QLatin1Char('=') +
                        QString::number(oficio.FieldByName(QStringLiteral("VALOR")).AsFloat());
-    EXPECT_EQ(valores, (QStringList{"401=8215.5", "402=0", "403=0", "404=0"}));
+    EXPECT_EQ(valores, (QStringList{"401=8215.57", "402=0", "403=0", "404=0"}));
 }
 
 // 401's total against field 12 of 301, with the engine's fields as a run leaves them after 301.
@@ -138,11 +138,11 @@ TEST_F(ArquivosDCR, TotalCheckAgainstTheRevenueBalanceOfTheSameRun)
         const char *corrigir;  // empty: no finding
     };
     const Caso casos[] = {
-        {true, 8315.50, "VALOR REG. 401: \"8.215,50\" - VALOR REG. 301: \"8.315,50\" = Diferença: \"100,00\""},
-        {true, 0, "VALOR REG. 401: \"8.215,50\" - VALOR REG. 301: \"0,00\" = Diferença: \"-8.215,50\""},
-        {true, 8215.50, ""},
-        {true, 8215.504, ""},  // the same in cents
-        {false, 8315.50, ""},  // 301 not written in this run: nothing to compare with
+        {true, 8315.57, "VALOR REG. 401: \"8.215,57\" - VALOR REG. 301: \"8.315,57\" = Diferença: \"100,00\""},
+        {true, 0, "VALOR REG. 401: \"8.215,57\" - VALOR REG. 301: \"0,00\" = Diferença: \"-8.215,57\""},
+        {true, 8215.57, ""},
+        {true, 8215.574, ""},  // the same in cents
+        {false, 8315.57, ""},  // 301 not written in this run: nothing to compare with
     };
     // Decimal comma and thousands point whatever the machine's locale.
     const QLocale antes;

@@ -11,7 +11,7 @@
 
 namespace {
 
-// March 2026: a process with a commission of two, one whose modality, criterion and vehicle are
+// March 2026: a process homologated on the last day with a commission of two, one whose modality, criterion and vehicle are
 // off the court's lists, one not adjudicated yet, one of April and one without a commission;
 // bidders, won items, two contracts (one paid by two commitments) and one of the chamber.
 const char *kLicitacoes = R"SQL(
@@ -28,7 +28,7 @@ INSERT INTO MEMBROS (CODCOMISS, CPF, NOME, ENDERECO, TELEFONE, CARGO) VALUES (1,
 INSERT INTO MEMBROS (CODCOMISS, CPF, NOME, ENDERECO, TELEFONE, CARGO) VALUES (2, '55566677788', 'Caio Secretário', 'S/N', '8', 'Secretário');
 INSERT INTO CADLIC (NUMLIC, MODLIC, DISCR7, DISCR, VALOR, DATAE, HORABE, DTPUB, TIPOPUBL, NOMPUBL, DTENV, DTADJ, DTHOM)
   VALUES ('001/2026', 'CCO2', 'Menor Preco Global', 'Aquisição de papel', 1500.5, '2026-03-02', '09:30', '2026-02-27',
-          'Diário Oficial do Estado', 'DOE', '2026-03-25', '2026-03-19', '2026-03-20');
+          'Diário Oficial do Estado', 'DOE', '2026-03-25', '2026-03-19', '2026-03-31');
 INSERT INTO CADLIC (NUMLIC, MODLIC, DISCR7, DISCR, VALOR, DATAE, HORABE, DTPUB, TIPOPUBL, NOMPUBL, DTENV, DTADJ, DTHOM)
   VALUES ('002/2026', 'DISP', 'Sorteio', 'Obra X', 0, '2026-02-10', NULL, NULL, 'Mural', 'Mural da Prefeitura', NULL, '2026-03-01', '2026-03-05');
 INSERT INTO CADLIC (NUMLIC, MODLIC, DATAE, DTHOM) VALUES ('003/2026', 'TOM3', '2026-03-04', '2026-03-06');
@@ -91,9 +91,9 @@ TEST_F(ArquivosLCO, EveryFileOfAMonthWithItsFindings)
                   "\"501\",\"141\",0,\"002/2026\",\"1\",\"OBRA X\",0.00,\"11122233396\",\"HELOISA BRANDAO\",\"55566677788\",20260201,\"02\","
                   "\"11122233396\",\"HELOISA BRANDAO\",20260305,\"     \",20260210,\" \",\" \",0.00," + fim,
                   "\"501\",\"141\",20260325,\"001/2026\",\"1\",\"AQUISICAO DE PAPEL\",1500.50,\"11122233396\",\"HELOISA BRANDAO\","
-                  "\"33344455566\",20260102,\"01\",\"11122233396\",\"HELOISA BRANDAO\",20260320,\"0930\",20260302,\"1\",\"1\",0.00," + fim,
+                  "\"33344455566\",20260102,\"01\",\"11122233396\",\"HELOISA BRANDAO\",20260331,\"0930\",20260302,\"1\",\"1\",0.00," + fim,
                   "\"501\",\"141\",20260325,\"001/2026\",\"1\",\"AQUISICAO DE PAPEL\",1500.50,\"11122233396\",\"HELOISA BRANDAO\","
-                  "\"44455566677\",20260102,\"01\",\"11122233396\",\"HELOISA BRANDAO\",20260320,\"0930\",20260302,\"1\",\"1\",0.00," + fim,
+                  "\"44455566677\",20260102,\"01\",\"11122233396\",\"HELOISA BRANDAO\",20260331,\"0930\",20260302,\"1\",\"1\",0.00," + fim,
               }));
     EXPECT_EQ(amb.Arquivo(QStringLiteral("PE202603.LCO")),
               LinhasArquivo({"\"502\",\"141\",20260210,\"002/2026\",\"01\",\" \",\"MURAL DA PREFEITURA\",0,202603",

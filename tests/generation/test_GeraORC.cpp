@@ -146,6 +146,10 @@ TEST_F(ArquivosORC, OnlyTheCityHallSendsTheBudgetAndAMonthChangesNothing)
     ASSERT_TRUE(amb.Gera(QStringLiteral("00"), QStringLiteral("PR"), QStringLiteral("1"), {QStringLiteral("ORC")}));
     const QByteArray pa = amb.Arquivo(QStringLiteral("PA202601.ORC"));
     EXPECT_EQ(pa.count("\r\n"), 2);
+    // The city hall alone: the chamber's allocation stays out of the expense budget too.
+    EXPECT_EQ(amb.Arquivo(QStringLiteral("DE202601.ORC")),
+              linhas({"\"202\",\"141\",202600,\"02\",\"01\",\"33903000\",\"MATERIAL DE CONSUMO\",750000.00",
+                      "\"202\",\"141\",202600,\"02\",\"02\",\"44905200\",\"EQUIP\",250000.00"}));
     ASSERT_TRUE(amb.Gera(QStringLiteral("05"), QStringLiteral("PR"), QStringLiteral("1"), {QStringLiteral("ORC")}, false, QStringLiteral("O")));
     EXPECT_EQ(amb.Arquivo(QStringLiteral("PA202605.ORC")), pa);
 }

@@ -56,7 +56,7 @@ INSERT INTO RECEIT (CODREC, FICHA, CONTA, NLANC, DTLAN, DTREC, HISTO, VAREC) VAL
 COMMIT;
 )SQL";
 
-// Works: two accounted for in March (one with an engineer's name too short), one in February
+// Works: two accounted for in March (one, on the month's last day, with an engineer's name too short), one in February
 // whose commitments of March still give measurements; three commitments of work 7 in March,
 // one of them the chamber's, and one in April.
 const char *kObras = R"SQL(
@@ -68,7 +68,7 @@ INSERT INTO PRALM_OBRA (CODIGO_OBR, DATA_INI_OBR, TIPO_OBR, UNI_ORCAMENTARIA_OBR
   '0201', '2026-03-15');
 INSERT INTO PRALM_OBRA (CODIGO_OBR, DATA_INI_OBR, TIPO_OBR, UNI_ORCAMENTARIA_OBR, DESCRICAO_OBR, NOME_ENGENHEIRO_OBR, NOME_EMP_ENGENHEIRO_OBR,
   ENDERECO_EMP_OBR, CIDADE_EMP_OBR, ORGAO_OBR, DATA_PRESTACAO_OBR)
-  VALUES (8, NULL, 'S', 1, 'Reforma do posto de saúde', 'Ana', 'Obras Gerais SA', 'Av. Central, 5', 'Crato', '0101', '2026-03-20');
+  VALUES (8, NULL, 'S', 1, 'Reforma do posto de saúde', 'Ana', 'Obras Gerais SA', 'Av. Central, 5', 'Crato', '0101', '2026-03-31');
 INSERT INTO PRALM_OBRA (CODIGO_OBR, DATA_INI_OBR, TIPO_OBR, UNI_ORCAMENTARIA_OBR, DESCRICAO_OBR, NOME_ENGENHEIRO_OBR, CPF_ENGENHEIRO_OBR,
   ORGAO_OBR, DATA_PRESTACAO_OBR)
   VALUES (9, '2025-11-03', 'O', 1, 'Passagem molhada', 'José Pedreiro', '111222333-4', '0301', '2026-02-10');

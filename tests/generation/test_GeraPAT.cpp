@@ -12,7 +12,8 @@ namespace {
     "                                                                           \",\"      \",\"      \",\"                    \",\"  \",\"                              \",\"          \""
 
 // The city hall (1) and a fund (3) run consolidated; the chamber (2) is left out. Unit 01.02.01
-// has two managers, registered out of code order; unit 01.03.01 has none.
+// has two managers, registered out of code order; unit 01.03.01 has none. The building has a
+// write-off on its launch day, registered after its last revaluation: no part of its depreciation.
 const char *kPatrimonio = R"SQL(
 INSERT INTO CADCLI (CGC, CLNT1, CID, UF, MEXER, VORNE_REC) VALUES ('12.345.678/0001-95', 'Município de Açaí', 'Açaí', 'CE', 2026, '0102');
 INSERT INTO TABPODER (PODER, NOME) VALUES ('01', 'Poder Executivo');
@@ -55,6 +56,8 @@ INSERT INTO PT_MOVBEM (CODIGO_MOV, CODIGO_PAT_MOV, DATA_MOV, TIPO_MOV, VALOR_MOV
 INSERT INTO PT_MOVBEM (CODIGO_MOV, CODIGO_PAT_MOV, DATA_MOV, TIPO_MOV, VALOR_MOV) VALUES (9, 'CAM-1', '2026-03-02', 'A', 350);
 INSERT INTO PT_MOVBEM (CODIGO_MOV, CODIGO_PAT_MOV, DATA_MOV, TIPO_MOV, VALOR_MOV) VALUES (10, 'IMV-0001', '2026-04-01', 'A', 1);
 INSERT INTO PT_MOVBEM (CODIGO_MOV, CODIGO_PAT_MOV, DATA_MOV, TIPO_MOV, VALOR_MOV) VALUES (11, 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', '2026-03-28', 'A', 150);
+INSERT INTO PT_MOVBEM (CODIGO_MOV, CODIGO_PAT_MOV, DATA_MOV, TIPO_MOV, VALOR_MOV, HISTORICO_MOV)
+  VALUES (12, 'IMV-0001', '2024-05-10', 'B', 500, 'Baixa de parte do terreno');
 COMMIT;
 )SQL";
 

@@ -134,6 +134,20 @@ TEST(ArquivoInteiro, AnEarlierFileIsDeletedButNeverAFolder)
                       .arg(QDir::toNativeSeparators(pasta)));
     }
     EXPECT_TRUE(QFileInfo(pasta).isDir());
+
+    // Written whole under a folder's name, the file cannot take it: a failure, not a file left
+    // as ".parcial".
+    ArquivoInteiro a(pasta);
+    a.Abre();
+    a.Grava(QByteArray("linha\r\n"));
+    try {
+        a.Fecha();
+        ADD_FAILURE() << "a troca de nome falhou em silêncio";
+    } catch (const ErroArquivo &e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(QStringLiteral("Não foi possível concluir o arquivo "))) << e.what();
+    }
+    EXPECT_FALSE(QFile::exists(a.CaminhoTemporario()));
+    EXPECT_TRUE(QFileInfo(pasta).isDir());
 }
 
 TEST(ArquivoInteiro, TwoWritersOfOneNameNeverWriteIntoEachOther)

@@ -17,12 +17,16 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <ostream>
 
@@ -42,6 +46,67 @@ struct AmbienteDemo {
     TestDatabase base;
     QTemporaryDir exe;
     MessengerRoteiro caixas;
+};
+
+// Watches, while it lives, for modal dialogs of class T: each one that shows is handed to
+// `acao` and closed if `acao` leaves it open (an assertion of `acao` that failed), so a test
+// never waits on the dialog it expects; other dialogs are left to GuardaModal.
+template <class T>
+class VigiaModal {
+public:
+    explicit VigiaModal(std::function<void(T *)> acao)
+    {
+        QObject::connect(&relogio_, &QTimer::timeout, [this, acao] {
+            auto *p = qobject_cast<T *>(QApplication::activeModalWidget());
+            if (!p || !p->isVisible())
+                return;
+            ++abertos_;
+            acao(p);
+            if (!p->isVisible())
+                return;
+            if (auto *d = qobject_cast<QDialog *>(p))
+                d->reject();
+            else
+                p->close();
+        });
+        relogio_.start(10);
+    }
+    int Abertos() const { return abertos_; }
+
+private:
+    QTimer relogio_;
+    int abertos_ = 0;
+};
+
+// Closes, as a failure, a modal dialog that stays unanswered for some seconds (a dialog the
+// test did not expect, or one its watcher missed): a register test never waits on a dialog.
+class GuardaModal {
+public:
+    GuardaModal()
+    {
+        QObject::connect(&relogio_, &QTimer::timeout, [this] {
+            QWidget *janela = QApplication::activeModalWidget();
+            if (!janela || !janela->isVisible() || janela != aberta_) {
+                aberta_ = janela;
+                voltas_ = 0;
+                return;
+            }
+            if (++voltas_ < 50)
+                return;
+            ADD_FAILURE() << "a dialog was left waiting for an answer: " << janela->metaObject()->className();
+            voltas_ = 0;
+            if (auto *d = qobject_cast<QDialog *>(janela))
+                d->reject();
+            else
+                janela->close();
+        });
+        relogio_.start(100);
+    }
+
+private:
+    QTimer relogio_;
+    QPointer<QWidget> aberta_;
+    int voltas_ = 0;
 };
 
 class BaseRegistros : public ::testing::Test {
@@ -170,6 +235,7 @@ protected:
     }
 
     MessengerRoteiro caixas;
+    GuardaModal guarda_;
     QTemporaryDir exe_;
     std::unique_ptr<TestDatabase> base_;
     std::unique_ptr<Tdm> modulo_;

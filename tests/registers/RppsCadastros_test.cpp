@@ -327,7 +327,8 @@ TEST_F(RppsCadastros, CancelAfterAFailedSaveLeavesNothingPending)
 }
 
 // An instrument a committee still names cannot go: the row comes back and the error is shown;
-// answered No, nothing happens; an unused one is deleted without a message.
+// so does a row whose deletion fails outright; answered No, nothing happens; an unused one is
+// deleted without a message.
 TEST_F(RppsCadastros, DeleteAsksAndARefusedDeletionBringsTheRowBack)
 {
     auto f = Abre(970);
@@ -351,6 +352,17 @@ TEST_F(RppsCadastros, DeleteAsksAndARefusedDeletionBringsTheRowBack)
     EXPECT_EQ(cds.ChangeCount(), 0);
     EXPECT_TRUE(TransacaoFechada());
     EXPECT_EQ(Conta(QStringLiteral("select count(*) from RPPS_LEGISLACAO where NUM_INSTR_LEGAL = 45")), 1);
+
+    // A deletion whose apply fails outright: the row is back, as the database still holds it.
+    ASSERT_TRUE(cds.Locate(QStringLiteral("NUM_INSTR_LEGAL"), 1034));
+    f->Modulo()->Provedor().SetReadOnly(true);
+    caixas.limpa();
+    caixas.responde(mrYes);
+    EXPECT_THROW(f->BtnExcluirClick(), DataSetError);
+    f->Modulo()->Provedor().SetReadOnly(false);
+    EXPECT_EQ(cds.RecordCount(), linhas);
+    EXPECT_EQ(cds.ChangeCount(), 0);
+    EXPECT_TRUE(TransacaoFechada());
 
     ASSERT_TRUE(cds.Locate(QStringLiteral("NUM_INSTR_LEGAL"), 1034));
     caixas.limpa();

@@ -17,7 +17,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QTimer>
 
 #include <set>
 
@@ -305,19 +304,13 @@ TEST_F(CadDiarias, TheLiquidationTypedIsCheckedAndTheLookupOpensWhenItIsNone)
     for (const Caso &c : casos) {
         SCOPED_TRACE((c.numsub + QLatin1Char('/') + c.pkemp).toStdString());
         const qsizetype caixasAntes = Caixas().size();
-        bool abriu = false;
-        QTimer::singleShot(0, [&] {
-            if (auto *p = qobject_cast<TFrmPesquisaLiquidacao *>(QApplication::activeModalWidget())) {
-                abriu = true;
-                p->reject();
-            }
-        });
+        VigiaModal<TFrmPesquisaLiquidacao> vigia([](TFrmPesquisaLiquidacao *p) { p->reject(); });
         m._ValidaNumsub(c.numsub, c.pkemp);
         QCoreApplication::processEvents();
         EXPECT_EQ(Caixas().size() > caixasAntes, c.mensagem);
         if (c.mensagem)
             EXPECT_EQ(Caixas().last(), QStringLiteral("Obrigatório informar os dados da liquidação!"));
-        EXPECT_EQ(abriu, c.pesquisa);
+        EXPECT_EQ(vigia.Abertos() > 0, c.pesquisa);
     }
 }
 
@@ -370,13 +363,12 @@ TEST_F(CadDiarias, TheLookupFiltersByItsFieldsAndFillsTheAllowance)
     TDM_CadDiarias &m = *f.Modulo();
     MostraAtiva(f);
     f.BitInserirClick();
-    QTimer::singleShot(0, [&] {
-        auto *l = qobject_cast<TFrmPesquisaLiquidacao *>(QApplication::activeModalWidget());
-        ASSERT_NE(l, nullptr);
+    VigiaModal<TFrmPesquisaLiquidacao> vigia([&](TFrmPesquisaLiquidacao *l) {
         ASSERT_TRUE(l->cdsLocLiq.Locate(QStringLiteral("PKEMP;NUMSUB"), QVariantList{pkemp, 90}));
         l->Ok();
     });
     f.BtnEntidadeClick();
+    EXPECT_EQ(vigia.Abertos(), 1);
     EXPECT_EQ(m.cdsDiarias.FieldByName(QStringLiteral("PKEMP")).AsInteger(), pkemp);
     EXPECT_EQ(m.cdsDiarias.FieldByName(QStringLiteral("NUMSUB")).AsInteger(), 90);
     EXPECT_EQ(m.cdsDiarias.FieldByName(QStringLiteral("NOME")).AsString(), QStringLiteral("JOSÉ D'ÁVILA"));

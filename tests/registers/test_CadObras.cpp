@@ -16,7 +16,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QTimer>
 
 namespace {
 
@@ -194,6 +193,13 @@ TEST_F(CadObras, SearchByCodeOrDescriptionWithTheTextAsAValue)
 
 TEST_F(CadObras, TheOrganIsTypedAsACodeOrAPatternOrChosenInTheLookup)
 {
+    // An organ ahead of the first one, of the same power, with extra-budget allocations only:
+    // neither a pattern nor the lookup finds it.
+    Executa(QStringLiteral("INSERT INTO TABORGAO (PODER, ORGAO, NOME, CODTCE) SELECT FIRST 1 O.PODER, '00', 'Só extra', '99' "
+                           "FROM TABORGAO O JOIN DESDIS D ON D.PODER = O.PODER AND D.ORGAO = O.ORGAO WHERE D.EXTRA = 'N' "
+                           "ORDER BY O.PODER, O.ORGAO"));
+    Executa(QStringLiteral("INSERT INTO DESDIS (FICHA, EMPRESA, PODER, ORGAO, EXTRA) SELECT 9902, 1, PODER, ORGAO, 'S' FROM TABORGAO "
+                           "WHERE ORGAO = '00'"));
     // The organs as the lookup and the typed code see them, in power and organ order.
     QList<QPair<QString, QString>> orgaos;
     {
@@ -234,22 +240,23 @@ TEST_F(CadObras, TheOrganIsTypedAsACodeOrAPatternOrChosenInTheLookup)
     }
 
     // The lookup gives the power's and the organ's court codes; leaving it clears both.
-    QTimer::singleShot(0, [&] {
-        auto *p = qobject_cast<TFrmPesquisaUnidadeOrcamentaria *>(QApplication::activeModalWidget());
-        ASSERT_NE(p, nullptr);
-        p->cdsLocUnidade.First();
-        p->cdsLocUnidade.Next();
-        p->Ok();
-    });
-    f.BtnOrgaoClick();
+    {
+        VigiaModal<TFrmPesquisaUnidadeOrcamentaria> vigia([](TFrmPesquisaUnidadeOrcamentaria *p) {
+            p->cdsLocUnidade.First();
+            p->cdsLocUnidade.Next();
+            p->Ok();
+        });
+        f.BtnOrgaoClick();
+        EXPECT_EQ(vigia.Abertos(), 1);
+    }
     EXPECT_EQ(f.cdsObras.FieldByName(QStringLiteral("ORGAO_OBR")).AsString(), segundo);
     EXPECT_EQ(f.LbNomeOrgao->text(), nomeSegundo);
     EXPECT_EQ(f.focusWidget(), f.DbEdOrgao);
-    QTimer::singleShot(0, [] {
-        if (auto *p = qobject_cast<TFrmPesquisaUnidadeOrcamentaria *>(QApplication::activeModalWidget()))
-            p->reject();
-    });
-    f.BtnOrgaoClick();
+    {
+        VigiaModal<TFrmPesquisaUnidadeOrcamentaria> vigia([](TFrmPesquisaUnidadeOrcamentaria *p) { p->reject(); });
+        f.BtnOrgaoClick();
+        EXPECT_EQ(vigia.Abertos(), 1);
+    }
     EXPECT_TRUE(f.cdsObras.FieldByName(QStringLiteral("ORGAO_OBR")).IsNull());
     EXPECT_TRUE(f.LbNomeOrgao->text().isEmpty());
     EXPECT_TRUE(Caixas().isEmpty());

@@ -17,36 +17,11 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
 
 namespace {
-
-// Runs `acao` on the lookup of class T once it is the modal window on top (over the backdrop
-// it comes after a turn or two of the event loop); a lookup that never shows is given up
-// after a while, closing whatever dialog is open so that the test goes on and fails.
-template <class T>
-void QuandoAbrir(std::function<void(T *)> acao)
-{
-    auto *vigia = new QTimer;
-    auto voltas = std::make_shared<int>(0);
-    QObject::connect(vigia, &QTimer::timeout, [vigia, voltas, acao] {
-        if (auto *p = qobject_cast<T *>(QApplication::activeModalWidget()); p && p->isVisible()) {
-            vigia->stop();
-            vigia->deleteLater();
-            acao(p);
-        } else if (++*voltas > 300) {
-            vigia->stop();
-            vigia->deleteLater();
-            ADD_FAILURE() << "the lookup never showed";
-            if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
-                d->reject();
-        }
-    });
-    vigia->start(10);
-}
 
 class CodigosTce : public BaseRegistros {
 protected:
@@ -113,6 +88,10 @@ TelaCaso Caso(const char *nome, const char *campo, const char *valor, const char
 
 TEST_F(CodigosTce, EachGridSavesItsCodesAndARefusedRowRollsBackWithTheScreensText)
 {
+    // A power with extra-budget allocations only has no budget to code: the powers' grid leaves
+    // it out.
+    Executa(QStringLiteral("INSERT INTO TABPODER (PODER, NOME) VALUES ('09', 'Consórcio')"));
+    Executa(QStringLiteral("INSERT INTO DESDIS (FICHA, EMPRESA, PODER, EXTRA) VALUES (9901, 1, '09', 'S')"));
     const TelaCaso casos[] = {
         Caso<TFSIMUnidade>("unidades gestoras", "CODTCE", "77", "RECUSADO", "Ocorreram erros! Operação cancelada!",
                            "SELECT FIRST 1 CODTCE FROM TABUNIDADE ORDER BY PODER, ORGAO, UNIDADE",
@@ -227,24 +206,33 @@ TEST_F(CodigosTce, F2OnABankAccountFillsItsOrganAndUnitFromTheLookup)
 
     // A unit other than the account's own, picked in the lookup.
     QString orgao, unidade;
-    QuandoAbrir<TFrmPesquisaUnidade>([&](TFrmPesquisaUnidade *p) {
-        ClientDataSet &u = p->cdsLocUnidade;
-        u.Last();
-        orgao = u.FieldByName(QStringLiteral("ORGAO")).AsString();
-        unidade = u.FieldByName(QStringLiteral("UNIDADE")).AsString();
-        p->Ok();
-    });
-    f.DBGrid1->setFocus();
-    Tecla(f.DBGrid1, QEvent::KeyPress, Qt::Key_F2);
+    {
+        VigiaModal<TFrmPesquisaUnidade> vigia([&](TFrmPesquisaUnidade *p) {
+            ClientDataSet &u = p->cdsLocUnidade;
+            // The last unit whose code differs from its organ's, so that each lands in its own column.
+            for (u.Last(); !u.Bof() && u.FieldByName(QStringLiteral("ORGAO")).AsString() == u.FieldByName(QStringLiteral("UNIDADE")).AsString();)
+                u.Prior();
+            orgao = u.FieldByName(QStringLiteral("ORGAO")).AsString();
+            unidade = u.FieldByName(QStringLiteral("UNIDADE")).AsString();
+            p->Ok();
+        });
+        f.DBGrid1->setFocus();
+        Tecla(f.DBGrid1, QEvent::KeyPress, Qt::Key_F2);
+        ASSERT_EQ(vigia.Abertos(), 1);
+    }
     ASSERT_FALSE(orgao.isEmpty());
+    ASSERT_NE(orgao, unidade);
     EXPECT_EQ(cds.State(), DataSetState::Browse);  // posted
     EXPECT_EQ(cds.FieldByName(QStringLiteral("ORGAO_TCE")).AsString(), orgao);
     EXPECT_EQ(cds.FieldByName(QStringLiteral("UNIDADE_TCE")).AsString(), unidade);
     EXPECT_EQ(f.DBGrid1->indexWidget(f.DBGrid1->currentIndex()), nullptr);  // F2 opened no cell editor
 
     // Cancelled, the lookup changes nothing.
-    QuandoAbrir<TFrmPesquisaUnidade>([](TFrmPesquisaUnidade *p) { p->reject(); });
-    EXPECT_TRUE(f.DBGrid1KeyDown(Qt::Key_F2));
+    {
+        VigiaModal<TFrmPesquisaUnidade> vigia([](TFrmPesquisaUnidade *p) { p->reject(); });
+        EXPECT_TRUE(f.DBGrid1KeyDown(Qt::Key_F2));
+        EXPECT_EQ(vigia.Abertos(), 1);
+    }
     EXPECT_EQ(cds.FieldByName(QStringLiteral("ORGAO_TCE")).AsString(), orgao);
 
     f.BitOkClick();
@@ -270,13 +258,9 @@ TEST_F(CodigosTce, F2OnABankAccountFillsItsOrganAndUnitFromTheLookup)
     cds.CancelUpdates();
     cds.SetFilter(QStringLiteral("CONTA = 'NENHUMA'"));
     cds.SetFiltered(true);
-    bool abriu = false;
-    QuandoAbrir<TFrmPesquisaUnidade>([&](TFrmPesquisaUnidade *p) {
-        abriu = true;
-        p->Ok();
-    });
+    VigiaModal<TFrmPesquisaUnidade> vigia([](TFrmPesquisaUnidade *p) { p->Ok(); });
     f.DBGrid1KeyDown(Qt::Key_F2);
-    EXPECT_TRUE(abriu);
+    EXPECT_EQ(vigia.Abertos(), 1);
     EXPECT_EQ(cds.ChangeCount(), 0);
 }
 
@@ -306,12 +290,6 @@ TEST_F(CodigosTce, TheRevenueUnitStoresTheCourtCodesOfTheUnitChosen)
     const QString antes = Consulta(QStringLiteral("SELECT VORNE_REC FROM CADCLI")).toString();
     ASSERT_NE(antes, QStringLiteral("0103"));
 
-    auto escolhe = [&] {
-        QuandoAbrir<TFrmPesquisaUnidadeOrcamentaria>([&](TFrmPesquisaUnidadeOrcamentaria *p) {
-            EXPECT_TRUE(p->cdsLocUnidade.Locate(QStringLiteral("PODER;ORGAO"), QVariantList{poder, orgao}));
-            p->Ok();
-        });
-    };
     {
         TFrmUnidadeReceita f;
         TDM_UnidadeReceita &m = *f.Modulo();
@@ -319,15 +297,24 @@ TEST_F(CodigosTce, TheRevenueUnitStoresTheCourtCodesOfTheUnitChosen)
         EXPECT_FALSE(f.BtnUnidade->isEnabled());  // browse mode
         f.BitAlterarClick();
         EXPECT_TRUE(f.BtnUnidade->isEnabled());
-        escolhe();
-        f.BtnUnidadeClick();
+        {
+            VigiaModal<TFrmPesquisaUnidadeOrcamentaria> vigia([&](TFrmPesquisaUnidadeOrcamentaria *p) {
+                EXPECT_TRUE(p->cdsLocUnidade.Locate(QStringLiteral("PODER;ORGAO"), QVariantList{poder, orgao}));
+                p->Ok();
+            });
+            f.BtnUnidadeClick();
+            EXPECT_EQ(vigia.Abertos(), 1);
+        }
         EXPECT_EQ(m.cdsEmpresa.FieldByName(QStringLiteral("VORNE_REC")).AsString(), QStringLiteral("0103"));
         EXPECT_EQ(f.DbEdNome->text(), nome);
         EXPECT_EQ(f.focusWidget(), f.DbEdCodigo);
 
         // A lookup left without a choice keeps the unit.
-        QuandoAbrir<TFrmPesquisaUnidadeOrcamentaria>([](TFrmPesquisaUnidadeOrcamentaria *p) { p->reject(); });
-        f.BtnUnidadeClick();
+        {
+            VigiaModal<TFrmPesquisaUnidadeOrcamentaria> vigia([](TFrmPesquisaUnidadeOrcamentaria *p) { p->reject(); });
+            f.BtnUnidadeClick();
+            EXPECT_EQ(vigia.Abertos(), 1);
+        }
         EXPECT_EQ(m.cdsEmpresa.FieldByName(QStringLiteral("VORNE_REC")).AsString(), QStringLiteral("0103"));
         EXPECT_EQ(f.DbEdNome->text(), nome);
 

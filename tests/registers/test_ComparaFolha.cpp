@@ -72,6 +72,21 @@ TEST(ComparaTotais, EqualDifferentOrOneSideEmpty)
     EXPECT_EQ(ComparaTotais(3, 100, 0, 0), ResultadoComparacao::Vazio);
 }
 
+TEST(SomaEmMoeda, EveryRowCountsToTheTenThousandth)
+{
+    // 0.57 is held as 5699.999... ten-thousandths: cut instead of rounded, every row would take
+    // one off and a month of rows would drift below the real sum.
+    ClientDataSet cds;
+    cds.FieldDefs().Add(QStringLiteral("VALOR"), DataSetFieldType::Currency);
+    cds.CreateDataSet();
+    for (int i = 0; i < 100; ++i) {
+        cds.Append();
+        cds.FieldByName(QStringLiteral("VALOR")).SetAsCurrency(0.57);
+        cds.Post();
+    }
+    EXPECT_EQ(SomaEmMoeda(cds, QStringLiteral("VALOR")), 570000);
+}
+
 class ComparaFolha : public BaseRegistros {
 protected:
     void SetUp() override
@@ -139,6 +154,13 @@ protected:
 
 TEST_F(ComparaFolha, TheDemoMonthAgreesWithItsPayrollFile)
 {
+    // A reversal of one of the month's payroll liquidations, on its last day, is no payroll
+    // sheet: neither listed nor summed.
+    Executa(QStringLiteral("INSERT INTO DESLIQ (PKEMP, NUMSUB, DATAE, VADEM, NUMSUBA) "
+                           "SELECT FIRST 1 L.PKEMP, 999, '2026-03-31', -L.VADEM / 2, L.NUMSUB FROM DESLIQ L "
+                           "JOIN DESPES D ON D.PKEMP = L.PKEMP JOIN PRALM_FOLHA F ON F.CATEC = D.CATEC "
+                           "AND F.TIPO_FOLHA = COALESCE(SUBSTRING(D.PRALM_TIPOFOLHA FROM 1 FOR 2), '00') "
+                           "WHERE L.DATAE BETWEEN '2026-03-01' AND '2026-03-30' AND L.VADEM > 0 ORDER BY L.PKEMP, L.NUMSUB"));
     TfrmComparaFolha tela;
     tela.cboMes->setCurrentIndex(2);
     tela.btnPesquisar->click();

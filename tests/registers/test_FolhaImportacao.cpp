@@ -176,6 +176,8 @@ TEST_F(FolhaImportacao, ABadLineLeavesItsTableAsItWas)
         {"too long for its column",
          LinhaDe(er, 2, QStringLiteral("202603")).replace(QStringLiteral("DEITEM 2"), QString(5000, QLatin1Char('A'))),
          "o campo DEITEMREMU (campo 5) tem 5000 caracteres e o limite é "},
+        {"one field short", LinhaDe(er, 2, QStringLiteral("202603")).section(QLatin1Char(','), 0, -2),
+         "a linha tem 13 campos e são esperados 14"},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);

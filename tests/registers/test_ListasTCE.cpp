@@ -266,6 +266,9 @@ TEST_F(ListasNaBase, TheExtraBudgetTwinAddsTheCodesInUseThatTheListLacks)
     for (int conta : {9801, 9802})
         Executa(QStringLiteral("INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, NOME, EXTRA, FICHA_EXTRA) VALUES (?, 1, '9', 'x', 'S', ?)"),
                 {conta, conta});
+    // An account named only by another entity's allocation is not in use.
+    Executa(QStringLiteral("INSERT INTO EXTRA (EXTRA, EMPRESA, BALCO, BALCO_TCE, DESCRICAO) VALUES (9803, 1, '218897', '300010000', 'Alheia')"));
+    Executa(QStringLiteral("INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, FICHA_EXTRA) VALUES (9803, 2, 'S', 9803)"));
 
     TFrmPesquisaTCE f;
     f.VarLISTA = kListaExtraOrc;
