@@ -31,6 +31,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
@@ -781,6 +782,7 @@ void TfrmGeraArquivoTXT::CheckTODClick()
 void TfrmGeraArquivoTXT::BtnAbrirClick()
 {
     TfrmOpenDiretorio seletor(this);
+    seletor.AbreEm(EdCaminho->text());
     MostraFormComFundo(&seletor);
     const QString pasta = seletor.DiretorioSelecionado;
     if (!pasta.isEmpty() && QFileInfo(pasta).isDir())
@@ -829,6 +831,7 @@ void TfrmGeraArquivoTXT::btnGeraArq1Click()
     try {
         MontaListaEtiquetas();
         CopiaEscolhas(this, m);
+        RestauraFiltrosLog();
         m._Gerar();
     } catch (...) {
         acompanhaExecucao(false);
@@ -848,6 +851,20 @@ void TfrmGeraArquivoTXT::btnGeraArq1Click()
         }
     });
     // What the run changed (bars, list, buttons, pages) has asked to be drawn already.
+}
+
+void TfrmGeraArquivoTXT::RestauraFiltrosLog()
+{
+    // A new run shows its own log whole: the filters go back to every kind and every file
+    // (the file list keeps its entries) and the memo forgets the last run's cell.
+    {
+        const QSignalBlocker tipo(ComboFiltroErro);
+        const QSignalBlocker arquivo(ComboXML);
+        ComboFiltroErro->setCurrentIndex(ItensFiltroErro().indexOf(QStringLiteral("Erros e Advertências")));
+        ComboXML->setCurrentIndex(ComboXML->findText(QStringLiteral("TODOS")));
+    }
+    Memo3->clear();
+    _DM_GeraArquivos->_ComboXmlChange();
 }
 
 void TfrmGeraArquivoTXT::BitParar1Click()
