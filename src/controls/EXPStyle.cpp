@@ -215,12 +215,14 @@ void celulaIndicador(QPainter *p, const QRect &r, bool linhaAtual)
         chevron(p, c.areaChevron, Direcao::Direita, 1, Paleta(Cor::clArrow));
 }
 
-// A row of a combo's drop-down list, as a list box draws it: the caption on the list's colour,
-// the row under the mouse or chosen in the selection colours.
+// A row of a combo's drop-down list: the caption on the window colour (whatever colour the
+// focused combo itself shows), the row under the mouse as a selected pop-up item.
 void itemLista(QPainter *p, const QStyleOptionMenuItem &m, bool habilitado)
 {
     const bool selecionado = m.state & QStyle::State_Selected;
-    p->fillRect(m.rect, m.palette.brush(selecionado ? QPalette::Highlight : QPalette::Base));
+    p->fillRect(m.rect, C(selecionado ? kItemSelecionado : clWindow));
+    if (selecionado)
+        anel(p, m.rect, kContornoSelecao, kContornoSelecao);
     QRect area = m.rect.adjusted(kMargemItemLista, 0, -kMargemItemLista, 0);
     if (!m.icon.isNull()) {
         const int lado = qMin(m.maxIconWidth, area.height());
@@ -229,8 +231,7 @@ void itemLista(QPainter *p, const QStyleOptionMenuItem &m, bool habilitado)
     }
     p->save();
     p->setFont(m.font);
-    p->setPen(m.palette.color(habilitado ? QPalette::Active : QPalette::Disabled,
-                              selecionado ? QPalette::HighlightedText : QPalette::Text));
+    p->setPen(C(habilitado ? clMenuText : clGrayText));
     p->drawText(area, int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine),
                 QFontMetrics(m.font).elidedText(m.text, Qt::ElideRight, area.width()));
     p->restore();

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 #include <array>
 #include <memory>
@@ -128,6 +129,12 @@ void TFrmFundo::Timer1Timer()
         return;
     int resultado = mrCancel;
     try {
+        // The hosted form stands over its backdrop, also when it has a parent of its own under
+        // the backdrop: a window manager keeps a dialog above the window it belongs to, and
+        // raising that window with it would hide the backdrop.
+        X->winId();
+        if (QWindow *janela = X->windowHandle())
+            janela->setTransientParent(windowHandle());
         resultado = X->exec();
         // A dialog closed without a result (close box, Esc, reject) is a cancel.
         if (resultado == 0)

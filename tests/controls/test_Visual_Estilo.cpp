@@ -216,12 +216,13 @@ TEST_F(EstiloXPTest, AComboListShowsEachItemOnOneLineWithItsText)
             const QRect r = lista->visualRect(combo.model()->index(i, 0));
             EXPECT_GE(r.height(), linha) << editavel << " " << i;
             EXPECT_LE(r.height(), 2 * linha) << editavel << " " << i;
-            // The caption is drawn: dark pixels on the row.
-            int escuros = 0;
+            // The caption is drawn: pixels that stand out from the row's background.
+            const int fundo = qGray(quadro.pixel(r.right() - 1, r.center().y()));
+            int texto = 0;
             for (int y = r.top(); y <= r.bottom() && y < quadro.height(); ++y)
-                for (int x = r.left(); x <= r.right() && x < quadro.width(); ++x)
-                    escuros += qGray(quadro.pixel(x, y)) < 100 || (i == combo.currentIndex() && qGray(quadro.pixel(x, y)) > 200);
-            EXPECT_GT(escuros, 10) << editavel << " " << i;
+                for (int x = r.left(); x < r.right() - 2 && x < quadro.width(); ++x)
+                    texto += std::abs(qGray(quadro.pixel(x, y)) - fundo) > 90;
+            EXPECT_GT(texto, 10) << editavel << " " << i;
         }
         EXPECT_LT(lista->height(), 10 * linha) << editavel;
         combo.hidePopup();
