@@ -52,6 +52,7 @@ TfrmOpenDiretorio::TfrmOpenDiretorio(QWidget *parent) : QDialog(parent)
             mostraInicial();
     });
     connect(RzShellTree1, &QTreeView::clicked, this, [this] { inicial_.clear(); });
+    mostraInicial();
 
     RzStatusBar1 = new QStatusBar(this);
     RzStatusBar1->setObjectName(QStringLiteral("RzStatusBar1"));

@@ -404,6 +404,9 @@ TEST_F(TelasComJanelas, EveryScreenDialogMenuAndListAsTheUserSeesIt)
         if (!filho || filho == antes)
             return;  // an entry that opens nothing
         esperaEventos(400);
+        // The child shows the program's icon, not the toolkit's.
+        EXPECT_EQ(filho->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey()) << nome.toStdString();
+        EXPECT_FALSE(QApplication::windowIcon().isNull());
         inspetor.inspeciona(janela, nome, filho->widget()->windowTitle());
         if (auto *g = qobject_cast<TfrmGeraArquivoTXT *>(filho->widget()))
             dentroDaGeracao(*g);
