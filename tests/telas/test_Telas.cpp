@@ -10,6 +10,8 @@
 // It saves a picture of each screen, menu and first list in build/tests/artefatos/telas.
 #include "test_Principal.h"
 
+#include "EDBDate.h"
+#include "EDBNum.h"
 #include "EXPStyle.h"
 #include "LocalizaEmpresa.h"
 #include "Messenger.h"
@@ -275,6 +277,15 @@ private:
                       pagina + e->objectName() + QStringLiteral(" \"") + e->displayText() + QStringLiteral("\" ") +
                           QStringLiteral("%1 px em %2").arg(largura).arg(livre));
         }
+        // The calendar and the calculator the date and number edits open beside themselves.
+        for (TEvDBDateEdit *d : janela.findChildren<TEvDBDateEdit *>()) {
+            if (d->isVisibleTo(&janela) && d->ShowButton() && d->EnabledBtn())
+                verificaSuspensa(janela, tela, d->objectName(), [d] { d->ShowCalendar(); }, [] { return TFrmDBDateEdCal::Existente(); });
+        }
+        for (TEvDBNumEdit *n : janela.findChildren<TEvDBNumEdit *>()) {
+            if (n->isVisibleTo(&janela) && n->ShowButton() && n->EnabledBtn())
+                verificaSuspensa(janela, tela, n->objectName(), [n] { n->ShowCalculator(); }, [] { return TFrmDBNumEdCalc::Existente(); });
+        }
         bool primeira = true;
         for (QComboBox *c : janela.findChildren<QComboBox *>()) {
             if (!c->isVisibleTo(&janela) || c->count() == 0)
@@ -282,6 +293,24 @@ private:
             verificaLista(*c, nome, tela, primeira);
             primeira = false;
         }
+    }
+
+    // A window an edit opens beside itself: inside the screen and on top where it stands.
+    void verificaSuspensa(QWidget &janela, const QString &tela, const QString &edit, const std::function<void()> &abre,
+                          const std::function<QWidget *()> &janelaAberta)
+    {
+        abre();
+        esperaEventos(150);
+        QWidget *suspensa = janelaAberta();
+        if (!suspensa || !suspensa->isVisible())
+            return;  // the edit's dataset does not open it in this mode
+        if (!janela.screen()->availableGeometry().contains(suspensa->frameGeometry()))
+            falha(tela, QStringLiteral("janela do edit fora da tela"), edit + QStringLiteral(" ") + texto(suspensa->frameGeometry()));
+        verificaPorCima(*suspensa, tela + QStringLiteral(" ") + edit);
+        if (suspensasFotografadas_.insert(QString::fromLatin1(suspensa->metaObject()->className())).second)
+            fotografa(tela + QStringLiteral("_") + edit);
+        suspensa->hide();
+        esperaEventos(50);
     }
 
     void verificaLista(QComboBox &c, const QString &nome, const QString &tela, bool fotografar)
@@ -323,6 +352,7 @@ private:
     QDir pasta_;
     int numero_ = 0;
     std::set<QString> vistasEsperadas_;
+    std::set<QString> suspensasFotografadas_;
 };
 
 // The capture itself: only inside the run under xvfb-run.
@@ -372,6 +402,13 @@ TEST_F(TelasComJanelas, EveryScreenDialogMenuAndListAsTheUserSeesIt)
         esperaEventos(100);
     }
 
+    // The lookups a screen opens from its "..." buttons, where the mode lets them be pressed.
+    auto dentroDoCadastro = [&](QWidget &tela) {
+        for (QAbstractButton *b : tela.findChildren<QAbstractButton *>()) {
+            if (b->text() == u"..." && b->isVisibleTo(&tela) && b->isEnabled())
+                inspetor.abreModal(tela.windowTitle() + QStringLiteral(" ") + b->objectName(), [b] { b->click(); });
+        }
+    };
     // What opens inside a screen, by the screen.
     auto dentroDaGeracao = [&](TfrmGeraArquivoTXT &g) {
         // The folder picker opens at the folder the field holds, over the dimmed backdrop.
@@ -391,14 +428,14 @@ TEST_F(TelasComJanelas, EveryScreenDialogMenuAndListAsTheUserSeesIt)
                 continue;
             lista.ListaManual->setCurrentItem(item);
             item->setSelected(true);
-            inspetor.abreModal(QStringLiteral("RPPS ") + item->text(0), [&] { lista.ListaManualDblClick(); });
+            inspetor.abreModal(QStringLiteral("RPPS ") + item->text(0), [&] { lista.ListaManualDblClick(); }, dentroDoCadastro);
         }
     };
     // A screen opened by a launcher button or a menu entry: over the backdrop or in the main
     // window's area.
     auto abreTela = [&](const QString &nome, const std::function<void()> &abre) {
         QMdiSubWindow *antes = janela.AreaMdi->currentSubWindow();
-        if (inspetor.abreModal(nome, abre))
+        if (inspetor.abreModal(nome, abre, dentroDoCadastro))
             return;
         QMdiSubWindow *filho = janela.AreaMdi->currentSubWindow();
         if (!filho || filho == antes)
