@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -106,8 +107,15 @@ void TfrmOpenDiretorio::mostraInicial()
     const QModelIndex indice = Modelo->index(inicial_);
     if (!indice.isValid())
         return;
-    if (escolheInicial_ && RzShellTree1->currentIndex() != indice)
+    if (escolheInicial_ && RzShellTree1->currentIndex() != indice) {
         RzShellTree1->setCurrentIndex(indice);
+    } else if (!escolheInicial_ && !RzShellTree1->currentIndex().isValid()) {
+        // The tree's cursor rests on the documents folder without choosing it; left without
+        // one, the tree would put it on its first row, the root, when it gets the focus, and
+        // the root would become the choice.
+        const QSignalBlocker semEscolha(RzShellTree1->selectionModel());
+        RzShellTree1->selectionModel()->setCurrentIndex(indice, QItemSelectionModel::NoUpdate);
+    }
     RzShellTree1->expand(indice);
     RzShellTree1->scrollTo(indice, QAbstractItemView::PositionAtTop);
 }

@@ -168,6 +168,9 @@ public:
         if (janela.isModal() || QApplication::activeModalWidget() == &janela)
             verificaPorCima(janela, tela);
         verificaPagina(janela, nome, tela, QString());
+        // A folder picker opens at a folder, not at the machine's root.
+        if (auto *seletor = qobject_cast<TfrmOpenDiretorio *>(&janela); seletor && QDir::cleanPath(seletor->Caminho()) == u"/")
+            falha(tela, QStringLiteral("pasta inicial"), seletor->Caminho());
         // Every page of every page control, as the user may turn to it.
         for (QTabWidget *abas : janela.findChildren<QTabWidget *>()) {
             if (!abas->isVisibleTo(&janela))
