@@ -16,6 +16,7 @@
 #include "LocalizaEmpresa.h"
 #include "Messenger.h"
 #include "ModulosIniciais.h"
+#include "funcoes.h"
 #include "PrincipalPRALM.h"
 #include "TelasPrograma.h"
 #include "UFundo.h"
@@ -372,8 +373,9 @@ TEST_F(TelasComJanelas, EveryScreenDialogMenuAndListAsTheUserSeesIt)
 {
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
     AmbientePrincipal ambiente(true);
-    MessengerRoteiro caixas;  // message boxes answered by their default button
+    MessengerRoteiro caixas;  // messages of the start-up answered by their default button
     InstalaEstiloXP();
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("PRALM [2012]"));  // as the program names itself
     Inspetor inspetor(QDir(qEnvironmentVariable(kPastaCaptura)));
 
     TFrmPrincipalPRALM janela;
@@ -390,6 +392,9 @@ TEST_F(TelasComJanelas, EveryScreenDialogMenuAndListAsTheUserSeesIt)
     // The window manager frames the window: the frame is larger than the window itself.
     EXPECT_NE(janela.frameGeometry(), janela.geometry()) << "no window manager?";
     inspetor.inspeciona(janela, QStringLiteral("Principal"), janela.windowTitle());
+    // From here on the screens' messages are the program's message boxes, seen and closed like
+    // every other dialog.
+    InstalaApresentadorMensagensQt();
 
     // Each menu of the menu bar as it drops.
     for (QAction *acao : janela.MainMenu1->actions()) {
@@ -476,6 +481,7 @@ TEST_F(TelasComJanelas, EveryScreenDialogMenuAndListAsTheUserSeesIt)
 
     inspetor.informaEsperadasQueNaoApareceram();
     janela.AreaMdi->closeAllSubWindows();
+    Messenger::defineApresentador({});
 }
 
 TEST(TelasSobGerenciador, ScreensUnderAWindowManager)
