@@ -10,36 +10,10 @@
 #include "EXPStyle.h"
 #include "ModulosIniciais.h"
 #include "PrincipalPRALM.h"
+#include "TelasPrograma.h"
 #include "SqlQuery.h"
-#include "UGerarArquivoTXT.h"
-#include "UCadDiarias.h"
-#include "UCadObras.h"
-#include "UComparaFolha.h"
-#include "UFolha.h"
-#include "UGestores.h"
-#include "UListaManual.h"
-#include "UImportaFolha.h"
-#include "SIMPoder.h"
-#include "SIMUOrcamentaria.h"
-#include "SIMUnidade.h"
-#include "UCCorrente.h"
-#include "UUnidadeReceita.h"
-#include "UOrgaoSIM.h"
-#include "UResponsaveis.h"
-#include "URelacionaExtra.h"
-#include "URelacionaFonteRecurso.h"
 #include "funcoes.h"
 #include "uAppException.h"
-
-#include "uDM_CCorrente.h"
-#include "uDM_Folha.h"
-#include "uDM_OrgaoSIM.h"
-#include "uDM_RPPSParcelamento.h"
-#include "uDM_RelacionaFonteRecurso.h"
-#include "uDM_SIMPoder.h"
-#include "uDM_SIMUOrcamentaria.h"
-#include "uDM_SIMUnidade.h"
-#include "uDM_UnidadeReceita.h"
 
 #include <QPixmap>
 #include <QScreen>
@@ -48,19 +22,6 @@
 #include <cstdio>
 
 namespace {
-
-void DefineModulosIniciais(TModulosIniciais &modulos)
-{
-    modulos.Define<TDM_RPPSParcelamento>(QStringLiteral("TDM_RPPSParcelamento"));
-    modulos.Define<TDM_Folha>(QStringLiteral("TDM_Folha"));
-    modulos.Define<TDM_UnidadeReceita>(QStringLiteral("TDM_UnidadeReceita"));
-    modulos.Define<TDM_RelacionaFonteRecurso>(QStringLiteral("TDM_RelacionaFonteRecurso"));
-    modulos.Define<TDM_CCorrente>(QStringLiteral("TDM_CCorrente"));
-    modulos.Define<TDM_SIMPoder>(QStringLiteral("TDM_SIMPoder"));
-    modulos.Define<TDM_SIMUnidade>(QStringLiteral("TDM_SIMUnidade"));
-    modulos.Define<TDM_SIMUOrcamentaria>(QStringLiteral("TDM_SIMUOrcamentaria"));
-    modulos.Define<TDM_OrgaoSIM>(QStringLiteral("TDM_OrgaoSIM"));
-}
 
 void EscrevePaineis(const TFrmPrincipalPRALM &janela)
 {
@@ -87,25 +48,8 @@ int main(int argc, char **argv)
     return ExecutaProtegido([&] {
         TFrmPrincipalPRALM janela;
         // The generation and register screens are given to the main window here as they are
-        // built (DefineTela, DefineTelaMdi); their actions stay disabled until then.
-        janela.DefineTelaMdi(janela.AcGerar, [] { return new TfrmGeraArquivoTXT; });
-        janela.DefineTela(janela.AcCadGestores, [] { return new TfrmGestores; });
-        janela.DefineTela(janela.AcCadObras, [] { return new TFrmCadObras; });
-        janela.DefineTela(janela.ArquivoOSOSECadastrodeObrasMunicipaisouServiosdeEngenharia1, [] { return new TFrmCadObras; });
-        janela.DefineTela(janela.AcCadDiarias, [] { return new TFrmCadDiarias; });
-        janela.DefineTelaMdi(janela.AcCadRPPS, [] { return new TFrmListaManual; });
-        janela.DefineTela(janela.AcRelFolha, [] { return new TFrmFolha; });
-        janela.DefineTela(janela.AcCadDadosOrgaos, [] { return new TfrmOrgaoSIM; });
-        janela.DefineTela(janela.AcCadResponsavel, [] { return new TfrmResponsaveis; });
-        janela.DefineTela(janela.AcRelUnidGestora, [] { return new TFSIMUnidade; });
-        janela.DefineTela(janela.AcRelUnidOrc, [] { return new TFSIMUOrcamentaria; });
-        janela.DefineTela(janela.AcRelOrgaos, [] { return new TFSIMPoder; });
-        janela.DefineTela(janela.AcRelConta, [] { return new TFRMCCorrente; });
-        janela.DefineTela(janela.AcRelUnidOrcRec, [] { return new TFrmUnidadeReceita; });
-        janela.DefineTela(janela.AcRelExtra, [] { return new TFrmRelacionaExtra; });
-        janela.DefineTela(janela.AcRelFonteRecurso, [] { return new TFrmRelacionaFonteRecurso; });
-        janela.DefineTela(janela.ImportaoArquivosdaFolhadePagto1, [] { return new TfrmImportaFolha; });
-        janela.DefineTela(janela.CompararArquivoExternodaFolhadePagamento1, [] { return new TfrmComparaFolha; });
+        // built; their actions stay disabled until then.
+        DefineTelas(janela);
 
         TModulosIniciais modulos;
         DefineModulosIniciais(modulos);

@@ -129,6 +129,19 @@ QString DataSetModel::CampoDaColuna(int coluna) const
     return (coluna >= 0 && coluna < int(colunas_.size())) ? colunas_[size_t(coluna)].campo : QString();
 }
 
+DataSetModel::Ordem DataSetModel::OrdemDaColuna(int coluna) const
+{
+    const QString campo = CampoDaColuna(coluna);
+    if (!ds_ || !ds_->Active() || campo.isEmpty())
+        return Ordem::Nenhuma;
+    if (ds_->IndexFieldNames().compare(campo, Qt::CaseInsensitive) == 0)
+        return Ordem::Crescente;
+    const DataSetIndexDef *indice = ds_->IndexName().isEmpty() ? nullptr : ds_->FindIndexDef(ds_->IndexName());
+    if (!indice || indice->fields.compare(campo, Qt::CaseInsensitive) != 0)
+        return Ordem::Nenhuma;
+    return (indice->options & IndexDescending) ? Ordem::Decrescente : Ordem::Crescente;
+}
+
 int DataSetModel::ColunaDoCampo(const QString &campo) const
 {
     for (size_t i = 0; i < colunas_.size(); ++i) {

@@ -40,6 +40,13 @@ public:
     QString CampoDaColuna(int coluna) const;  // empty outside the columns
     int ColunaDoCampo(const QString &campo) const;  // -1 when no column shows it
 
+    // The order the dataset's index gives a column: ascending when its field is the dataset's
+    // IndexFieldNames; otherwise, when the selected index (IndexName) is defined on that one
+    // field, descending or ascending as the index's option says; none in any other case (a
+    // closed dataset, no dataset).
+    enum class Ordem { Nenhuma, Crescente, Decrescente };
+    Ordem OrdemDaColuna(int coluna) const;
+
     // Fields a view may edit (names, case-insensitive); none at first.
     void SetCamposEditaveis(const QStringList &campos) { editaveis_ = campos; }
     const QStringList &CamposEditaveis() const { return editaveis_; }

@@ -283,6 +283,12 @@ QSize MedidaItemMenu(QSize medida, bool menuPrincipal)
     return menuPrincipal ? medida : QSize(medida.width() + 74, medida.height() + 5);
 }
 
+QSize MedidaItemLista(const QFontMetrics &fm, const QString &texto, int larguraIcone)
+{
+    const int icone = larguraIcone > 0 ? larguraIcone + kMargemItemLista : 0;
+    return QSize(fm.horizontalAdvance(texto) + icone + 2 * kMargemItemLista, fm.height() + 2);
+}
+
 QImage ImagemCinza(const QImage &imagem)
 {
     QImage cinza = imagem.convertToFormat(QImage::Format_ARGB32);

@@ -7,6 +7,7 @@
 
 #include "Cores.h"
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QPoint>
 #include <QRect>
@@ -115,6 +116,11 @@ std::vector<QPoint> PontosAlca(int largura, int altura);
 
 // A menu item: main-menu items keep the platform's measure, the others grow by 74 x 5.
 QSize MedidaItemMenu(QSize medida, bool menuPrincipal);
+
+// A row of a combo's drop-down list: one line of its font, the caption (and the icon, when the
+// list has icons of width larguraIcone) between margins of kMargemItemLista.
+constexpr int kMargemItemLista = 3;
+QSize MedidaItemLista(const QFontMetrics &fm, const QString &texto, int larguraIcone);
 
 // Disabled menu images: each pixel becomes the grey of level (r + g + b) / 3 + 20, or 246 when
 // that is above 245; alpha is kept.

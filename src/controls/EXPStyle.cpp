@@ -1,5 +1,6 @@
 #include "EXPStyle.h"
 
+#include "DataSetModel.h"
 #include "EXPRegras.h"
 
 #include <QAbstractButton>
@@ -212,6 +213,28 @@ void celulaIndicador(QPainter *p, const QRect &r, bool linhaAtual)
     anel(p, r, Paleta(Cor::clGridHeaderFace), Paleta(Cor::clGridHeaderBorder));
     if (c.chevron)
         chevron(p, c.areaChevron, Direcao::Direita, 1, Paleta(Cor::clArrow));
+}
+
+// A row of a combo's drop-down list: the caption on the window colour (whatever colour the
+// focused combo itself shows), the row under the mouse as a selected pop-up item.
+void itemLista(QPainter *p, const QStyleOptionMenuItem &m, bool habilitado)
+{
+    const bool selecionado = m.state & QStyle::State_Selected;
+    p->fillRect(m.rect, C(selecionado ? kItemSelecionado : clWindow));
+    if (selecionado)
+        anel(p, m.rect, kContornoSelecao, kContornoSelecao);
+    QRect area = m.rect.adjusted(kMargemItemLista, 0, -kMargemItemLista, 0);
+    if (!m.icon.isNull()) {
+        const int lado = qMin(m.maxIconWidth, area.height());
+        m.icon.paint(p, QRect(area.left(), area.top() + (area.height() - lado) / 2, lado, lado));
+        area.setLeft(area.left() + m.maxIconWidth + kMargemItemLista);
+    }
+    p->save();
+    p->setFont(m.font);
+    p->setPen(C(habilitado ? clMenuText : clGrayText));
+    p->drawText(area, int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine),
+                QFontMetrics(m.font).elidedText(m.text, Qt::ElideRight, area.width()));
+    p->restore();
 }
 
 // The table a header belongs to, when it is a grid's title row or indicator column.
@@ -562,7 +585,17 @@ void TEvXPStyle::drawControl(ControlElement ce, const QStyleOption *opt, QPainte
         const int W = r.width() + 1;
         const int H = r.height() + 1;
         constexpr int larguraTriangulo = 12;
-        const bool ordenado = h->sortIndicator != QStyleOptionHeader::None;
+        QStyleOptionHeader::SortIndicator ordem = h->sortIndicator;
+        if (const auto *cabecalho = qobject_cast<const QHeaderView *>(w)) {
+            // A grid on a client dataset shows the order its index gives, not Qt's indicator.
+            if (const auto *modelo = qobject_cast<const DataSetModel *>(cabecalho->model())) {
+                const DataSetModel::Ordem o = modelo->OrdemDaColuna(h->section);
+                ordem = o == DataSetModel::Ordem::Nenhuma     ? QStyleOptionHeader::None
+                        : o == DataSetModel::Ordem::Crescente ? QStyleOptionHeader::SortDown
+                                                              : QStyleOptionHeader::SortUp;
+            }
+        }
+        const bool ordenado = ordem != QStyleOptionHeader::None;
         const bool tituloDireita = h->textAlignment & Qt::AlignRight;
         const LugarImagem lugar = !ordenado ? LugarImagem::Nenhum : tituloDireita ? LugarImagem::Esquerda : LugarImagem::Direita;
         const Alinhamento alinhamento = tituloDireita                           ? Alinhamento::Direita
@@ -579,6 +612,7 @@ void TEvXPStyle::drawControl(ControlElement ce, const QStyleOption *opt, QPainte
         }
         if (ordenado) {
             QStyleOptionHeader seta(*h);
+            seta.sortIndicator = ordem;
             seta.rect = QRect(r.left() + (lugar == LugarImagem::Direita ? W - larguraTriangulo - 3 : 3), r.top() + (H - r.height() - 3) / 2,
                               larguraTriangulo, r.height());
             drawPrimitive(PE_IndicatorHeaderArrow, &seta, p, w);
@@ -678,6 +712,10 @@ void TEvXPStyle::drawControl(ControlElement ce, const QStyleOption *opt, QPainte
         const auto *m = qstyleoption_cast<const QStyleOptionMenuItem *>(opt);
         if (!m)
             break;
+        if (qobject_cast<const QComboBox *>(w)) {
+            itemLista(p, *m, habilitado);
+            return;
+        }
         const QRect r = opt->rect;
         const QRect colunaIcone(r.left(), r.top(), kColunaIconeLargura, r.height());
         const QRect texto(colunaIcone.right() + 1, r.top(), r.width() - kColunaIconeLargura, r.height());
@@ -923,6 +961,10 @@ QSize TEvXPStyle::sizeFromContents(ContentsType ct, const QStyleOption *opt, con
     }
     if (ct == CT_MenuItem && !Ignorado(w)) {
         if (const auto *m = qstyleoption_cast<const QStyleOptionMenuItem *>(opt)) {
+            // A combo's list asks with the size of its whole view: each item is one line of the
+            // combo's font, as a list box row, never what it was handed.
+            if (qobject_cast<const QComboBox *>(w))
+                return MedidaItemLista(QFontMetrics(m->font), m->text, m->icon.isNull() ? 0 : m->maxIconWidth);
             const bool principal = qobject_cast<const QMenuBar *>(w) != nullptr;
             if (principal)
                 return QProxyStyle::sizeFromContents(ct, opt, tamanho, w);

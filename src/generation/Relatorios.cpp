@@ -1,6 +1,9 @@
 #include "Relatorios.h"
 
 #include <QLocale>
+#include <QStringList>
+
+#include <algorithm>
 
 using namespace relatorio;
 
@@ -261,6 +264,39 @@ Banda fechoOficio(double largura, const TextosOficio &textos)
 // Disk label
 // ---------------------------------------------------------------------------------------------
 
+// The list of files in its box: every file of the run, one code a line in columns read
+// downwards, in the largest type (the label's 7 pt at most) at which all of them fit the box.
+void listaArquivos(Banda &b, const QString &lista, double x, double y, double largura, double altura)
+{
+    QStringList codigos;
+    for (const QString &parte : lista.split(u'|')) {
+        if (!parte.trimmed().isEmpty())
+            codigos << parte.trimmed();
+    }
+    if (codigos.isEmpty())
+        return;
+    constexpr double kEspacoColunas = 1.5;  // mm
+    constexpr double kMenorCorpo = 3;       // points: below it a printed code is not read
+    for (double pontos = 7;; pontos -= 0.25) {
+        const Fonte f = Sans(pontos);
+        double larguraCodigo = 0;
+        for (const QString &codigo : codigos)
+            larguraCodigo = std::max(larguraCodigo, LarguraTexto(f, codigo));
+        const double passo = larguraCodigo + kEspacoColunas;
+        const int colunas = std::max(1, int((largura + kEspacoColunas) / passo));
+        const double linha = AlturaLinha(f);
+        const int linhas = std::max(1, int(altura / linha));
+        if (qsizetype(colunas) * linhas < codigos.size() && pontos > kMenorCorpo)
+            continue;
+        // As many lines in each column as the files need, the columns filled alike.
+        const qsizetype porColuna = (codigos.size() + colunas - 1) / colunas;
+        for (qsizetype i = 0; i < codigos.size(); ++i)
+            b.Texto(QStringLiteral("dbLISTA"), x + double(i / porColuna) * passo, y + double(i % porColuna) * linha,
+                    larguraCodigo, 0, codigos[i], f);
+        return;
+    }
+}
+
 void etiqueta(Banda &b, const Linhas &rows, double topo, const QString &campoDisco)
 {
     const double lado = 61.1;
@@ -274,10 +310,8 @@ void etiqueta(Banda &b, const Linhas &rows, double topo, const QString &campoDis
     for (const QString &campo : {QStringLiteral("MUNICIPIO"), QStringLiteral("ENTIDADE"), campoDisco})
         y += b.Texto(QStringLiteral("db") + campo, xi, y, largura, 0, rows.Texto(0, campo), f);
     y += b.Texto(QStringLiteral("lblArquivos"), xi, y, largura, 0, QStringLiteral("arquivos contidos no disco"), f);
-    // The list is cut at its box, as on the printed label.
     b.Moldura(xi, y, largura, alturaLista);
-    b.Texto(QStringLiteral("dbLISTA"), xi + 0.8, y + 0.8, largura - 1.6, alturaLista - 1.6, rows.Texto(0, QStringLiteral("LISTA")), f);
-    b.itens.back().quebra = true;
+    listaArquivos(b, rows.Texto(0, QStringLiteral("LISTA")), xi + 0.8, y + 0.8, largura - 1.6, alturaLista - 1.6);
     y += alturaLista + 1;
     b.Texto(QStringLiteral("dbPREFEITO"), xi, y, largura, 0, rows.Texto(0, QStringLiteral("PREFEITO")), f);
 }

@@ -31,14 +31,63 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 namespace {
+
+// Lays the file checkboxes out in columns read downwards, as many columns as the scroll area's
+// width holds (one at least), again whenever that width changes.
+class ColunasQueCabem : public QObject {
+public:
+    ColunasQueCabem(QScrollArea *rolagem, QGridLayout *grade, std::vector<QCheckBox *> caixas)
+        : QObject(rolagem), rolagem_(rolagem), grade_(grade), caixas_(std::move(caixas))
+    {
+        rolagem_->viewport()->installEventFilter(this);
+        distribui();
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            distribui();
+        return false;
+    }
+
+private:
+    void distribui()
+    {
+        int larguraCaixa = 1;
+        for (const QCheckBox *c : caixas_)
+            larguraCaixa = std::max(larguraCaixa, c->sizeHint().width());
+        const QMargins m = grade_->contentsMargins();
+        const int espaco = grade_->horizontalSpacing();
+        const int livre = rolagem_->viewport()->width() - m.left() - m.right() - rolagem_->verticalScrollBar()->sizeHint().width();
+        const int colunas = std::max(1, (livre + espaco) / (larguraCaixa + espaco));
+        if (colunas == colunas_)
+            return;
+        colunas_ = colunas;
+        const int linhas = int((caixas_.size() + size_t(colunas) - 1) / size_t(colunas));
+        for (QCheckBox *c : caixas_)
+            grade_->removeWidget(c);
+        for (size_t i = 0; i < caixas_.size(); ++i)
+            grade_->addWidget(caixas_[i], int(i) % linhas, int(i) / linhas);
+    }
+
+    QScrollArea *rolagem_;
+    QGridLayout *grade_;
+    std::vector<QCheckBox *> caixas_;
+    int colunas_ = 0;
+};
 
 // Runs a handler of the screen; whatever escapes it goes to the application's handler (an
 // abort silently), so that no exception crosses Qt's event delivery.
@@ -448,21 +497,23 @@ void TfrmGeraArquivoTXT::criaPaginaArquivos()
     fonteArquivos.setPointSizeF(fonteArquivos.pointSizeF() - 1);
     PnlArquivos->setFont(fonteArquivos);
     auto *gradeArquivos = new QGridLayout(PnlArquivos);
-    const std::vector<const LayoutSIM *> layouts = LayoutsComCaixa();
-    constexpr int kColunas = 3;
-    const int linhas = int((layouts.size() + kColunas - 1) / kColunas);
-    for (size_t i = 0; i < layouts.size(); ++i)
-        gradeArquivos->addWidget(CriaCaixaArquivo(*layouts[i], PnlArquivos), int(i) % linhas, int(i) / linhas);
+    std::vector<QCheckBox *> arquivos;
+    for (const LayoutSIM *layout : LayoutsComCaixa())
+        arquivos.push_back(CriaCaixaArquivo(*layout, PnlArquivos));
     gradeArquivos->setVerticalSpacing(0);
     gradeArquivos->setHorizontalSpacing(2);
     gradeArquivos->setContentsMargins(4, 4, 4, 4);
     // The file checkboxes follow their groups only.
     PnlArquivos->setEnabled(false);
-    // The list scrolls on a small screen; the scroll bar stays usable with the panel disabled.
+    // The list scrolls down on a small screen, never sideways: it takes as many columns as the
+    // page's width holds. The scroll bar stays usable with the panel disabled.
     auto *rolagem = new QScrollArea(p);
+    rolagem->setObjectName(QStringLiteral("RolagemArquivos"));
     rolagem->setWidget(PnlArquivos);
     rolagem->setWidgetResizable(true);
     rolagem->setFrameShape(QFrame::NoFrame);
+    rolagem->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    new ColunasQueCabem(rolagem, gradeArquivos, std::move(arquivos));
 
     CheckBoxXML = criaCaixa(p, "CheckBoxXML", QStringLiteral("Marcar/Desmarcar Todos."), true);
 
@@ -781,6 +832,7 @@ void TfrmGeraArquivoTXT::CheckTODClick()
 void TfrmGeraArquivoTXT::BtnAbrirClick()
 {
     TfrmOpenDiretorio seletor(this);
+    seletor.AbreEm(EdCaminho->text());
     MostraFormComFundo(&seletor);
     const QString pasta = seletor.DiretorioSelecionado;
     if (!pasta.isEmpty() && QFileInfo(pasta).isDir())
@@ -829,6 +881,7 @@ void TfrmGeraArquivoTXT::btnGeraArq1Click()
     try {
         MontaListaEtiquetas();
         CopiaEscolhas(this, m);
+        RestauraFiltrosLog();
         m._Gerar();
     } catch (...) {
         acompanhaExecucao(false);
@@ -848,6 +901,20 @@ void TfrmGeraArquivoTXT::btnGeraArq1Click()
         }
     });
     // What the run changed (bars, list, buttons, pages) has asked to be drawn already.
+}
+
+void TfrmGeraArquivoTXT::RestauraFiltrosLog()
+{
+    // A new run shows its own log whole: the filters go back to every kind and every file
+    // (the file list keeps its entries) and the memo forgets the last run's cell.
+    {
+        const QSignalBlocker tipo(ComboFiltroErro);
+        const QSignalBlocker arquivo(ComboXML);
+        ComboFiltroErro->setCurrentIndex(ItensFiltroErro().indexOf(QStringLiteral("Erros e Advertências")));
+        ComboXML->setCurrentIndex(ComboXML->findText(QStringLiteral("TODOS")));
+    }
+    Memo3->clear();
+    _DM_GeraArquivos->_ComboXmlChange();
 }
 
 void TfrmGeraArquivoTXT::BitParar1Click()

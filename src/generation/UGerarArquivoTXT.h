@@ -138,6 +138,7 @@ private:
     void repintaProgresso();
     void acompanhaExecucao(bool inicio);
     void mostraLinha(const QString &linha);
+    void RestauraFiltrosLog();
 
     std::unique_ptr<TDM_GerarArquivos> _DM_GeraArquivos;
     bool emExecucao_ = false;

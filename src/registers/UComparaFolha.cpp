@@ -426,7 +426,7 @@ void TfrmComparaFolha::Ajuda()
 
 void TfrmComparaFolha::EditArqBtnClick()
 {
-    const QString nome = QFileDialog::getOpenFileName(this, QStringLiteral("Salvar em ...."), QFileInfo(EditArq->text()).absolutePath(),
+    const QString nome = QFileDialog::getOpenFileName(this, QStringLiteral("Salvar em ...."), InicioDialogo(EditArq->text()),
                                                       QStringLiteral("Arquivos da Folha (FP*.CPF)"));
     if (!nome.isEmpty())
         EditArq->setText(QDir::toNativeSeparators(nome));

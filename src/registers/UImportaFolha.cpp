@@ -121,7 +121,7 @@ void TfrmImportaFolha::FormShow()
 void TfrmImportaFolha::BtnDiretorioClick()
 {
     TfrmOpenDiretorio escolha(this);
-    escolha.AlteraSelecao(EdDiretorio->text());
+    escolha.AbreEm(EdDiretorio->text());
     MostraFormComFundo(&escolha);
     if (!escolha.DiretorioSelecionado.isEmpty() && QFileInfo(escolha.DiretorioSelecionado).isDir())
         EdDiretorio->setText(escolha.DiretorioSelecionado);

@@ -72,7 +72,7 @@ TFrmImportaXML::TFrmImportaXML(QWidget *parent) : QDialog(parent)
     resize(640, 220);
 
     connect(BtnProcura, &QToolButton::clicked, this, [this] {
-        const QString escolhido = QFileDialog::getOpenFileName(this, QString(), QFileInfo(EdCaminho->text()).absolutePath(),
+        const QString escolhido = QFileDialog::getOpenFileName(this, QString(), InicioDialogo(EdCaminho->text()),
                                                                QStringLiteral("*.txt (*.txt *.TXT)"));
         if (!EstaVazio(escolhido))
             EdCaminho->setText(escolhido);

@@ -14,6 +14,7 @@
 #include "funcoes.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDialog>
@@ -25,6 +26,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QScreen>
 #include <QStatusBar>
@@ -159,10 +162,35 @@ bool TGrupoLancador::Aberto() const { return Titulo->isChecked(); }
 // Main window
 // ---------------------------------------------------------------------------------------------
 
+QIcon IconePrograma()
+{
+    // A sheet with lines of text, in the launcher's teal: the program writes text files.
+    QIcon icone;
+    for (const int lado : {16, 32}) {
+        QPixmap folha(lado, lado);
+        folha.fill(Qt::transparent);
+        QPainter p(&folha);
+        const QColor teal = CorDeTColor(0x808000);
+        const int margem = lado / 8;
+        const QRect pagina(margem + lado / 16, 0, lado - 2 * margem - lado / 8, lado - 1);
+        p.setPen(teal);
+        p.setBrush(Qt::white);
+        p.drawRect(pagina);
+        for (int y = pagina.top() + lado / 4; y < pagina.bottom() - 1; y += lado / 5)
+            p.fillRect(pagina.left() + lado / 8, y, pagina.width() - lado / 4, qMax(1, lado / 16), teal);
+        p.end();
+        icone.addPixmap(folha);
+    }
+    return icone;
+}
+
 TFrmPrincipalPRALM::TFrmPrincipalPRALM(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("FrmPrincipalPRALM"));
     setWindowTitle(QStringLiteral("PRALM [2012]"));
+    // Every window of the program, the screens inside the main window too, shows the
+    // program's own icon instead of the toolkit's.
+    QApplication::setWindowIcon(IconePrograma());
     FrmPrincipalPRALM = this;
     Argumentos = QCoreApplication::arguments().mid(1);
 

@@ -3,6 +3,7 @@
 // bar. The suite's main module starts the program with two arguments: "ok" and the user's name.
 #pragma once
 
+#include <QIcon>
 #include <QMainWindow>
 #include <QStringList>
 
@@ -154,3 +155,6 @@ private:
 };
 
 extern TFrmPrincipalPRALM *FrmPrincipalPRALM;
+
+// The program's icon, which every window of it shows.
+QIcon IconePrograma();

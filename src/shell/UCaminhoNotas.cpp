@@ -90,7 +90,7 @@ void TfrmCaminhoNotas::Abrir()
 #else
     const QString filtro = QStringLiteral("Aplicativos (*)");
 #endif
-    const QString arquivo = QFileDialog::getSaveFileName(this, QString(), edCaminho->text().trimmed().isEmpty() ? PastaDocumentos() : edCaminho->text(), filtro, nullptr,
+    const QString arquivo = QFileDialog::getSaveFileName(this, QString(), InicioDialogo(edCaminho->text()), filtro, nullptr,
                                                          QFileDialog::DontConfirmOverwrite);
     if (!arquivo.isEmpty())
         edCaminho->setText(QDir::toNativeSeparators(arquivo));

@@ -5,8 +5,10 @@
 
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 #include <array>
 #include <memory>
@@ -18,6 +20,9 @@ TFrmFundo *FrmFundo4 = nullptr;
 TFrmFundo *FrmFundo5 = nullptr;
 
 namespace {
+
+const QColor kCorFundo = CorDeTColor(0x535353);
+constexpr double kOpacidade = 200.0 / 255.0;
 
 const std::array<TFrmFundo **, 5> kNiveis = {&FrmFundo, &FrmFundo2, &FrmFundo3, &FrmFundo4, &FrmFundo5};
 
@@ -34,6 +39,23 @@ TFrmFundo *criaFundo(int nivel)
 
 }  // namespace
 
+namespace {
+
+// The screen under the backdrop as it would look through the dark sheet: the backdrop's
+// colour laid over it at the backdrop's opacity.
+QPixmap ImagemEscurecida(const QPixmap &tela)
+{
+    if (tela.isNull())
+        return tela;
+    QPixmap escurecida = tela;
+    QPainter p(&escurecida);
+    p.setOpacity(kOpacidade);
+    p.fillRect(escurecida.rect(), kCorFundo);
+    return escurecida;
+}
+
+}  // namespace
+
 TFrmFundo::TFrmFundo(QWidget *parent) : TFrmFundo(1, 100, parent) {}
 
 TFrmFundo::TFrmFundo(int nivel, int intervaloMs, QWidget *parent)
@@ -41,20 +63,24 @@ TFrmFundo::TFrmFundo(int nivel, int intervaloMs, QWidget *parent)
     , nivel_(nivel)
 {
     setObjectName(nivel == 1 ? QStringLiteral("FrmFundo") : QStringLiteral("FrmFundo%1").arg(nivel));
-    setAutoFillBackground(true);
     QPalette p = palette();
-    p.setColor(QPalette::Window, CorDeTColor(0x535353));
+    p.setColor(QPalette::Window, kCorFundo);
     setPalette(p);
-    setWindowOpacity(200.0 / 255.0);
 
     // The work area is the screen without the task bar; the whole screen when the system
     // reports none.
-    if (const QScreen *tela = QGuiApplication::primaryScreen()) {
+    if (QScreen *tela = QGuiApplication::primaryScreen()) {
         QRect area = tela->availableGeometry();
         if (area.isEmpty())
             area = tela->geometry();
         setGeometry(0, 0, area.width(), area.height());
+        // Taken before the backdrop is shown, so the picture holds what it is to cover.
+        imagem_ = ImagemEscurecida(tela->grabWindow(0, 0, 0, area.width(), area.height()));
     }
+    // Without a picture the dark sheet itself is translucent, where the system blends it.
+    setAutoFillBackground(imagem_.isNull());
+    if (imagem_.isNull())
+        setWindowOpacity(kOpacidade);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -76,6 +102,16 @@ void TFrmFundo::showEvent(QShowEvent *event)
     Timer1->start();
 }
 
+void TFrmFundo::paintEvent(QPaintEvent *event)
+{
+    if (imagem_.isNull()) {
+        QDialog::paintEvent(event);
+        return;
+    }
+    QPainter p(this);
+    p.drawPixmap(0, 0, imagem_);
+}
+
 // The backdrop has no way of its own to be dismissed: Esc belongs to the hosted form.
 void TFrmFundo::keyPressEvent(QKeyEvent *event)
 {
@@ -93,6 +129,12 @@ void TFrmFundo::Timer1Timer()
         return;
     int resultado = mrCancel;
     try {
+        // The hosted form stands over its backdrop, also when it has a parent of its own under
+        // the backdrop: a window manager keeps a dialog above the window it belongs to, and
+        // raising that window with it would hide the backdrop.
+        X->winId();
+        if (QWindow *janela = X->windowHandle())
+            janela->setTransientParent(windowHandle());
         resultado = X->exec();
         // A dialog closed without a result (close box, Esc, reject) is a cancel.
         if (resultado == 0)

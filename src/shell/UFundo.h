@@ -4,14 +4,17 @@
 #pragma once
 
 #include <QDialog>
+#include <QPixmap>
 
 #include <exception>
 
 class QTimer;
 
-// A borderless, translucent, dark form covering the desktop work area. Once it has been
-// painted its timer shows the hosted form X modally; the backdrop's own modal state then ends
-// with X's result.
+// A borderless, dark form covering the desktop work area. Once it has been painted its timer
+// shows the hosted form X modally; the backdrop's own modal state then ends with X's result.
+// It shows a dimmed picture of the screen taken when it was made, so that what lies behind
+// it (the main window, a lower backdrop) stays in view whether or not the window system can
+// blend translucent windows; where no picture can be taken it is a translucent dark sheet.
 class TFrmFundo : public QDialog {
     Q_OBJECT
 
@@ -24,15 +27,20 @@ public:
     QDialog *X = nullptr;  // the form to host
     QTimer *Timer1 = nullptr;
 
+    // The dimmed picture of the screen under the backdrop; null where none could be taken.
+    const QPixmap &Imagem() const { return imagem_; }
+
 protected:
     TFrmFundo(int nivel, int intervaloMs, QWidget *parent);
     void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void Timer1Timer();
 
     int nivel_;
+    QPixmap imagem_;
     std::exception_ptr erro_;
 
     friend int MostraFormComFundo(QDialog *form);

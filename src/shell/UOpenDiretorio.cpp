@@ -5,11 +5,13 @@
 #include "funcoes.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -42,12 +44,16 @@ TfrmOpenDiretorio::TfrmOpenDiretorio(QWidget *parent) : QDialog(parent)
                     AlteraSelecao(Modelo->filePath(atual));
             });
 
-    // The tree opens on the user's documents folder, shown but not chosen.
-    const QModelIndex documentos = Modelo->index(PastaDocumentos());
-    if (documentos.isValid()) {
-        RzShellTree1->expand(documentos);
-        RzShellTree1->scrollTo(documentos, QAbstractItemView::PositionAtTop);
-    }
+    // The tree opens on the user's documents folder, shown but not chosen, unless the caller
+    // names another. Folders are read in the background: each one read along the way may
+    // push the initial folder out of view, so it is brought back until the user moves.
+    inicial_ = PastaDocumentos();
+    connect(Modelo, &QFileSystemModel::directoryLoaded, this, [this](const QString &lida) {
+        if (!inicial_.isEmpty() && QDir::cleanPath(inicial_).startsWith(QDir::cleanPath(lida)))
+            mostraInicial();
+    });
+    connect(RzShellTree1, &QTreeView::clicked, this, [this] { inicial_.clear(); });
+    mostraInicial();
 
     RzStatusBar1 = new QStatusBar(this);
     RzStatusBar1->setObjectName(QStringLiteral("RzStatusBar1"));
@@ -78,6 +84,40 @@ TfrmOpenDiretorio::TfrmOpenDiretorio(QWidget *parent) : QDialog(parent)
     coluna->addWidget(RzShellTree1);
     coluna->addLayout(botoes);
     coluna->addWidget(RzStatusBar1);
+}
+
+void TfrmOpenDiretorio::AbreEm(const QString &pasta)
+{
+    const QString texto = pasta.trimmed();
+    escolheInicial_ = !texto.isEmpty() && QDir::isAbsolutePath(texto) && QFileInfo(texto).isDir();
+    inicial_ = escolheInicial_ ? QDir::cleanPath(texto) : PastaDocumentos();
+    mostraInicial();
+}
+
+void TfrmOpenDiretorio::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    mostraInicial();
+}
+
+void TfrmOpenDiretorio::mostraInicial()
+{
+    if (inicial_.isEmpty())
+        return;
+    const QModelIndex indice = Modelo->index(inicial_);
+    if (!indice.isValid())
+        return;
+    if (escolheInicial_ && RzShellTree1->currentIndex() != indice) {
+        RzShellTree1->setCurrentIndex(indice);
+    } else if (!escolheInicial_ && !RzShellTree1->currentIndex().isValid()) {
+        // The tree's cursor rests on the documents folder without choosing it; left without
+        // one, the tree would put it on its first row, the root, when it gets the focus, and
+        // the root would become the choice.
+        const QSignalBlocker semEscolha(RzShellTree1->selectionModel());
+        RzShellTree1->selectionModel()->setCurrentIndex(indice, QItemSelectionModel::NoUpdate);
+    }
+    RzShellTree1->expand(indice);
+    RzShellTree1->scrollTo(indice, QAbstractItemView::PositionAtTop);
 }
 
 QString TfrmOpenDiretorio::Caminho() const

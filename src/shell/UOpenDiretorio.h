@@ -32,6 +32,13 @@ public:
     // The folder the status bar shows.
     QString Caminho() const;
 
+    // The folder the tree opens at, from the field the picker fills: that folder chosen (in
+    // view, in the status bar) when it exists; otherwise the user's documents folder, in view
+    // but not chosen. The tree keeps it in view while its folders are being read.
+    void AbreEm(const QString &pasta);
+    // The folder the tree opens at (the documents folder until AbreEm names another).
+    QString PastaInicial() const { return inicial_; }
+
     // What the tree's selection change does: the status bar shows the folder with a
     // separator at its end.
     void AlteraSelecao(const QString &pasta);
@@ -47,7 +54,13 @@ public:
     // otherwise); the invalid-path message when it does not exist.
     void DeletarPasta();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void PerguntaNovaPasta();
+    void mostraInicial();
     QString caminho_;
+    QString inicial_;
+    bool escolheInicial_ = false;
 };

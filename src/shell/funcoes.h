@@ -196,6 +196,10 @@ QString VersaoExe();
 // The folder the file dialogs open in: the user's documents folder, or the home folder where
 // there is none (a dialog given a folder that does not exist opens in the working folder).
 QString PastaDocumentos();
+// Where a file or folder dialog opens for a field: the folder the field holds, or the file it
+// holds when that file's folder exists (so the dialog shows it chosen); the documents folder
+// when the field is blank or names nothing that exists.
+QString InicioDialogo(const QString &campo);
 
 // The number of lines of a text file (CR LF, LF or CR end a line; a last line without an end
 // counts). Throws std::runtime_error when the file cannot be read.

@@ -566,6 +566,18 @@ QString PastaDocumentos()
     return QDir::homePath();
 }
 
+QString InicioDialogo(const QString &campo)
+{
+    const QString texto = campo.trimmed();
+    if (!texto.isEmpty()) {
+        const QFileInfo info(texto);
+        // A relative text would be read against the working folder, which the user never sees.
+        if (info.isAbsolute() && (info.isDir() || QFileInfo(info.absolutePath()).isDir()))
+            return texto;
+    }
+    return PastaDocumentos();
+}
+
 int ContaLinhasArquivo(const QString &caminho)
 {
     QFile arquivo(caminho);

@@ -1,5 +1,7 @@
 // The XP look on real widgets, grabbed offscreen: a few pixels where the look must show, and
 // the plain look under a parent tagged 99.
+#include "ClientDataSet.h"
+#include "DataSetModel.h"
 #include "EGauge.h"
 #include "EGrad.h"
 #include "EXPRegras.h"
@@ -7,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -21,8 +25,10 @@
 #include <QLabel>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 
+#include <functional>
 #include <map>
 
 namespace {
@@ -124,6 +130,102 @@ TEST_F(EstiloXPTest, GridHeadersShowTheSortTriangleDownForAscending)
         // Bottom lines of the header cells in the look's blend of face and border.
         const QRgb linha = rgb(xp::Blend(xp::Paleta(xp::Cor::clGridHeaderFace), xp::Paleta(xp::Cor::clGridHeaderBorder), 99));
         EXPECT_EQ(cabecalho.pixel(20, cabecalho.height() - 1), linha);
+    }
+}
+
+TEST_F(EstiloXPTest, AGridOnAClientDataSetShowsTheOrderItsIndexGives)
+{
+    ClientDataSet ds;
+    ds.FieldDefs().Add(QStringLiteral("CODIGO"), DataSetFieldType::Integer);
+    ds.FieldDefs().Add(QStringLiteral("NOME"), DataSetFieldType::String, 30);
+    ds.CreateDataSet();
+    for (int i = 1; i <= 3; ++i) {
+        ds.Append();
+        ds.FieldByName(QStringLiteral("CODIGO")).SetAsInteger(i);
+        ds.FieldByName(QStringLiteral("NOME")).SetAsString(QStringLiteral("N%1").arg(i));
+        ds.Post();
+    }
+    DataSetModel modelo;
+    modelo.SetDataSet(&ds);
+    QTableView grade;
+    grade.setModel(&modelo);
+    grade.resize(300, 150);
+    grade.show();
+
+    enum Seta { Nenhuma, Baixo, Cima };
+    struct Caso {
+        const char *descricao;
+        std::function<void()> ordena;
+        Seta codigo;
+        Seta nome;
+    };
+    const Caso casos[] = {
+        {"natural order", [&] { ds.SetIndexName(QString()); }, Nenhuma, Nenhuma},
+        {"index field names", [&] { ds.SetIndexFieldNames(QStringLiteral("nome")); }, Nenhuma, Baixo},
+        {"two index field names", [&] { ds.SetIndexFieldNames(QStringLiteral("CODIGO;NOME")); }, Nenhuma, Nenhuma},
+        {"descending index",
+         [&] {
+             ds.ClearIndexDefs();
+             ds.AddIndex(QStringLiteral("idxCODIGOAsc"), QStringLiteral("CODIGO"));
+             ds.AddIndex(QStringLiteral("idxCODIGODec"), QStringLiteral("CODIGO"), IndexDescending);
+             ds.SetIndexName(QStringLiteral("idxCODIGODec"));
+         },
+         Cima, Nenhuma},
+        {"ascending index", [&] { ds.SetIndexName(QStringLiteral("idxCODIGOAsc")); }, Baixo, Nenhuma},
+        {"index on two fields",
+         [&] {
+             ds.AddIndex(QStringLiteral("idxAmbos"), QStringLiteral("CODIGO;NOME"), IndexDescending);
+             ds.SetIndexName(QStringLiteral("idxAmbos"));
+         },
+         Nenhuma, Nenhuma},
+    };
+    for (const Caso &c : casos) {
+        c.ordena();
+        const QImage cabecalho = imagem(*grade.horizontalHeader());
+        for (int coluna = 0; coluna < 2; ++coluna) {
+            const QHeaderView *h = grade.horizontalHeader();
+            const auto linhas = linhasTriangulo(
+                cabecalho.copy(h->sectionViewportPosition(coluna), 0, h->sectionSize(coluna), cabecalho.height()));
+            const Seta esperada = coluna == 0 ? c.codigo : c.nome;
+            if (esperada == Nenhuma) {
+                EXPECT_TRUE(linhas.empty()) << c.descricao << " " << coluna;
+                continue;
+            }
+            ASSERT_EQ(linhas.size(), 4u) << c.descricao << " " << coluna;
+            // The apex (one pixel) at the bottom for ascending, at the top for descending.
+            EXPECT_EQ(esperada == Baixo ? linhas.rbegin()->second : linhas.begin()->second, 1) << c.descricao;
+        }
+    }
+}
+
+TEST_F(EstiloXPTest, AComboListShowsEachItemOnOneLineWithItsText)
+{
+    for (bool editavel : {false, true}) {
+        QComboBox combo;
+        combo.setEditable(editavel);
+        combo.addItems({QStringLiteral("01 - Janeiro"), QStringLiteral("02 - Fevereiro"), QStringLiteral("03 - Março")});
+        combo.resize(200, 22);
+        combo.show();
+        combo.showPopup();
+        QApplication::processEvents();
+        QAbstractItemView *lista = combo.view();
+        ASSERT_TRUE(lista->isVisible()) << editavel;
+        const int linha = QFontMetrics(combo.font()).height();
+        const QImage quadro = lista->viewport()->grab().toImage();
+        for (int i = 0; i < combo.count(); ++i) {
+            const QRect r = lista->visualRect(combo.model()->index(i, 0));
+            EXPECT_GE(r.height(), linha) << editavel << " " << i;
+            EXPECT_LE(r.height(), 2 * linha) << editavel << " " << i;
+            // The caption is drawn: pixels that stand out from the row's background.
+            const int fundo = qGray(quadro.pixel(r.right() - 1, r.center().y()));
+            int texto = 0;
+            for (int y = r.top(); y <= r.bottom() && y < quadro.height(); ++y)
+                for (int x = r.left(); x < r.right() - 2 && x < quadro.width(); ++x)
+                    texto += std::abs(qGray(quadro.pixel(x, y)) - fundo) > 90;
+            EXPECT_GT(texto, 10) << editavel << " " << i;
+        }
+        EXPECT_LT(lista->height(), 10 * linha) << editavel;
+        combo.hidePopup();
     }
 }
 

@@ -11,6 +11,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QLabel>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -191,6 +192,34 @@ TEST_F(TelaComBanco, AWholeRunOfTheDemoMonthFromTheScreen)
     ASSERT_TRUE(m.cdsEtiqueta.Active());
     ASSERT_EQ(m.cdsEtiqueta.RecordCount(), 1);
     EXPECT_TRUE(m.cdsEtiqueta.FieldByName(QStringLiteral("LISTA")).AsString().startsWith(QStringLiteral("| GEBAS101 | ORBAS103")));
+}
+
+// The error page filtered to one file after a run: the next run shows its own log whole.
+TEST_F(TelaComBanco, ANewRunShowsItsOwnLogWholeWithTheFiltersBackToAll)
+{
+    TfrmGeraArquivoTXT f;
+    f.resize(1280, 800);
+    f.show();
+    escolheDemo(f);
+    TDM_GerarArquivos &m = f.Motor();
+    f.btnGeraArq->click();
+    ASSERT_GT(m.ErrosGeral, 0);
+    ASSERT_GT(f.ComboXML->count(), 1);
+    f.ComboFiltroErro->setCurrentIndex(0);
+    f.ComboXML->setCurrentIndex(f.ComboXML->count() - 1);
+    const int filtradas = f.DBGrid1->model()->rowCount();
+    ASSERT_LT(filtradas, m.ErrosGeral);
+    f.Memo3->setPlainText(QStringLiteral("linha da execução anterior"));
+    const int entradas = f.ComboXML->count();
+
+    f.btnGeraArq->click();
+    ASSERT_GT(m.ErrosGeral, 0);
+    EXPECT_EQ(f.ComboXML->currentText(), QStringLiteral("TODOS"));
+    EXPECT_EQ(f.ComboXML->count(), entradas);  // the file filter keeps the files it knows
+    EXPECT_EQ(f.ComboFiltroErro->currentText(), QStringLiteral("Erros e Advertências"));
+    EXPECT_TRUE(f.Memo3->toPlainText().isEmpty());
+    EXPECT_FALSE(m.CdsLOG.Filtered() && !m.CdsLOG.Filter().trimmed().isEmpty());
+    EXPECT_EQ(f.DBGrid1->model()->rowCount(), m.ErrosGeral);
 }
 
 // Counts the paints a widget gets while the screen's run goes.

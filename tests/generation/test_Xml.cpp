@@ -8,6 +8,7 @@
 #include "LayoutsSIM.h"
 #include "Messenger.h"
 #include "Relatorios.h"
+#include "TelaGeracao.h"
 #include "funcoes.h"
 #include "TestDatabase.h"
 
@@ -618,12 +619,65 @@ TEST(Relatorios, DiskLabelPlacesTwoSquareLabels)
     EXPECT_TRUE(quadrados[0].contains(disco->ret));
     EXPECT_TRUE(quadrados[1].contains(backup->ret));
     EXPECT_EQ(disco->fonte.pontos, 7);
-    EXPECT_EQ(doc.Conta(QStringLiteral("dbLISTA")), 2);
+    EXPECT_EQ(doc.Conta(QStringLiteral("dbLISTA")), 4);  // each file on both labels
     EXPECT_EQ(doc.Conta(QStringLiteral("dbPREFEITO")), 2);
     // Each label's items stay inside its square.
     for (const auto &i : doc.Itens(1))
         if (i.nome.startsWith(u"db"))
             EXPECT_TRUE(quadrados[0].contains(i.ret) || quadrados[1].contains(i.ret)) << i.nome.toStdString();
+}
+
+// A month with every file ticked: each of the 86 codes is on both labels, whole, inside the
+// list's box, none over another. The PDF stays in the build folder (artefatos) to be looked at.
+TEST(Relatorios, TheDiskLabelListsEveryFileOfTheRunInsideItsBox)
+{
+    QStringList codigos;
+    QString lista;
+    for (const LayoutSIM *l : LayoutsComCaixa()) {
+        const QString c = l->Legenda().mid(0, 2) + l->Legenda().mid(4, 3) + l->Legenda().mid(8, 3);
+        codigos << c;
+        lista += QStringLiteral(" | ") + c;
+    }
+    ASSERT_EQ(codigos.size(), 86);
+    ClientDataSet etiqueta;
+    T::DefineCampos(QStringLiteral("DOC_ETIQUETA.XML"), etiqueta.FieldDefs());
+    etiqueta.CreateDataSet();
+    insere(etiqueta, {{"LISTA", lista.trimmed()}, {"MUNICIPIO", QStringLiteral("Município de São João do Jaguaribe")},
+                      {"DISCO", QStringLiteral("Março/2026       Disco ORIGINAL 1/1")},
+                      {"BACKUP", QStringLiteral("Março/2026       Disco BACKUP 1/1")}, {"PREFEITO", QStringLiteral("Ass.: Maria das Graças")}});
+    const relatorio::Documento doc = MontaRelEtiqueta(etiqueta);
+    ASSERT_EQ(doc.paginas.size(), 1u);
+    // The list's boxes: the framed rectangles 34.9 mm high.
+    std::vector<QRectF> caixas;
+    std::vector<relatorio::Item> itens;
+    for (const auto &i : doc.Itens(1)) {
+        if (i.tipo == relatorio::TipoItem::Moldura && std::abs(i.ret.height() - 34.9) < 0.01)
+            caixas.push_back(i.ret);
+        if (i.nome == u"dbLISTA")
+            itens.push_back(i);
+    }
+    ASSERT_EQ(caixas.size(), 2u);
+    for (const QRectF &caixa : caixas) {
+        QStringList vistos;
+        std::vector<QRectF> ocupados;
+        for (const auto &i : itens) {
+            if (!caixa.contains(i.ret.center()))
+                continue;
+            vistos << i.texto;
+            EXPECT_TRUE(caixa.contains(i.ret)) << i.texto.toStdString();
+            EXPECT_LE(relatorio::LarguraTexto(i.fonte, i.texto), i.ret.width() + 0.01) << i.texto.toStdString();
+            EXPECT_GE(i.fonte.pontos, 4) << "too small to be read";
+            for (const QRectF &outro : ocupados)
+                EXPECT_FALSE(outro.intersects(i.ret.adjusted(0.01, 0.01, -0.01, -0.01))) << i.texto.toStdString();
+            ocupados.push_back(i.ret);
+        }
+        EXPECT_EQ(vistos, codigos);
+    }
+
+    const QDir artefatos(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("artefatos")));
+    ASSERT_TRUE(QDir().mkpath(artefatos.path()));
+    relatorio::GravaPdf(doc, artefatos.filePath(QStringLiteral("Etiqueta.pdf")));
+    EXPECT_GT(QFileInfo(artefatos.filePath(QStringLiteral("Etiqueta.pdf"))).size(), 0);
 }
 
 // The preview the print commands open on a screen: maximised, at 100 %, with a PDF export

@@ -160,13 +160,45 @@ TEST(MostraFormComFundo, TheBackdropCoversTheWorkAreaAndLeavesTheFormToItsCaller
     EXPECT_EQ(MostraFormComFundo(hospede), mrOk);
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_EQ(areaFundo, QRect(0, 0, area.width(), area.height()));
-    EXPECT_NEAR(opacidade, 200.0 / 255.0, 0.01);
+    // Opaque over its picture of the screen; translucent only where no picture can be taken.
+    EXPECT_NEAR(opacidade, 1.0, 0.01);
     EXPECT_EQ(classe, QStringLiteral("TFrmFundo"));
     ASSERT_FALSE(vivo.isNull());  // the caller frees it
     delete hospede;
 
     EXPECT_EQ(MostraFormComFundo(nullptr), 0);
     EXPECT_EQ(niveisOcupados(), 0);
+}
+
+// What lies under the backdrop stays in view, dimmed, whether or not the window system blends
+// translucent windows: the backdrop shows the screen as it was, under its dark colour.
+TEST(MostraFormComFundo, TheBackdropShowsTheScreenUnderItDimmed)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget janela;
+    janela.setAutoFillBackground(true);
+    QPalette paleta = janela.palette();
+    paleta.setColor(QPalette::Window, QColor(255, 0, 0));
+    janela.setPalette(paleta);
+    janela.setGeometry(area);
+    janela.show();
+    QCoreApplication::processEvents();
+
+    QImage imagem;
+    auto *hospede = new Hospede([&](Hospede &h) {
+        imagem = FrmFundo->Imagem().toImage();
+        h.done(mrOk);
+    });
+    EXPECT_EQ(MostraFormComFundo(hospede), mrOk);
+    delete hospede;
+    ASSERT_FALSE(imagem.isNull());
+    EXPECT_EQ(imagem.size(), area.size());
+    // Red under $535353 at 200/255: the window shows through, darkened.
+    const QColor ponto = imagem.pixelColor(area.width() / 2, area.height() / 2);
+    const auto mistura = [](int baixo, int cima) { return int(baixo + (cima - baixo) * 200.0 / 255.0 + 0.5); };
+    EXPECT_NEAR(ponto.red(), mistura(255, 0x53), 3);
+    EXPECT_NEAR(ponto.green(), mistura(0, 0x53), 3);
+    EXPECT_NEAR(ponto.blue(), mistura(0, 0x53), 3);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -251,6 +283,55 @@ TEST_F(OpenDiretorioTest, TheTreeOpensOnTheDocumentsFolderWithoutChoosingIt)
     for (QModelIndex i = documentos.parent(); i.isValid(); i = i.parent())
         EXPECT_TRUE(picker.RzShellTree1->isExpanded(i)) << picker.Modelo->filePath(i).toStdString();
     EXPECT_TRUE(picker.Caminho().isEmpty());
+}
+
+TEST_F(OpenDiretorioTest, ItOpensAtTheFieldsFolderChosenOrElseAtTheDocumentsFolder)
+{
+    ASSERT_TRUE(QDir(raiz.path()).mkpath(QStringLiteral("Saida/2026")));
+    const QString saida = QDir(raiz.path()).filePath(QStringLiteral("Saida/2026"));
+    // The field's folder, as typed or with its separator: shown and chosen.
+    for (const QString &campo : {saida, saida + QStringLiteral("/")}) {
+        TfrmOpenDiretorio seletor;
+        seletor.AbreEm(campo);
+        EXPECT_EQ(seletor.Caminho(), pasta(QStringLiteral("Saida/2026"))) << campo.toStdString();
+        EXPECT_EQ(seletor.RzShellTree1->currentIndex(), seletor.Modelo->index(saida));
+        EXPECT_TRUE(seletor.RzShellTree1->isExpanded(seletor.Modelo->index(raiz.path())));
+    }
+    // A blank field, a folder that does not exist, a relative text: the documents folder, not
+    // chosen.
+    for (const QString &campo : {QString(), QDir(raiz.path()).filePath(QStringLiteral("Nada")), QStringLiteral("Saida")}) {
+        TfrmOpenDiretorio seletor;
+        seletor.AbreEm(campo);
+        EXPECT_EQ(QDir::cleanPath(seletor.PastaInicial()), QDir::cleanPath(PastaDocumentos())) << campo.toStdString();
+        EXPECT_TRUE(seletor.Caminho().isEmpty()) << campo.toStdString();
+    }
+}
+
+// The file dialogs start where the field points, else in the documents folder (never in the
+// working folder, which a relative or blank text would give).
+TEST(InicioDialogo, TheFieldsFolderOrFileElseTheDocumentsFolder)
+{
+    QTemporaryDir raiz;
+    const QString arquivo = QDir(raiz.path()).filePath(QStringLiteral("FP202601.CPF"));
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    struct Caso {
+        QString campo;
+        QString esperado;
+    };
+    const Caso casos[] = {
+        {QString(), PastaDocumentos()},
+        {QStringLiteral("   "), PastaDocumentos()},
+        {raiz.path(), raiz.path()},
+        {QStringLiteral("  ") + raiz.path() + QStringLiteral(" "), raiz.path()},
+        {arquivo, arquivo},
+        {QDir(raiz.path()).filePath(QStringLiteral("novo.exe")), QDir(raiz.path()).filePath(QStringLiteral("novo.exe"))},
+        {QDir(raiz.path()).filePath(QStringLiteral("Nada/FP.CPF")), PastaDocumentos()},
+        {QStringLiteral("FP202601.CPF"), PastaDocumentos()},
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(InicioDialogo(c.campo), c.esperado) << '"' << c.campo.toStdString() << '"';
 }
 
 TEST_F(OpenDiretorioTest, TheTreeSelectionSetsTheStatusBar)

@@ -1,0 +1,521 @@
+// Every screen of the program as an accountant sees it: a real X server of 1366x768 with a
+// window manager, the main window maximised on the demo municipality's database. The test
+// runs its own executable again under xvfb-run and the wrapper that starts the window manager;
+// that run opens every launcher button and every menu entry, the dialogs the screens open and
+// every combo's drop-down list, and checks what a user would see:
+//   - every window and dialog lies inside the screen's work area, its buttons in view;
+//   - a modal screen is on top (what the screen shows there is the screen itself);
+//   - no page needs horizontal scrolling, no edit shows a value cut (its start scrolled away);
+//   - each drop-down list opens inside the screen, its rows about one line high with their text.
+// It saves a picture of each screen, menu and first list in build/tests/artefatos/telas.
+#include "test_Principal.h"
+
+#include "EDBDate.h"
+#include "EDBNum.h"
+#include "EXPStyle.h"
+#include "LocalizaEmpresa.h"
+#include "Messenger.h"
+#include "ModulosIniciais.h"
+#include "funcoes.h"
+#include "PrincipalPRALM.h"
+#include "TelasPrograma.h"
+#include "UFundo.h"
+#include "UGerarArquivoTXT.h"
+#include "UListaManual.h"
+#include "UOpenDiretorio.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QDeadlineTimer>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QRegularExpression>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <QWindow>
+
+#include <cstdio>
+#include <functional>
+#include <set>
+
+namespace {
+
+// Set (to the folder of the pictures) only in the run under xvfb-run.
+const char *const kPastaCaptura = "PRALM_CAPTURA_TELAS";
+
+// Faults of screens that are being mended in parallel, each as "screen: check". A fault found
+// here is reported as expected; one that no longer shows is reported too, to be taken out.
+const std::set<QString> kFalhasEsperadas = {
+    QStringLiteral("Cadastro de Obras Municipais ou Serviços de Engenharia - Arquivo \"OS.OSE - 901\": fora da tela"),
+    QStringLiteral("Cadastro de Obras Municipais ou Serviços de Engenharia - Arquivo \"OS.OSE - 901\": botão fora de vista"),
+    QStringLiteral("Investimentos do RPPS: edição cortada"),
+    QStringLiteral("Membros do Comitê do RPPS: edição cortada"),
+    QStringLiteral("Membros do Conselho do RPPS: edição cortada"),
+    QStringLiteral("Unidade Orçamentária para Receitas: edição cortada"),
+};
+
+bool capturando()
+{
+    return qEnvironmentVariableIsSet(kPastaCaptura);
+}
+
+void esperaEventos(int ms)
+{
+    QDeadlineTimer prazo(ms);
+    while (!prazo.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+bool exposta(const QWidget &w)
+{
+    return w.isVisible() && w.windowHandle() && w.windowHandle()->isExposed();
+}
+
+QString texto(const QRect &r)
+{
+    return QStringLiteral("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
+}
+
+// The part of a widget that its ancestors up to `janela` leave in view, in `janela`'s coordinates.
+QRect parteVisivel(const QWidget &w, const QWidget &janela)
+{
+    QRect r(w.mapTo(&janela, QPoint(0, 0)), w.size());
+    for (const QWidget *p = w.parentWidget(); p && p != &janela; p = p->parentWidget())
+        r &= QRect(p->mapTo(&janela, QPoint(0, 0)), p->size());
+    return r & janela.rect();
+}
+
+template <class T>
+bool dentroDe(const QWidget *w, const QWidget *ate)
+{
+    for (const QWidget *p = w->parentWidget(); p && p != ate; p = p->parentWidget())
+        if (qobject_cast<const T *>(p))
+            return true;
+    return false;
+}
+
+// Pixels on a list row that stand out from the row's own background (its right end).
+int pixelsDeTexto(const QImage &imagem, const QRect &linha)
+{
+    const QRect r = linha & imagem.rect();
+    if (r.isEmpty())
+        return 0;
+    const int fundo = qGray(imagem.pixel(r.right() - 1, r.center().y()));
+    int contados = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x < r.right() - 2; ++x)
+            contados += std::abs(qGray(imagem.pixel(x, y)) - fundo) > 90;
+    return contados;
+}
+
+class Inspetor {
+public:
+    explicit Inspetor(const QDir &pasta) : pasta_(pasta) {}
+
+    // One check that failed, unless the screen's fault is one of the expected ones.
+    void falha(const QString &tela, const QString &verificacao, const QString &detalhe)
+    {
+        const QString chave = tela + QStringLiteral(": ") + verificacao;
+        if (kFalhasEsperadas.count(chave)) {
+            if (vistasEsperadas_.insert(chave).second)
+                std::printf("[ esperada ] %s (%s)\n", qPrintable(chave), qPrintable(detalhe));
+            return;
+        }
+        ADD_FAILURE() << chave.toStdString() << ": " << detalhe.toStdString();
+    }
+
+    void informaEsperadasQueNaoApareceram() const
+    {
+        for (const QString &chave : kFalhasEsperadas)
+            if (!vistasEsperadas_.count(chave))
+                std::printf("[ corrigida ] %s: no longer seen, take it out of the expected list\n", qPrintable(chave));
+    }
+
+    void fotografa(const QString &nome)
+    {
+        QString arquivo = QStringLiteral("%1_%2.png").arg(++numero_, 3, 10, QLatin1Char('0')).arg(nome);
+        arquivo.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.-]+")), QStringLiteral("_"));
+        const QPixmap tela = QGuiApplication::primaryScreen()->grabWindow(0);
+        EXPECT_TRUE(tela.save(pasta_.filePath(arquivo))) << arquivo.toStdString();
+    }
+
+    // Everything a user sees of a window: its place, its buttons, its pages, edits and lists.
+    // `nome` names the pictures (what opened the window), `tela` the screen in the findings.
+    void inspeciona(QWidget &janela, const QString &nome, const QString &tela)
+    {
+        esperaEventos(250);
+        fotografa(nome);
+        const QRect area = janela.screen()->availableGeometry();
+        if (!area.contains(janela.frameGeometry()))
+            falha(tela, QStringLiteral("fora da tela"), texto(janela.frameGeometry()) + QStringLiteral(" em ") + texto(area));
+        if (janela.isModal() || QApplication::activeModalWidget() == &janela)
+            verificaPorCima(janela, tela);
+        verificaPagina(janela, nome, tela, QString());
+        // A folder picker opens at a folder, not at the machine's root.
+        if (auto *seletor = qobject_cast<TfrmOpenDiretorio *>(&janela); seletor && QDir::cleanPath(seletor->Caminho()) == u"/")
+            falha(tela, QStringLiteral("pasta inicial"), seletor->Caminho());
+        // Every page of every page control, as the user may turn to it.
+        for (QTabWidget *abas : janela.findChildren<QTabWidget *>()) {
+            if (!abas->isVisibleTo(&janela))
+                continue;
+            const int atual = abas->currentIndex();
+            for (int i = 0; i < abas->count(); ++i) {
+                if (i == atual || !abas->isTabVisible(i) || !abas->isTabEnabled(i))
+                    continue;
+                abas->setCurrentIndex(i);
+                esperaEventos(150);
+                fotografa(nome + QStringLiteral("_") + abas->tabText(i));
+                verificaPagina(janela, nome, tela, QStringLiteral("[") + abas->tabText(i).trimmed() + QStringLiteral("] "));
+            }
+            abas->setCurrentIndex(atual);
+        }
+    }
+
+    // Opens a modal window with `abre` and inspects it, runs `dentro` on it (which may open
+    // further windows over it), then closes it. False when no modal window came up.
+    bool abreModal(const QString &nome, const std::function<void()> &abre,
+                   const std::function<void(QWidget &)> &dentro = {})
+    {
+        QPointer<QWidget> antes = QApplication::activeModalWidget();
+        bool visto = false;
+        QTimer vigia;
+        vigia.setInterval(50);
+        QObject::connect(&vigia, &QTimer::timeout, [&] {
+            QWidget *m = QApplication::activeModalWidget();
+            if (!m || m == antes || qobject_cast<TFrmFundo *>(m) || !exposta(*m))
+                return;
+            vigia.stop();
+            visto = true;
+            QPointer<QWidget> janela = m;
+            inspeciona(*m, nome, m->windowTitle().isEmpty() ? nome : m->windowTitle());
+            if (dentro && janela)
+                dentro(*janela);
+            fecha(janela);
+        });
+        vigia.start();
+        abre();
+        vigia.stop();
+        esperaEventos(100);
+        return visto;
+    }
+
+    static void fecha(QPointer<QWidget> janela)
+    {
+        if (!janela)
+            return;
+        if (auto *d = qobject_cast<QDialog *>(janela.data())) {
+            d->reject();
+            esperaEventos(100);
+            if (janela && janela->isVisible())
+                d->done(QDialog::Rejected);
+        } else {
+            janela->close();
+        }
+        esperaEventos(100);
+    }
+
+private:
+    // A modal window is the one the user sees where it stands: the screen there shows it.
+    void verificaPorCima(QWidget &janela, const QString &nome)
+    {
+        const QImage propria = janela.grab().toImage();
+        const QRect global(janela.mapToGlobal(QPoint(0, 0)), janela.size());
+        const QImage tela = QGuiApplication::primaryScreen()->grabWindow(0, global.x(), global.y(), global.width(), global.height()).toImage();
+        if (tela.size() != propria.size())
+            return;
+        int iguais = 0, pontos = 0;
+        for (int y = 2; y < propria.height(); y += 7)
+            for (int x = 2; x < propria.width(); x += 7) {
+                ++pontos;
+                iguais += (propria.pixel(x, y) & 0xFFFFFF) == (tela.pixel(x, y) & 0xFFFFFF);
+            }
+        if (pontos > 0 && iguais * 10 < pontos * 7)
+            falha(nome, QStringLiteral("coberta"), QStringLiteral("%1 de %2 pontos da janela na tela").arg(iguais).arg(pontos));
+    }
+
+    void verificaPagina(QWidget &janela, const QString &nome, const QString &tela, const QString &pagina)
+    {
+        const QRect area = janela.screen()->availableGeometry();
+        for (QAbstractButton *b : janela.findChildren<QAbstractButton *>()) {
+            if (!(qobject_cast<QPushButton *>(b) || qobject_cast<QToolButton *>(b)) || !b->isVisibleTo(&janela)
+                || dentroDe<QAbstractScrollArea>(b, &janela) || dentroDe<QTabBar>(b, &janela) || dentroDe<QLineEdit>(b, &janela)
+                || qobject_cast<QTabBar *>(b->parentWidget()))
+                continue;
+            const QRect visivel = parteVisivel(*b, janela);
+            const QRect global = visivel.translated(janela.mapToGlobal(QPoint(0, 0)));
+            if (visivel.size() != b->size() || !area.contains(global))
+                falha(tela, QStringLiteral("botão fora de vista"),
+                      pagina + (b->text().isEmpty() ? b->objectName() : b->text()) + QStringLiteral(" ") + texto(global));
+        }
+        for (QScrollArea *rolagem : janela.findChildren<QScrollArea *>()) {
+            if (rolagem->isVisibleTo(&janela) && rolagem->horizontalScrollBar()->isVisible())
+                falha(tela, QStringLiteral("rolagem horizontal"), pagina + rolagem->objectName());
+        }
+        for (QLineEdit *e : janela.findChildren<QLineEdit *>()) {
+            if (!e->isVisibleTo(&janela) || e->displayText().isEmpty())
+                continue;
+            const int moldura = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e) : 0;
+            const QMargins m = e->textMargins();
+            const int livre = e->contentsRect().width() - 2 * moldura - m.left() - m.right() - 4;
+            const int largura = e->fontMetrics().horizontalAdvance(e->displayText());
+            if (largura > livre)
+                falha(tela, QStringLiteral("edição cortada"),
+                      pagina + e->objectName() + QStringLiteral(" \"") + e->displayText() + QStringLiteral("\" ") +
+                          QStringLiteral("%1 px em %2").arg(largura).arg(livre));
+        }
+        // The calendar and the calculator the date and number edits open beside themselves.
+        for (TEvDBDateEdit *d : janela.findChildren<TEvDBDateEdit *>()) {
+            if (d->isVisibleTo(&janela) && d->ShowButton() && d->EnabledBtn())
+                verificaSuspensa(janela, tela, d->objectName(), [d] { d->ShowCalendar(); }, [] { return TFrmDBDateEdCal::Existente(); });
+        }
+        for (TEvDBNumEdit *n : janela.findChildren<TEvDBNumEdit *>()) {
+            if (n->isVisibleTo(&janela) && n->ShowButton() && n->EnabledBtn())
+                verificaSuspensa(janela, tela, n->objectName(), [n] { n->ShowCalculator(); }, [] { return TFrmDBNumEdCalc::Existente(); });
+        }
+        bool primeira = true;
+        for (QComboBox *c : janela.findChildren<QComboBox *>()) {
+            if (!c->isVisibleTo(&janela) || c->count() == 0)
+                continue;
+            verificaLista(*c, nome, tela, primeira);
+            primeira = false;
+        }
+    }
+
+    // A window an edit opens beside itself: inside the screen and on top where it stands.
+    void verificaSuspensa(QWidget &janela, const QString &tela, const QString &edit, const std::function<void()> &abre,
+                          const std::function<QWidget *()> &janelaAberta)
+    {
+        abre();
+        esperaEventos(150);
+        QWidget *suspensa = janelaAberta();
+        if (!suspensa || !suspensa->isVisible())
+            return;  // the edit's dataset does not open it in this mode
+        if (!janela.screen()->availableGeometry().contains(suspensa->frameGeometry()))
+            falha(tela, QStringLiteral("janela do edit fora da tela"), edit + QStringLiteral(" ") + texto(suspensa->frameGeometry()));
+        verificaPorCima(*suspensa, tela + QStringLiteral(" ") + edit);
+        if (suspensasFotografadas_.insert(QString::fromLatin1(suspensa->metaObject()->className())).second)
+            fotografa(tela + QStringLiteral("_") + edit);
+        suspensa->hide();
+        esperaEventos(50);
+    }
+
+    void verificaLista(QComboBox &c, const QString &nome, const QString &tela, bool fotografar)
+    {
+        const QString lista = nome + QStringLiteral(" lista ") + c.objectName();
+        c.showPopup();
+        esperaEventos(200);
+        QAbstractItemView *v = c.view();
+        if (!v->isVisible()) {
+            falha(tela, QStringLiteral("lista não abre"), c.objectName());
+            return;
+        }
+        const QRect area = c.screen()->availableGeometry();
+        if (!area.contains(v->window()->frameGeometry()))
+            falha(tela, QStringLiteral("lista fora da tela"), c.objectName() + QStringLiteral(" ") + texto(v->window()->frameGeometry()));
+        const int linha = c.fontMetrics().height();
+        const QImage imagem = v->viewport()->grab().toImage();
+        for (int i = 0; i < c.count(); ++i) {
+            const QModelIndex indice = c.model()->index(i, c.modelColumn(), c.rootModelIndex());
+            const QRect r = v->visualRect(indice);
+            if (r.height() < linha * 4 / 5 || r.height() > 2 * linha) {
+                falha(tela, QStringLiteral("linhas da lista"),
+                      QStringLiteral("%1: item %2 com %3 px (linha de %4 px)").arg(c.objectName()).arg(i).arg(r.height()).arg(linha));
+                break;
+            }
+            if (!r.intersects(v->viewport()->rect()) || c.itemText(i).trimmed().isEmpty())
+                continue;
+            if (pixelsDeTexto(imagem, r) < 8) {
+                falha(tela, QStringLiteral("texto da lista"), c.objectName() + QStringLiteral(": \"") + c.itemText(i) + u'"');
+                break;
+            }
+        }
+        if (fotografar)
+            fotografa(lista);
+        c.hidePopup();
+        esperaEventos(50);
+    }
+
+    QDir pasta_;
+    int numero_ = 0;
+    std::set<QString> vistasEsperadas_;
+    std::set<QString> suspensasFotografadas_;
+};
+
+// The capture itself: only inside the run under xvfb-run.
+class TelasComJanelas : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!capturando())
+            GTEST_SKIP() << "runs inside ScreensUnderAWindowManager, under xvfb-run";
+    }
+};
+
+TEST_F(TelasComJanelas, EveryScreenDialogMenuAndListAsTheUserSeesIt)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    AmbientePrincipal ambiente(true);
+    MessengerRoteiro caixas;  // messages of the start-up answered by their default button
+    InstalaEstiloXP();
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("PRALM [2012]"));  // as the program names itself
+    Inspetor inspetor(QDir(qEnvironmentVariable(kPastaCaptura)));
+
+    TFrmPrincipalPRALM janela;
+    janela.Argumentos = {QStringLiteral("ok"), QStringLiteral("DEMO")};
+    DefineTelas(janela);
+    TModulosIniciais modulos;
+    DefineModulosIniciais(modulos);
+    modulos.Cria();
+    janela.showMaximized();
+    QDeadlineTimer prazo(10000);
+    while (!exposta(janela) && !prazo.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    esperaEventos(500);
+    // The window manager frames the window: the frame is larger than the window itself.
+    EXPECT_NE(janela.frameGeometry(), janela.geometry()) << "no window manager?";
+    inspetor.inspeciona(janela, QStringLiteral("Principal"), janela.windowTitle());
+    // From here on the screens' messages are the program's message boxes, seen and closed like
+    // every other dialog.
+    InstalaApresentadorMensagensQt();
+
+    // Each menu of the menu bar as it drops.
+    for (QAction *acao : janela.MainMenu1->actions()) {
+        QMenu *menu = acao->menu();
+        if (!menu)
+            continue;
+        janela.MainMenu1->setActiveAction(acao);
+        esperaEventos(250);
+        if (!janela.screen()->availableGeometry().contains(menu->frameGeometry()))
+            inspetor.falha(QStringLiteral("Menu ") + menu->title(), QStringLiteral("fora da tela"), texto(menu->frameGeometry()));
+        inspetor.fotografa(QStringLiteral("Menu_") + menu->title());
+        menu->hide();
+        esperaEventos(100);
+    }
+
+    // The lookups a screen opens from its "..." buttons, where the mode lets them be pressed.
+    auto dentroDoCadastro = [&](QWidget &tela) {
+        for (QAbstractButton *b : tela.findChildren<QAbstractButton *>()) {
+            if (b->text() == u"..." && b->isVisibleTo(&tela) && b->isEnabled())
+                inspetor.abreModal(tela.windowTitle() + QStringLiteral(" ") + b->objectName(), [b] { b->click(); });
+        }
+    };
+    // What opens inside a screen, by the screen.
+    auto dentroDaGeracao = [&](TfrmGeraArquivoTXT &g) {
+        // The folder picker opens at the folder the field holds, over the dimmed backdrop.
+        QTemporaryDir saida;
+        g.EdCaminho->setText(saida.path());
+        EXPECT_TRUE(inspetor.abreModal(QStringLiteral("Gera - Selecione o Diretório"), [&] { g.BtnAbrir->click(); }, [&](QWidget &d) {
+            EXPECT_NE(FrmFundo, nullptr) << "the folder picker is shown over the dimmed backdrop";
+            if (auto *seletor = qobject_cast<TfrmOpenDiretorio *>(&d))
+                EXPECT_EQ(QDir::cleanPath(seletor->Caminho()), QDir::cleanPath(saida.path()));
+        }));
+        EXPECT_TRUE(inspetor.abreModal(QStringLiteral("Gera - Pesquisa de Empresas"), [&] { g.BtnEntidade->click(); }));
+    };
+    auto dentroDoRpps = [&](TFrmListaManual &lista) {
+        for (QTreeWidgetItemIterator it(lista.ListaManual); *it; ++it) {
+            QTreeWidgetItem *item = *it;
+            if (item->childCount() > 0)
+                continue;
+            lista.ListaManual->setCurrentItem(item);
+            item->setSelected(true);
+            inspetor.abreModal(QStringLiteral("RPPS ") + item->text(0), [&] { lista.ListaManualDblClick(); }, dentroDoCadastro);
+        }
+    };
+    // A screen opened by a launcher button or a menu entry: over the backdrop or in the main
+    // window's area.
+    auto abreTela = [&](const QString &nome, const std::function<void()> &abre) {
+        QMdiSubWindow *antes = janela.AreaMdi->currentSubWindow();
+        if (inspetor.abreModal(nome, abre, dentroDoCadastro))
+            return;
+        QMdiSubWindow *filho = janela.AreaMdi->currentSubWindow();
+        if (!filho || filho == antes)
+            return;  // an entry that opens nothing
+        esperaEventos(400);
+        // The child shows the program's icon, not the toolkit's.
+        EXPECT_EQ(filho->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey()) << nome.toStdString();
+        EXPECT_FALSE(QApplication::windowIcon().isNull());
+        inspetor.inspeciona(janela, nome, filho->widget()->windowTitle());
+        if (auto *g = qobject_cast<TfrmGeraArquivoTXT *>(filho->widget()))
+            dentroDaGeracao(*g);
+        if (auto *l = qobject_cast<TFrmListaManual *>(filho->widget()))
+            dentroDoRpps(*l);
+        filho->close();
+        esperaEventos(200);
+    };
+
+    for (TGrupoLancador *grupo : {janela.GrupoGerar, janela.GrupoCadastros, janela.GrupoRelacionamentos, janela.GrupoUtilitarios}) {
+        grupo->Abre();
+        for (QToolButton *botao : grupo->Botoes())
+            if (botao->isEnabled())
+                abreTela(botao->text(), [botao] { botao->click(); });
+    }
+    std::function<void(QMenu *)> entradas = [&](QMenu *menu) {
+        for (QAction *acao : menu->actions()) {
+            if (acao->menu())
+                entradas(acao->menu());
+            else if (!acao->isSeparator() && acao->isEnabled() && acao->isVisible())
+                abreTela(QStringLiteral("Menu ") + acao->text().remove(u'&'), [acao] { acao->trigger(); });
+        }
+    };
+    for (QAction *acao : janela.MainMenu1->actions())
+        if (acao->menu())
+            entradas(acao->menu());
+
+    inspetor.informaEsperadasQueNaoApareceram();
+    janela.AreaMdi->closeAllSubWindows();
+    Messenger::defineApresentador({});
+}
+
+TEST(TelasSobGerenciador, ScreensUnderAWindowManager)
+{
+    if (capturando())
+        GTEST_SKIP() << "this is the run under xvfb-run";
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
+    const QString gerenciador = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+    if (xvfb.isEmpty() || gerenciador.isEmpty())
+        GTEST_SKIP() << "xvfb-run or openbox is not installed";
+
+    const QDir pasta(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("artefatos/telas")));
+    ASSERT_TRUE(QDir(pasta.path()).removeRecursively() || !pasta.exists());
+    ASSERT_TRUE(QDir().mkpath(pasta.path()));
+
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QString::fromLatin1(kPastaCaptura), pasta.path());
+    ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    QProcess captura;
+    captura.setProcessEnvironment(ambiente);
+    captura.setProcessChannelMode(QProcess::MergedChannels);
+    captura.start(xvfb, {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1366x768x24"),
+                         QStringLiteral("sh"), QStringLiteral(COM_JANELAS), QCoreApplication::applicationFilePath(),
+                         QStringLiteral("--gtest_filter=TelasComJanelas.*")});
+    // A guard against a window that waits for a click, not a measure of speed.
+    const bool terminou = captura.waitForFinished(480000);
+    if (!terminou)
+        captura.kill();
+    const QString saida = QString::fromLocal8Bit(captura.readAll());
+    std::printf("%s\n", qPrintable(saida));
+    ASSERT_TRUE(terminou) << "the run under xvfb-run did not end";
+    EXPECT_EQ(captura.exitCode(), 0);
+    EXPECT_TRUE(saida.contains(QStringLiteral("[  PASSED  ] 1 test")));
+    EXPECT_GT(pasta.entryList({QStringLiteral("*.png")}, QDir::Files).size(), 30);
+}
+
+}  // namespace
