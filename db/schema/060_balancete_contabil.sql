@@ -36,7 +36,6 @@ CREATE TABLE CONPLA_TCE_MES (
  * FICHA_DES the revenue item and the expense allocation of a budget entry; FONRO the resource
  * detail; IE the suite's kind of entry (the bank-account balance leaves kinds 33 and 34 out). */
 CREATE TABLE CONDIA_TCE (
-    ID         INTEGER       NOT NULL,
     DATAE      DATE          NOT NULL,
     BALCO      VARCHAR(15)   NOT NULL,
     UG         VARCHAR(6),
@@ -46,8 +45,7 @@ CREATE TABLE CONDIA_TCE (
     FICHA_DES  INTEGER,
     FONRO      VARCHAR(10),
     DEBIT      NUMERIC(15,2) DEFAULT 0,
-    CREDI      NUMERIC(15,2) DEFAULT 0,
-    CONSTRAINT PK_CONDIA_TCE PRIMARY KEY (ID)
+    CREDI      NUMERIC(15,2) DEFAULT 0
 );
 CREATE INDEX IX_CONDIA_TCE_BALCO ON CONDIA_TCE (BALCO);
 CREATE INDEX IX_CONDIA_TCE_FICHA_REC ON CONDIA_TCE (FICHA_REC);
