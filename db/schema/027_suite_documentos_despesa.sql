@@ -48,8 +48,8 @@ CREATE INDEX IX_RATEIO_PAGAMENTO_PAR ON RATEIO_PAGAMENTO (PKEMP, NUMSUB);
 CREATE INDEX IX_RATEIO_PAGAMENTO_DTLAN ON RATEIO_PAGAMENTO (DTLAN);
 
 /* Deductions withheld from the payments of a commitment: the revenue item (RECDIS.FICHA)
- * that receives them and the bank account they go to. They name the commitment only; a
- * municipality's table has no column that tells two equal deductions apart. */
+ * that receives them and the bank account they go to. They name the commitment only; the
+ * suite's own number of a deduction is none of the columns this system reads. */
 CREATE TABLE DESCSUB (
     PKEMP   INTEGER       NOT NULL,
     FICHA   INTEGER       NOT NULL,

@@ -128,7 +128,7 @@ void TDM_GerarArquivos::GeraArquivo609()
     // The managing units are not joined: none of their columns is written, and a unit with a
     // blank court code would stop the whole run on the conversion. Deductions of one payment
     // that tie on every written column give equal lines; the account and the revenue item
-    // order the rest, as a municipality's table has no number of its own for a deduction.
+    // order the rest, as none of the columns the system reads numbers the deductions.
     const QString sql =
         QStringLiteral("SELECT D.ORGAOCC AS ORGAO, D.UNIDADECC AS UNIDADE, Z.EMPRESA, B.DTPAG AS DTEMP, B.NEMPG, A.NUMSUB, A.PKEMP, "
                        "R.BALCO_TCE AS COD_TCE, EXTRACT(YEAR FROM A.DTPAG) AS ANO, EXTRACT(MONTH FROM A.DTPAG) AS MES, E.VALOR, "
