@@ -59,16 +59,15 @@ CREATE TABLE TABPROGRAMA (
     CONSTRAINT PK_TABPROGRAMA PRIMARY KEY (PROGRAMA)
 );
 
-/* Kinds of resource group (1 ordinary, 2 earmarked) and the resource codes. */
+/* Kinds of resource group (1 ordinary, 2 earmarked) and the resource codes (joined, none of
+ * their names read). */
 CREATE TABLE FONGRUPOTIPO (
     FONTIPO  INTEGER      NOT NULL,
-    NOME     VARCHAR(60),
     CONSTRAINT PK_FONGRUPOTIPO PRIMARY KEY (FONTIPO)
 );
 
 CREATE TABLE FONCODIGO (
     FONCODIGO  VARCHAR(4)   NOT NULL,
-    NOME       VARCHAR(80),
     CONSTRAINT PK_FONCODIGO PRIMARY KEY (FONCODIGO)
 );
 

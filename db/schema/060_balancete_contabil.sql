@@ -11,7 +11,6 @@ ALTER TABLE RECDIS ADD FONCODIGO VARCHAR(4), ADD CODLOREC VARCHAR(8);
 /* The court's chart of accounts; D_C is the account's usual nature ("D" debit, "C" credit). */
 CREATE TABLE CONPLA_TCE (
     BALCO  VARCHAR(15)  NOT NULL,
-    NOME   VARCHAR(120),
     D_C    VARCHAR(1),
     CONSTRAINT PK_CONPLA_TCE PRIMARY KEY (BALCO)
 );

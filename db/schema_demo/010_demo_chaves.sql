@@ -8,8 +8,16 @@
  * that a query or a screen that came to need one of them would fail there first.
  *
  * Each key is filled on insert when the row comes without one, so that the demo generator
- * writes only the columns that db/schema has.
+ * writes only the columns that db/schema has. The names of the tables the system joins but
+ * does not read are the demo's too; the generator writes them where the table has them.
  */
+
+/* Names of earmarking groups and codes, resource kinds and codes, and the court's accounts. */
+ALTER TABLE VINGRUPO ADD NOME VARCHAR(60);
+ALTER TABLE VINCODIGO ADD NOME VARCHAR(60);
+ALTER TABLE FONGRUPOTIPO ADD NOME VARCHAR(60);
+ALTER TABLE FONCODIGO ADD NOME VARCHAR(80);
+ALTER TABLE CONPLA_TCE ADD NOME VARCHAR(120);
 
 /* A deduction's number within its commitment. */
 ALTER TABLE DESCSUB ADD ITEM INTEGER NOT NULL;
