@@ -22,11 +22,19 @@ QStringList ScriptsDoEsquema(const QString &pastaSchema)
     return arquivos;
 }
 
-std::unique_ptr<fb::Connection> CriaBaseDeScripts(const fb::ConnectionParams &params, const QString &pastaSchema)
+std::unique_ptr<fb::Connection> CriaBaseDeScripts(const fb::ConnectionParams &params, const QString &pastaSchema,
+                                                  const QString &pastaAcrescimos)
 {
-    const QStringList scripts = ScriptsDoEsquema(pastaSchema);
-    if (scripts.isEmpty())
-        throw fb::DatabaseError(QStringLiteral("Nenhum script (*.sql) encontrado na pasta: %1").arg(pastaSchema), 0, 0);
+    QStringList pastas{pastaSchema};
+    if (!pastaAcrescimos.isEmpty())
+        pastas << pastaAcrescimos;
+    QStringList scripts;
+    for (const QString &pasta : pastas) {
+        const QStringList daPasta = ScriptsDoEsquema(pasta);
+        if (daPasta.isEmpty())
+            throw fb::DatabaseError(QStringLiteral("Nenhum script (*.sql) encontrado na pasta: %1").arg(pasta), 0, 0);
+        scripts << daPasta;
+    }
     QDir().mkpath(QFileInfo(params.location).absolutePath());
 
     auto conn = fb::Connection::createDatabase(params);

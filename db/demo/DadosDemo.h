@@ -16,15 +16,17 @@ namespace demo {
 QStringList ScriptsDoEsquema(const QString &pastaSchema);
 
 // Creates the database file of params.location (it must not exist; its folder is created
-// when missing) and runs every script of pastaSchema in file-name order. Returns the
+// when missing) and runs every script of pastaSchema in file-name order, then those of
+// pastaAcrescimos when one is given (the demo's additions, db/schema_demo). Returns the
 // connection left attached to the new database. A failing script raises fb::DatabaseError
 // naming the statement; a folder without scripts raises fb::DatabaseError too.
-std::unique_ptr<fb::Connection> CriaBaseDeScripts(const fb::ConnectionParams &params, const QString &pastaSchema);
+std::unique_ptr<fb::Connection> CriaBaseDeScripts(const fb::ConnectionParams &params, const QString &pastaSchema,
+                                                  const QString &pastaAcrescimos = {});
 
 // Same, for a file path with the default user of the embedded engine.
 std::unique_ptr<fb::Connection> CriaBaseDeScripts(const QString &arquivoFdb, const QString &pastaSchema);
 
-// Fills a database made by CriaBaseDeScripts with the municipality of São João do Jaguaribe
+// Fills a database made by CriaBaseDeScripts (with or without the demo's additions) with the municipality of São João do Jaguaribe
 // for the exercise year ano: client row, powers, organs, units, the city hall, the chamber and
 // the health fund, budget, bank and extra-budget accounts, creditors, commitments with their
 // liquidations, items and payments, managers, works, daily allowances, payroll files and the

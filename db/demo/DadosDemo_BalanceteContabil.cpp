@@ -112,7 +112,7 @@ private:
     {
         debito = std::round(debito * 100.0) / 100.0;
         credito = std::round(credito * 100.0) / 100.0;
-        (*condia_)({++id_, QDate(ano_, mes, dia), QLatin1String(balco), ug_, conta, ie, receita, despesa, fonro, debito, credito});
+        (*condia_)({QDate(ano_, mes, dia), QLatin1String(balco), ug_, conta, ie, receita, despesa, fonro, debito, credito});
         SaldoMes &s = saldos_[QLatin1String(balco)][mes];
         s.debito += debito;
         s.credito += credito;
@@ -120,7 +120,7 @@ private:
 
     void lancamentos()
     {
-        Tabela condia(tx_, QStringLiteral("CONDIA_TCE"), colunas("ID DATAE BALCO UG CONTA IE FICHA_REC FICHA_DES FONRO DEBIT CREDI"));
+        Tabela condia(tx_, QStringLiteral("CONDIA_TCE"), colunas("DATAE BALCO UG CONTA IE FICHA_REC FICHA_DES FONRO DEBIT CREDI"));
         condia_ = &condia;
         const QString banco = bancos_.value(0);
         // The year's forecast and appropriations, on the first working day.
@@ -183,7 +183,6 @@ private:
 
     fb::Transaction &tx_;
     int ano_;
-    int id_ = 0;
     QString ug_;
     QString caixa_;
     QStringList bancos_;

@@ -377,9 +377,8 @@ private:
                 retencao[int(st.value(0).toLongLong())] = int(st.value(1).toLongLong());
         }
         Tabela rateio(tx_, QStringLiteral("RATEIO_PAGAMENTO"), colunas("ID PKEMP NUMSUB NEMPG ORDPG ORDPGSEQ CONTA DTLAN CHEQN VALOR"));
-        Tabela descsub(tx_, QStringLiteral("DESCSUB"), colunas("PKEMP ITEM FICHA CONTA VALOR"));
+        Tabela descsub(tx_, QStringLiteral("DESCSUB"), colunas("PKEMP FICHA CONTA VALOR"));
         QHash<QString, int> cheques;
-        QHash<int, int> itens;
         int n = 0;
         for (const Pagamento &p : lista) {
             ++n;
@@ -401,7 +400,7 @@ private:
             // Services pay their withholdings: ISS of companies, INSS of natural persons.
             if ((p.catec.startsWith(QLatin1String("3.3.90.39")) || p.catec.startsWith(QLatin1String("3.3.90.36"))) && retencao.contains(p.empresa)) {
                 const double taxa = p.catec.startsWith(QLatin1String("3.3.90.36")) ? 0.11 : 0.05;
-                descsub({p.pkemp, ++itens[p.pkemp], retencao[p.empresa], conta, qRound64(p.valor * taxa * 100.0) / 100.0});
+                descsub({p.pkemp, retencao[p.empresa], conta, qRound64(p.valor * taxa * 100.0) / 100.0});
             }
         }
     }

@@ -517,9 +517,10 @@ private:
             fichas.push_back(transferencias.value(0).toInt());
         for (int ficha : fichas) {
             fb::Statement orc(tx_, QStringLiteral("UPDATE DESORC D SET FICHA = ?, PODER = (SELECT MIN(T.PODER) FROM TABUNIDADE T "
-                                                  "WHERE T.ORGAO = D.ORGAO AND T.UNIDADE = D.UNIDADE) WHERE D.ID = "
-                                                  "(SELECT FIRST 1 O.ID FROM DESORC O WHERE O.EMPRESA = 1 AND O.FICHA IS NULL "
-                                                  "ORDER BY CASE WHEN O.FUNCAO = '12' THEN 0 ELSE 1 END, O.ID)"));
+                                                  "WHERE T.ORGAO = D.ORGAO AND T.UNIDADE = D.UNIDADE) WHERE D.RDB$DB_KEY = "
+                                                  "(SELECT FIRST 1 O.RDB$DB_KEY FROM DESORC O WHERE O.EMPRESA = 1 AND O.FICHA IS NULL "
+                                                  "ORDER BY CASE WHEN O.FUNCAO = '12' THEN 0 ELSE 1 END, O.ORGAO, O.UNIDADE, O.FUNCAO, "
+                                                  "O.SUBFUNCAO, O.PROGRAMA, O.PROJATIV, O.ACAO, O.CATEC, O.RDB$DB_KEY)"));
             orc.setParam(0, ficha);
             orc.execute();
         }

@@ -117,12 +117,12 @@ private:
     void despesa()
     {
         Tabela desorc(tx_, QStringLiteral("DESORC"),
-                      colunas("ID EMPRESA ORGAO UNIDADE FUNCAO SUBFUNCAO PROGRAMA PROJATIV ACAO ESFERA CATEC FONINDUSO FONRO DOTAC"));
+                      colunas("EMPRESA ORGAO UNIDADE FUNCAO SUBFUNCAO PROGRAMA PROJATIV ACAO ESFERA CATEC FONINDUSO FONRO DOTAC"));
         for (size_t i = 0; i < dotacoes_.size(); ++i) {
             const Dotacao &d = dotacoes_[i];
             // Health and social assistance belong to the social security budget.
             const int esfera = d.funcao == u"10" || d.funcao == u"08" ? 30 : d.poder == u"02" ? 20 : 10;
-            desorc({d.ficha, d.empresa, d.orgao, d.unidade, d.funcao, d.subfuncao, d.programa, d.projativ, d.acao, esfera, d.catec,
+            desorc({d.empresa, d.orgao, d.unidade, d.funcao, d.subfuncao, d.programa, d.projativ, d.acao, esfera, d.catec,
                     QString::number(d.fontipo == 1 ? 1 : 2), i + 1 == dotacoes_.size() ? QVariant() : QVariant(d.fonro), reais(d.dotac)});
         }
     }
@@ -131,21 +131,19 @@ private:
     // annulments and transfers between allocations (kinds 8 and 9), in the first months.
     void alteracoes(const std::vector<Dotacao> &dotacoes, int primeiro)
     {
-        Tabela desald(tx_, QStringLiteral("DESALD"), colunas("CODALD FICHA DECRETO DTLAN VALOR IE"));
+        Tabela desald(tx_, QStringLiteral("DESALD"), colunas("FICHA DECRETO DTLAN VALOR IE"));
         const QVariant decreto = le(tx_, QStringLiteral("SELECT MIN(DECRETO) FROM CADDECRETO")).front()[0];
-        if (idAlteracao_ == 0)
-            idAlteracao_ = le(tx_, QStringLiteral("SELECT COALESCE(MAX(CODALD), 0) FROM DESALD")).front()[0].toInt();
         for (size_t i = 0; i < dotacoes.size(); ++i) {
             const Dotacao &d = dotacoes[i];
             const int k = int(i) + primeiro;
             if (k % 3 == 0)
-                desald({++idAlteracao_, d.ficha, decreto, data(2 + k % 2, 5 + k % 20), reais(d.dotac * 0.05), 1});
+                desald({d.ficha, decreto, data(2 + k % 2, 5 + k % 20), reais(d.dotac * 0.05), 1});
             if (k % 4 == 1)
-                desald({++idAlteracao_, d.ficha, decreto, data(3, 10), reais(-d.dotac * 0.02), 1});
+                desald({d.ficha, decreto, data(3, 10), reais(-d.dotac * 0.02), 1});
             if (k % 5 == 2 && i + 1 < dotacoes.size()) {
                 const double valor = d.dotac * 0.03;
-                desald({++idAlteracao_, d.ficha, decreto, data(1 + k % 3, 20), reais(-valor), 8});
-                desald({++idAlteracao_, dotacoes[i + 1].ficha, decreto, data(1 + k % 3, 20), reais(valor), 9});
+                desald({d.ficha, decreto, data(1 + k % 3, 20), reais(-valor), 8});
+                desald({dotacoes[i + 1].ficha, decreto, data(1 + k % 3, 20), reais(valor), 9});
             }
         }
     }
@@ -157,7 +155,7 @@ private:
         Tabela rectab(tx_, QStringLiteral("RECTAB"), colunas("CODRE NOMRE"));
         for (const Linha &l : le(tx_, QStringLiteral("SELECT CODRE, MIN(NOME) FROM RECDIS GROUP BY CODRE ORDER BY CODRE")))
             rectab({l[0], l[1]});
-        Tabela recorc(tx_, QStringLiteral("RECORC"), colunas("ID EMPRESA CODRE FONINDUSO FONRO ORGAOREC UNIDADEREC TOTOR"));
+        Tabela recorc(tx_, QStringLiteral("RECORC"), colunas("EMPRESA CODRE FONINDUSO FONRO ORGAOREC UNIDADEREC TOTOR"));
         const auto itens = le(tx_, QStringLiteral("SELECT R.EMPRESA, R.CODRE, G.FONTIPO, R.FONRO, R.ORGAOREC, R.UNIDADEREC, R.PREVISAO "
                                                   "FROM RECDIS R LEFT JOIN FONGRUPO G ON G.FONGRUPO = R.FONGRUPO "
                                                   "WHERE R.EXTRA = 'N' ORDER BY R.FICHA"));
@@ -166,7 +164,7 @@ private:
             const QString codre = r[1].toString();
             const QVariant fonro = codre.startsWith(QLatin1String("1321")) ? QVariant() : r[3];
             const QVariant orgao = codre.startsWith(QLatin1String("1113")) ? QVariant() : r[4];
-            recorc({int(k) + 1, r[0], codre, r[2].toInt() == 1 ? QStringLiteral("1") : QStringLiteral("2"), fonro, orgao, r[5], r[6]});
+            recorc({r[0], codre, r[2].toInt() == 1 ? QStringLiteral("1") : QStringLiteral("2"), fonro, orgao, r[5], r[6]});
         }
     }
 
@@ -194,9 +192,10 @@ private:
         Tabela extra(tx_, QStringLiteral("EXTRA"), colunas("EXTRA EMPRESA BALCO BALCO_TCE DESCRICAO SALDO_INICIAL"));
         Tabela desdis(tx_, QStringLiteral("DESDIS"), colunas("FICHA EMPRESA PODER ORGAO UNIDADE CODLO EXTRA FICHA_EXTRA BALCO BALCO_TCE DOTAC"));
         Tabela recdis(tx_, QStringLiteral("RECDIS"), colunas("FICHA EMPRESA CODRE NOME EXTRA FICHA_EXTRA BALCO BALCO_TCE PREVISAO"));
-        Tabela receit(tx_, QStringLiteral("RECEIT"), colunas("CODREC FICHA CONTA NLANC DTLAN DTREC HISTO CODIF VAREC"));
+        Tabela receit(tx_, QStringLiteral("RECEIT"), colunas("FICHA CONTA NLANC DTLAN DTREC HISTO CODIF VAREC"));
         Tabela despes(tx_, QStringLiteral("DESPES"), colunas("PKEMP NEMPG FICHA CODIF DATAE VADEM HISTORICO"));
-        int codrec = le(tx_, QStringLiteral("SELECT COALESCE(MAX(CODREC), 0) FROM RECEIT")).front()[0].toInt();
+        // The entry numbers go on from the receipts already written.
+        int receitas = le(tx_, QStringLiteral("SELECT COUNT(*) FROM RECEIT")).front()[0].toInt();
         Tabela dessub(tx_, QStringLiteral("DESSUB"), colunas("PKEMP NUMSUB DTPAG VADEM"));
         Tabela rateio(tx_, QStringLiteral("RATEIO_PAGAMENTO"), colunas("ID PKEMP NUMSUB NEMPG CONTA DTLAN CHEQN VALOR"));
         // Each payment and its bank distribution, one cheque each.
@@ -224,7 +223,7 @@ private:
             recdis({c.numero, 1, codre, c.descricao, QStringLiteral("S"), c.numero, QLatin1String(c.balco), c.tce, reais(0)});
             for (int mes = 1; mes <= 3; ++mes) {
                 const double valor = c.mensal + 10 * mes;
-                receit({++codrec, c.numero, conta, 90000 + codrec, data(mes, 28), data(mes, 28),
+                receit({c.numero, conta, 90000 + ++receitas, data(mes, 28), data(mes, 28),
                         QStringLiteral("Retenção de %1 - %2/%3").arg(c.descricao).arg(mes).arg(ano_), codif, reais(valor)});
                 const int pk = ++pkemp;
                 despes({pk, ++nempg, c.numero, codif, data(mes, 5), reais(valor),
@@ -252,7 +251,7 @@ private:
                       colunas("FICHA EMPRESA PODER ORGAO UNIDADE FUNCAO SUBFUNCAO PROGRAMA PROJATIV ACAO CATEC FONGRUPO FONCODIGO FONRO CODLO "
                               "EXTRA DOTAC"));
         Tabela desorc(tx_, QStringLiteral("DESORC"),
-                      colunas("ID EMPRESA ORGAO UNIDADE FUNCAO SUBFUNCAO PROGRAMA PROJATIV ACAO ESFERA CATEC FONINDUSO FONRO DOTAC"));
+                      colunas("EMPRESA ORGAO UNIDADE FUNCAO SUBFUNCAO PROGRAMA PROJATIV ACAO ESFERA CATEC FONINDUSO FONRO DOTAC"));
         Tabela despes(tx_, QStringLiteral("DESPES"), colunas("PKEMP NEMPG FICHA CODIF DATAE VADEM CATEC HISTORICO"));
         Tabela desliq(tx_, QStringLiteral("DESLIQ"), colunas("PKEMP NUMSUB DATAE VADEM HISTORICO"));
         Tabela dessub(tx_, QStringLiteral("DESSUB"), colunas("PKEMP NUMSUB NUMLIQ DTPAG VADEM"));
@@ -264,7 +263,7 @@ private:
             d.dotac = 10000 + 997.0 * (j % 400);
             desdis({d.ficha, d.empresa, d.poder, d.orgao, d.unidade, d.funcao, d.subfuncao, d.programa, d.projativ, d.acao, d.catec, d.fongrupo,
                     d.foncodigo, d.fonro, d.codlo, QStringLiteral("N"), reais(d.dotac)});
-            desorc({d.ficha, d.empresa, d.orgao, d.unidade, d.funcao, d.subfuncao, d.programa, d.projativ, d.acao, 10, d.catec,
+            desorc({d.empresa, d.orgao, d.unidade, d.funcao, d.subfuncao, d.programa, d.projativ, d.acao, 10, d.catec,
                     QString::number(d.fontipo == 1 ? 1 : 2), d.fonro, reais(d.dotac)});
             const int mes = 1 + j % 12;
             const double valor = d.dotac * 0.4;
@@ -280,7 +279,6 @@ private:
     fb::Transaction &tx_;
     int ano_, escala_;
     std::vector<Dotacao> dotacoes_;
-    int idAlteracao_ = 0;
 };
 
 }  // namespace

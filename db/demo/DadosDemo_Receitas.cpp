@@ -135,12 +135,11 @@ private:
         for (const QVariantList &i : itens)
             (i[1].toInt() == 1 ? daPrefeitura : doFundo).push_back(i);
 
-        int codigo = 0;
         auto recebe = [&](int ficha, const QString &conta, int nlanc, const QDate &quando, const QString &historico, const QVariant &cheque,
                           const QVariant &codif, const QVariant &pkemp, qint64 centavos) {
-            w_.executa(QStringLiteral("INSERT INTO RECEIT (CODREC, FICHA, CONTA, NLANC, DTLAN, DTREC, HISTO, CHEQUE, CODIF, PKEMP, VAREC) "
-                                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                       {++codigo, ficha, conta, nlanc, quando, quando, historico, cheque, codif, pkemp, reais(centavos)});
+            w_.executa(QStringLiteral("INSERT INTO RECEIT (FICHA, CONTA, NLANC, DTLAN, DTREC, HISTO, CHEQUE, CODIF, PKEMP, VAREC) "
+                                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                       {ficha, conta, nlanc, quando, quando, historico, cheque, codif, pkemp, reais(centavos)});
         };
 
         for (int mes = 1; mes <= 12; ++mes) {
@@ -197,7 +196,6 @@ private:
     {
         const int base = w_.valor(QStringLiteral("SELECT MIN(FICHA) FROM RECDIS WHERE EMPRESA = 1 AND EXTRA = 'N'")).toInt();
         int ficha = w_.valor(QStringLiteral("SELECT MAX(FICHA) FROM RECDIS")).toInt();
-        int codigo = w_.valor(QStringLiteral("SELECT MAX(CODREC) FROM RECEIT")).toInt();
         struct Transferencia {
             const char *codre, *nome;
             qint64 previsao;
@@ -217,8 +215,8 @@ private:
                 const qint64 valor = t.previsao / 12 * t.cadaMeses;
                 const int partes = mes == 1 ? t.partesEmJaneiro : 1;
                 for (int p = 0; p < partes; ++p)
-                    w_.executa(QStringLiteral("INSERT INTO RECEIT (CODREC, FICHA, CONTA, NLANC, DTLAN, DTREC, HISTO, VAREC) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                               {++codigo, ficha, contaBanco_, mes * 1000 + 900 + ficha % 100, data(mes, 12), data(mes, 11),
+                    w_.executa(QStringLiteral("INSERT INTO RECEIT (FICHA, CONTA, NLANC, DTLAN, DTREC, HISTO, VAREC) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                               {ficha, contaBanco_, mes * 1000 + 900 + ficha % 100, data(mes, 12), data(mes, 11),
                                 QStringLiteral("%1 - parcela de %2").arg(QString::fromUtf8(t.nome), nomeMes), reais(valor / partes)});
             }
         }
@@ -354,10 +352,9 @@ private:
         auto decreto = [&](const QString &numero, const QString &lei, const QVariant &dataLei) {
             w_.executa(QStringLiteral("INSERT INTO CADDECRETO (DECRETO, LEI, DTLEI) VALUES (?, ?, ?)"), {numero, lei, dataLei});
         };
-        int codigo = 0;
         auto movimento = [&](int ficha, const QString &numeroDecreto, const QDate &quando, int ie, qint64 centavos) {
-            w_.executa(QStringLiteral("INSERT INTO DESALD (CODALD, FICHA, DECRETO, DTLAN, IE, VALOR) VALUES (?, ?, ?, ?, ?, ?)"),
-                       {++codigo, ficha, numeroDecreto, quando, ie, reais(centavos)});
+            w_.executa(QStringLiteral("INSERT INTO DESALD (FICHA, DECRETO, DTLAN, IE, VALOR) VALUES (?, ?, ?, ?, ?)"),
+                       {ficha, numeroDecreto, quando, ie, reais(centavos)});
         };
         auto ficha = [&](int i) { return fichas_[size_t(i % int(fichas_.size()))].ficha; };
         // Two allocations of different resource groups, for the change of source.

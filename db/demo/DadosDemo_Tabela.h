@@ -13,23 +13,48 @@
 
 namespace demo {
 
-// One prepared INSERT per table, executed once per row with positional parameters.
+// The columns of a table that the database has, by name.
+inline QStringList ColunasDaTabela(fb::Transaction &tx, const QString &tabela)
+{
+    fb::Statement st(tx, QStringLiteral("SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = ?"));
+    st.setParam(0, tabela);
+    st.execute();
+    QStringList nomes;
+    while (st.next())
+        nomes << st.value(0).toString();
+    return nomes;
+}
+
+// One prepared INSERT per table, executed once per row with positional parameters. A column
+// the table lacks (a name of the demo's additions on a municipality's schema) is left out
+// with its value.
 class Tabela {
 public:
-    Tabela(fb::Transaction &tx, const QString &nome, const QStringList &colunas)
-        : st_(tx, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(nome, colunas.join(QStringLiteral(", ")), QStringList(colunas.size(), QStringLiteral("?")).join(QStringLiteral(", "))))
-    {
-    }
+    Tabela(fb::Transaction &tx, const QString &nome, const QStringList &colunas) : st_(tx, comando(tx, nome, colunas)) {}
     void operator()(std::initializer_list<QVariant> valores)
     {
-        int i = 0;
+        int i = 0, p = 0;
         for (const QVariant &v : valores)
-            st_.setParam(i++, v);
+            if (usadas_.value(i++, true))
+                st_.setParam(p++, v);
         st_.execute();
     }
 
 private:
+    QString comando(fb::Transaction &tx, const QString &nome, const QStringList &colunas)
+    {
+        const QStringList existentes = ColunasDaTabela(tx, nome);
+        QStringList escritas;
+        for (const QString &c : colunas) {
+            usadas_ << existentes.contains(c);
+            if (usadas_.last())
+                escritas << c;
+        }
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(nome, escritas.join(QStringLiteral(", ")), QStringList(escritas.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+    }
+
+    QList<bool> usadas_;
     fb::Statement st_;
 };
 

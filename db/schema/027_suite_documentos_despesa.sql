@@ -48,18 +48,18 @@ CREATE INDEX IX_RATEIO_PAGAMENTO_PAR ON RATEIO_PAGAMENTO (PKEMP, NUMSUB);
 CREATE INDEX IX_RATEIO_PAGAMENTO_DTLAN ON RATEIO_PAGAMENTO (DTLAN);
 
 /* Deductions withheld from the payments of a commitment: the revenue item (RECDIS.FICHA)
- * that receives them and the bank account they go to. They name the commitment only. */
+ * that receives them and the bank account they go to. They name the commitment only; the
+ * suite's own number of a deduction is none of the columns this system reads. */
 CREATE TABLE DESCSUB (
     PKEMP   INTEGER       NOT NULL,
-    ITEM    INTEGER       NOT NULL,
     FICHA   INTEGER       NOT NULL,
     CONTA   VARCHAR(12)   NOT NULL,
     VALOR   NUMERIC(15,2) NOT NULL,
-    CONSTRAINT PK_DESCSUB PRIMARY KEY (PKEMP, ITEM),
     CONSTRAINT FK_DESCSUB_DESPES FOREIGN KEY (PKEMP) REFERENCES DESPES (PKEMP),
     CONSTRAINT FK_DESCSUB_RECDIS FOREIGN KEY (FICHA) REFERENCES RECDIS (FICHA),
     CONSTRAINT FK_DESCSUB_DESCON FOREIGN KEY (CONTA) REFERENCES DESCON (CONTA)
 );
+CREATE INDEX IX_DESCSUB_PKEMP ON DESCSUB (PKEMP);
 
 /* Transfers between two bank accounts of the same entity. */
 CREATE TABLE TRANSFERENCIA (

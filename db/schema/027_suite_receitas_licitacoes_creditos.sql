@@ -7,10 +7,10 @@
  * RECEIT: receipts of revenue items (RECDIS.FICHA) into a bank account (DESCON.CONTA).
  * An annulment is a row with a negative VAREC. CHEQUE is the cheque number as typed;
  * PKEMP names the commitment a withholding was received from. CONTA is not a foreign
- * key: the suite lets a bank account be removed while its receipts stay.
+ * key: the suite lets a bank account be removed while its receipts stay. The suite's own key
+ * of a receipt is no column that this system reads.
  * ------------------------------------------------------------------------------------- */
 CREATE TABLE RECEIT (
-    CODREC  INTEGER       NOT NULL,
     FICHA   INTEGER       NOT NULL,
     CONTA   VARCHAR(12),
     NLANC   INTEGER       NOT NULL,   -- entry number
@@ -21,7 +21,6 @@ CREATE TABLE RECEIT (
     CODIF   INTEGER,                  -- contributor
     PKEMP   INTEGER,
     VAREC   NUMERIC(15,2) NOT NULL,
-    CONSTRAINT PK_RECEIT PRIMARY KEY (CODREC),
     CONSTRAINT FK_RECEIT_RECDIS FOREIGN KEY (FICHA) REFERENCES RECDIS (FICHA),
     CONSTRAINT FK_RECEIT_DESFOR FOREIGN KEY (CODIF) REFERENCES DESFOR (CODIF),
     CONSTRAINT FK_RECEIT_DESPES FOREIGN KEY (PKEMP) REFERENCES DESPES (PKEMP)
@@ -156,13 +155,11 @@ CREATE TABLE CADDECRETO (
 );
 
 CREATE TABLE DESALD (
-    CODALD   INTEGER       NOT NULL,
     FICHA    INTEGER       NOT NULL,
     DECRETO  VARCHAR(8)    NOT NULL,
     DTLAN    DATE          NOT NULL,
     IE       INTEGER       NOT NULL,
     VALOR    NUMERIC(15,2) NOT NULL,
-    CONSTRAINT PK_DESALD PRIMARY KEY (CODALD),
     CONSTRAINT FK_DESALD_DESDIS FOREIGN KEY (FICHA) REFERENCES DESDIS (FICHA),
     CONSTRAINT FK_DESALD_CADDECRETO FOREIGN KEY (DECRETO) REFERENCES CADDECRETO (DECRETO)
 );

@@ -122,45 +122,6 @@ CREATE TABLE PRALM_FOLHA (
 COMMIT;
 
 /* ---------------------------------------------------------------------------------------
- * A code left at 0 by the managers and works screens gets the next free code, so that a
- * second record typed in does not collide with the first.
- * ------------------------------------------------------------------------------------- */
-CREATE SEQUENCE GEN_PRALM_GEST;
-CREATE SEQUENCE GEN_PRALM_OBRA;
-COMMIT;
-
-SET TERM ^ ;
-
-CREATE TRIGGER PRALM_GEST_BI FOR PRALM_GEST
-ACTIVE BEFORE INSERT POSITION 0
-AS
-BEGIN
-    IF (NEW.CODIGO IS NULL OR NEW.CODIGO = 0) THEN
-    BEGIN
-        NEW.CODIGO = NEXT VALUE FOR GEN_PRALM_GEST;
-        -- imported rows carry their line numbers: skip the codes already taken
-        WHILE (EXISTS (SELECT 1 FROM PRALM_GEST WHERE CODIGO = NEW.CODIGO)) DO
-            NEW.CODIGO = NEXT VALUE FOR GEN_PRALM_GEST;
-    END
-END^
-
-CREATE TRIGGER PRALM_OBRA_BI FOR PRALM_OBRA
-ACTIVE BEFORE INSERT POSITION 0
-AS
-BEGIN
-    IF (NEW.CODIGO_OBR IS NULL OR NEW.CODIGO_OBR = 0) THEN
-    BEGIN
-        NEW.CODIGO_OBR = NEXT VALUE FOR GEN_PRALM_OBRA;
-        WHILE (EXISTS (SELECT 1 FROM PRALM_OBRA WHERE CODIGO_OBR = NEW.CODIGO_OBR)) DO
-            NEW.CODIGO_OBR = NEXT VALUE FOR GEN_PRALM_OBRA;
-    END
-END^
-
-SET TERM ; ^
-
-COMMIT;
-
-/* ---------------------------------------------------------------------------------------
  * SIM951 ... SIM959: the payroll system's monthly files (AP, DS, RA, IR, ER, CR, SR, FP,
  * AF .CPF), one row per line, replaced month by month (DTREFEDOCU = yyyymm). Every column
  * is text: the generator writes the values back as they were read, and checks amounts

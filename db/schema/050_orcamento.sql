@@ -23,7 +23,6 @@ CREATE TABLE RECTAB (
 /* The revenue budget, per entity and revenue code; ORGAOREC/UNIDADEREC are the court organ
  * and budget unit that receive it, FONINDUSO the resource kind, FONRO the resource detail. */
 CREATE TABLE RECORC (
-    ID          INTEGER      NOT NULL,
     EMPRESA     INTEGER      NOT NULL,
     CODRE       VARCHAR(20),
     FONINDUSO   VARCHAR(1),
@@ -31,14 +30,12 @@ CREATE TABLE RECORC (
     ORGAOREC    VARCHAR(3),
     UNIDADEREC  VARCHAR(2),
     TOTOR       NUMERIC(15,2) DEFAULT 0,
-    CONSTRAINT PK_RECORC PRIMARY KEY (ID),
     CONSTRAINT FK_RECORC_TABEMPRESA FOREIGN KEY (EMPRESA) REFERENCES TABEMPRESA (EMPRESA)
 );
 
 /* The expense budget as the law approved it. ESFERA 10 and 20 are the fiscal sphere, any
  * other the social security sphere. */
 CREATE TABLE DESORC (
-    ID         INTEGER      NOT NULL,
     EMPRESA    INTEGER      NOT NULL,
     ORGAO      VARCHAR(3),
     UNIDADE    VARCHAR(2),
@@ -51,8 +48,7 @@ CREATE TABLE DESORC (
     CATEC      VARCHAR(12),
     FONINDUSO  VARCHAR(1),
     FONRO      VARCHAR(10),
-    DOTAC      NUMERIC(15,2) DEFAULT 0,
-    CONSTRAINT PK_DESORC PRIMARY KEY (ID)
+    DOTAC      NUMERIC(15,2) DEFAULT 0
 );
 CREATE INDEX IX_DESORC_EMPRESA ON DESORC (EMPRESA);
 
@@ -63,16 +59,15 @@ CREATE TABLE TABPROGRAMA (
     CONSTRAINT PK_TABPROGRAMA PRIMARY KEY (PROGRAMA)
 );
 
-/* Kinds of resource group (1 ordinary, 2 earmarked) and the resource codes. */
+/* Kinds of resource group (1 ordinary, 2 earmarked) and the resource codes (joined, none of
+ * their names read). */
 CREATE TABLE FONGRUPOTIPO (
     FONTIPO  INTEGER      NOT NULL,
-    NOME     VARCHAR(60),
     CONSTRAINT PK_FONGRUPOTIPO PRIMARY KEY (FONTIPO)
 );
 
 CREATE TABLE FONCODIGO (
     FONCODIGO  VARCHAR(4)   NOT NULL,
-    NOME       VARCHAR(80),
     CONSTRAINT PK_FONCODIGO PRIMARY KEY (FONCODIGO)
 );
 

@@ -11,7 +11,6 @@ ALTER TABLE RECDIS ADD FONCODIGO VARCHAR(4), ADD CODLOREC VARCHAR(8);
 /* The court's chart of accounts; D_C is the account's usual nature ("D" debit, "C" credit). */
 CREATE TABLE CONPLA_TCE (
     BALCO  VARCHAR(15)  NOT NULL,
-    NOME   VARCHAR(120),
     D_C    VARCHAR(1),
     CONSTRAINT PK_CONPLA_TCE PRIMARY KEY (BALCO)
 );
@@ -36,7 +35,6 @@ CREATE TABLE CONPLA_TCE_MES (
  * FICHA_DES the revenue item and the expense allocation of a budget entry; FONRO the resource
  * detail; IE the suite's kind of entry (the bank-account balance leaves kinds 33 and 34 out). */
 CREATE TABLE CONDIA_TCE (
-    ID         INTEGER       NOT NULL,
     DATAE      DATE          NOT NULL,
     BALCO      VARCHAR(15)   NOT NULL,
     UG         VARCHAR(6),
@@ -46,8 +44,7 @@ CREATE TABLE CONDIA_TCE (
     FICHA_DES  INTEGER,
     FONRO      VARCHAR(10),
     DEBIT      NUMERIC(15,2) DEFAULT 0,
-    CREDI      NUMERIC(15,2) DEFAULT 0,
-    CONSTRAINT PK_CONDIA_TCE PRIMARY KEY (ID)
+    CREDI      NUMERIC(15,2) DEFAULT 0
 );
 CREATE INDEX IX_CONDIA_TCE_BALCO ON CONDIA_TCE (BALCO);
 CREATE INDEX IX_CONDIA_TCE_FICHA_REC ON CONDIA_TCE (FICHA_REC);

@@ -354,6 +354,16 @@ private:
     // its field (blocking the run when asked) and an empty field. A blank code is an empty
     // field, and a finding too when `vazioEhAchado`.
     QString CodigoInteiro(const QString &valor, int seq, const QString &id, bool bloqueia, bool vazioEhAchado = false);
+    // The whole number of a trimmed text in decimal; a text that is not one (a blank one
+    // included) is a finding `erro` on its field with its value and `solucao` (blocking the run
+    // when asked) and an empty field.
+    QString InteiroOuAchado(const QString &texto, int seq, const QString &id, const QString &erro, const QString &solucao,
+                            bool bloqueia);
+    // A register column the court wants as a whole number, read as text so that one blank or
+    // non-numeric value cannot stop the query and with it the rest of the month: its number, or
+    // an empty field and a finding on the record ("O <oQue> ... NÃO É UM NÚMERO INTEIRO"). An
+    // empty column (NULL) is an empty field, as a cast to an integer makes it.
+    QString InteiroDoCadastro(const char *campo, int seq, const QString &id, const QString &oQue, const QString &solucao);
     void AdicionaErroCampo(int seq, const QString &id, const QString &erro, const QString &solucao);
     QString FiltroEntidades() const;
     // The skeleton around one layout's records: query, empty result (state 3 or the mandatory

@@ -56,15 +56,21 @@ QString TDM_GerarArquivos::CodigoInteiro(const QString &valor, int seq, const QS
     const QString texto = valor.trimmed();
     if (texto.isEmpty() && !vazioEhAchado)
         return QString();
+    return InteiroOuAchado(texto, seq, id, QStringLiteral("O CÓDIGO DA UNIDADE GESTORA \"%1\" NÃO É UM NÚMERO INTEIRO").arg(texto),
+                           QStringLiteral("INFORME NO MENU RELACIONAMENTOS > UNIDADE GESTORA "), bloqueia);
+}
+
+QString TDM_GerarArquivos::InteiroOuAchado(const QString &texto, int seq, const QString &id, const QString &erro,
+                                           const QString &solucao, bool bloqueia)
+{
     bool ok = false;
-    const qlonglong n = texto.toLongLong(&ok);
+    const qlonglong n = texto.trimmed().toLongLong(&ok);
     if (ok)
         return QString::number(n);
-    // A court code that is not a whole number is reported on its field and left out of the
-    // line; the rest of the file and of the run go on.
-    achadosPendentes_.push_back({seq, id, QStringLiteral("O CÓDIGO DA UNIDADE GESTORA \"%1\" NÃO É UM NÚMERO INTEIRO").arg(texto),
-                                 texto.isEmpty() ? kCampoVazio : QStringLiteral("VALOR DO CAMPO: ") + texto,
-                                 QStringLiteral("INFORME NO MENU RELACIONAMENTOS > UNIDADE GESTORA "), bloqueia});
+    // A value that is not a whole number is reported on its field and left out of the line;
+    // the rest of the file and of the run go on.
+    achadosPendentes_.push_back(
+        {seq, id, erro, texto.trimmed().isEmpty() ? kCampoVazio : QStringLiteral("VALOR DO CAMPO: ") + texto.trimmed(), solucao, bloqueia});
     return QString();
 }
 

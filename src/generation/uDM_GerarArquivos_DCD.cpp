@@ -7,6 +7,7 @@
 #include "uDM_GerarArquivos.h"
 
 #include "BaseDados.h"
+#include "SqlQuery.h"
 #include "uDM_GerarArquivos_DCD.h"
 #include "funcoes.h"
 
@@ -126,7 +127,25 @@ void TDM_GerarArquivos::GeraArquivo601()
     // Organ, unit and resource detail are columns 1, 2 and 11, the order the court
     // reads the file in; the commitment breaks the ties. CATEC and LICIT are the commitment's
     // own (the allocation has a CATEC too, of its budget line).
-    const QString semGestor = QStringLiteral("(SELECT FIRST 1 PRALM_GEST.CPF FROM PRALM_GEST WHERE PRALM_GEST.TIPO=1 ORDER BY PRALM_GEST.CPF)");
+    // The manager's role is text: compared as text, a blank or lettered role cannot stop the
+    // query (and the month) on a conversion; such roles are reported on the file's first line.
+    const QString semGestor = QStringLiteral("(SELECT FIRST 1 PRALM_GEST.CPF FROM PRALM_GEST WHERE PRALM_GEST.TIPO='1' ORDER BY PRALM_GEST.CPF)");
+    struct PapelRuim {
+        QString codigo, nome, tipo;
+    };
+    std::vector<PapelRuim> papeisRuins;
+    {
+        SqlQuery &q = AbreQuery(QStringLiteral("SELECT G.CODIGO, G.NOME, G.TIPO FROM PRALM_GEST G WHERE G.TIPO IS NOT NULL ORDER BY G.CODIGO"));
+        q.Open();
+        for (; !q.Eof(); q.Next()) {
+            const QString tipo = q.FieldByName(QStringLiteral("TIPO")).AsString();
+            bool ok = false;
+            tipo.trimmed().toLongLong(&ok);
+            if (!ok)
+                papeisRuins.push_back({q.FieldByName(QStringLiteral("CODIGO")).AsString(), q.FieldByName(QStringLiteral("NOME")).AsString(), tipo});
+        }
+        q.Close();
+    }
     const QString sql =
         QStringLiteral("SELECT B.ORGAO, B.UNIDADE, Z.EMPRESA, A.DATAE, A.NEMPG, EXTRACT(YEAR FROM A.DATAE) AS ANO, "
                        "EXTRACT(MONTH FROM A.DATAE) AS MES, B.FUNCAO, B.SUBFUNCAO, B.PROGRAMA, B.FONRO AS ESPECFONTE, "
@@ -156,6 +175,13 @@ void TDM_GerarArquivos::GeraArquivo601()
     EscreveArquivo(
         sql,
         [&] {
+            for (const PapelRuim &p : papeisRuins)
+                InteiroOuAchado(p.tipo, 24, QStringLiteral("GESTOR: ") + p.codigo + QStringLiteral(" - ") + p.nome,
+                                QStringLiteral("O TIPO DO GESTOR \"%1\" NÃO É UM NÚMERO INTEIRO.").arg(p.tipo.trimmed()),
+                                QStringLiteral("INFORME NO MENU CADASTROS > GESTORES O TIPO: 1 ORDENADOR DE DESPESA, 2 RESPONSÁVEL "
+                                               "PATRIMONIO OU 3 RESPONSÁVEL LICITAÇÃO."),
+                                false);
+            papeisRuins.clear();
             const QString id = IdEmpenho(QStringLiteral(" - ENTID.: "));
             const QString fonte = Campo("ESPECFONTE");
             const QString tpem = Campo("TPEM").trimmed();

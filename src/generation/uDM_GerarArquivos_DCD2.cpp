@@ -126,7 +126,9 @@ void TDM_GerarArquivos::GeraArquivo609()
         return;
     // A deduction names its commitment only, so it meets every payment of the commitment.
     // The managing units are not joined: none of their columns is written, and a unit with a
-    // blank court code would stop the whole run on the conversion.
+    // blank court code would stop the whole run on the conversion. Deductions of one payment
+    // that tie on every written column give equal lines; the account and the revenue item
+    // order the rest, as none of the columns the system reads numbers the deductions.
     const QString sql =
         QStringLiteral("SELECT D.ORGAOCC AS ORGAO, D.UNIDADECC AS UNIDADE, Z.EMPRESA, B.DTPAG AS DTEMP, B.NEMPG, A.NUMSUB, A.PKEMP, "
                        "R.BALCO_TCE AS COD_TCE, EXTRACT(YEAR FROM A.DTPAG) AS ANO, EXTRACT(MONTH FROM A.DTPAG) AS MES, E.VALOR, "
@@ -140,7 +142,7 @@ void TDM_GerarArquivos::GeraArquivo609()
                        "JOIN TABEMPRESA Z ON Z.EMPRESA =  R.EMPRESA "
                        "WHERE 1=1") +
         Periodo(QStringLiteral("A.DTPAG")) + QStringLiteral(" AND Z.EMPRESA IN ") + FiltroEntidades() +
-        QStringLiteral(" AND (R.EXTRA = 'S') ORDER BY 1,2,5,6, 13, 8, 11, E.ITEM");
+        QStringLiteral(" AND (R.EXTRA = 'S') ORDER BY 1,2,5,6, 13, 8, 11, E.CONTA, E.FICHA");
     EscreveArquivo(sql, [&] {
         QStringList f = PrefixoLinha();
         f << Codigo2(Campo("ORGAO")) << Codigo2(Campo("UNIDADE")) << DataAAAAMMDD(CampoData("DTEMP")) << NumeroEmpenho()

@@ -78,7 +78,20 @@ QString TDM_GerarArquivos::CodigoDaLista(const QString &codigo, int seq, const Q
     return CampoTexto(codigo, 1);
 }
 
+QString TDM_GerarArquivos::InteiroDoCadastro(const char *campo, int seq, const QString &id, const QString &oQue,
+                                             const QString &solucao)
+{
+    if (CampoAux(campo).IsNull())
+        return QString();
+    const QString valor = Campo(campo);
+    return InteiroOuAchado(valor, seq, id, QStringLiteral("O %1 \"%2\" NÃO É UM NÚMERO INTEIRO.").arg(oQue, valor.trimmed()), solucao, false);
+}
+
 namespace {
+
+// Where a supplier's kind of company is corrected.
+const QString kSolucaoTipoEmpresa =
+    QStringLiteral("INFORME NO MODULO \"CONTAS\" > CADASTRO DE FORNECEDOR O TIPO DA EMPRESA COMO UM NÚMERO (1 PESSOA JURÍDICA, 2 PESSOA FÍSICA).");
 
 QString cpf11(const QString &cpf)
 {
@@ -235,18 +248,22 @@ void TDM_GerarArquivos::GeraArquivo505()
                          QStringLiteral("LICITANTES E FORNECEDORES DE BENS E SERVIÇOS")))
         return;
     const QString sql =
-        QStringLiteral("SELECT PROLIC.NUMLIC, CADLIC.DATAE, CAST(DESFOR.TIPO_EMPRESA AS INTEGER) AS TIPO_EMPRESA, DESFOR.INSMF, PROLIC.NOME, "
+        QStringLiteral("SELECT PROLIC.NUMLIC, CADLIC.DATAE, DESFOR.TIPO_EMPRESA, DESFOR.INSMF, PROLIC.NOME, "
                        "DESFOR.ENDER, DESFOR.TELEF, DESFOR.CEP, DESFOR.CEPCI, DESFOR.UF "
                        "FROM PROLIC "
                        "INNER JOIN CADLIC ON CADLIC.NUMLIC = PROLIC.NUMLIC "
                        "INNER JOIN DESFOR ON DESFOR.CODIF= PROLIC.CODIF "
                        "WHERE (CADLIC.DTHOM IS NOT NULL)") +
         periodo(QStringLiteral("CADLIC.DTHOM"), SDtIni, SDtFim) + QStringLiteral(" ORDER BY PROLIC.NUMLIC, DESFOR.NOME, PROLIC.NOME, DESFOR.INSMF");
+    // The kind of company is cast to a number here rather than in the query: one blank or
+    // lettered kind would otherwise stop the whole run.
     EscreveArquivo(sql, [&] {
         const QString nome = Campo("NOME");
         const QString endereco = Campo("ENDER");
+        const QString tipo = InteiroDoCadastro("TIPO_EMPRESA", 5, QStringLiteral("LICITAÇÃO: ") + Campo("NUMLIC") + QStringLiteral(" - LICITANTE: ") + nome,
+                                               QStringLiteral("TIPO DA EMPRESA DO LICITANTE"), kSolucaoTipoEmpresa);
         QStringList f = PrefixoSemAno();
-        f << DataAAAAMMDD(CampoData("DATAE")) << CampoTexto(Campo("NUMLIC"), 15) << CampoTexto(Campo("TIPO_EMPRESA"), 1)
+        f << DataAAAAMMDD(CampoData("DATAE")) << CampoTexto(Campo("NUMLIC"), 15) << CampoTexto(tipo, 1)
           << CampoTexto(SoDigitos(Campo("INSMF")), 25) << CampoTexto(nome, 60) << CampoTexto(endereco, 255) << CampoTexto(Campo("TELEF"), 11)
           << CampoTexto(Campo("CEP"), 8) << CampoTexto(Campo("CEPCI"), 30) << CampoTexto(Campo("UF"), 2) << DataDOC;
         GravaCampos(f);
@@ -263,7 +280,7 @@ void TDM_GerarArquivos::GeraArquivo506()
         return;
     const QString sql =
         QStringLiteral("SELECT CADLIC.DATAE, CADPRO.NUMLIC, DESFOR.INSMF, CADPRO.ITEM, CADEST.DISC1, "
-                       "CAST(DESFOR.CODTIP AS INTEGER) AS TIPO_EMPRESA, CADEST.UNID1, CADPRO.QUAN1, CADPRO.VAUN1, "
+                       "DESFOR.CODTIP AS TIPO_EMPRESA, CADEST.UNID1, CADPRO.QUAN1, CADPRO.VAUN1, "
                        "COALESCE((CADPRO.QUAN1 * CADPRO.VAUN1), 0) AS VALOR "
                        "FROM CADPRO "
                        "INNER JOIN CADLIC ON CADLIC.NUMLIC = CADPRO.NUMLIC "
@@ -274,10 +291,15 @@ void TDM_GerarArquivos::GeraArquivo506()
         QStringLiteral(" ORDER BY CADLIC.DATAE, CADPRO.NUMLIC, DESFOR.INSMF, CADPRO.ITEM, CADEST.DISC1, DESFOR.TIPO_EMPRESA, DESFOR.INSMF");
     EscreveArquivo(sql, [&] {
         const QString descricao = Campo("DISC1");
+        const QString tipo = InteiroDoCadastro("TIPO_EMPRESA", 11,
+                                               QStringLiteral("LICITAÇÃO: ") + Campo("NUMLIC") + QStringLiteral(" - ITEM: ") + Campo("ITEM") +
+                                                   QStringLiteral(" - FORNECEDOR: ") + Campo("INSMF"),
+                                               QStringLiteral("TIPO DO FORNECEDOR VENCEDOR"),
+                                               QStringLiteral("INFORME NO MODULO \"CONTAS\" > CADASTRO DE FORNECEDOR O TIPO DO FORNECEDOR COMO UM NÚMERO."));
         QStringList f = PrefixoSemAno();
         f << DataAAAAMMDD(CampoData("DATAE")) << CampoTexto(Campo("NUMLIC"), 15) << Campo("ITEM") << CampoTexto(descricao, 255)
           << CampoTexto(Campo("UNID1"), 10) << ValorComPonto(CampoValor("QUAN1"), 2) << ValorComPonto(CampoValor("VAUN1"), 6)
-          << ValorComPonto(CampoValor("VALOR"), 2) << CampoTexto(Campo("TIPO_EMPRESA"), 1) << CampoTexto(SoDigitos(Campo("INSMF")), 25)
+          << ValorComPonto(CampoValor("VALOR"), 2) << CampoTexto(tipo, 1) << CampoTexto(SoDigitos(Campo("INSMF")), 25)
           << DataDOC;
         GravaCampos(f);
         ValidaTamanhoMinimo(6, QStringLiteral("DESCRIÇÃO DO ITEM QUE COMPÕE O BEM OU SERVIÇO"), descricao, QString());
@@ -370,7 +392,7 @@ void TDM_GerarArquivos::GeraArquivo513()
                          QStringLiteral("CONTRATADOS")))
         return;
     const QString sql =
-        QStringLiteral("SELECT CONTRATOS.CODIGO, CONTRATOS.DTASSI, CAST(DESFOR.TIPO_EMPRESA AS INTEGER) AS TIPO_EMPRESA, DESFOR.INSMF, "
+        QStringLiteral("SELECT CONTRATOS.CODIGO, CONTRATOS.DTASSI, DESFOR.TIPO_EMPRESA, DESFOR.INSMF, "
                        "DESFOR.NOME, DESFOR.ENDER, DESFOR.TELEF, DESFOR.CEP, DESFOR.CEPCI, DESFOR.UF, DESDIS.CODLO "
                        "FROM CONTRATOS "
                        "INNER JOIN DESPES ON DESPES.CONTRATO= CONTRATOS.CODIGO "
@@ -384,9 +406,11 @@ void TDM_GerarArquivos::GeraArquivo513()
         CarregaGestor(Campo("CODLO"));
         const QString nome = Campo("NOME");
         const QString endereco = Campo("ENDER");
+        const QString tipo = InteiroDoCadastro("TIPO_EMPRESA", 6, QStringLiteral("CONTRATO: ") + Campo("CODIGO") + QStringLiteral(" - CONTRATADO: ") + nome,
+                                               QStringLiteral("TIPO DA EMPRESA DO CONTRATADO"), kSolucaoTipoEmpresa);
         QStringList f = PrefixoSemAno();
         f << cpf11(VarCPF) << CampoTexto(SoDigitos(Campo("CODIGO")), 15) << DataAAAAMMDD(CampoData("DTASSI"))
-          << CampoTexto(SoDigitos(Campo("TIPO_EMPRESA")), 1) << CampoTexto(SoDigitos(Campo("INSMF")), 25) << CampoTexto(nome, 60)
+          << CampoTexto(SoDigitos(tipo), 1) << CampoTexto(SoDigitos(Campo("INSMF")), 25) << CampoTexto(nome, 60)
           << CampoTexto(endereco, 255) << CampoTexto(Campo("TELEF"), 11) << CampoTexto(Campo("CEP"), 8) << CampoTexto(Campo("CEPCI"), 30)
           << CampoTexto(Campo("UF"), 2) << DataDOC;
         GravaCampos(f);

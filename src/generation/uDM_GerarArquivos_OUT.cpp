@@ -61,7 +61,8 @@ void TDM_GerarArquivos::GeraArquivo807()
         return;
     // The function and the unit name come from the budget rows of the receipt's FICHA. A FICHA
     // may have several; joining them all would repeat the receipt and multiply both sums, so
-    // the columns are taken from one row, the first by key.
+    // the columns are taken from one row: the first by function and unit (rows that tie there
+    // write the same line, the row's own position only settles which one is read).
     const QString sql =
         QStringLiteral("SELECT E.EMPRESA, D.FUNCAO, R.CODRE, A.NLANC, EXTRACT(YEAR FROM A.DTLAN) AS ANO, EXTRACT(MONTH FROM A.DTLAN) AS MES, "
                        "A.HISTO, C.BANCO, C.AGENCIA, C.CONTAC, T.NOME AS NomeOrgao, A.DTLAN AS dataREF, A.DTREC AS dataINI, "
@@ -70,7 +71,8 @@ void TDM_GerarArquivos::GeraArquivo807()
                        "LEFT JOIN RECDIS R ON R.FICHA = A.FICHA "
                        "LEFT JOIN TABEMPRESA E ON E.EMPRESA = R.EMPRESA "
                        "LEFT JOIN DESCON C ON C.CONTA = A.CONTA "
-                       "LEFT JOIN DESORC D ON D.ID = (SELECT MIN(D1.ID) FROM DESORC D1 WHERE D1.FICHA = A.FICHA) "
+                       "LEFT JOIN DESORC D ON D.RDB$DB_KEY = (SELECT FIRST 1 D1.RDB$DB_KEY FROM DESORC D1 WHERE D1.FICHA = A.FICHA "
+                       "ORDER BY D1.FUNCAO, D1.PODER, D1.ORGAO, D1.UNIDADE, D1.RDB$DB_KEY) "
                        "LEFT JOIN TABUNIDADE T ON T.PODER = D.PODER AND T.ORGAO = D.ORGAO AND T.UNIDADE = D.UNIDADE "
                        "WHERE R.EXTRA = 'N' AND A.DTLAN >= ") +
         SDtIni + QStringLiteral(" AND A.DTLAN <= ") + SDtFim + QStringLiteral(" AND R.EMPRESA IN ") + FiltroEntidades() +

@@ -105,6 +105,48 @@ void TDM_Cadastro::DefineEdicao(ClientDataSet &cds, const QString &campoChave)
     };
 }
 
+void TDM_Cadastro::DefineCodigoNovo(const QString &tabela)
+{
+    tabelaCodigoNovo_ = tabela;
+}
+
+bool TDM_Cadastro::PrecisaDeCodigo() const
+{
+    const ClientDataSet &cds = *edicao_;
+    if (tabelaCodigoNovo_.isEmpty() || !cds.Active())
+        return false;
+    // A record being inserted is not counted yet: an insert into an empty dataset is new too.
+    const bool novo = cds.State() == DataSetState::Insert || (!cds.IsEmpty() && cds.UpdateStatus() == DataSetUpdateStatus::Inserted);
+    const DataSetField &codigo = const_cast<ClientDataSet &>(cds).FieldByName(campoChave_);
+    return novo && (codigo.IsNull() || codigo.AsLargeInt() == 0);
+}
+
+int TDM_Cadastro::ProximoCodigo()
+{
+    // Table and column are the register's own names, never typed text.
+    fb::Statement st(dm->Conexao, QStringLiteral("SELECT COALESCE(MAX(%1), 0) + 1 AS CODIGO FROM %2").arg(campoChave_, tabelaCodigoNovo_));
+    st.execute();
+    st.next();
+    const int codigo = int(st.asInt(QStringLiteral("CODIGO")));
+    st.close();
+    return codigo;
+}
+
+void TDM_Cadastro::VoltaCodigoZero()
+{
+    // The record stays as typed, at code 0, so that the next save numbers it again.
+    ClientDataSet &cds = *edicao_;
+    try {
+        if (!cds.Active() || (!emEdicao(cds) && cds.IsEmpty()))
+            return;
+        if (!emEdicao(cds))
+            cds.Edit();
+        cds.FieldByName(campoChave_).SetAsInteger(0);
+    } catch (const std::exception &) {
+        // The failure being reported is the one that matters; the code then shows as read.
+    }
+}
+
 void TDM_Cadastro::DefineLista(ClientDataSet &lista, std::function<void(const QString &)> mostraContagem)
 {
     lista_ = &lista;
@@ -188,7 +230,19 @@ bool TDM_Cadastro::GravacaoConfirmada()
     ClientDataSet &cds = *edicao_;
     erroPostMostrado_ = false;
     falhas_.clear();
+    bool numerado = false;
     try {
+        // What the edits still hold goes into the record first: a code typed in is the user's.
+        if (emEdicao(cds))
+            cds.UpdateRecord();
+        if (PrecisaDeCodigo()) {
+            ControlaTransacao(QStringLiteral("BEGIN"));
+            const int codigo = ProximoCodigo();
+            if (!emEdicao(cds))
+                cds.Edit();
+            cds.FieldByName(campoChave_).SetAsInteger(codigo);
+            numerado = true;
+        }
         if (emEdicao(cds))
             cds.Post();
         ControlaTransacao(QStringLiteral("BEGIN"));
@@ -196,7 +250,25 @@ bool TDM_Cadastro::GravacaoConfirmada()
             // A refused row must neither leave the rest of the save in the database nor pass
             // for a save that went through: roll back and say why.
             FechaTransacao();
-            TrataErroBanco(falhas_.empty() ? cds.LastApplyError() : falhas_.front().mensagem);
+            const FalhaGravacao *falha = falhas_.empty() ? nullptr : &falhas_.front();
+            if (!tabelaCodigoNovo_.isEmpty() && falha && falha->tipo == DataSetUpdateStatus::Inserted && falha->ChaveDuplicada()) {
+                if (numerado) {
+                    // Another station saved the same code in the meantime: the next save reads
+                    // the greatest code again.
+                    VoltaCodigoZero();
+                    MensagemOk(QStringLiteral("O código %1 acabou de ser gravado por outro usuário. Grave novamente: o "
+                                              "registro receberá o próximo código livre.")
+                                   .arg(falha->chave.toString()));
+                } else {
+                    MensagemOk(QStringLiteral("Já existe um registro com o código %1. Informe outro código, ou deixe o código "
+                                              "0 para que o sistema dê o próximo código livre.")
+                                   .arg(falha->chave.toString()));
+                }
+                return false;
+            }
+            if (numerado)
+                VoltaCodigoZero();
+            TrataErroBanco(falha ? falha->mensagem : cds.LastApplyError());
             return false;
         }
         ControlaTransacao(QStringLiteral("COMMIT"));
@@ -206,11 +278,16 @@ bool TDM_Cadastro::GravacaoConfirmada()
         FechaTransacao();
     } catch (const std::exception &e) {
         FechaTransacao();
+        if (numerado)
+            VoltaCodigoZero();
         if (TrataConexaoPerdida(e))
             return false;
         if (!erroPostMostrado_)
             TrataErroBanco(MensagemExcecao(e));
+        return false;
     }
+    if (numerado)
+        VoltaCodigoZero();
     return false;
 }
 

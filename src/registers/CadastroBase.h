@@ -75,6 +75,12 @@ protected:
     void DefineEdicao(ClientDataSet &cds, const QString &campoChave);
     // The list chain: each time it opens, the count text goes to mostraContagem.
     void DefineLista(ClientDataSet &lista, std::function<void(const QString &)> mostraContagem);
+    // A register whose new records start with the code 0 in the key field: the committed save
+    // gives a new record still at 0 the next code of `tabela` (its greatest plus one), read in
+    // the save's own transaction. A municipality's database has no generator or trigger of
+    // ours to do it. A code typed in is kept; a duplicated one is refused with a message that
+    // names it.
+    void DefineCodigoNovo(const QString &tabela);
 
     // The edit dataset reopened on no record (every key parameter 0) with a record appended.
     void InsereRegistro(const QStringList &parametrosChave);
@@ -91,6 +97,8 @@ protected:
     // the database refuses rolls the whole save back and its error is shown translated (the
     // refused rows stay pending, so a later save retries them); any other failure rolls back
     // too and is shown once, unless the post error handler already showed it. Never raises.
+    // With DefineCodigoNovo, the transaction opens first and a new record at code 0 takes
+    // its code before the post; when the save fails the code goes back to 0.
     bool GravacaoConfirmada();
     // Counted save: post, BEGIN, apply counting the errors into ErrosGravacao (0 when there
     // was nothing to apply); with errors ROLLBACK and textoErro, else COMMIT and "Alteração
@@ -107,6 +115,14 @@ protected:
     // ROLLBACK of the save transaction, when one is open; its own errors are dropped, since
     // the failure that called for it is the one to report.
     void FechaTransacao();
+
+private:
+    // True when the current record is new, still at code 0, and the register numbers it.
+    bool PrecisaDeCodigo() const;
+    int ProximoCodigo();
+    void VoltaCodigoZero();
+
+protected:
 
     // Close and open, so that the list shows what was saved.
     void ReabreLista();
@@ -131,6 +147,7 @@ private:
     ClientDataSet *edicao_ = nullptr;
     ClientDataSet *lista_ = nullptr;
     QString campoChave_;
+    QString tabelaCodigoNovo_;
     std::vector<FalhaGravacao> falhas_;
     bool erroPostMostrado_ = false;
 };

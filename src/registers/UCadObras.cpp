@@ -16,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QSet>
 #include <QShowEvent>
 #include <QTabWidget>
 
@@ -68,6 +67,8 @@ public:
     explicit Gravacao(TFrmCadObras *form) : TDM_Cadastro(nullptr)
     {
         DefineEdicao(form->cdsObras, QStringLiteral("CODIGO_OBR"));
+        // A work typed in starts at code 0 and the save gives it the next free code.
+        DefineCodigoNovo(QStringLiteral("PRALM_OBRA"));
         DefineLista(form->cdsVIS, [form](const QString &texto) { form->pnMsg->setText(texto); });
     }
     using TDM_Cadastro::AlteraRegistro;
@@ -285,29 +286,13 @@ void TFrmCadObras::abreDaLista()
 bool TFrmCadObras::Gravar()
 {
     // The table is read whole: after the save it is read again, so that the record shown is
-    // the one stored, with the code the database gave a work typed with code 0.
-    QSet<int> codigosAntes;
-    int codigo = 0;
-    if (cdsObras.Active()) {
-        for (int i = 0; i < cdsObras.RecordCount(); ++i)
-            codigosAntes.insert(cdsObras.ValueAt(i, cdsObras.FieldByName(QStringLiteral("CODIGO_OBR")).Index()).toInt());
-        codigo = cdsObras.FieldByName(QStringLiteral("CODIGO_OBR")).AsInteger();
-    }
+    // the one stored, with the code the save gave a work typed with code 0.
     if (!gravacao_->GravacaoConfirmada())
         return false;
     if (!cdsObras.Active())
         return true;
-    const bool novo = codigo == 0;
+    const int codigo = cdsObras.IsEmpty() ? 0 : cdsObras.FieldByName(QStringLiteral("CODIGO_OBR")).AsInteger();
     abreObras();
-    if (novo) {
-        for (int i = 0; i < cdsObras.RecordCount(); ++i) {
-            const int c = cdsObras.ValueAt(i, cdsObras.FieldByName(QStringLiteral("CODIGO_OBR")).Index()).toInt();
-            if (!codigosAntes.contains(c)) {
-                codigo = c;
-                break;
-            }
-        }
-    }
     cdsObras.Locate(QStringLiteral("CODIGO_OBR"), codigo);
     return true;
 }

@@ -55,16 +55,6 @@ bool EhNumero(const QString &texto)
     return digitos.match(texto).hasMatch();
 }
 
-// A silent guard that sets a flag for its lifetime.
-class Marcador {
-public:
-    explicit Marcador(bool &flag) : flag_(flag) { flag_ = true; }
-    ~Marcador() { flag_ = false; }
-
-private:
-    bool &flag_;
-};
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -142,12 +132,10 @@ TDM_Gestores::TDM_Gestores(QObject *dono)
     cdsGestor.SetCommandText(kSqlGestor);
     dsGestor.SetDataSet(&cdsGestor);
     DefineEdicao(cdsGestor, QStringLiteral("CODIGO"));
-    // A code of its own, so that two managers typed in one after the other never collide
-    // (imported managers take their line numbers instead).
-    cdsGestor.OnNewRecord = [this](ClientDataSet &ds) {
-        if (!importando_)
-            ds.FieldByName(QStringLiteral("CODIGO")).SetAsInteger(ProximoCodigo());
-    };
+    // A manager typed in starts at code 0 and the save gives it the next free code, so that two
+    // typed one after the other never collide; imported managers take their line numbers.
+    DefineCodigoNovo(QStringLiteral("PRALM_GEST"));
+    cdsGestor.OnNewRecord = [](ClientDataSet &ds) { ds.FieldByName(QStringLiteral("CODIGO")).SetAsInteger(0); };
 
     cdsGestor.Open();
     cdsLista.Open();
@@ -164,23 +152,6 @@ void TDM_Gestores::AcaoTela(const QString &tipo, const QString &acao, QObject *c
 {
     Q_UNUSED(resultado);
     AcaoTelaFocoCliqueLegenda(tipo, acao, controle, valor);
-}
-
-int TDM_Gestores::ProximoCodigo()
-{
-    for (;;) {
-        qrAux.SetSQL(QStringLiteral("SELECT NEXT VALUE FOR GEN_PRALM_GEST AS CODIGO FROM RDB$DATABASE"));
-        qrAux.Open();
-        const qint64 codigo = qrAux.FieldByName(QStringLiteral("CODIGO")).AsLargeInt();
-        qrAux.Close();
-        qrAux.SetSQL(QStringLiteral("SELECT COUNT(*) AS N FROM PRALM_GEST WHERE CODIGO = :CODIGO"));
-        qrAux.Params().ParamByName(QStringLiteral("CODIGO")).setValue(codigo);
-        qrAux.Open();
-        const bool usado = qrAux.FieldByName(QStringLiteral("N")).AsInteger() > 0;
-        qrAux.Close();
-        if (!usado && codigo > 0)
-            return int(codigo);
-    }
 }
 
 void TDM_Gestores::_AbreGestor(const QVariant &codigo)
@@ -385,7 +356,6 @@ void TDM_Gestores::_Importar(const QString &Arquivo)
     const QStringList linhas = LinhasDoArquivo(bytes);
 
     {
-        Marcador importando(importando_);
         cdsGestor.DisableControls();
         struct Reativa {
             ClientDataSet &ds;

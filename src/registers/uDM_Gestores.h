@@ -64,17 +64,11 @@ public:
     // with a silent EAbort after the message. Nothing happens without an existing file.
     void _Importar(const QString &Arquivo);
 
-    // The code a new manager gets: the next value of the managers' generator that no manager
-    // holds yet (imported managers hold their line numbers).
-    int ProximoCodigo();
-
 private:
     void AcaoTela(const QString &tipo, const QString &acao, QObject *controle, const QVariant &valor = QVariant(),
                   QVariant *resultado = nullptr);
     QString importaLinha(const QStringList &campos, int linha);
     QVariant unidadePorCodigosTce(const QString &ug, const QString &orgao, const QString &unidade);
-
-    bool importando_ = false;
 };
 
 // Splits a line of the import file at commas: a field may be enclosed in double quotes (a

@@ -219,6 +219,30 @@ TEST(DadosDemoEscala, TabelasDeMovimentoCrescemComAEscala)
     EXPECT_EQ(tres.second, 1);
 }
 
+// demodb builds the municipality's part and then the demo's additions: the generator writes
+// only the first, and the additions number what it leaves out.
+TEST(DadosDemoEscala, ComOsAcrescimosDaDemoAsChavesEOsNomesSaoPreenchidos)
+{
+    TestDatabase db(2026, TestDatabase::PastaEsquema(), {}, TestDatabase::PastaAcrescimosDemo());
+    demo::GeraBaseDemo(db.conexao(), 2026, 1);
+    const struct {
+        const char *tabela, *chave;
+    } chaves[] = {{"RECEIT", "CODREC"}, {"DESALD", "CODALD"}, {"RECORC", "ID"}, {"DESORC", "ID"}, {"CONDIA_TCE", "ID"},
+                  {"DESCSUB", "PKEMP || '-' || ITEM"}};
+    for (const auto &c : chaves) {
+        const long long total = linhas(db.conexao(), QLatin1String(c.tabela));
+        EXPECT_GT(total, 0) << c.tabela;
+        const QString distintas = QStringLiteral("SELECT COUNT(DISTINCT %1) FROM %2").arg(QLatin1String(c.chave), QLatin1String(c.tabela));
+        EXPECT_EQ(umValor(db.conexao(), distintas).toLongLong(), total) << c.tabela;
+    }
+    // The names the system does not read are the demo's, written where the table has them.
+    for (const char *tabela : {"VINGRUPO", "VINCODIGO", "FONGRUPOTIPO", "FONCODIGO", "CONPLA_TCE"}) {
+        const QString semNome = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE NOME IS NULL").arg(QLatin1String(tabela));
+        EXPECT_GT(linhas(db.conexao(), QLatin1String(tabela)), 0) << tabela;
+        EXPECT_EQ(umValor(db.conexao(), semNome).toLongLong(), 0) << tabela;
+    }
+}
+
 TEST(DadosDemoEscala, RecusaEscalaOuAnoInvalidos)
 {
     TestDatabase db;

@@ -190,35 +190,27 @@ INSTANTIATE_TEST_SUITE_P(
                                0}),
     [](const ::testing::TestParamInfo<Violacao> &info) { return std::string(info.param.nome); });
 
-// A code left at 0 by the managers and works screens takes the next free one, also past the
-// codes an import stored; a code typed in is kept.
-struct CodigoAutomatico {
-    const char *tabela, *chave;
-};
-
-void PrintTo(const CodigoAutomatico &c, std::ostream *os)
+// db/schema is what a municipality's database has of what the system names: no generator or
+// trigger of ours, so that a statement relying on one fails in the tests. The demo's additions
+// run after it and give the suite's own keys to rows written without them.
+TEST(Esquema, OEsquemaDoMunicipioNaoTemGeradorNemGatilhoEOsAcrescimosDaDemoVemDepois)
 {
-    *os << c.tabela;
+    const QString geradores = QStringLiteral("SELECT COUNT(*) FROM RDB$GENERATORS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0");
+    const QString gatilhos = QStringLiteral("SELECT COUNT(*) FROM RDB$TRIGGERS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0");
+    {
+        TestDatabase municipio;
+        EXPECT_EQ(conta(municipio.conexao(), geradores), 0);
+        EXPECT_EQ(conta(municipio.conexao(), gatilhos), 0);
+        EXPECT_THROW(executa(municipio.conexao(), QStringLiteral("SELECT ID FROM DESORC")), fb::DatabaseError);
+    }
+    TestDatabase demo(2026, TestDatabase::PastaEsquema(), {}, TestDatabase::PastaAcrescimosDemo());
+    EXPECT_GT(conta(demo.conexao(), gatilhos), 0);
+    for (const char *funcao : {"04", "12"})
+        executa(demo.conexao(), QStringLiteral("INSERT INTO DESORC (EMPRESA, FICHA, FUNCAO) VALUES (1, 10, ?)"), {QLatin1String(funcao)});
+    const QStringList ids =
+        objetos(demo.conexao(), QStringLiteral("SELECT CAST(ID AS VARCHAR(10)) || ' ' || FUNCAO AS NOME FROM DESORC ORDER BY ID"));
+    EXPECT_EQ(ids, (QStringList{QStringLiteral("1 04"), QStringLiteral("2 12")}));
 }
-
-class CodigoZero : public ::testing::TestWithParam<CodigoAutomatico> {};
-
-TEST_P(CodigoZero, RecebeOProximoCodigoLivre)
-{
-    const CodigoAutomatico &t = GetParam();
-    TestDatabase db;
-    const QString insere = QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(QLatin1String(t.tabela), QLatin1String(t.chave));
-    for (int codigo : {1, 2, 5, 0, 0, 0, 40})
-        executa(db.conexao(), insere, {codigo});
-    const QStringList codigos =
-        objetos(db.conexao(),
-                QStringLiteral("SELECT CAST(%2 AS VARCHAR(10)) AS NOME FROM %1 ORDER BY %2").arg(QLatin1String(t.tabela), QLatin1String(t.chave)));
-    EXPECT_EQ(codigos.join(QLatin1Char(',')), QStringLiteral("1,2,3,4,5,6,40"));
-}
-
-INSTANTIATE_TEST_SUITE_P(Cadastros, CodigoZero,
-                         ::testing::Values(CodigoAutomatico{"PRALM_GEST", "CODIGO"}, CodigoAutomatico{"PRALM_OBRA", "CODIGO_OBR"}),
-                         [](const ::testing::TestParamInfo<CodigoAutomatico> &info) { return std::string(info.param.tabela); });
 
 // Texts of the registers' full widths fit, accents included (one byte each in WIN1252); one
 // character more is refused, not cut.
@@ -284,7 +276,10 @@ TEST(Esquema, ScriptsRodamNoIsql)
     params.location = dir.filePath(QStringLiteral("ISQL.FDB"));
     fb::Connection::createDatabase(params).reset();
 
-    for (const QString &script : demo::ScriptsDoEsquema(QStringLiteral(PRALM_SOURCE_DIR "/db/schema"))) {
+    // The municipality's part, then the demo's additions, as demodb runs them.
+    const QStringList scripts =
+        demo::ScriptsDoEsquema(TestDatabase::PastaEsquema()) + demo::ScriptsDoEsquema(TestDatabase::PastaAcrescimosDemo());
+    for (const QString &script : scripts) {
         QProcess p;
         p.start(isql, {QStringLiteral("-q"), QStringLiteral("-bail"), QStringLiteral("-user"), params.user, QStringLiteral("-password"),
                        params.password, QStringLiteral("-i"), script, params.location});

@@ -38,7 +38,7 @@ public:
     // fixture of the test's own (executed with Executa before the engine reads anything).
     // servidor ("localhost/3050"): the database is made and reached through that server.
     explicit AmbienteGeracao(bool comDemo = true, const QString &servidor = {})
-        : base(2026, QStringLiteral(PRALM_SOURCE_DIR "/db/schema"), servidor)
+        : base(2026, TestDatabase::PastaEsquema(), servidor)
     {
         DefineDiretorioExe(exe.path());
         if (comDemo)

@@ -226,6 +226,70 @@ TEST_F(ArquivosLCO, PublicationsPastTheNinetyNinthRepeatTwoDigitsAndAreReported)
                        }));
 }
 
+// A register value the layouts read as a number, left blank or typed with a letter, used to
+// stop the query and with it every later file of the month. Now its field is written blank,
+// the record carries a finding with the value, the file ends with errors and the month goes on
+// to the commitments group.
+TEST_F(ArquivosLCO, AValueReadAsANumberThatIsNoneIsAFindingAndTheMonthGoesOn)
+{
+    struct Caso {
+        const char *nome, *ajuste, *desfaz;
+        QStringList achados;  // "file code|field|value to correct|error", in log order
+        QStringList arquivosComErro;
+    };
+    const QString solucao = QStringLiteral("NÃO É UM NÚMERO INTEIRO.");
+    const Caso casos[] = {
+        {"tipo de empresa em branco", "UPDATE DESFOR SET TIPO_EMPRESA = '' WHERE CODIF = 2",
+         "UPDATE DESFOR SET TIPO_EMPRESA = '2' WHERE CODIF = 2",
+         {"505|5|CAMPO VAZIO|O TIPO DA EMPRESA DO LICITANTE \"\" " + solucao,
+          "513|6|CAMPO VAZIO|O TIPO DA EMPRESA DO CONTRATADO \"\" " + solucao},
+         {"LT202603.LCO", "CT202603.LCO"}},
+        {"tipo de empresa com letra", "UPDATE DESFOR SET TIPO_EMPRESA = 'J' WHERE CODIF = 2",
+         "UPDATE DESFOR SET TIPO_EMPRESA = '2' WHERE CODIF = 2",
+         {"505|5|VALOR DO CAMPO: J|O TIPO DA EMPRESA DO LICITANTE \"J\" " + solucao,
+          "513|6|VALOR DO CAMPO: J|O TIPO DA EMPRESA DO CONTRATADO \"J\" " + solucao},
+         {"LT202603.LCO", "CT202603.LCO"}},
+        {"tipo do vencedor com letra", "UPDATE DESFOR SET CODTIP = 'PJ' WHERE CODIF = 1",
+         "UPDATE DESFOR SET CODTIP = '01' WHERE CODIF = 1",
+         {"506|11|VALOR DO CAMPO: PJ|O TIPO DO FORNECEDOR VENCEDOR \"PJ\" " + solucao,
+          "506|11|VALOR DO CAMPO: PJ|O TIPO DO FORNECEDOR VENCEDOR \"PJ\" " + solucao},
+         {"TL202603.LCO"}},
+        {"papel do gestor em branco", "UPDATE PRALM_GEST SET TIPO = ' ' WHERE CODIGO = 1",
+         "UPDATE PRALM_GEST SET TIPO = '3' WHERE CODIGO = 1",
+         {"601|24|CAMPO VAZIO|O TIPO DO GESTOR \"\" " + solucao},
+         {"NE202603.DCD"}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        amb.Executa(QString::fromUtf8(c.ajuste) + QStringLiteral("; COMMIT;"));
+        ASSERT_TRUE(amb.Gera(QStringLiteral("03"), QStringLiteral("PR"), QStringLiteral("1"), {QStringLiteral("LCO"), QStringLiteral("DCD")}, true));
+        QStringList achados;
+        ClientDataSet &log = amb.motor->CdsLOG;
+        for (log.First(); !log.Eof(); log.Next()) {
+            const QString erro = log.FieldByName(QStringLiteral("ERRO")).AsString();
+            if (erro.endsWith(solucao))
+                achados << QStringLiteral("%1|%2|%3|%4").arg(log.FieldByName(QStringLiteral("TIPO")).AsString().left(3),
+                                                             log.FieldByName(QStringLiteral("SEQ")).AsString(),
+                                                             log.FieldByName(QStringLiteral("CORRIGIR")).AsString(), erro);
+        }
+        EXPECT_EQ(achados, c.achados);
+        const QStringList lista = amb.Lista();
+        for (const QString &arquivo : c.arquivosComErro) {
+            const auto item = std::find_if(lista.begin(), lista.end(), [&](const QString &l) { return l.startsWith(arquivo + QLatin1Char(':')); });
+            ASSERT_NE(item, lista.end()) << arquivo.toStdString();
+            EXPECT_TRUE(item->startsWith(arquivo + QStringLiteral(":0:"))) << item->toStdString();
+        }
+        // The later files of the month are there: the commitments group after the procurement.
+        EXPECT_TRUE(amb.Existe(QStringLiteral("NE202603.DCD"))) << lista.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(amb.Existe(QStringLiteral("CT202603.LCO")));
+        amb.Executa(QString::fromUtf8(c.desfaz) + QStringLiteral("; COMMIT;"));
+    }
+    // The blank kind of company is a blank field of its line.
+    amb.Executa(QStringLiteral("UPDATE DESFOR SET TIPO_EMPRESA = '' WHERE CODIF = 2; COMMIT;"));
+    ASSERT_TRUE(geraMarco());
+    EXPECT_TRUE(amb.Arquivo(QStringLiteral("LT202603.LCO")).contains("\"505\",\"141\",20260302,\"001/2026\",\" \",\"12345678909\",\"JOSE SA\""));
+}
+
 TEST(CodigosLicitacao, TheCourtsListsAsData)
 {
     struct Caso {

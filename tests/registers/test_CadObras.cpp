@@ -62,7 +62,7 @@ TEST_F(CadObras, AWorkIsTypedInChangedAndDeletedWithEveryOtherColumnKept)
     EXPECT_TRUE(Caixas().isEmpty()) << Caixas().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(TransacaoFechada());
     EXPECT_EQ(Total(), antes + 1);
-    // The database gave the work a code of its own; the screen shows the work as stored.
+    // The save gave the work a code of its own; the screen shows the work as stored.
     const int codigo = int(Conta(QStringLiteral("SELECT CODIGO_OBR FROM PRALM_OBRA WHERE REGISTRO_OBR = 'ART 77'")));
     EXPECT_GT(codigo, 0);
     EXPECT_EQ(f.cdsObras.FieldByName(QStringLiteral("CODIGO_OBR")).AsInteger(), codigo);
@@ -109,7 +109,7 @@ TEST_F(CadObras, ARefusedSaveShowsTheReasonRollsBackAndKeepsTheWork)
     f.BitOkClick();
 
     ASSERT_EQ(Caixas().size(), 1);
-    EXPECT_TRUE(Caixas().front().contains(QStringLiteral("Violação de Chave Primária!"))) << Caixas().front().toStdString();
+    EXPECT_TRUE(Caixas().front().contains(QStringLiteral("Já existe um registro com o código 1."))) << Caixas().front().toStdString();
     EXPECT_TRUE(TransacaoFechada());
     EXPECT_EQ(Total(), antes);
     EXPECT_EQ(Coluna(1, QStringLiteral("DESCRICAO_OBR")), descricao);
@@ -146,6 +146,28 @@ TEST_F(CadObras, DeleteActsOnTheWorkClickedInTheList)
     EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM PRALM_OBRA WHERE CODIGO_OBR = ?"), {clicada}), 0);
     EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM PRALM_OBRA WHERE CODIGO_OBR = ?"), {aberta}), 1);
     EXPECT_TRUE(Caixas().isEmpty());
+}
+
+// The database has no generator or trigger for the code: two works typed in a row, both left
+// at code 0, take the next two codes.
+TEST_F(CadObras, TwoWorksTypedInARowGetTheNextTwoCodes)
+{
+    TFrmCadObras f;
+    MostraAtiva(f);
+    const int maior = int(Conta(QStringLiteral("SELECT MAX(CODIGO_OBR) FROM PRALM_OBRA")));
+    for (const char *descricao : {"Primeira obra", "Segunda obra"}) {
+        f.BitInserirClick();
+        EXPECT_EQ(f.cdsObras.FieldByName(QStringLiteral("CODIGO_OBR")).AsInteger(), 0);
+        Escreve(f.MmDescricao, QString::fromUtf8(descricao));
+        f.DbEdUF->setFocus();
+        f.BitOkClick();
+        EXPECT_TRUE(Caixas().isEmpty()) << Caixas().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(TransacaoFechada());
+    }
+    EXPECT_EQ(Coluna(maior + 1, QStringLiteral("DESCRICAO_OBR")), QStringLiteral("Primeira obra"));
+    EXPECT_EQ(Coluna(maior + 2, QStringLiteral("DESCRICAO_OBR")), QStringLiteral("Segunda obra"));
+    EXPECT_EQ(f.cdsObras.FieldByName(QStringLiteral("CODIGO_OBR")).AsInteger(), maior + 2);
+    EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM PRALM_OBRA WHERE CODIGO_OBR = 0")), 0);
 }
 
 TEST_F(CadObras, TheDescriptionTakesNoMoreThanItsColumnHolds)

@@ -16,7 +16,9 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <chrono>
 #include <set>
+#include <thread>
 
 namespace {
 
@@ -57,9 +59,9 @@ TEST_F(Gestores, AManagerTypedInIsSavedWithACodeOfItsOwn)
     f.BitInserirClick();
     EXPECT_EQ(f.focusWidget(), f.EdUnidGestora);
     EXPECT_EQ(f.PagMan->currentIndex(), 0);
-    const int codigo = m.cdsGestor.FieldByName(QStringLiteral("CODIGO")).AsInteger();
-    const int maior = int(Consulta(QStringLiteral("SELECT MAX(CODIGO) FROM PRALM_GEST")).toLongLong());
-    EXPECT_GT(codigo, maior);
+    // A new manager shows the code 0 until the save gives it the next one.
+    EXPECT_EQ(m.cdsGestor.FieldByName(QStringLiteral("CODIGO")).AsInteger(), 0);
+    const int codigo = int(Consulta(QStringLiteral("SELECT MAX(CODIGO) FROM PRALM_GEST")).toLongLong()) + 1;
 
     Digita(f.EdUnidGestora, unidade);
     TeclaNoFoco(&f, Qt::Key_Return);  // leaving the unit code checks it
@@ -80,6 +82,7 @@ TEST_F(Gestores, AManagerTypedInIsSavedWithACodeOfItsOwn)
     EXPECT_TRUE(Caixas().isEmpty());
     EXPECT_TRUE(TransacaoFechada());
     EXPECT_EQ(Total(), antes + 1);
+    EXPECT_EQ(m.cdsGestor.FieldByName(QStringLiteral("CODIGO")).AsInteger(), codigo);
     const std::pair<const char *, QString> esperados[] = {
         {"CODLO", unidade},          {"CPF", QStringLiteral("12345678909")}, {"NOME", QStringLiteral("MARIA DO CARMO")},
         {"INGRESSO", QStringLiteral("N")}, {"VINCULO", QStringLiteral("E")}, {"NOMEACAO", QStringLiteral("15/2026")},
@@ -90,15 +93,14 @@ TEST_F(Gestores, AManagerTypedInIsSavedWithACodeOfItsOwn)
     EXPECT_EQ(f.pnMsg->text(), QStringLiteral(".: %1 Registros encontrados.").arg(antes + 1));
     EXPECT_FALSE(f.EdUnidGestora->isEnabled());
 
-    // A second one typed in right after gets another code.
+    // A second one typed in right after gets the next code.
     f.BitInserirClick();
-    const int segundo = m.cdsGestor.FieldByName(QStringLiteral("CODIGO")).AsInteger();
-    EXPECT_NE(segundo, codigo);
-    EXPECT_GT(segundo, 0);
+    EXPECT_EQ(m.cdsGestor.FieldByName(QStringLiteral("CODIGO")).AsInteger(), 0);
     Digita(f.DbEdNome, QStringLiteral("JOAO"));
     f.BitOkClick();
-    EXPECT_EQ(CampoNaBase(segundo, QStringLiteral("NOME")), QStringLiteral("JOAO"));
     EXPECT_TRUE(Caixas().isEmpty());
+    EXPECT_EQ(CampoNaBase(codigo + 1, QStringLiteral("NOME")), QStringLiteral("JOAO"));
+    EXPECT_EQ(Total(), antes + 2);
 }
 
 TEST_F(Gestores, ACodeAlreadyTakenIsRefusedAndNothingIsStored)
@@ -113,9 +115,73 @@ TEST_F(Gestores, ACodeAlreadyTakenIsRefusedAndNothingIsStored)
     const QString nome = CampoNaBase(1, QStringLiteral("NOME"));
     f.BitOkClick();
     ASSERT_EQ(Caixas().size(), 1);
-    EXPECT_TRUE(Caixas().front().contains(QStringLiteral("Violação de Chave Primária!")));
+    EXPECT_TRUE(Caixas().front().contains(QStringLiteral("Já existe um registro com o código 1.")));
     EXPECT_EQ(CampoNaBase(1, QStringLiteral("NOME")), nome);
     EXPECT_TRUE(TransacaoFechada());
+    // The typing stays; with the code put back at 0 the next save gives it one of its own.
+    EXPECT_EQ(f.DbEdNome->text(), QStringLiteral("OUTRO"));
+    const long long antes = Total();
+    f.BitAlterarClick();
+    f.DbEdCodigo->setFocus();
+    f.DbEdCodigo->selectAll();
+    Digita(f.DbEdCodigo, QStringLiteral("0"));
+    f.BitOkClick();
+    EXPECT_EQ(Caixas().size(), 1) << Caixas().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Total(), antes + 1);
+    EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM PRALM_GEST WHERE NOME = 'OUTRO' AND CODIGO > 1")), 1);
+}
+
+// Another station stores the code this save read as the next one while the save runs: the
+// save waits on the other's lock, is refused with a message that says so, and the record goes
+// back to code 0, so that saving again gives it the code after.
+TEST_F(Gestores, ACodeAnotherStationStoresMeanwhileIsRefusedAndTheNextSaveTakesTheNextOne)
+{
+    TfrmGestores f;
+    TDM_Gestores &m = *f.Modulo();
+    MostraAtiva(f);
+    const int proximo = int(Conta(QStringLiteral("SELECT MAX(CODIGO) FROM PRALM_GEST"))) + 1;
+    auto outra = base_->novaConexao();
+    auto vigia = base_->novaConexao();
+    fb::Transaction tx(*outra);
+    {
+        fb::Statement st(tx, QStringLiteral("INSERT INTO PRALM_GEST (CODIGO, NOME) VALUES (?, 'OUTRA ESTACAO')"));
+        st.setParam(0, proximo);
+        st.execute();
+    }
+    // The other station commits once this save's INSERT is waiting on its lock, which the
+    // engine's monitoring shows as a running statement of another attachment.
+    std::thread confirma([&] {
+        for (int i = 0; i < 600; ++i) {
+            fb::Transaction leitura(*vigia);
+            fb::Statement st(leitura, QStringLiteral("SELECT COUNT(*) FROM MON$STATEMENTS S WHERE S.MON$STATE = 1 "
+                                                     "AND S.MON$ATTACHMENT_ID <> CURRENT_CONNECTION "
+                                                     "AND S.MON$SQL_TEXT STARTING WITH 'INSERT INTO PRALM_GEST'"));
+            st.execute();
+            const bool esperando = st.next() && st.value(0).toLongLong() > 0;
+            st.close();
+            leitura.commit();
+            if (esperando)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        tx.commit();
+    });
+    f.BitInserirClick();
+    Digita(f.DbEdNome, QStringLiteral("MARIA"));
+    f.BitOkClick();
+    confirma.join();
+
+    ASSERT_EQ(Caixas().size(), 1);
+    EXPECT_TRUE(Caixas().front().startsWith(QStringLiteral("O código %1 acabou de ser gravado por outro usuário.").arg(proximo)))
+        << Caixas().front().toStdString();
+    EXPECT_TRUE(TransacaoFechada());
+    EXPECT_EQ(CampoNaBase(proximo, QStringLiteral("NOME")), QStringLiteral("OUTRA ESTACAO"));
+    EXPECT_EQ(m.cdsGestor.FieldByName(QStringLiteral("CODIGO")).AsInteger(), 0);
+    EXPECT_EQ(f.DbEdNome->text(), QStringLiteral("MARIA"));
+
+    f.BitOkClick();
+    EXPECT_EQ(Caixas().size(), 1) << Caixas().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(CampoNaBase(proximo + 1, QStringLiteral("NOME")), QStringLiteral("MARIA"));
 }
 
 TEST_F(Gestores, SearchByNameOrCodeWithTheTextAsAValue)

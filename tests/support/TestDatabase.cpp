@@ -5,7 +5,8 @@
 #include <QDir>
 #include <QFile>
 
-TestDatabase::TestDatabase(int ano, const QString &pastaSchema, const QString &servidor) : ano_(ano)
+TestDatabase::TestDatabase(int ano, const QString &pastaSchema, const QString &servidor, const QString &pastaAcrescimos)
+    : ano_(ano)
 {
     if (!dir_.isValid())
         throw fb::DatabaseError(QStringLiteral("Pasta temporária não criada: %1").arg(dir_.errorString()), 0, 0);
@@ -18,13 +19,22 @@ TestDatabase::TestDatabase(int ano, const QString &pastaSchema, const QString &s
     params_.user = QStringLiteral("JORCMAANQI1");
     params_.password = QStringLiteral("kvot");
 
-    const QDir schema(pastaSchema);
-    const QStringList scripts = schema.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
+    QStringList scripts;
+    for (const QString &pasta : {pastaSchema, pastaAcrescimos}) {
+        if (pasta.isEmpty())
+            continue;
+        const QDir schema(pasta);
+        const QStringList nomes = schema.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
+        if (nomes.isEmpty())
+            throw fb::DatabaseError(QStringLiteral("Nenhum script em %1").arg(pasta), 0, 0);
+        for (const QString &nome : nomes)
+            scripts << schema.filePath(nome);
+    }
     if (scripts.isEmpty())
         throw fb::DatabaseError(QStringLiteral("Nenhum script em %1").arg(pastaSchema), 0, 0);
     conn_ = fb::Connection::createDatabase(params_);
-    for (const QString &nome : scripts) {
-        QFile f(schema.filePath(nome));
+    for (const QString &script : scripts) {
+        QFile f(script);
         if (!f.open(QIODevice::ReadOnly))
             throw fb::DatabaseError(QStringLiteral("Script ilegível: %1").arg(f.fileName()), 0, 0);
         conn_->executeScript(QString::fromUtf8(f.readAll()));

@@ -1,7 +1,10 @@
 // A throw-away embedded accounting database for the tests: a temporary folder laid out as
 // the system expects in local mode (<pasta>/ARQ<ano>/KELVRO<ano>.FDB), the database created
 // from the schema scripts of db/schema, and everything removed again by the destructor.
-// Tests that need the demo municipality fill it with demo::GeraBaseDemo (library demodata).
+// db/schema is what a municipality's database has of what the system names, and nothing
+// more: a query or screen that needs a column, trigger or generator of the demo's additions
+// (db/schema_demo) fails here. Tests that need the demo municipality fill it with
+// demo::GeraBaseDemo (library demodata), which writes only what db/schema has.
 #pragma once
 
 #include "FbDatabase.h"
@@ -14,9 +17,13 @@
 class TestDatabase {
 public:
     // Raises fb::DatabaseError when the database cannot be built. With `servidor`
-    // ("localhost/3050"), the database is made and reached through that server.
-    explicit TestDatabase(int ano = 2026, const QString &pastaSchema = QStringLiteral(PRALM_SOURCE_DIR "/db/schema"),
-                          const QString &servidor = {});
+    // ("localhost/3050"), the database is made and reached through that server. The scripts
+    // of pastaAcrescimos, when given, run after those of pastaSchema.
+    explicit TestDatabase(int ano = 2026, const QString &pastaSchema = PastaEsquema(), const QString &servidor = {},
+                          const QString &pastaAcrescimos = {});
+
+    static QString PastaEsquema() { return QStringLiteral(PRALM_SOURCE_DIR "/db/schema"); }
+    static QString PastaAcrescimosDemo() { return QStringLiteral(PRALM_SOURCE_DIR "/db/schema_demo"); }
     // Drops the database through the engine (no lock file left behind), then the folder.
     // Connections of the test's own must be closed first.
     ~TestDatabase();

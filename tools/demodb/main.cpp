@@ -1,10 +1,11 @@
 // demodb: builds the demonstration database of one exercise year, where the system looks
-// for it in local mode (<pasta>/ARQ<ano>/KELVRO<ano>.FDB), from the schema scripts, and
-// fills it with the demo municipality. It also installs the court's code lists where the
+// for it in local mode (<pasta>/ARQ<ano>/KELVRO<ano>.FDB), from the schema scripts (what a
+// municipality's database has, then the demo's additions: the suite's own keys), and fills it
+// with the demo municipality. It also installs the court's code lists where the
 // program looks for them in local mode: the table-definition folder <pasta>/TABDEF (each list
 // with its text twin) and the extra-budget relation's own copy in <pasta>/ARQ<ano>.
 //
-//   demodb --pasta DIR --ano 2026 [--escala N] [--schema DIR] [--substituir]
+//   demodb --pasta DIR --ano 2026 [--escala N] [--schema DIR] [--acrescimos DIR] [--substituir]
 //
 // Exit codes: 0 done, 1 the database exists (and --substituir was not given), 2 wrong
 // arguments or a failure while building.
@@ -61,15 +62,18 @@ int main(int argc, char *argv[])
                                     QStringLiteral("n"), QStringLiteral("1"));
     const QCommandLineOption schema(QStringLiteral("schema"), QStringLiteral("Pasta dos scripts *.sql do esquema."), QStringLiteral("pasta"),
                                     QStringLiteral(PRALM_SCHEMA_DIR));
+    const QCommandLineOption acrescimos(QStringLiteral("acrescimos"),
+                                        QStringLiteral("Pasta dos scripts *.sql dos acréscimos da demonstração, rodados depois do esquema."),
+                                        QStringLiteral("pasta"), QStringLiteral(PRALM_SCHEMA_DEMO_DIR));
     const QCommandLineOption substituir(QStringLiteral("substituir"), QStringLiteral("Apaga a base existente antes de criar a nova."));
-    parser.addOptions({pasta, ano, escala, schema, substituir});
+    parser.addOptions({pasta, ano, escala, schema, acrescimos, substituir});
     parser.process(app);
 
     bool anoOk = false, escalaOk = false;
     const int valorAno = parser.value(ano).toInt(&anoOk);
     const int valorEscala = parser.value(escala).toInt(&escalaOk);
     if (!parser.isSet(pasta) || !anoOk || parser.value(ano).size() != 4 || !escalaOk || valorEscala < 1) {
-        err << "Uso: demodb --pasta DIR --ano AAAA [--escala N] [--schema DIR] [--substituir]\n";
+        err << "Uso: demodb --pasta DIR --ano AAAA [--escala N] [--schema DIR] [--acrescimos DIR] [--substituir]\n";
         return 2;
     }
 
@@ -92,7 +96,7 @@ int main(int argc, char *argv[])
 
         QElapsedTimer relogio;
         relogio.start();
-        auto conn = demo::CriaBaseDeScripts(params, parser.value(schema));
+        auto conn = demo::CriaBaseDeScripts(params, parser.value(schema), parser.value(acrescimos));
         const qint64 esquema = relogio.elapsed();
         demo::GeraBaseDemo(*conn, valorAno, valorEscala);
         GravaListasDemo(parser.value(pasta), valorAno);

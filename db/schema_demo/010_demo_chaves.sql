@@ -1,0 +1,98 @@
+/*
+ * The demonstration database's additions to db/schema, run after its scripts.
+ *
+ * db/schema holds only what the system reads and writes of a municipality's database: the
+ * tables, columns, views and procedures that its SQL names. The suite keeps more than that,
+ * and so does the demo: the keys below number rows the way the suite's own screens do. The
+ * system reads none of them, and the tests run on a database made from db/schema alone, so
+ * that a query or a screen that came to need one of them would fail there first.
+ *
+ * Each key is filled on insert when the row comes without one, so that the demo generator
+ * writes only the columns that db/schema has. The names of the tables the system joins but
+ * does not read are the demo's too; the generator writes them where the table has them.
+ */
+
+/* Names of earmarking groups and codes, resource kinds and codes, and the court's accounts. */
+ALTER TABLE VINGRUPO ADD NOME VARCHAR(60);
+ALTER TABLE VINCODIGO ADD NOME VARCHAR(60);
+ALTER TABLE FONGRUPOTIPO ADD NOME VARCHAR(60);
+ALTER TABLE FONCODIGO ADD NOME VARCHAR(80);
+ALTER TABLE CONPLA_TCE ADD NOME VARCHAR(120);
+
+/* A deduction's number within its commitment. */
+ALTER TABLE DESCSUB ADD ITEM INTEGER NOT NULL;
+ALTER TABLE DESCSUB ADD CONSTRAINT PK_DESCSUB PRIMARY KEY (PKEMP, ITEM);
+
+/* The suite's keys of receipts, appropriation changes, budget rows and ledger entries. */
+ALTER TABLE RECEIT ADD CODREC INTEGER NOT NULL;
+ALTER TABLE RECEIT ADD CONSTRAINT PK_RECEIT PRIMARY KEY (CODREC);
+ALTER TABLE DESALD ADD CODALD INTEGER NOT NULL;
+ALTER TABLE DESALD ADD CONSTRAINT PK_DESALD PRIMARY KEY (CODALD);
+ALTER TABLE RECORC ADD ID INTEGER NOT NULL;
+ALTER TABLE RECORC ADD CONSTRAINT PK_RECORC PRIMARY KEY (ID);
+ALTER TABLE DESORC ADD ID INTEGER NOT NULL;
+ALTER TABLE DESORC ADD CONSTRAINT PK_DESORC PRIMARY KEY (ID);
+ALTER TABLE CONDIA_TCE ADD ID INTEGER NOT NULL;
+ALTER TABLE CONDIA_TCE ADD CONSTRAINT PK_CONDIA_TCE PRIMARY KEY (ID);
+
+CREATE SEQUENCE GEN_RECEIT;
+CREATE SEQUENCE GEN_DESALD;
+CREATE SEQUENCE GEN_RECORC;
+CREATE SEQUENCE GEN_DESORC;
+CREATE SEQUENCE GEN_CONDIA_TCE;
+
+COMMIT;
+
+SET TERM ^ ;
+
+CREATE TRIGGER DESCSUB_BI FOR DESCSUB
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+    IF (NEW.ITEM IS NULL) THEN
+        NEW.ITEM = COALESCE((SELECT MAX(D.ITEM) FROM DESCSUB D WHERE D.PKEMP = NEW.PKEMP), 0) + 1;
+END^
+
+CREATE TRIGGER RECEIT_BI FOR RECEIT
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+    IF (NEW.CODREC IS NULL) THEN
+        NEW.CODREC = NEXT VALUE FOR GEN_RECEIT;
+END^
+
+CREATE TRIGGER DESALD_BI FOR DESALD
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+    IF (NEW.CODALD IS NULL) THEN
+        NEW.CODALD = NEXT VALUE FOR GEN_DESALD;
+END^
+
+CREATE TRIGGER RECORC_BI FOR RECORC
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+    IF (NEW.ID IS NULL) THEN
+        NEW.ID = NEXT VALUE FOR GEN_RECORC;
+END^
+
+CREATE TRIGGER DESORC_BI FOR DESORC
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+    IF (NEW.ID IS NULL) THEN
+        NEW.ID = NEXT VALUE FOR GEN_DESORC;
+END^
+
+CREATE TRIGGER CONDIA_TCE_BI FOR CONDIA_TCE
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+    IF (NEW.ID IS NULL) THEN
+        NEW.ID = NEXT VALUE FOR GEN_CONDIA_TCE;
+END^
+
+SET TERM ; ^
+
+COMMIT;
