@@ -13,5 +13,7 @@ class QTableView;
 std::vector<int> LargurasQueCabem(const std::vector<int> &naturais, int disponivel, int minima);
 
 // Sizes the visible columns to their title and the texts of their rows as the grid draws them,
-// within the width of its viewport (once it has one).
-void AjustaColunasAoConteudo(QTableView *grade);
+// within the width of its viewport (once it has one). The texts are measured on at most
+// `linhasMedidas` rows spread evenly over the list.
+constexpr int kLinhasMedidasPadrao = 1000;
+void AjustaColunasAoConteudo(QTableView *grade, int linhasMedidas = kLinhasMedidasPadrao);

@@ -397,27 +397,28 @@ void TKelvroDBGrid::aoRefazerColunas()
 {
     titulos_.assign(Colunas().size(), AparenciaTitulo{corFixa_, Qt::white});
     if (ajusteAoConteudo_) {
-        AjustaColunasAoConteudo(this);
+        AjustaColunasAoConteudo(this, linhasMedidas_);
         return;
     }
     for (int c = 0; c < int(Colunas().size()); ++c)
         setColumnWidth(c, larguraPadrao(c));
 }
 
-void TKelvroDBGrid::AjustaAoConteudo()
+void TKelvroDBGrid::AjustaAoConteudo(int linhasMedidas)
 {
+    linhasMedidas_ = linhasMedidas;
     if (!ajusteAoConteudo_) {
         ajusteAoConteudo_ = true;
-        connect(modelo_, &QAbstractItemModel::rowsInserted, this, [this] { AjustaColunasAoConteudo(this); });
+        connect(modelo_, &QAbstractItemModel::rowsInserted, this, [this] { AjustaColunasAoConteudo(this, linhasMedidas_); });
     }
-    AjustaColunasAoConteudo(this);
+    AjustaColunasAoConteudo(this, linhasMedidas_);
 }
 
 void TKelvroDBGrid::resizeEvent(QResizeEvent *event)
 {
     QTableView::resizeEvent(event);
     if (ajusteAoConteudo_ && event->size().width() != event->oldSize().width())
-        AjustaColunasAoConteudo(this);
+        AjustaColunasAoConteudo(this, linhasMedidas_);
 }
 
 void TKelvroDBGrid::aoMudarDados()

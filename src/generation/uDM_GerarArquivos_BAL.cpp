@@ -96,7 +96,7 @@ void TDM_GerarArquivos::GeraArquivo302()
     TBalanceteDespesa::VarAno = AnoExercicio;
     TBalanceteDespesa::VarDtIni = SDtIni;
     TBalanceteDespesa::VarDtFim = SDtFim;
-    TBalanceteDespesa::GeraQuadro(cds, FILTRO_EMPRESAS, [&](const QString &linha) { Tela_("MEMO", "ADD", Tela.Memo1, linha); });
+    TBalanceteDespesa::GeraQuadro(cds, FILTRO_EMPRESAS, [&](const QString &linha) { paginaSQL_ << linha; });
 
     double empenhado = 0, liquidado = 0, pago = 0, suplementado = 0, anulado = 0;
     ValorCampo34Arq302 = 0;
