@@ -1,7 +1,7 @@
 // bench_mes [escala] [mes] [grupos] [pares]: a month of the demo municipality with the groups
 // ticked (a comma list such as "DCD"; every group when absent or "TODOS"), as the screen runs
 // it, against the bare fetch of every query of that run through the Firebird layer (each value
-// read as text, nothing written). Builds the demo database of that scale in a temporary folder,
+// read as text, nothing written, all in one read-only transaction). Builds the demo database of that scale in a temporary folder,
 // then measures each side in a process of its own, so that each peak of memory is its own, in
 // interleaved pairs (run, fetch, run, fetch...; two pairs unless told): the run also gives the
 // queries, from its SQL page. Prints the least, median and greatest time of each side, the
@@ -172,6 +172,11 @@ int busca(const QString &pasta)
     QMap<QString, double> porLayout;
     double total = 0;
     const double cpu0 = segundosCpu();
+    // All in one read-only transaction, as the run reads: the floor, not a transaction per query.
+    QElapsedTimer abertura;
+    abertura.start();
+    fb::Transaction leitura(dm->Conexao, fb::Isolation::ReadCommitted, fb::Access::ReadOnly);
+    total += segundos(abertura);
     while (!f.atEnd()) {
         const QString linha = QString::fromUtf8(f.readLine()).trimmed();
         const QString codigo = linha.section(QLatin1Char('\t'), 0, 0);
@@ -180,7 +185,7 @@ int busca(const QString &pasta)
             continue;
         QElapsedTimer t;
         t.start();
-        fb::Statement st(dm->Conexao, sql);
+        fb::Statement st(leitura, sql);
         st.execute();
         long long chars = 0;
         while (st.next())
@@ -190,6 +195,9 @@ int busca(const QString &pasta)
         porLayout[codigo] += s;
         total += s;
     }
+    abertura.restart();
+    leitura.commit();
+    total += segundos(abertura);
     std::printf("T %.4f\nC %.4f\nM %ld\n", total, segundosCpu() - cpu0, picoMemoriaKb());
     for (auto it = porLayout.cbegin(); it != porLayout.cend(); ++it)
         std::printf("L %s %.4f\n", qPrintable(it.key()), it.value());

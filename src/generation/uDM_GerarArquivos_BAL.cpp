@@ -119,8 +119,16 @@ void TDM_GerarArquivos::GeraArquivo302()
     std::vector<DataSetField *> campos;
     for (const char *nome : valores)
         campos.push_back(&cds.FieldByName(QLatin1String(nome)));
-    auto texto = [&](const char *nome) { return cds.FieldByName(QLatin1String(nome)).AsString(); };
-    auto valor = [&](const char *nome) { return cds.FieldByName(QLatin1String(nome)).AsFloat(); };
+    // Each field looked up once for all the allocations, not once per line.
+    QHash<const char *, DataSetField *> porNome;
+    auto campo = [&](const char *nome) -> DataSetField & {
+        DataSetField *&f = porNome[nome];
+        if (!f)
+            f = &cds.FieldByName(QLatin1String(nome));
+        return *f;
+    };
+    auto texto = [&](const char *nome) { return campo(nome).AsString(); };
+    auto valor = [&](const char *nome) { return campo(nome).AsFloat(); };
     int linhas = 0;
     repintura_.start();
     for (; !cds.Eof(); cds.Next()) {

@@ -435,7 +435,8 @@ private:
     bool lessInView(const Record *a, const Record *b) const;
     int compareKeys(const Record *a, const Record *b) const;
     void rebuildView(Record *keep);
-    void repositionRecord(Record *rec);
+    // A record just created is in no view yet: it is placed without being looked for.
+    void repositionRecord(Record *rec, bool inView = true);
     void removeFromView(Record *rec);
     void insertIntoRows(std::unique_ptr<Record> rec, size_t at);
     void eraseFromRows(Record *rec);
