@@ -25,6 +25,7 @@ namespace fb {
 class DatabaseError;
 }
 class ClientDataSet;
+class QIODevice;
 class SqlProvider;
 class DataSetFilterExpr;
 
@@ -451,6 +452,7 @@ private:
 
     void closeInternal(bool writeFile);
     QByteArray packetBytes();
+    void writePacket(QIODevice &destino);
     void checkRequired() const;
     void checkActive() const;
     void checkCanModify() const;
