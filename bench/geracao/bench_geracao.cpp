@@ -9,7 +9,7 @@
 //      screen, <= 1.05x;
 //  (d) the peak memory of a process that only fetches DESLIQ_ITEM and of one that writes it
 //      through the machinery, each in a process of its own, and the memory per line.
-// partes: the letters of the parts to run ("abcd", the default).
+// partes: the letters of the parts to run ("abcd", the default). BENCH_PASTA: as for bench_mes.
 // bench_geracao --memoria busca|esqueleto <pasta> is the child of (d).
 #include "Abort.h"
 #include "BaseDados.h"
@@ -132,7 +132,7 @@ public:
     {
         QStringList consultas;
         QString atual;
-        const QStringList linhas = tela_.Raiz()->findChild<QPlainTextEdit *>(QStringLiteral("Memo1"))->toPlainText().split(u'\n');
+        const QStringList linhas = motor_.PaginaSQL().join(QLatin1Char('\n')).split(u'\n');
         auto fecha = [&] {
             if (!atual.trimmed().isEmpty())
                 consultas << atual.trimmed();
@@ -269,9 +269,13 @@ int main(int argc, char **argv)
     const int n = argc > 2 ? std::atoi(argv[2]) : 7;
     const QString partes = argc > 3 ? QString::fromLatin1(argv[3]) : QStringLiteral("abcd");
 
-    QTemporaryDir dir;
+    QTemporaryDir temporaria;
+    // BENCH_PASTA names a folder that demodb filled at the same scale ("--pasta"), used instead
+    // of building one.
+    const QString pronta = qEnvironmentVariable("BENCH_PASTA");
+    const QDir dir(pronta.isEmpty() ? temporaria.path() : pronta);
     const QString arquivo = dir.filePath(QStringLiteral("ARQ2026/KELVRO2026.FDB"));
-    {
+    if (pronta.isEmpty()) {
         fb::ConnectionParams p;
         p.location = arquivo;
         p.user = QStringLiteral("JORCMAANQI1");

@@ -1,14 +1,18 @@
 // bench_mes [escala] [mes] [grupos] [pares]: a month of the demo municipality with the groups
 // ticked (a comma list such as "DCD"; every group when absent or "TODOS"), as the screen runs
 // it, against the bare fetch of every query of that run through the Firebird layer (each value
-// read as text, nothing written). Builds the demo database of that scale in a temporary folder,
+// read as text, nothing written, all in one read-only transaction). Builds the demo database of that scale in a temporary folder,
 // then measures each side in a process of its own, so that each peak of memory is its own, in
 // interleaved pairs (run, fetch, run, fetch...; two pairs unless told): the run also gives the
 // queries, from its SQL page. Prints the least, median and greatest time of each side, the
-// ratio of the medians and of the least times, the peaks of memory, and the five layouts that
-// took longest in the fastest run with their fetch time.
+// ratio of the medians and of the least times, the processor time of each side (on a machine
+// that others load, the part of the time that is this program's own work), the peaks of
+// memory, the time per written line, and the five layouts that took longest in the fastest run
+// (each from its gate to the closing of its file) with their fetch time. BENCH_PASTA names a
+// folder that demodb filled at that scale, to be used instead of building one.
 //
-//   bench_mes --execucao PASTA MES GRUPOS  (internal) one run; prints "T seconds", "M kb" and
+//   bench_mes --execucao PASTA MES GRUPOS  (internal) one run; prints "T seconds", "C seconds",
+//                                    "M kb" and
 //                                    per layout "L code seconds"; writes PASTA/consultas.sql
 //   bench_mes --busca PASTA          (internal) fetches PASTA/consultas.sql; same output
 #include "Abort.h"
@@ -28,6 +32,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QHash>
 #include <QMap>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -49,6 +54,15 @@ long picoMemoriaKb()
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return u.ru_maxrss;
+}
+
+// Processor time of the process so far (user and system), in seconds: on a machine that others
+// load, it tells the work done apart from the waiting.
+double segundosCpu()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
 void abreBase(const QString &pasta)
@@ -98,27 +112,27 @@ int execucao(const QString &pasta, const QString &mes, const QString &grupos)
                          escolhidos.contains(QString::fromLatin1(g).mid(5)));
     tela.SincronizaArquivos();
 
-    // The time of a layout runs from its gate (the status shows its code) to the next one's.
-    auto *status = tela.Raiz()->findChild<QLabel *>(QStringLiteral("Status"));
+    // The time of a layout runs from its gate, where its file enters the list in state 2, to
+    // the closing of its file, where it enters the list again in its final state: the time of
+    // the layout itself, whatever the pace of the repaints.
     QMap<QString, double> porLayout;
-    QString atual;
+    QHash<QString, qint64> inicio;  // by file name: nanoseconds since the run started
     QElapsedTimer relogio;
-    auto fecha = [&] {
-        if (!atual.isEmpty())
-            porLayout[atual] += segundos(relogio);
-        relogio.restart();
-    };
-    const auto repinta = motor._AtualizaTela;
-    motor._AtualizaTela = [&] {
-        const QString codigo = status ? status->text().section(QLatin1Char(' '), 0, 0) : QString();
-        if (!codigo.isEmpty() && codigo != atual) {
-            fecha();
-            atual = codigo;
+    motor.CdsLista.AfterPost = [&](ClientDataSet &lista) {
+        const QString nome = lista.FieldByName(QStringLiteral("NOME")).AsString();
+        if (lista.FieldByName(QStringLiteral("STATUS")).AsInteger() == 2) {
+            inicio.insert(nome, relogio.nsecsElapsed());
+            return;
         }
-        if (repinta)
-            repinta();
+        const auto it = inicio.constFind(nome);
+        if (it == inicio.constEnd())
+            return;
+        const QString codigo = lista.FieldByName(QStringLiteral("DESCRICAO")).AsString().section(QLatin1Char('-'), 0, 0);
+        porLayout[codigo] += double(relogio.nsecsElapsed() - *it) / 1e9;
+        inicio.erase(it);
     };
 
+    const double cpu0 = segundosCpu();
     QElapsedTimer t;
     t.start();
     relogio.start();
@@ -126,20 +140,21 @@ int execucao(const QString &pasta, const QString &mes, const QString &grupos)
         tela.Gerar();
     } catch (const EAbort &) {
     }
-    fecha();
     const double total = segundos(t);
+    const double cpu = segundosCpu() - cpu0;
+    motor.CdsLista.AfterPost = nullptr;
 
     long long linhas = 0;
     for (motor.CdsLista.First(); !motor.CdsLista.Eof(); motor.CdsLista.Next())
         linhas += motor.CdsLista.FieldByName(QStringLiteral("LINHAS")).AsInteger();
-    std::printf("T %.4f\nM %ld\nN %lld %d\n", total, picoMemoriaKb(), linhas, motor.CdsLista.RecordCount());
+    std::printf("T %.4f\nC %.4f\nM %ld\nN %lld %d\n", total, cpu, picoMemoriaKb(), linhas, motor.CdsLista.RecordCount());
     for (auto it = porLayout.cbegin(); it != porLayout.cend(); ++it)
         std::printf("L %s %.4f\n", qPrintable(it.key()), it.value());
 
     QFile f(QDir(pasta).filePath(QStringLiteral("consultas.sql")));
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         QTextStream out(&f);
-        for (const auto &[codigo, sql] : consultasDaPagina(tela.Raiz()->findChild<QPlainTextEdit *>(QStringLiteral("Memo1"))->toPlainText()))
+        for (const auto &[codigo, sql] : consultasDaPagina(motor.PaginaSQL().join(QLatin1Char('\n'))))
             out << codigo << '\t' << QString(sql).replace(QLatin1Char('\n'), QLatin1Char(' ')) << '\n';
     }
     dm->Conexao.close();
@@ -156,6 +171,12 @@ int busca(const QString &pasta)
         return 1;
     QMap<QString, double> porLayout;
     double total = 0;
+    const double cpu0 = segundosCpu();
+    // All in one read-only transaction, as the run reads: the floor, not a transaction per query.
+    QElapsedTimer abertura;
+    abertura.start();
+    fb::Transaction leitura(dm->Conexao, fb::Isolation::ReadCommitted, fb::Access::ReadOnly);
+    total += segundos(abertura);
     while (!f.atEnd()) {
         const QString linha = QString::fromUtf8(f.readLine()).trimmed();
         const QString codigo = linha.section(QLatin1Char('\t'), 0, 0);
@@ -164,7 +185,7 @@ int busca(const QString &pasta)
             continue;
         QElapsedTimer t;
         t.start();
-        fb::Statement st(dm->Conexao, sql);
+        fb::Statement st(leitura, sql);
         st.execute();
         long long chars = 0;
         while (st.next())
@@ -174,7 +195,10 @@ int busca(const QString &pasta)
         porLayout[codigo] += s;
         total += s;
     }
-    std::printf("T %.4f\nM %ld\n", total, picoMemoriaKb());
+    abertura.restart();
+    leitura.commit();
+    total += segundos(abertura);
+    std::printf("T %.4f\nC %.4f\nM %ld\n", total, segundosCpu() - cpu0, picoMemoriaKb());
     for (auto it = porLayout.cbegin(); it != porLayout.cend(); ++it)
         std::printf("L %s %.4f\n", qPrintable(it.key()), it.value());
     dm->Conexao.close();
@@ -183,11 +207,13 @@ int busca(const QString &pasta)
 
 struct Medida {
     double total = 1e18;
+    double cpu = 0;
     long memoriaKb = 0;
     long long linhas = 0;
     int arquivos = 0;
     QMap<QString, double> porLayout;
     std::vector<double> tempos;  // every measure, in order
+    std::vector<double> cpus;    // the processor time of each, in the same order
 };
 
 using bench::Resumo;
@@ -207,6 +233,8 @@ bool fase(const QStringList &argumentos, Medida &m)
         const QList<QByteArray> c = l.trimmed().split(' ');
         if (c.value(0) == "T")
             esta.total = c.value(1).toDouble();
+        else if (c.value(0) == "C")
+            esta.cpu = c.value(1).toDouble();
         else if (c.value(0) == "M")
             esta.memoriaKb = c.value(1).toLong();
         else if (c.value(0) == "N") {
@@ -216,9 +244,11 @@ bool fase(const QStringList &argumentos, Medida &m)
             esta.porLayout[QString::fromLatin1(c.value(1))] = c.value(2).toDouble();
     }
     m.tempos.push_back(esta.total);
+    m.cpus.push_back(esta.cpu);
     const long pico = std::max(m.memoriaKb, esta.memoriaKb);
     if (esta.total < m.total) {
         esta.tempos = m.tempos;
+        esta.cpus = m.cpus;
         m = esta;
     }
     m.memoriaKb = pico;
@@ -243,22 +273,29 @@ int main(int argc, char **argv)
     const QString mes = args.size() > 2 ? args.value(2) : QStringLiteral("01");
     const QString grupos = args.size() > 3 ? args.value(3) : QStringLiteral("TODOS");
     const int pares = std::max(1, args.size() > 4 ? args.value(4).toInt() : 2);
-    QTemporaryDir dir;
+    QTemporaryDir temporaria;
+    // BENCH_PASTA names a folder that demodb filled at the same scale ("--pasta"): the large
+    // scales take longer to build than to measure.
+    const QString pronta = qEnvironmentVariable("BENCH_PASTA");
+    const QString pasta = pronta.isEmpty() ? temporaria.path() : pronta;
     QElapsedTimer t;
     t.start();
-    {
+    if (pronta.isEmpty()) {
         fb::ConnectionParams p;
-        p.location = dir.filePath(QStringLiteral("ARQ2026/KELVRO2026.FDB"));
+        p.location = QDir(pasta).filePath(QStringLiteral("ARQ2026/KELVRO2026.FDB"));
         p.user = QStringLiteral("JORCMAANQI1");
         p.password = QStringLiteral("kvot");
         auto conn = demo::CriaBaseDeScripts(p, QStringLiteral(PRALM_SOURCE_DIR "/db/schema"));
         demo::GeraBaseDemo(*conn, 2026, escala);
     }
-    std::printf("escala %d, mês %s: base de demonstração criada em %.1f s\n", escala, qPrintable(mes), segundos(t));
+    if (pronta.isEmpty())
+        std::printf("escala %d, mês %s: base de demonstração criada em %.1f s\n", escala, qPrintable(mes), segundos(t));
+    else
+        std::printf("escala %d, mês %s: base de demonstração de %s\n", escala, qPrintable(mes), qPrintable(pronta));
 
     Medida run, fetch;
     for (int i = 0; i < pares; ++i) {
-        if (!fase({QStringLiteral("--execucao"), dir.path(), mes, grupos}, run) || !fase({QStringLiteral("--busca"), dir.path()}, fetch)) {
+        if (!fase({QStringLiteral("--execucao"), pasta, mes, grupos}, run) || !fase({QStringLiteral("--busca"), pasta}, fetch)) {
             std::fputs("falha numa das fases\n", stderr);
             return 1;
         }
@@ -271,6 +308,12 @@ int main(int argc, char **argv)
                 b.maximo, fetch.memoriaKb / 1024);
     std::printf("razão execução / busca: medianas %.2f, mínimos %.2f (memória %.2f)\n", r.mediana / b.mediana, r.minimo / b.minimo,
                 double(run.memoriaKb) / double(std::max(1L, fetch.memoriaKb)));
+    const Resumo rc = resumo(run.cpus), bc = resumo(fetch.cpus);
+    std::printf("tempo de processador: execução mín %.3f s, mediana %.3f s, máx %.3f s; busca mín %.3f s, mediana %.3f s, máx %.3f s; "
+                "razão das medianas %.2f\n",
+                rc.minimo, rc.mediana, rc.maximo, bc.minimo, bc.mediana, bc.maximo, rc.mediana / std::max(1e-9, bc.mediana));
+    if (run.linhas > 0)
+        std::printf("por linha escrita: %.2f µs (mediana da execução)\n", r.mediana / double(run.linhas) * 1e6);
     QList<QPair<double, QString>> lentos;
     for (auto it = run.porLayout.cbegin(); it != run.porLayout.cend(); ++it)
         lentos.append({it.value(), it.key()});

@@ -99,7 +99,8 @@ COMMIT;
 /* What is still to pay of each commitment on DTFIM: its amount, less its annulments and
  * its payments up to that day (both included). One row per row of DESPES made by that day (an
  * annulment that carries the reversal of a payment has its own); a commitment made later owes
- * nothing yet. */
+ * nothing yet. The dates are tested as values ("+ 0"): through their indexes every commitment
+ * would scan the whole period up to DTFIM again. */
 SET TERM ^ ;
 
 CREATE PROCEDURE SITUACAO (DTFIM DATE)
@@ -111,8 +112,8 @@ AS
 BEGIN
     FOR SELECT E.PKEMP,
                E.VADEM
-             + COALESCE((SELECT SUM(A.VADEM) FROM DESPES A WHERE A.PKEMPA = E.PKEMP AND A.DATAE <= :DTFIM), 0)
-             - COALESCE((SELECT SUM(S.VADEM) FROM DESSUB S WHERE S.PKEMP = E.PKEMP AND S.DTPAG <= :DTFIM), 0)
+             + COALESCE((SELECT SUM(A.VADEM) FROM DESPES A WHERE A.PKEMPA = E.PKEMP AND A.DATAE + 0 <= :DTFIM), 0)
+             - COALESCE((SELECT SUM(S.VADEM) FROM DESSUB S WHERE S.PKEMP = E.PKEMP AND S.DTPAG + 0 <= :DTFIM), 0)
           FROM DESPES E
          WHERE E.DATAE <= :DTFIM
           INTO :PKEMP, :APAGAR

@@ -39,15 +39,16 @@ std::vector<int> LargurasQueCabem(const std::vector<int> &naturais, int disponiv
 namespace {
 
 // The widest text of a column as the grid draws it (its font, the item margins and the grid
-// line), over its first rows: enough for the lists of a screen.
-int larguraDosTextos(const QTableView *grade, int coluna)
+// line), over at most `linhasMedidas` rows spread evenly over the whole list: enough for the
+// lists of a screen, and a long list costs no more than a short one.
+int larguraDosTextos(const QTableView *grade, int coluna, int linhasMedidas)
 {
-    constexpr int kLinhasMedidas = 1000;
     const QAbstractItemModel *modelo = grade->model();
     const int margem = 2 * (grade->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grade) + 1) + 2;
     int maior = 0;
-    const int linhas = std::min(modelo->rowCount(), kLinhasMedidas);
-    for (int linha = 0; linha < linhas; ++linha) {
+    const int total = modelo->rowCount();
+    const int passo = linhasMedidas > 0 && total > linhasMedidas ? (total + linhasMedidas - 1) / linhasMedidas : 1;
+    for (int linha = 0; linha < total; linha += passo) {
         const QModelIndex i = modelo->index(linha, coluna);
         const QString texto = i.data(Qt::DisplayRole).toString();
         if (texto.isEmpty())
@@ -61,7 +62,7 @@ int larguraDosTextos(const QTableView *grade, int coluna)
 
 }  // namespace
 
-void AjustaColunasAoConteudo(QTableView *grade, bool dentroDaLargura)
+void AjustaColunasAoConteudo(QTableView *grade, bool dentroDaLargura, int linhasMedidas)
 {
     if (!grade || !grade->model())
         return;
@@ -71,7 +72,7 @@ void AjustaColunasAoConteudo(QTableView *grade, bool dentroDaLargura)
         if (grade->isColumnHidden(c))
             continue;
         colunas.push_back(c);
-        naturais.push_back(std::max(cabecalho->sectionSizeHint(c), larguraDosTextos(grade, c)));
+        naturais.push_back(std::max(cabecalho->sectionSizeHint(c), larguraDosTextos(grade, c, linhasMedidas)));
     }
     // Before the grid is laid out its viewport has no real width: the texts decide alone. A
     // grid on a page not shown yet has been laid out with its page and counts.

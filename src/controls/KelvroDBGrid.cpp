@@ -397,28 +397,29 @@ void TKelvroDBGrid::aoRefazerColunas()
 {
     titulos_.assign(Colunas().size(), AparenciaTitulo{corFixa_, Qt::white});
     if (ajusteAoConteudo_) {
-        AjustaColunasAoConteudo(this, dentroDaLargura_);
+        AjustaColunasAoConteudo(this, dentroDaLargura_, linhasMedidas_);
         return;
     }
     for (int c = 0; c < int(Colunas().size()); ++c)
         setColumnWidth(c, larguraPadrao(c));
 }
 
-void TKelvroDBGrid::AjustaAoConteudo(bool dentroDaLargura)
+void TKelvroDBGrid::AjustaAoConteudo(bool dentroDaLargura, int linhasMedidas)
 {
     dentroDaLargura_ = dentroDaLargura;
+    linhasMedidas_ = linhasMedidas;
     if (!ajusteAoConteudo_) {
         ajusteAoConteudo_ = true;
-        connect(modelo_, &QAbstractItemModel::rowsInserted, this, [this] { AjustaColunasAoConteudo(this, dentroDaLargura_); });
+        connect(modelo_, &QAbstractItemModel::rowsInserted, this, [this] { AjustaColunasAoConteudo(this, dentroDaLargura_, linhasMedidas_); });
     }
-    AjustaColunasAoConteudo(this, dentroDaLargura_);
+    AjustaColunasAoConteudo(this, dentroDaLargura_, linhasMedidas_);
 }
 
 void TKelvroDBGrid::resizeEvent(QResizeEvent *event)
 {
     QTableView::resizeEvent(event);
     if (ajusteAoConteudo_ && event->size().width() != event->oldSize().width())
-        AjustaColunasAoConteudo(this, dentroDaLargura_);
+        AjustaColunasAoConteudo(this, dentroDaLargura_, linhasMedidas_);
 }
 
 void TKelvroDBGrid::aoMudarDados()

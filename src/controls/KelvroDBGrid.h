@@ -8,6 +8,7 @@
 // column are drawn with the fixed colours, data cells with light 3D edges instead of lines.
 #pragma once
 
+#include "AjusteColunas.h"
 #include "ClientDataSet.h"
 #include "DataSetModel.h"
 
@@ -53,10 +54,11 @@ public:
     void SetColunas(std::vector<ColunaGrid> colunas);
     // Sizes the columns to their titles and texts within the visible width, now and again
     // whenever the grid's width changes, its columns are rebuilt or rows are added (not on
-    // each change of a row, which a running generation makes per file).
-    // With dentroDaLargura false the columns keep their whole width and the grid scrolls
-    // sideways (a list of many wide columns, each to be read whole).
-    void AjustaAoConteudo(bool dentroDaLargura = true);
+    // each change of a row, which a running generation makes per file). With dentroDaLargura
+    // false the columns keep their whole width and the grid scrolls sideways (a list of many wide
+    // columns, each to be read whole). The texts are measured on at most `linhasMedidas` rows
+    // spread over the list.
+    void AjustaAoConteudo(bool dentroDaLargura = true, int linhasMedidas = kLinhasMedidasPadrao);
     const std::vector<ColunaGrid> &Colunas() const { return modelo_->Colunas(); }
     QString CampoDaColuna(int coluna) const { return modelo_->CampoDaColuna(coluna); }
     int ColunaDoCampo(const QString &campo) const { return modelo_->ColunaDoCampo(campo); }
@@ -178,5 +180,6 @@ private:
     bool seguindo_ = false;
     bool ajusteAoConteudo_ = false;
     bool dentroDaLargura_ = true;
+    int linhasMedidas_ = kLinhasMedidasPadrao;
     QWidget *canto_ = nullptr;  // the table's corner button  // the view is being moved to the dataset's record
 };

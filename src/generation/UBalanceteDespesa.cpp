@@ -129,40 +129,45 @@ QDate dataDoLiteral(const QString &literal)
 
 // The grouped fetch: per kind of movement one query over the entities' allocations up to the
 // end of the month, every value of the kind a conditional sum, grouped by the allocation keys.
-QString sqlAgrupada(const Movimento &m, const QString &empresas)
+// The month's first and last day are the quoted literals the run made (VarDtIni, VarDtFim), so
+// that the SQL page shows each query as it ran.
+QString sqlAgrupada(const Movimento &m, const QString &empresas, const QString &dtIni, const QString &dtFim)
 {
     QString sql = QStringLiteral("SELECT ") + colunasChaveD();
     for (const Movimento::Coluna &c : m.colunas) {
         QString cond = QLatin1String(c.condicao);
         if (c.mes)
-            cond += QStringLiteral(" AND ") + QLatin1String(m.data) + QStringLiteral(" >= :INI");
+            cond += QStringLiteral(" AND ") + QLatin1String(m.data) + QStringLiteral(" >= ") + dtIni;
         if (c.soMes)
             cond += QStringLiteral(" AND ") + QLatin1String(c.soMes);
         sql += QStringLiteral(", SUM(CASE WHEN %1 THEN %2 ELSE 0 END)").arg(cond, QLatin1String(m.valor));
     }
     return sql + QLatin1Char(' ') + QLatin1String(m.from) + QLatin1String(kFontes) + QStringLiteral("WHERE ") + QLatin1String(m.data) +
-           QStringLiteral(" <= :FIM AND D.EMPRESA IN (") + empresas + QStringLiteral(") GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11");
+           QStringLiteral(" <= ") + dtFim + QStringLiteral(" AND D.EMPRESA IN (") + empresas +
+           QStringLiteral(") GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11");
 }
 
-QHash<QString, Valores> movimentosAgrupados(fb::Connection &conn, const QString &empresas, const QDate &ini, const QDate &fim)
+QHash<QString, Valores> movimentosAgrupados(fb::Connection &conn, const QString &empresas, const std::function<void(const QString &)> &pagina)
 {
     QHash<QString, Valores> resultado;
     for (const Movimento &m : movimentos()) {
-        fb::Statement st(conn, sqlAgrupada(m, empresas));
-        st.setParam(QStringLiteral("INI"), ini);
-        st.setParam(QStringLiteral("FIM"), fim);
-        st.execute();
-        while (st.next()) {
+        const QString sql = sqlAgrupada(m, empresas, TBalanceteDespesa::VarDtIni, TBalanceteDespesa::VarDtFim);
+        if (pagina)
+            pagina(sql);
+        fb::Transaction *leitura = conn.readingTransaction();
+        auto st = leitura ? std::make_unique<fb::Statement>(*leitura, sql) : std::make_unique<fb::Statement>(conn, sql);
+        st->execute();
+        while (st->next()) {
             QString chave;
             for (int i = 0; i < kQtdChaves; ++i)
-                chave += parteChave(st.value(i)) + QLatin1Char('\x1f');
+                chave += parteChave(st->value(i)) + QLatin1Char('\x1f');
             Valores &v = resultado[chave];  // a new entry starts at zero
             for (size_t k = 0; k < m.colunas.size(); ++k) {
-                const double soma = st.value(kQtdChaves + int(k)).toDouble();
+                const double soma = st->value(kQtdChaves + int(k)).toDouble();
                 v[m.colunas[k].destino] += m.colunas[k].negativo ? -soma : soma;
             }
         }
-        st.close();
+        st->close();
     }
     return resultado;
 }
@@ -276,7 +281,7 @@ QStringList TBalanceteDespesa::SqlMovimentos(const QString &empresas)
 {
     QStringList l;
     for (const Movimento &m : movimentos())
-        l << sqlAgrupada(m, empresas);
+        l << sqlAgrupada(m, empresas, VarDtIni, VarDtFim);
     return l;
 }
 
@@ -322,18 +327,23 @@ void TBalanceteDespesa::GeraQuadro(ClientDataSet &cds, const QString &empresas, 
     dotacoes.SetCommandText(SqlDotacoes(empresas));
     dotacoes.Open();
     dotacoes.First();
-    if (memo) {
-        memo(QStringLiteral(" "));
-        memo(QStringLiteral("-- ############ 302 - BALANCETES DE DESPESAS ORÇAMENTÁRIAS (BD.BAL) ############"));
-        memo(QStringLiteral(" "));
-        memo(dotacoes.CommandText());
-    }
+    // Each query of the build on the SQL page under the layout's heading, as the writers show theirs.
+    std::function<void(const QString &)> pagina;
+    if (memo)
+        pagina = [&memo](const QString &sql) {
+            memo(QStringLiteral(" "));
+            memo(QStringLiteral("-- ############ 302 - BALANCETES DE DESPESAS ORÇAMENTÁRIAS (BD.BAL) ############"));
+            memo(QStringLiteral(" "));
+            memo(sql);
+        };
+    if (pagina)
+        pagina(dotacoes.CommandText());
 
     Aguarde aguarde(dotacoes.RecordCount());
     QHash<QString, Valores> agrupados;
     std::unique_ptr<MovimentosPorValor> porValor;
     if (consulta == Consulta::Agrupada && !dotacoes.IsEmpty())
-        agrupados = movimentosAgrupados(dm->Conexao, empresas, ini, fim);
+        agrupados = movimentosAgrupados(dm->Conexao, empresas, pagina);
     else if (consulta == Consulta::PorValor)
         porValor = std::make_unique<MovimentosPorValor>(dm->Conexao, ini, fim);
 
@@ -341,10 +351,22 @@ void TBalanceteDespesa::GeraQuadro(ClientDataSet &cds, const QString &empresas, 
     for (int i = 0; i < kQtdChaves; ++i)
         chaves[size_t(i)] = &dotacoes.FieldByName(QLatin1String(kChaves[i]));
     DataSetField &dotac = dotacoes.FieldByName(QStringLiteral("DOTAC"));
-    static const char *const destino[QtdValores] = {
+    static const char *const nomesDestino[QtdValores] = {
         "VLRSUPLEMENTADO_MES", "VLRSUPLEMENTADO", "VLRANULACAODOTAC_MES", "VLRANULACAODOTAC", "VLRSUBTRAIDO_MES", "VLRSUBTRAIDO",
         "VLRACRESCIMO_MES", "VLRACRESCIMO", "VLREMPENHO_MES", "VLREMPENHO", "VLRANULACAOEMP_MES", "VLRANULACAOEMP",
         "VLRLIQ_MES", "VLRLIQ", "VLRESTORNOLIQ_MES", "VLRESTORNOLIQ", "VLRPAGO_MES", "VLRPAGO", "VLRESTORNOPAG_MES", "VLRESTORNOPAG"};
+    // The result's fields, looked up once for all the allocations.
+    auto campo = [&cds](const char *nome) { return &cds.FieldByName(QLatin1String(nome)); };
+    DataSetField *const fOrgao = campo("ORGAO"), *const fUnidade = campo("UNIDADE"), *const fEmpresa = campo("EMPRESA"),
+                        *const fFuncao = campo("FUNCAO"), *const fSubfuncao = campo("SUBFUNCAO"), *const fPrograma = campo("PROGRAMA"),
+                        *const fProjtip = campo("PROJTIP"), *const fProjativ = campo("PROJATIV"), *const fAcao = campo("ACAO"),
+                        *const fCatec = campo("CATEC"), *const fReferencia = campo("REFERENCIA"), *const fTipo = campo("TIPO"),
+                        *const fGrupoFonte = campo("GrupoFonte"), *const fEspecFonte = campo("EspecFonte"),
+                        *const fOrcamento = campo("VLRORCAMENTO"), *const fSaldo = campo("VLRSALDODOTAC"),
+                        *const fAPagar = campo("VLREMPPAGAR");
+    std::array<DataSetField *, QtdValores> destino{};
+    for (int k = 0; k < QtdValores; ++k)
+        destino[size_t(k)] = campo(nomesDestino[k]);
 
     for (; !dotacoes.Eof(); dotacoes.Next()) {
         std::array<QVariant, kQtdChaves> chave;
@@ -379,25 +401,25 @@ void TBalanceteDespesa::GeraQuadro(ClientDataSet &cds, const QString &empresas, 
 
         const QString projativ = chaves[6]->AsString();
         cds.Append();
-        cds.FieldByName(QStringLiteral("ORGAO")).SetValue(chave[1]);
-        cds.FieldByName(QStringLiteral("UNIDADE")).SetAsInteger(unidade);
-        cds.FieldByName(QStringLiteral("EMPRESA")).SetValue(chave[0]);
-        cds.FieldByName(QStringLiteral("FUNCAO")).SetValue(chave[3]);
-        cds.FieldByName(QStringLiteral("SUBFUNCAO")).SetValue(chave[4]);
-        cds.FieldByName(QStringLiteral("PROGRAMA")).SetValue(chave[5]);
-        cds.FieldByName(QStringLiteral("PROJTIP")).SetAsString(projativ.left(1));
-        cds.FieldByName(QStringLiteral("PROJATIV")).SetAsString(projativ.mid(1, 3));
-        cds.FieldByName(QStringLiteral("ACAO")).SetValue(chave[7]);
-        cds.FieldByName(QStringLiteral("CATEC")).SetValue(chave[8]);
-        cds.FieldByName(QStringLiteral("REFERENCIA")).SetAsString(referencia);
-        cds.FieldByName(QStringLiteral("TIPO")).SetAsString(QStringLiteral("C"));
-        cds.FieldByName(QStringLiteral("GrupoFonte")).SetValue(chave[9]);
-        cds.FieldByName(QStringLiteral("EspecFonte")).SetValue(chave[10]);
-        cds.FieldByName(QStringLiteral("VLRORCAMENTO")).SetAsFloat(dotacao);
+        fOrgao->SetValue(chave[1]);
+        fUnidade->SetAsInteger(unidade);
+        fEmpresa->SetValue(chave[0]);
+        fFuncao->SetValue(chave[3]);
+        fSubfuncao->SetValue(chave[4]);
+        fPrograma->SetValue(chave[5]);
+        fProjtip->SetAsString(projativ.left(1));
+        fProjativ->SetAsString(projativ.mid(1, 3));
+        fAcao->SetValue(chave[7]);
+        fCatec->SetValue(chave[8]);
+        fReferencia->SetAsString(referencia);
+        fTipo->SetAsString(QStringLiteral("C"));
+        fGrupoFonte->SetValue(chave[9]);
+        fEspecFonte->SetValue(chave[10]);
+        fOrcamento->SetAsFloat(dotacao);
         for (int k = 0; k < QtdValores; ++k)
-            cds.FieldByName(QLatin1String(destino[k])).SetAsFloat(v[size_t(k)]);
-        cds.FieldByName(QStringLiteral("VLRSALDODOTAC")).SetAsFloat(saldo);
-        cds.FieldByName(QStringLiteral("VLREMPPAGAR")).SetAsFloat(aPagar);
+            destino[size_t(k)]->SetAsFloat(v[size_t(k)]);
+        fSaldo->SetAsFloat(saldo);
+        fAPagar->SetAsFloat(aPagar);
         cds.Post();
         aguarde.passo();
     }

@@ -31,6 +31,6 @@ public:
 
     // The text of the allocation query for the entity list.
     static QString SqlDotacoes(const QString &empresas);
-    // The grouped movement queries for the entity list, with the month as :INI and :FIM.
+    // The grouped movement queries for the entity list, for the month of VarDtIni and VarDtFim.
     static QStringList SqlMovimentos(const QString &empresas);
 };

@@ -89,6 +89,9 @@ private:
     int colunas_ = 0;
 };
 
+// The log rows the widths of its columns are measured on.
+constexpr int kLinhasMedidasLog = 100;
+
 // Runs a handler of the screen; whatever escapes it goes to the application's handler (an
 // abort silently), so that no exception crosses Qt's event delivery.
 template <class F>
@@ -611,6 +614,10 @@ void TfrmGeraArquivoTXT::ligaEventos()
     liga(btnEtiqueta, &QPushButton::clicked, &TfrmGeraArquivoTXT::btnEtiqueta1Click);
     liga(btnOficio, &QPushButton::clicked, &TfrmGeraArquivoTXT::BtnOficioClick);
     liga(btnVisualizar, &QPushButton::clicked, &TfrmGeraArquivoTXT::btnVisualizar1Click);
+    connect(PgGeral, &QTabWidget::currentChanged, this, [this](int pagina) {
+        if (PgGeral->widget(pagina) == TabSQL)
+            protegido(this, [this] { MostraPaginaSQL(); });
+    });
 
     DBGrid1->OnCellClick = [this](int coluna) { protegido(this, [&] { DBGrid1CellClick(coluna); }); };
     DBGrid1->OnTitleClick = [this](int coluna) { protegido(this, [&] { DBGrid1TitleClick(coluna); }); };
@@ -637,10 +644,28 @@ void TfrmGeraArquivoTXT::ligaEventos()
 }
 
 // The log's columns fit their texts within the screen, the long ones (the solution, the line)
-// narrowed and elided; Memo3 shows a clicked cell whole.
+// narrowed and elided; Memo3 shows a clicked cell whole. A log of a large month holds thousands
+// of findings of a few kinds: a sample spread over it shows the widths as well as all of them.
 void TfrmGeraArquivoTXT::AjustaColunasLog()
 {
-    DBGrid1->AjustaAoConteudo();
+    DBGrid1->AjustaAoConteudo(true, kLinhasMedidasLog);
+}
+
+// The engine keeps the SQL of the run as lines; the text box gets them only when its page is
+// shown, in one piece: appended query by query during every run, shown or not, it cost the
+// run a tenth of its time.
+void TfrmGeraArquivoTXT::MostraPaginaSQL()
+{
+    const QStringList &pagina = _DM_GeraArquivos->PaginaSQL();
+    // A run clears the text box when it starts: what it holds then is none of its lines.
+    if (Memo1->document()->isEmpty() || linhasSQLMostradas_ > pagina.size())
+        linhasSQLMostradas_ = 0;
+    if (linhasSQLMostradas_ == 0)
+        Memo1->clear();
+    if (linhasSQLMostradas_ == pagina.size())
+        return;
+    Memo1->appendPlainText(pagina.mid(linhasSQLMostradas_).join(QLatin1Char('\n')));
+    linhasSQLMostradas_ = pagina.size();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -651,6 +676,9 @@ void TfrmGeraArquivoTXT::AjustaColunasLog()
 // steady pace during a run, and at once where the run stops to tell the user something.
 void TfrmGeraArquivoTXT::repintaProgresso()
 {
+    // The SQL page, when the user looks at it during the run, follows the run at the same pace.
+    if (PgGeral->currentWidget() == TabSQL && TabSQL->isVisible())
+        MostraPaginaSQL();
     if (!PnlProgresso->isVisible())
         return;
     if (!emExecucao_) {
@@ -890,6 +918,8 @@ void TfrmGeraArquivoTXT::btnGeraArq1Click()
     }
     acompanhaExecucao(false);
     GridList->AjustaAoConteudo();  // the run filled in lines, sizes and paths
+    if (PgGeral->currentWidget() == TabSQL)
+        MostraPaginaSQL();
     protegido(this, [&] {
         if (m.ErrosGeral > 0) {
             // The error page shows the log as it was saved.

@@ -122,6 +122,8 @@ public:
     void MontaListaEtiquetas();
     // Fits the log grid's columns to the log's rows (after a run with findings).
     void AjustaColunasLog();
+    // Brings Memo1 up to the engine's SQL page: what the run added since it was last shown.
+    void MostraPaginaSQL();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -143,4 +145,5 @@ private:
     std::unique_ptr<TDM_GerarArquivos> _DM_GeraArquivos;
     bool emExecucao_ = false;
     bool mostrada_ = false;
+    qsizetype linhasSQLMostradas_ = 0;  // lines of the engine's SQL page that Memo1 holds
 };

@@ -279,6 +279,17 @@ void TDM_GerarArquivos::AtualizaTela()
     AtualizaTelaAgora();
 }
 
+// The pass through the window messages at every file's start and close keeps the same pace:
+// each pass draws whatever the run changed since the last (the status, the list), and at every
+// file that was a sixth of a shown run. "Cancelar" still answers within one pace.
+void TDM_GerarArquivos::ProcessaMensagensNoRitmo()
+{
+    if (eventos_.isValid() && eventos_.elapsed() < RitmoRepintura)
+        return;
+    eventos_.start();
+    ProcessaMensagens();
+}
+
 void TDM_GerarArquivos::AtualizaTelaAgora()
 {
     if (!_AtualizaTela)

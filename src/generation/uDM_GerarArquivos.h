@@ -114,6 +114,10 @@ public:
     // Milliseconds between two repaints of the screen while a run goes.
     int RitmoRepintura = 200;
     std::function<bool(const QString &arquivo, const QString &codigo)> _VerificaSeFaz;
+    // The SQL page of the last run, line by line: for each query the run opened, a blank
+    // line, the heading of its layout, a blank line and the SQL. The screen shows it in Memo1
+    // when the page is shown (the text box is never filled query by query while a run goes).
+    const QStringList &PaginaSQL() const { return paginaSQL_; }
 
     // The name of a file's checkbox: "ch" + characters 1-2 of the file text + characters 4-6
     // + the code ("GE.BAS", "101" -> "chGEBAS101"); the screen's names are in lower case.
@@ -298,6 +302,8 @@ private:
     void ExecutaGrupos();
     void MontaEtiqueta();
     void ProcessaMensagens();
+    // ProcessaMensagens at most once per RitmoRepintura.
+    void ProcessaMensagensNoRitmo();
 
     // -----------------------------------------------------------------------------------------
     // The gate and the writer skeleton (uDM_GerarArquivos_Arquivo.cpp)
@@ -308,6 +314,8 @@ private:
     // The gate's responsibility and send-type tests alone, on the choices copied by the screen.
     bool PassaResponsavelEnvio(const QStringList &responsaveis, const QStringList &envios) const;
     void AbreSQLArquivo(const QString &sql);
+    // The query on the SQL page under the heading of the current file.
+    void AcrescentaPaginaSQL(const QString &sql);
     void IniciaBarra();
     void GravaLinha(const QString &linha);
     void EscreveBytes();
@@ -513,6 +521,8 @@ private:
     QString AnoMes() const;
     QString IdEmpenho(const QString &meio) const;
     QString Periodo(const QString &coluna) const;
+    // The month's period on the payments of a query joined to the procedure SITUACAO.
+    QString PeriodoPagamentosComSituacao() const;
 
     // Writers of the budget (uDM_GerarArquivos_ORC.cpp)
     bool PortaOrcamento(const QString &codigo, const QString &arquivo, const QString &descricao);
@@ -594,6 +604,8 @@ private:
     };
     std::vector<Achado> achadosPendentes_;  // findings of the record being written
     QElapsedTimer repintura_;
+    QElapsedTimer eventos_;  // the last pass through the window messages (ProcessaMensagensNoRitmo)
+    QStringList paginaSQL_;
     std::unique_ptr<SqlQuery> Qr;
     struct Gestor {
         QString cpf, nome, ingresso, vinculo, nomeacao;

@@ -92,16 +92,19 @@ bool TDM_GerarArquivos::PassaResponsavelEnvio(const QStringList &responsaveis, c
 
 void TDM_GerarArquivos::AbreSQLArquivo(const QString &sql)
 {
-    Tela_("MEMO", "ADD", Tela.Memo1, QStringLiteral(" "));
-    Tela_("MEMO", "ADD", Tela.Memo1,
-          QStringLiteral("-- ############ ") + CodARQ + QStringLiteral(" - ") + DescrARQ + QStringLiteral(" (") + NomeARQ.toUpper() +
-              QStringLiteral(") ############"));
-    Tela_("MEMO", "ADD", Tela.Memo1, QStringLiteral(" "));
-    Tela_("MEMO", "ADD", Tela.Memo1, sql);
+    AcrescentaPaginaSQL(sql);
     dm->cdsAux.Close();
     camposAux_.clear();
     dm->cdsAux.SetCommandText(sql);
     dm->cdsAux.Open();
+}
+
+void TDM_GerarArquivos::AcrescentaPaginaSQL(const QString &sql)
+{
+    paginaSQL_ << QStringLiteral(" ")
+               << QStringLiteral("-- ############ ") + CodARQ + QStringLiteral(" - ") + DescrARQ + QStringLiteral(" (") +
+                      NomeARQ.toUpper() + QStringLiteral(") ############")
+               << QStringLiteral(" ") << sql;
 }
 
 void TDM_GerarArquivos::IniciaBarra()
@@ -391,7 +394,7 @@ void TDM_GerarArquivos::FechaArquivo()
         ArqTXT.reset();
     }
     AtualizaListaArquivos();
-    ProcessaMensagens();
+    ProcessaMensagensNoRitmo();
     if (_Parar) {
         AtualizaTelaAgora();
         MensagemOk(QStringLiteral("Operação Cancelada. Verifique os Erros ocorridos."), TipoMensagem::Advertencia);
@@ -440,7 +443,7 @@ void TDM_GerarArquivos::AtualizaListaArquivos()
     };
     if (STATUS_TXT == u"2") {
         AcrescentaLinhaLista(2, 0, QStringLiteral("0"));
-        ProcessaMensagens();
+        ProcessaMensagensNoRitmo();
     } else if (STATUS_TXT == u"3") {
         semInformacao();
     } else {

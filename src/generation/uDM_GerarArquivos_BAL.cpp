@@ -96,7 +96,7 @@ void TDM_GerarArquivos::GeraArquivo302()
     TBalanceteDespesa::VarAno = AnoExercicio;
     TBalanceteDespesa::VarDtIni = SDtIni;
     TBalanceteDespesa::VarDtFim = SDtFim;
-    TBalanceteDespesa::GeraQuadro(cds, FILTRO_EMPRESAS, [&](const QString &linha) { Tela_("MEMO", "ADD", Tela.Memo1, linha); });
+    TBalanceteDespesa::GeraQuadro(cds, FILTRO_EMPRESAS, [&](const QString &linha) { paginaSQL_ << linha; });
 
     double empenhado = 0, liquidado = 0, pago = 0, suplementado = 0, anulado = 0;
     ValorCampo34Arq302 = 0;
@@ -119,8 +119,16 @@ void TDM_GerarArquivos::GeraArquivo302()
     std::vector<DataSetField *> campos;
     for (const char *nome : valores)
         campos.push_back(&cds.FieldByName(QLatin1String(nome)));
-    auto texto = [&](const char *nome) { return cds.FieldByName(QLatin1String(nome)).AsString(); };
-    auto valor = [&](const char *nome) { return cds.FieldByName(QLatin1String(nome)).AsFloat(); };
+    // Each field looked up once for all the allocations, not once per line.
+    QHash<const char *, DataSetField *> porNome;
+    auto campo = [&](const char *nome) -> DataSetField & {
+        DataSetField *&f = porNome[nome];
+        if (!f)
+            f = &cds.FieldByName(QLatin1String(nome));
+        return *f;
+    };
+    auto texto = [&](const char *nome) { return campo(nome).AsString(); };
+    auto valor = [&](const char *nome) { return campo(nome).AsFloat(); };
     int linhas = 0;
     repintura_.start();
     for (; !cds.Eof(); cds.Next()) {

@@ -36,6 +36,14 @@ QString TDM_GerarArquivos::Periodo(const QString &coluna) const
            QStringLiteral(" <= ") + SDtFim;
 }
 
+QString TDM_GerarArquivos::PeriodoPagamentosComSituacao() const
+{
+    // The payments meet the commitments' situation, which the procedure gives whole and without
+    // an index: each commitment reaches its payments by its key, the date tested as a value
+    // ("+ 0"). Through the date's index, each commitment would scan the month's payments again.
+    return Periodo(QStringLiteral("A.DTPAG + 0"));
+}
+
 namespace dcd {
 
 qint64 Centavos(double valor)
@@ -374,7 +382,7 @@ void TDM_GerarArquivos::GeraArquivo604()
         PagamentosComSituacao(SDtFim) +
         QStringLiteral("JOIN SUBORD W ON W.PKEMP = A.PKEMP AND W.NUMSUB  = A.NUMSUB "
                        " WHERE (C.EXTRA = 'N') ") +
-        Periodo(QStringLiteral("A.DTPAG")) + QStringLiteral(" AND Z.EMPRESA IN ") + FiltroEntidades() +
+        PeriodoPagamentosComSituacao() + QStringLiteral(" AND Z.EMPRESA IN ") + FiltroEntidades() +
         QStringLiteral(" AND ((C.EXTRA = 'N') OR (C.EXTRA='S' AND C.BALCO LIKE '3211%')) AND (B.VADEM > 0) "
                        "GROUP BY 1,2,3,4,5,6,7,8,9,10,11,12,13 ORDER BY 1,2,5,6, 10, 12");
     EscreveArquivo(sql, [&] {

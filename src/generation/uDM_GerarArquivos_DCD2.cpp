@@ -125,6 +125,9 @@ void TDM_GerarArquivos::GeraArquivo609()
                          gate("-"), QStringLiteral("DEDUÇÕES DE NOTAS DE PAGAMENTOS")))
         return;
     // A deduction names its commitment only, so it meets every payment of the commitment.
+    // The payment date is tested as a value ("+ 0"): through its index, each deduction of the
+    // year would scan the month's payments again, and the query would grow with the square of
+    // the year; by the commitment's key alone, each deduction meets just its own payments.
     // The managing units are not joined: none of their columns is written, and a unit with a
     // blank court code would stop the whole run on the conversion. Deductions of one payment
     // that tie on every written column give equal lines; the account and the revenue item
@@ -141,7 +144,7 @@ void TDM_GerarArquivos::GeraArquivo609()
                        "JOIN RECDIS R ON R.FICHA   =  E.FICHA "
                        "JOIN TABEMPRESA Z ON Z.EMPRESA =  R.EMPRESA "
                        "WHERE 1=1") +
-        Periodo(QStringLiteral("A.DTPAG")) + QStringLiteral(" AND Z.EMPRESA IN ") + FiltroEntidades() +
+        Periodo(QStringLiteral("A.DTPAG + 0")) + QStringLiteral(" AND Z.EMPRESA IN ") + FiltroEntidades() +
         QStringLiteral(" AND (R.EXTRA = 'S') ORDER BY 1,2,5,6, 13, 8, 11, E.CONTA, E.FICHA");
     EscreveArquivo(sql, [&] {
         QStringList f = PrefixoLinha();
@@ -193,7 +196,7 @@ void TDM_GerarArquivos::GeraArquivo611()
         QStringLiteral("SELECT C.ORGAO, C.UNIDADE, C.CODLO, B.DATAE AS DTEMP, B.NEMPG, A.NUMSUB, A.PKEMP, "
                        "EXTRACT(YEAR FROM A.DTPAG) AS ANO, EXTRACT(MONTH FROM A.DTPAG) AS MES, A.DTPAG, SUM(A.VAPAG*-1) AS VAPAG ") +
         PagamentosComSituacao(SDtFim) + QStringLiteral("WHERE 1=1") +
-        Periodo(QStringLiteral("A.DTPAG")) + QStringLiteral(" AND Z.EMPRESA IN ") + FiltroEntidades() +
+        PeriodoPagamentosComSituacao() + QStringLiteral(" AND Z.EMPRESA IN ") + FiltroEntidades() +
         QStringLiteral(" AND (C.EXTRA = 'N') AND (B.VADEM < 0) GROUP BY 1,2,3,4,5,6,7,8,9,10 ORDER BY 1,2,5,6, 10, 4, 3");
     EscreveArquivo(sql, [&] {
         CarregaGestor(Campo("CODLO"));

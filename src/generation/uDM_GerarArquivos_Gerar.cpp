@@ -277,6 +277,8 @@ AoSair(F) -> AoSair<F>;
 
 void TDM_GerarArquivos::IniciaExecucao()
 {
+    // The first file of a run lets the events run whatever the last run did.
+    eventos_.invalidate();
     Tela_("PAGE", "MUDA_TAB", Tela.PgGeral, 0);
     Tela_("PAGE", "MOSTRA_TAB", Tela.TabErros, false);
     Tela_("LABEL", "ATRIBUIR", Tela.LabContaErros, QStringLiteral("..."));
@@ -445,6 +447,7 @@ void TDM_GerarArquivos::ExecutaGeracao()
     Tela_("BARRA", "ATRIB_TOTAL", Tela.ProgTotal, _QtdProc);
     Tela_("BARRA", "ATRIB_PARCIAL", Tela.ProgTotal, 0);
     Tela_("MEMO", "LIMPAR", Tela.Memo1);
+    paginaSQL_.clear();
 
     SelecionaEntidades();
 
@@ -458,6 +461,9 @@ void TDM_GerarArquivos::ExecutaGeracao()
     VarTipoBal.clear();
     cdsEnt.SaveToFile(CaminhoXML(QStringLiteral("DOC_ENTIDADE.XML")));
 
+    // The writers only read: one read-only transaction serves all their queries, instead of
+    // one started and committed for each.
+    fb::ReadingScope leitura(dm->Conexao);
     ExecutaGrupos();
     GravaOficioXML();
 

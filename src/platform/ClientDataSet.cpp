@@ -968,8 +968,9 @@ void ClientDataSet::Post()
     buffer_.clear();
     editRec_ = insertBefore_ = nullptr;
     modified_ = false;
+    const bool novo = state_ == DataSetState::Insert;
     setState(DataSetState::Browse);
-    repositionRecord(rec);
+    repositionRecord(rec, !novo);
     notify(DataSetEvent::DataChanged);
     runHook(AfterPost);
 }
@@ -1222,9 +1223,12 @@ void ClientDataSet::rebuildView(Record *keep)
     notify(DataSetEvent::DataChanged);
 }
 
-void ClientDataSet::repositionRecord(Record *rec)
+void ClientDataSet::repositionRecord(Record *rec, bool inView)
 {
-    removeFromView(rec);
+    // Looking for a record that is not there walks the whole view: posting each of many
+    // appended records would grow with the square of their number.
+    if (inView)
+        removeFromView(rec);
     if (rec->status != DataSetUpdateStatus::Deleted && !rec->outside && passesFilter(rec)) {
         auto it = std::lower_bound(view_.begin(), view_.end(), rec,
                                    [this](const Record *a, const Record *b) { return lessInView(a, b); });

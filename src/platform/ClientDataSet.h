@@ -25,6 +25,7 @@ namespace fb {
 class DatabaseError;
 }
 class ClientDataSet;
+class QIODevice;
 class SqlProvider;
 class DataSetFilterExpr;
 
@@ -441,7 +442,8 @@ private:
     bool lessInView(const Record *a, const Record *b) const;
     int compareKeys(const Record *a, const Record *b) const;
     void rebuildView(Record *keep);
-    void repositionRecord(Record *rec);
+    // A record just created is in no view yet: it is placed without being looked for.
+    void repositionRecord(Record *rec, bool inView = true);
     void removeFromView(Record *rec);
     void insertIntoRows(std::unique_ptr<Record> rec, size_t at);
     void eraseFromRows(Record *rec);
@@ -458,6 +460,7 @@ private:
     QByteArray packetBytes();
     // Opens the rows read from a packet of the given form ("XML", "binário").
     void loadPacket(const DataSetFieldDefs &defs, std::vector<std::vector<QVariant>> &rows, const QString &form);
+    void writePacket(QIODevice &destino);
     void checkRequired() const;
     void checkActive() const;
     void checkCanModify() const;

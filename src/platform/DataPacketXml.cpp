@@ -12,6 +12,7 @@
 #include <QTemporaryFile>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
+#include <QBuffer>
 #include <QXmlStreamWriter>
 
 #include <filesystem>
@@ -216,10 +217,18 @@ QString decodePacket(const QByteArray &bytes)
 
 QByteArray ClientDataSet::packetBytes()
 {
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    writePacket(buffer);
+    return out;
+}
+
+void ClientDataSet::writePacket(QIODevice &destino)
+{
     checkActive();
     CheckBrowseMode();
-    QByteArray out;
-    QXmlStreamWriter w(&out);
+    QXmlStreamWriter w(&destino);
     w.setAutoFormatting(false);
     w.writeStartDocument(QStringLiteral("1.0"), true);
     w.writeStartElement(QStringLiteral("DATAPACKET"));
@@ -252,7 +261,6 @@ QByteArray ClientDataSet::packetBytes()
     w.writeEndElement();  // ROWDATA
     w.writeEndElement();  // DATAPACKET
     w.writeEndDocument();
-    return out;
 }
 
 // The file holds plain rows; only changes that still have to reach a database stay logged.
@@ -337,15 +345,18 @@ void ClientDataSet::loadPacket(const DataSetFieldDefs &defs, std::vector<std::ve
 
 void ClientDataSet::SaveToFile(const QString &path)
 {
-    QByteArray bytes = packetBytes();
     // Written beside and renamed over the old file, so that a reader never finds half a
     // packet; not forced to the disk, since these are working files that a run writes many
-    // times and rewrites from its datasets.
+    // times and rewrites from its datasets. The packet goes to the file as it is made: the log
+    // of a large month is tens of megabytes, which a copy in memory would add to the run's peak.
     QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
     auto falha = [&](const QString &motivo) {
         throw DataSetError(QStringLiteral("Não foi possível gravar o arquivo '%1': %2").arg(path, motivo));
     };
-    if (!file.open() || file.write(bytes) != bytes.size() || !file.flush())
+    if (!file.open())
+        falha(file.errorString());
+    writePacket(file);
+    if (file.error() != QFileDevice::NoError || !file.flush())
         falha(file.errorString());
     const QFileInfo antigo(path);
     file.setPermissions(antigo.exists() ? antigo.permissions()

@@ -500,6 +500,44 @@ void Connection::rollback()
 
 bool Connection::inTransaction() const { return active_ && active_->active(); }
 
+void Connection::beginReading()
+{
+    if (readingDepth_++ > 0)
+        return;
+    try {
+        open();
+        if (!reading_)
+            reading_ = std::make_unique<Transaction>(*this, Isolation::ReadCommitted, Access::ReadOnly, false);
+        reading_->start();
+    } catch (...) {
+        readingDepth_ = 0;
+        throw;
+    }
+}
+
+void Connection::endReading()
+{
+    if (readingDepth_ == 0 || --readingDepth_ > 0)
+        return;
+    // Nothing was written in it: a commit the server refuses loses nothing.
+    try {
+        if (reading_)
+            reading_->commit();
+    } catch (const DatabaseError &) {
+        if (reading_) {
+            try {
+                reading_->rollback();
+            } catch (...) {
+            }
+        }
+    }
+}
+
+Transaction *Connection::readingTransaction() const
+{
+    return readingDepth_ > 0 && reading_ && reading_->active() ? reading_.get() : nullptr;
+}
+
 QByteArray Connection::encode(const QString &text) const
 {
     if (isCp1252(params_.charset)) {

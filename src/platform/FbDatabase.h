@@ -186,6 +186,16 @@ public:
     bool inTransaction() const;
     Transaction *activeTransaction() const { return active_.get(); }
 
+    // One read-only transaction for a long series of reads (a generation run reads some
+    // hundred queries): while it is open, what is read through a provider without a
+    // transaction of the connection's reads in it, instead of starting and committing a
+    // transaction of its own each time. beginReading opens it (nested calls only count),
+    // the matching endReading commits it; closing the connection ends it.
+    void beginReading();
+    void endReading();
+    // The reading transaction while it is open and active; null otherwise.
+    Transaction *readingTransaction() const;
+
     // Runs one statement without rows (DDL or DML) in the active transaction, or in one of its
     // own that it commits.
     void executeImmediate(const QString &sql);
@@ -219,9 +229,23 @@ private:
     void *att_ = nullptr;
     std::set<Transaction *> live_;  // rolled back by close()
     std::unique_ptr<Transaction> active_;
+    std::unique_ptr<Transaction> reading_;
+    int readingDepth_ = 0;
     std::map<QString, TableCatalog> catalog_;
     std::unique_ptr<Transaction> catalogTx_;
     std::unique_ptr<Statement> catalogQuery_;
+};
+
+// Holds the connection's reading transaction open for its lifetime (Connection::beginReading).
+class ReadingScope {
+public:
+    explicit ReadingScope(Connection &conn) : conn_(conn) { conn_.beginReading(); }
+    ~ReadingScope() { conn_.endReading(); }
+    ReadingScope(const ReadingScope &) = delete;
+    ReadingScope &operator=(const ReadingScope &) = delete;
+
+private:
+    Connection &conn_;
 };
 
 // Splits an isql-style script into statements (exposed for tests).

@@ -149,11 +149,14 @@ void SqlProvider::fetchInto(ClientDataSet &ds)
     if (!conn_.connected())
         conn_.open();
 
-    // Without a transaction of the connection's, the rows are read in a short read-only one.
+    // Without a transaction of the connection's, the rows are read in its reading transaction
+    // when one is open, else in a short read-only one.
     std::unique_ptr<fb::Transaction> tx;
     std::unique_ptr<fb::Statement> st;
     if (conn_.inTransaction()) {
         st = std::make_unique<fb::Statement>(conn_, ds.CommandText());
+    } else if (fb::Transaction *leitura = conn_.readingTransaction()) {
+        st = std::make_unique<fb::Statement>(*leitura, ds.CommandText());
     } else {
         tx = std::make_unique<fb::Transaction>(conn_, fb::Isolation::ReadCommitted, fb::Access::ReadOnly);
         st = std::make_unique<fb::Statement>(*tx, ds.CommandText());

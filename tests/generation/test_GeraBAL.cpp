@@ -195,6 +195,13 @@ TEST_F(ArquivosBAL, GroupedMovementsEqualOneQueryPerValue)
     ASSERT_EQ(agrupado.RecordCount(), 4);
     ASSERT_EQ(porValor.RecordCount(), 4);
     EXPECT_EQ(memo.value(1), QStringLiteral("-- ############ 302 - BALANCETES DE DESPESAS ORÇAMENTÁRIAS (BD.BAL) ############"));
+    // Every query of the build is on the SQL page, each under the layout's heading, with the
+    // month's dates as it ran them.
+    EXPECT_EQ(memo.count(memo.value(1)), 5);
+    for (const QString &sql : TBalanceteDespesa::SqlMovimentos(QStringLiteral("1"))) {
+        EXPECT_TRUE(memo.contains(sql)) << sql.toStdString();
+        EXPECT_TRUE(sql.contains(QStringLiteral(">= '01.03.2026'")) && sql.contains(QStringLiteral("<= '31.03.2026'"))) << sql.toStdString();
+    }
     int diferentes = 0;
     for (agrupado.First(), porValor.First(); !agrupado.Eof(); agrupado.Next(), porValor.Next())
         for (int i = 0; i < agrupado.FieldDefs().Count(); ++i) {

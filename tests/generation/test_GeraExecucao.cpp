@@ -379,6 +379,9 @@ TEST(GeracaoExecucao, CtrlCOnAHeadlessRunStopsItOnceTheFileBeingWrittenIsWhole)
 {
     AmbienteGeracao amb;
     InterrupcaoPorSinal interrupcao(*amb.motor);
+    // The signal is seen at the run's next pass through the events, which keeps the pace of the
+    // repaints; without a pace, that is the managers' file's own close.
+    amb.motor->RitmoRepintura = 0;
     // Ctrl+C just as the managers' file is reached.
     const auto verifica = amb.motor->_VerificaSeFaz;
     amb.motor->_VerificaSeFaz = [&](const QString &arquivo, const QString &codigo) {

@@ -39,7 +39,7 @@ TEST(ArquivosOSC, GateOfThePlaceholdersAndNoFileLeftBehind)
         EXPECT_TRUE(amb.motor->cdsOficio.IsEmpty());
         EXPECT_EQ(amb.Mensagens().last(), QStringLiteral("Nenhum Arquivo para Ser Exportado....!"));
         // Each file that passed shows its heading and the query it asked in the SQL page.
-        const QString sql = amb.tela->Raiz()->findChild<QPlainTextEdit *>(QStringLiteral("Memo1"))->toPlainText();
+        const QString sql = amb.motor->PaginaSQL().join(QLatin1Char('\n'));
         EXPECT_EQ(sql.count(QStringLiteral("-- ############ 5")), c.passa ? 7 : 0);
         if (c.passa)
             EXPECT_TRUE(sql.contains(QStringLiteral("-- ############ 533 - COMISSÕES DAS PARCERIAS (CC202603.OSC) ############")));

@@ -95,6 +95,9 @@ TEST_F(TelaComBanco, AWholeRunOfTheDemoMonthFromTheScreen)
     f.show();
     escolheDemo(f);
     TDM_GerarArquivos &m = f.Motor();
+    // The small month runs in less than a few paces: without a pace, every file lets the
+    // events through.
+    m.RitmoRepintura = 0;
 
     // What the screen shows while the run goes, seen whenever the run lets events through.
     std::set<QString> estados;
@@ -157,7 +160,12 @@ TEST_F(TelaComBanco, AWholeRunOfTheDemoMonthFromTheScreen)
     EXPECT_TRUE(f.BitParar->isEnabled());
     EXPECT_EQ(f.ProgTotal->value(), f.ProgTotal->maximum());
     EXPECT_TRUE(f.Status->text().isEmpty());
-    EXPECT_FALSE(f.Memo1->toPlainText().isEmpty());  // the SQL of the run, for Ctrl+F10
+    // The SQL of the run reaches the text box when its page is shown (Ctrl+F10), whole.
+    EXPECT_TRUE(f.Memo1->toPlainText().isEmpty());
+    ASSERT_FALSE(m.PaginaSQL().isEmpty());
+    f.PgGeral->setTabVisible(f.PgGeral->indexOf(f.TabSQL), true);
+    f.PgGeral->setCurrentWidget(f.TabSQL);
+    EXPECT_EQ(f.Memo1->toPlainText(), m.PaginaSQL().join(QLatin1Char('\n')));
 
     f.PgGeral->setCurrentIndex(0);
     lista.First();
@@ -241,9 +249,10 @@ private:
 };
 
 // A month has some eighty files: the screen follows the run at its own pace, never at each file,
-// while events still run after each file (so that "Cancelar" answers). With a pace longer than
-// the run, the progress bar and the file list are drawn where the run starts and where it
-// tells its outcome only, and both end showing the whole run.
+// and so do the passes through the events (each draws what the run changed since the last one;
+// "Cancelar" answers within one pace). With a pace longer than the run, the progress bar and
+// the file list are drawn where the run starts and where it tells its outcome only, events
+// run at the first file and not at each, and both end showing the whole run.
 TEST_F(TelaComBanco, TheScreenFollowsTheRunAtItsPaceNotAtEachFile)
 {
     TfrmGeraArquivoTXT f;
@@ -265,7 +274,8 @@ TEST_F(TelaComBanco, TheScreenFollowsTheRunAtItsPaceNotAtEachFile)
 
     const int arquivos = m.CdsLista.RecordCount();
     ASSERT_GT(arquivos, 20);
-    EXPECT_GE(vezesComEventos, 7);  // at least once after each file written
+    EXPECT_GE(vezesComEventos, 1);
+    EXPECT_LT(vezesComEventos, arquivos / 2);
     // Drawn where the run starts and before its outcome message, each at once and again as the
     // progress area's updates come back on; a bar drawn at each file gets well over a hundred.
     EXPECT_LE(barra.pinturas, 4);

@@ -190,6 +190,39 @@ TEST_F(SqlProviderTest, OpenInsideTheConnectionsTransactionSeesItsWork)
     conn->rollback();
 }
 
+// While the connection's reading transaction is open, every read goes through that one
+// transaction; changes still go in one of their own and are committed; once it ends, each read
+// has its own again.
+TEST_F(SqlProviderTest, ReadsShareTheReadingTransactionWhileItIsOpen)
+{
+    const QString qual = QStringLiteral("SELECT CURRENT_TRANSACTION AS T FROM RDB$DATABASE");
+    auto transacao = [&] {
+        open(qual);
+        return ds.FieldByName(QStringLiteral("T")).AsString();
+    };
+    QString primeira, segunda;
+    {
+        fb::ReadingScope leitura(*conn);
+        ASSERT_NE(conn->readingTransaction(), nullptr);
+        primeira = transacao();
+        segunda = transacao();
+        EXPECT_EQ(primeira, segunda);
+
+        open(QStringLiteral("SELECT * FROM GRUPO"));
+        ds.Append();
+        ds.FieldByName(QStringLiteral("CODIGO")).SetAsInteger(3);
+        ds.FieldByName(QStringLiteral("NOME")).SetAsString(QStringLiteral("Novo"));
+        ds.Post();
+        EXPECT_EQ(ds.ApplyUpdates(0), 0);
+        EXPECT_EQ(committed(QStringLiteral("SELECT COUNT(*) FROM GRUPO")).toInt(), 3);
+        EXPECT_EQ(transacao(), primeira);
+    }
+    EXPECT_EQ(conn->readingTransaction(), nullptr);
+    const QString depois = transacao();
+    EXPECT_NE(depois, primeira);
+    EXPECT_NE(transacao(), depois);
+}
+
 TEST_F(SqlProviderTest, ChangesAreWrittenWithBoundParametersAndLeaveTheLog)
 {
     open(QStringLiteral("SELECT * FROM ITEM ORDER BY ID"));
