@@ -61,7 +61,7 @@ int larguraDosTextos(const QTableView *grade, int coluna)
 
 }  // namespace
 
-void AjustaColunasAoConteudo(QTableView *grade)
+void AjustaColunasAoConteudo(QTableView *grade, bool rolando, int limiteRolando)
 {
     if (!grade || !grade->model())
         return;
@@ -71,7 +71,16 @@ void AjustaColunasAoConteudo(QTableView *grade)
         if (grade->isColumnHidden(c))
             continue;
         colunas.push_back(c);
-        naturais.push_back(std::max(cabecalho->sectionSizeHint(c), larguraDosTextos(grade, c)));
+        const int titulo = cabecalho->sectionSizeHint(c);
+        int textos = larguraDosTextos(grade, c);
+        if (rolando && limiteRolando > 0)
+            textos = std::min(textos, limiteRolando);
+        naturais.push_back(std::max(titulo, textos));
+    }
+    if (rolando) {
+        for (size_t i = 0; i < colunas.size(); ++i)
+            grade->setColumnWidth(colunas[i], naturais[i]);
+        return;
     }
     // Before the grid is laid out its viewport has no real width: the texts decide alone. A
     // grid on a page not shown yet has been laid out with its page and counts.

@@ -13,5 +13,6 @@ class QTableView;
 std::vector<int> LargurasQueCabem(const std::vector<int> &naturais, int disponivel, int minima);
 
 // Sizes the visible columns to their title and the texts of their rows as the grid draws them,
-// within the width of its viewport (once it has one).
-void AjustaColunasAoConteudo(QTableView *grade);
+// within the width of its viewport (once it has one). With `rolando` the grid scrolls
+// sideways instead: every column keeps its width, a long text up to `limiteRolando` pixels.
+void AjustaColunasAoConteudo(QTableView *grade, bool rolando = false, int limiteRolando = 0);
