@@ -478,6 +478,8 @@ TDBMemo *TFrmRPPSCadastro::Memo(const QString &nome, const QString &rotulo, cons
     auto *m = CampoDB<TDBMemo>(pnDados, nome, DTS, campo);
     coloca(rotulo, m, coluna);
     m->setMaximumHeight(m->fontMetrics().height() * 4);
+    // A summary or description reads in lines of some sixty characters, not in a narrow strip.
+    m->setMinimumWidth(m->fontMetrics().averageCharWidth() * 60);
     return m;
 }
 
@@ -669,8 +671,10 @@ void TFrmRPPSCadastro::SoDigitos(QWidget *campo)
 
 void TFrmRPPSCadastro::AoSair(TDBEdit *campo, std::function<void()> checagem)
 {
-    campo->OnExit = [this, checagem = std::move(checagem)](QObject *) {
-        if (!Cancelando())
+    campo->OnExit = [this, campo, checagem = std::move(checagem)](QObject *) {
+        // A field being disabled (browse mode after a save or a cancel) loses the focus
+        // without the user leaving it: nothing to check there.
+        if (campo->isEnabled() && !Cancelando())
             checagem();
     };
 }

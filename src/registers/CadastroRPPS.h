@@ -224,9 +224,10 @@ protected:
     // Enter and the arrows still move the focus.
     static void SoDigitos(QWidget *campo);
 
-    // The field's exit check, run when the field is left with its text written, except when
-    // the focus goes to "Cancelar": what is being dropped needs no lookup nor message, and a
-    // check that opened its dialog there would swallow the click that leaves edit mode.
+    // The field's exit check, run when the user leaves the field with its text written; not
+    // when the focus goes to "Cancelar" (what is being dropped needs no lookup nor message, and
+    // a check that opened its dialog there would swallow the click that leaves edit mode), nor
+    // when the field loses the focus because browse mode disables it.
     void AoSair(TDBEdit *campo, std::function<void()> checagem);
     // Edit mode, and the focus on the button that cancels it.
     bool Cancelando() const;

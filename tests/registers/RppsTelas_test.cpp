@@ -17,6 +17,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QImage>
+#include <QLabel>
 #include <QPixmap>
 #include <QProcess>
 #include <QScreen>
@@ -65,11 +66,14 @@ protected:
             GTEST_SKIP() << "runs inside RppsTelasImagem, under xvfb-run";
         BaseRegistros::SetUp();
         // A row of each register with the widest values its columns hold.
+        // A fund and an account that exist, so that their labels show the name and the bank.
         Executa(QStringLiteral(
             "insert into RPPS_INVESTIMENTO (COD_INVEST, ENTIDADE, COD_CONTA, CNPJ_FUNDO, DATA_REF, DESCR_INVEST, "
-            "ALOCACAO, VALOR_APLIC, VALOR_RESGATE, VALOR_RENDIMENTO, SALDO_ATUAL) values (2147483647, 1, "
-            "'999999999999', '88.888.888/8888-88', '2026-12-31', 'FUNDO DE RENDA FIXA DE LONGO PRAZO-RPPS MUNICIPAL',"
-            " '109', -9999999999999.99, 19234.58, 870434.73, 9999999999999.99)"));
+            "ALOCACAO, VALOR_APLIC, VALOR_RESGATE, VALOR_RENDIMENTO, SALDO_ATUAL) select 2147483647, 1, "
+            "(select first 1 CONTA from DESCON order by CONTA), "
+            "(select first 1 INSMF from DESFOR where CODTIP <> '02' order by CODIF), '2026-12-31', "
+            "'FUNDO DE RENDA FIXA DE LONGO PRAZO-RPPS MUNICIPAL', '109', -9999999999999.99, 19234.58, 870434.73, "
+            "9999999999999.99 from RDB$DATABASE"));
         Executa(QStringLiteral("insert into RPPS_PARCELAMENTO (NUMERO_LEI, ENTIDADE, DATA_PUBL, NUMERO_TERMO, "
                                "DATA_TERMO, COMPET_PARC, VALOR_PARCELA, DATA_REF) values ('8888/2026', 1, "
                                "'2026-12-31', '8888/2026', '2026-12-31', 'JANEIRO A DEZEMBRO DE 2025', "
@@ -135,6 +139,14 @@ TEST_F(RppsCapturaTela, EachScreenFitsTheScreenAndShowsItsValuesWhole)
         }
         for (TDBEdit *e : f->findChildren<TDBEdit *>()) {
             EXPECT_LE(e->fontMetrics().horizontalAdvance(e->text()), larguraUtil(e)) << e->objectName().toStdString();
+        }
+        // The names and the bank beside the codes.
+        for (const char *nome : {"LabForFun", "LabConta"}) {
+            if (auto *rotulo = f->findChild<QLabel *>(QString::fromLatin1(nome))) {
+                EXPECT_LE(rotulo->fontMetrics().horizontalAdvance(rotulo->text()), rotulo->contentsRect().width()) << nome;
+                if (codigo == 967)
+                    EXPECT_FALSE(rotulo->text().isEmpty()) << nome;
+            }
         }
         // The grid shows rows, not a strip.
         auto *grade = f->findChild<TGradePesquisa *>(QStringLiteral("DBGrid1"));

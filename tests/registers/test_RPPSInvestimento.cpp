@@ -227,6 +227,17 @@ TEST_F(RPPSInvestimento, AmountEditsTakeEveryDigitTheirColumnHolds)
     TFrmRPPSInvestimento f;
     MostraAtiva(f);
     ClientDataSet &cds = f._DM_RPPSInvestimento->CdsRPPSInvest;
+    // The fund is none of the creditors: its lookup must not come up when browse mode, after
+    // the save, takes the focus from the fields.
+    int pesquisas = 0;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        if (auto *d = qobject_cast<TFrmPesquisar *>(QApplication::activeModalWidget()); d && d->isVisible()) {
+            ++pesquisas;
+            d->reject();
+        }
+    });
+    vigia.start(5);
     f.BtnIncluirClick();
     const std::pair<const char *, QVariant> valores[] = {
         {"ENTIDADE", 1}, {"COD_INVEST", 79}, {"CNPJ_FUNDO", QStringLiteral("11.222.333/0001-81")}, {"ALOCACAO", QStringLiteral("999")},
@@ -274,6 +285,7 @@ TEST_F(RPPSInvestimento, AmountEditsTakeEveryDigitTheirColumnHolds)
     f.BtnConfirmaClick();
     EXPECT_EQ(Caixas(), QStringList{QStringLiteral("Registro Gravado com Sucesso!")});
     EXPECT_EQ(gravado("VALOR_RENDIMENTO"), QStringLiteral("10120.74"));
+    EXPECT_EQ(pesquisas, 0);
 }
 
 // Two allocations alike in every column, percentages that are no exact binary fraction among
