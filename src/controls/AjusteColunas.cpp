@@ -62,7 +62,7 @@ int larguraDosTextos(const QTableView *grade, int coluna, int linhasMedidas)
 
 }  // namespace
 
-void AjustaColunasAoConteudo(QTableView *grade, bool dentroDaLargura, int linhasMedidas)
+void AjustaColunasAoConteudo(QTableView *grade, bool dentroDaLargura, int linhasMedidas, int limiteTexto)
 {
     if (!grade || !grade->model())
         return;
@@ -72,7 +72,10 @@ void AjustaColunasAoConteudo(QTableView *grade, bool dentroDaLargura, int linhas
         if (grade->isColumnHidden(c))
             continue;
         colunas.push_back(c);
-        naturais.push_back(std::max(cabecalho->sectionSizeHint(c), larguraDosTextos(grade, c, linhasMedidas)));
+        int textos = larguraDosTextos(grade, c, linhasMedidas);
+        if (!dentroDaLargura && limiteTexto > 0)
+            textos = std::min(textos, limiteTexto);
+        naturais.push_back(std::max(cabecalho->sectionSizeHint(c), textos));
     }
     // Before the grid is laid out its viewport has no real width: the texts decide alone. A
     // grid on a page not shown yet has been laid out with its page and counts.

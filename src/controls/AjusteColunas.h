@@ -14,7 +14,9 @@ std::vector<int> LargurasQueCabem(const std::vector<int> &naturais, int disponiv
 
 // Sizes the visible columns to their title and the texts of their rows as the grid draws them,
 // within the width of its viewport (once it has one); with dentroDaLargura false each column
-// keeps its whole width and the grid scrolls sideways instead. The texts are measured on at most
-// `linhasMedidas` rows spread evenly over the list.
+// keeps its whole width, a long text up to `limiteTexto` pixels when one is given, and the grid
+// scrolls sideways instead. The texts are measured on at most `linhasMedidas` rows spread evenly
+// over the list.
 constexpr int kLinhasMedidasPadrao = 1000;
-void AjustaColunasAoConteudo(QTableView *grade, bool dentroDaLargura = true, int linhasMedidas = kLinhasMedidasPadrao);
+void AjustaColunasAoConteudo(QTableView *grade, bool dentroDaLargura = true,
+                             int linhasMedidas = kLinhasMedidasPadrao, int limiteTexto = 0);

@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 using VinculoEdit::EmEdicao;
 
@@ -32,6 +34,7 @@ void TEvDBDateEdit::SetBaseChar(QChar value)
 void TEvDBDateEdit::SetCentury(bool value)
 {
     century_ = value;
+    updateGeometry();
     link_.Reset();
 }
 
@@ -61,6 +64,37 @@ QDate TEvDBDateEdit::DateValue() const
 QString TEvDBDateEdit::TextoSemFoco() const
 {
     return RegrasData::Valida(normalizado()) ? text() : QString();
+}
+
+namespace {
+
+// The width of the widest date the edit shows, beside its button.
+int larguraDaData(const TEvDBDateEdit *e, bool century)
+{
+    QStyleOptionFrame opcao;
+    opcao.initFrom(e);
+    opcao.lineWidth = e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opcao, e);
+    const QMargins m = e->textMargins();
+    // Eights are as wide as any digit; QLineEdit keeps two pixels each side of its text.
+    const int texto = e->fontMetrics().horizontalAdvance(RegrasData::Formata(QDate(2088, 8, 28), century));
+    const QSize conteudo(texto + 2 * 2 + 2 + m.left() + m.right(), e->fontMetrics().height());
+    return e->style()->sizeFromContents(QStyle::CT_LineEdit, &opcao, conteudo, e).width();
+}
+
+}  // namespace
+
+QSize TEvDBDateEdit::sizeHint() const
+{
+    QSize s = QLineEdit::sizeHint();
+    s.setWidth(qMax(s.width(), larguraDaData(this, century_)));
+    return s;
+}
+
+QSize TEvDBDateEdit::minimumSizeHint() const
+{
+    QSize s = QLineEdit::minimumSizeHint();
+    s.setWidth(qMax(s.width(), larguraDaData(this, century_)));
+    return s;
 }
 
 void TEvDBDateEdit::ShowCalendar()
@@ -104,7 +138,7 @@ void TEvDBDateEdit::GravaCampo()
     DataSetField *campo = link_.Field();
     if (RegrasData::Vazia(n)) {
         campo->Clear();
-    } else if (RegrasData::Valida(n) || assumeDefault_) {
+    } else if (RegrasData::Valida(n) || (assumeDefault_ && !RegrasData::AnoAntigo(n))) {
         // The completed date itself, not its text: a two-digit year keeps the century that
         // the pivot gave it.
         campo->SetAsDate(RegrasData::Completa(n));
@@ -162,6 +196,7 @@ void TEvDBDateEdit::keyPressEvent(QKeyEvent *event)
     }
     if (VinculoEdit::MudaTexto(event, c, separador))
         link_.Edit();
+    VinculoEdit::DigitaDoInicioNaMascaraVazia(this, c, separador);
     DigitaComo(event, c);
 }
 

@@ -66,6 +66,10 @@ public:
     // Raised with the edit as sender when a date is refused; without it the edit beeps.
     std::function<void(QObject *sender)> OnDateError;
 
+    // Never narrower than a date in the display format beside the button.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 protected:
     bool BotaoVisivel() const override { return showButton_; }
     void BtnClick() override;

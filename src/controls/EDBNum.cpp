@@ -110,8 +110,58 @@ void TEvDBNumEdit::BtnClick()
         ShowCalculator();
 }
 
+int TEvDBNumEdit::DigitosInteiros() const
+{
+    const DataSetField *campo = link_.Field();
+    if (!campo)
+        return 0;
+    switch (campo->DataType()) {
+    case DataSetFieldType::BCD: return qMax(1, campo->Def().size - campo->Def().scale);
+    case DataSetFieldType::SmallInt: return 5;
+    case DataSetFieldType::Integer: return 10;
+    case DataSetFieldType::LargeInt: return 18;
+    case DataSetFieldType::Currency: return 15;
+    // A double keeps fifteen significant digits, the decimals shown among them.
+    default: return qMax(1, 15 - decimals_);
+    }
+}
+
+int TEvDBNumEdit::larguraDoMaiorValor() const
+{
+    const int inteiros = DigitosInteiros();
+    if (inteiros == 0)
+        return 0;
+    // The wider of the two ways the value is shown, as the room check of the key filter
+    // counts it (two pixels of margin each side and three of slack) beside the button.
+    const int texto = qMax(fontMetrics().horizontalAdvance(RegrasNumero::MaiorTexto(inteiros, decimals_, true)),
+                           fontMetrics().horizontalAdvance(RegrasNumero::MaiorTexto(inteiros, decimals_, false)));
+    QStyleOptionFrame opcao;
+    initStyleOption(&opcao);
+    const QMargins m = textMargins();
+    const QSize conteudo(texto + 2 * 2 + 3 + m.left() + m.right(), fontMetrics().height());
+    return style()->sizeFromContents(QStyle::CT_LineEdit, &opcao, conteudo, this).width();
+}
+
+QSize TEvDBNumEdit::sizeHint() const
+{
+    QSize s = QLineEdit::sizeHint();
+    s.setWidth(qMax(s.width(), larguraDoMaiorValor()));
+    return s;
+}
+
+QSize TEvDBNumEdit::minimumSizeHint() const
+{
+    QSize s = QLineEdit::minimumSizeHint();
+    s.setWidth(qMax(s.width(), larguraDoMaiorValor()));
+    return s;
+}
+
 void TEvDBNumEdit::CarregaCampo()
 {
+    if (const int digitos = DigitosInteiros() * 256 + decimals_; digitos != digitosMedidos_) {
+        digitosMedidos_ = digitos;
+        updateGeometry();
+    }
     if (const DataSetField *campo = link_.Field()) {
         VinculoEdit::AlinhaComOCampo(this, campo);
         const double v = campo->AsFloat();  // no value shows as zero
@@ -163,6 +213,22 @@ void TEvDBNumEdit::GravaCampo()
 bool TEvDBNumEdit::tudoSelecionado() const
 {
     return text().isEmpty() || (hasSelectedText() && selectedText().size() == text().size());
+}
+
+bool TEvDBNumEdit::inteiraCheia() const
+{
+    const int limite = DigitosInteiros();
+    if (limite == 0)
+        return false;
+    const qsizetype p = text().indexOf(separadorDecimal());
+    if (p >= 0 && cursorPosition() > p)
+        return false;  // the digit goes among the decimals
+    int digitos = 0;
+    for (QChar c : p < 0 ? text() : text().left(p)) {
+        if (digito(c) && (digitos > 0 || c != QLatin1Char('0')))  // leading zeros hold nothing
+            ++digitos;
+    }
+    return digitos >= limite;
 }
 
 bool TEvDBNumEdit::cabe(QChar k) const
@@ -239,6 +305,10 @@ bool TEvDBNumEdit::filtra(QChar &k, const QKeyEvent *event)
         return true;
     }
     if (digito(k) && !hasSelectedText()) {
+        if (inteiraCheia()) {
+            QApplication::beep();  // the column holds no more digits before the separator
+            return false;
+        }
         const qsizetype p = text().indexOf(d);
         if (p >= 0 && cursorPosition() > p && text().size() - p - 1 >= decimals_) {
             if (cursorPosition() >= text().size()) {

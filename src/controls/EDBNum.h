@@ -76,6 +76,14 @@ public:
     // What the edit shows while it has no focus: Value with its decimals (and separators).
     QString TextoSemFoco() const;
 
+    // The digits before the decimal separator that the bound field holds (a NUMERIC(15,2)
+    // column 13); 0 without a field. No more can be typed, and the edit is never narrower
+    // than the widest value they make, so no digit is dropped for want of room.
+    int DigitosInteiros() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
     // Raised with the edit as sender when the value is outside the range; without it, a beep.
     std::function<void(QObject *sender)> OnOutOfRange;
 
@@ -96,6 +104,8 @@ private:
     bool filtra(QChar &k, const QKeyEvent *event);
     bool cabe(QChar k) const;
     bool tudoSelecionado() const;
+    bool inteiraCheia() const;
+    int larguraDoMaiorValor() const;
     bool verificaFaixa();
     void recebeDaCalculadora(const QString &texto);
 
@@ -107,6 +117,7 @@ private:
     double minValue_ = 0;
     bool showButton_ = false;
     bool showSeparator_ = true;
+    int digitosMedidos_ = -1;  // DigitosInteiros when the size was last asked for
 };
 
 // The calculator of the number edit: one for the whole program, created on first use, kept

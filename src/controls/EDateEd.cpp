@@ -213,6 +213,7 @@ void TEvDateEdit::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    VinculoEdit::DigitaDoInicioNaMascaraVazia(this, c, separador);
     DigitaComo(event, c);
 }
 

@@ -109,7 +109,13 @@ int RegrasData::DiasNoMes(int ano, int mes)
 bool RegrasData::Valida(const QString &normalizado)
 {
     const Partes p = LePartes(normalizado);
-    return p.dia >= 1 && p.mes >= 1 && p.mes <= 12 && p.dia <= DiasNoMes(p.ano, p.mes) && p.ano != 0;
+    return p.dia >= 1 && p.mes >= 1 && p.mes <= 12 && p.dia <= DiasNoMes(p.ano, p.mes) && p.ano >= PrimeiroAno;
+}
+
+bool RegrasData::AnoAntigo(const QString &normalizado)
+{
+    const int ano = LePartes(normalizado).ano;
+    return ano > 0 && ano < PrimeiroAno;
 }
 
 QDate RegrasData::Valor(const QString &normalizado)
@@ -150,7 +156,7 @@ std::optional<QString> RegrasData::TextoAoSair(const QString &texto, int overCen
         return Formata(Valor(n), century);
     if (Vazia(n))
         return texto;
-    if (!assumeDefault)
+    if (!assumeDefault || AnoAntigo(n))
         return std::nullopt;
     return Formata(Completa(n), century);
 }

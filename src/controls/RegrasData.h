@@ -45,8 +45,15 @@ Partes LePartes(const QString &normalizado);
 // No digit from 1 to 9: nothing was typed, or only zeros.
 bool Vazia(const QString &normalizado);
 
-// Day from 1 to the length of the month in that year, month 1 to 12, year not 0.
+// The first year a date may have: the years before it are typing slips (digits that went
+// into the year), never a date of the accounts.
+inline constexpr int PrimeiroAno = 1900;
+
+// Day from 1 to the length of the month in that year, month 1 to 12, year from PrimeiroAno.
 bool Valida(const QString &normalizado);
+
+// A year was typed and it lies before PrimeiroAno: the date is refused, never completed.
+bool AnoAntigo(const QString &normalizado);
 
 // The date of a valid normalised text; an invalid QDate otherwise.
 QDate Valor(const QString &normalizado);
@@ -61,7 +68,7 @@ QString Formata(const QDate &data, bool century);
 
 // The text a date edit shows when it is left: a valid date in the display format; an incomplete
 // or impossible one completed when assumeDefault, or nothing (the edit refuses it) otherwise; an
-// empty one as it stands.
+// empty one as it stands; nothing for a year before PrimeiroAno, whatever assumeDefault.
 std::optional<QString> TextoAoSair(const QString &texto, int overCentury, bool century, bool assumeDefault);
 
 // The days of the month (February 29 in a leap year of the Gregorian rule).

@@ -143,6 +143,14 @@ QString RegrasNumero::FormataNumero(double valor, int decimais)
     return comMilhares(FormataFixo(valor, decimais));
 }
 
+QString RegrasNumero::MaiorTexto(int inteiros, int decimais, bool separadores)
+{
+    QString fixo = QStringLiteral("-") + QString(qMax(1, inteiros), QLatin1Char('9'));
+    if (decimais > 0)
+        fixo += decimal() + QString(decimais, QLatin1Char('9'));
+    return separadores ? comMilhares(fixo) : fixo;
+}
+
 QString RegrasNumero::FormataGeral(double valor)
 {
     if (valor == 0 || !std::isfinite(valor))

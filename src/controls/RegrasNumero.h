@@ -24,6 +24,10 @@ QString FormataFixo(double valor, int decimais);
 // The same with thousands separators ("1.234,50").
 QString FormataNumero(double valor, int decimais);
 
+// The widest text of a number with that many digits before and after D: a minus sign and
+// nines, with thousands separators when asked ("-9.999,99" for 4 and 2).
+QString MaiorTexto(int inteiros, int decimais, bool separadores);
+
 // The general form: up to 15 significant digits, no trailing zeros, D as decimal separator,
 // written with an exponent from 1E15 on and below 1E-4 ("1234,5", "1E15", "1,5E-5").
 QString FormataGeral(double valor);

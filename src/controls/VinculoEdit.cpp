@@ -36,6 +36,17 @@ bool VinculoEdit::ForaDaMascara(const QKeyEvent *event, QChar c, QChar separador
     return c.isPrint() && !c.isDigit() && c != separador && !(event->modifiers() & Qt::ControlModifier);
 }
 
+void VinculoEdit::DigitaDoInicioNaMascaraVazia(QLineEdit *edit, QChar c, QChar separador)
+{
+    if (!c.isDigit() && c != separador)
+        return;
+    for (QChar t : edit->text()) {
+        if (t.isDigit())
+            return;
+    }
+    edit->setCursorPosition(0);
+}
+
 // ---------------------------------------------------------------------------------------
 // TEvEditVinculado
 

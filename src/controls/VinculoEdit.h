@@ -34,6 +34,11 @@ bool MudaTexto(const QKeyEvent *event, QChar c, QChar separador);
 // delete the selection with it, so a stray letter over a selected date or time would wipe it.
 bool ForaDaMascara(const QKeyEvent *event, QChar c, QChar separador);
 
+// A digit or separator typed into an edit that shows only its mask (no digit yet) goes to the
+// first position, wherever a click left the cursor: a date is typed from its day, never from
+// the middle of its year.
+void DigitaDoInicioNaMascaraVazia(QLineEdit *edit, QChar c, QChar separador);
+
 }  // namespace VinculoEdit
 
 class TEvEditVinculado : public TEvEditComBotao {

@@ -568,13 +568,14 @@ const TableCatalog &Connection::catalog(const QString &table)
         catalogTx_ = std::make_unique<Transaction>(*this, Isolation::ReadCommitted, Access::ReadOnly, false);
         catalogQuery_ = std::make_unique<Statement>(*catalogTx_, QStringLiteral(
             "SELECT 1 AS KIND, S.RDB$FIELD_NAME AS NAME, S.RDB$FIELD_POSITION AS POS, 0 AS NOT_NULL, 0 AS HAS_DEFAULT, "
-            "0 AS IS_COMPUTED, 0 AS FIELD_TYPE, 0 AS SUB_TYPE "
+            "0 AS IS_COMPUTED, 0 AS FIELD_TYPE, 0 AS SUB_TYPE, 0 AS FIELD_PRECISION "
             "FROM RDB$RELATION_CONSTRAINTS RC JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = RC.RDB$INDEX_NAME "
             "WHERE RC.RDB$RELATION_NAME = :T AND RC.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' "
             "UNION ALL "
             "SELECT 2, RF.RDB$FIELD_NAME, 0, COALESCE(RF.RDB$NULL_FLAG, F.RDB$NULL_FLAG, 0), "
             "IIF(RF.RDB$DEFAULT_SOURCE IS NULL AND F.RDB$DEFAULT_SOURCE IS NULL, 0, 1), "
-            "IIF(F.RDB$COMPUTED_SOURCE IS NULL, 0, 1), F.RDB$FIELD_TYPE, F.RDB$FIELD_SUB_TYPE "
+            "IIF(F.RDB$COMPUTED_SOURCE IS NULL, 0, 1), F.RDB$FIELD_TYPE, F.RDB$FIELD_SUB_TYPE, "
+            "COALESCE(F.RDB$FIELD_PRECISION, 0) "
             "FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
             "WHERE RF.RDB$RELATION_NAME = :T "
             "ORDER BY 1, 3, 2"));
@@ -597,6 +598,8 @@ const TableCatalog &Connection::catalog(const QString &table)
             info.required << name;
         if (q.value(6).toInt() == 261 && q.value(7).toInt() == 1)  // blob of text
             info.textBlobs << name;
+        if (const int digitos = q.value(8).toInt(); digitos > 0)
+            info.precision.insert(name, digitos);
     }
     q.close();
     catalogTx_->commit();

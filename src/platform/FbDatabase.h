@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QTime>
@@ -156,6 +157,7 @@ struct TableCatalog {
     QStringList required;   // NOT NULL without a default
     QStringList computed;   // COMPUTED BY
     QStringList textBlobs;  // BLOB SUB_TYPE TEXT
+    QHash<QString, int> precision;  // digits declared for NUMERIC and DECIMAL columns
 };
 
 class Connection {

@@ -184,13 +184,15 @@ void SqlProvider::fetchInto(ClientDataSet &ds)
         for (int n = 1; defs.IndexOf(name) >= 0; ++n)
             name = (c.alias.isEmpty() ? c.name : c.alias) + QLatin1Char('_') + QString::number(n);
         DataSetFieldDef &def = defs.Add(name, fieldTypeOf(c), c.type == fb::FieldType::String ? c.size : 0);
+        const bool ofTable = !c.relation.isEmpty() && sameName(c.relation, updateTable);
         if (def.type == DataSetFieldType::BCD) {
-            def.size = 18;
+            // The digits the column was declared with, where the catalog was read; else what
+            // its storage holds.
+            def.size = ofTable ? info.precision.value(c.name, 18) : 18;
             def.scale = c.scale;
         }
         def.originTable = c.relation;
         def.originColumn = c.name;
-        const bool ofTable = !c.relation.isEmpty() && sameName(c.relation, updateTable);
         if (ofTable && def.type == DataSetFieldType::Blob && info.textBlobs.contains(c.name))
             def.type = DataSetFieldType::Memo;
         def.inUpdate = ofTable && !excluded_.contains(name, Qt::CaseInsensitive) && !info.computed.contains(c.name);

@@ -12,16 +12,21 @@
 #include "UPesquisar.h"
 #include "funcoes.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QKeyEvent>
+#include <QScreen>
 #include <QShowEvent>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -241,13 +246,21 @@ void TDM_RPPSCadastro::_Excluir()
     }
     if (MensagemPergunta(QStringLiteral("Deseja realmente Excluir o Registro?"), TipoMensagem::Pergunta, mbYesNo) != mrYes)
         return;
+    // The deletion moves to the next row; one the database refuses comes back into the grid
+    // (the reconcile handler cancels it) and is again the row at hand, so that a second
+    // "Excluir" never takes its neighbour.
+    const QVariant chave = cds.FieldByName(QString::fromLatin1(kCampoDbKey)).Value();
+    const auto voltaALinha = [&cds, &chave] {
+        if (!chave.isNull())
+            cds.Locate(QString::fromLatin1(kCampoDbKey), chave);
+    };
     try {
         ControlaTransacao(QStringLiteral("BEGIN"));
         cds.Delete();
-        // A refused deletion comes back into the grid (the reconcile handler cancels it).
         ErrosGravacao = AplicaPendentes(1);
         if (ErrosGravacao != 0) {
             ControlaTransacao(QStringLiteral("ROLLBACK"));
+            voltaALinha();
             MensagemOk(QStringLiteral("Erro ao Excluir o Registro!"));
             return;
         }
@@ -257,6 +270,7 @@ void TDM_RPPSCadastro::_Excluir()
         // The row must not stay hidden while the database still holds it.
         if (cds.ChangeCount() > 0)
             cds.CancelUpdates();
+        voltaALinha();
         throw;
     }
     cds.MergeChangeLog();
@@ -325,7 +339,8 @@ void TDM_RPPSCadastro::LimpaCampo(const QString &campo)
 TRzRapidFireButton::TRzRapidFireButton(QWidget *parent) : QToolButton(parent)
 {
     setFocusPolicy(Qt::NoFocus);
-    setAutoRaise(true);
+    // Framed like a button: a bare "..." beside the field is not seen as one.
+    setAutoRaise(false);
     setText(QStringLiteral("..."));
     setProperty("tag", 55);
 }
@@ -463,6 +478,8 @@ TDBMemo *TFrmRPPSCadastro::Memo(const QString &nome, const QString &rotulo, cons
     auto *m = CampoDB<TDBMemo>(pnDados, nome, DTS, campo);
     coloca(rotulo, m, coluna);
     m->setMaximumHeight(m->fontMetrics().height() * 4);
+    // A summary or description reads in lines of some sixty characters, not in a narrow strip.
+    m->setMinimumWidth(m->fontMetrics().averageCharWidth() * 60);
     return m;
 }
 
@@ -488,13 +505,52 @@ QLabel *TFrmRPPSCadastro::RotuloNome(const QString &nome, QWidget *campo)
     return l;
 }
 
+namespace {
+
+// A text edit as wide as the longest value its field holds (at most sixty characters: a
+// longer address or e-mail scrolls within the edit), so that a code, a CNPJ or a name is not
+// cut at its start.
+void DimensionaPeloCampo(TDBEdit *e)
+{
+    const DataSetField *f = e->Field();
+    if (!f)
+        return;
+    int caracteres = 0;
+    QChar modelo = QLatin1Char('9');
+    switch (f->DataType()) {
+    case DataSetFieldType::String:
+        caracteres = e->maxLength();
+        modelo = QLatin1Char('A');
+        break;
+    case DataSetFieldType::BCD: caracteres = f->Def().size + 2; break;
+    case DataSetFieldType::SmallInt: caracteres = 6; break;
+    case DataSetFieldType::LargeInt: caracteres = 19; break;
+    default: caracteres = 11; break;
+    }
+    if (e->MaxLength() > 0)
+        caracteres = e->MaxLength();
+    caracteres = qBound(4, caracteres, 60);
+    QStyleOptionFrame opcao;
+    opcao.initFrom(e);
+    opcao.lineWidth = e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opcao, e);
+    const QSize conteudo(e->fontMetrics().horizontalAdvance(QString(caracteres, modelo)) + 2 * 2 + 2,
+                         e->fontMetrics().height());
+    e->setMinimumWidth(e->style()->sizeFromContents(QStyle::CT_LineEdit, &opcao, conteudo, e).width());
+}
+
+}  // namespace
+
 void TFrmRPPSCadastro::Liga(TDM_RPPSCadastro *modulo, std::vector<ColunaGrid> colunas, QWidget *primeiroCampo)
 {
     modulo_ = modulo;
     primeiroCampo_ = primeiroCampo;
     DTS->SetDataSet(&modulo->Dados());
+    for (TDBEdit *e : findChildren<TDBEdit *>())
+        DimensionaPeloCampo(e);
     for (ColunaGrid &c : colunas)
         c.alinhamentoTitulo = Qt::AlignHCenter;
+    // More columns than the screen shows whole: each keeps its width and the grid scrolls.
+    DBGrid1->SetRolaColunas(true);
     DBGrid1->Liga(&modulo->Dados(), std::move(colunas));
     for (QWidget *campo : campos_)
         LigaTeclasCampo(campo);
@@ -503,9 +559,27 @@ void TFrmRPPSCadastro::Liga(TDM_RPPSCadastro *modulo, std::vector<ColunaGrid> co
 
 void TFrmRPPSCadastro::showEvent(QShowEvent *event)
 {
+    if (!event->spontaneous() && !dimensionada_) {
+        dimensionada_ = true;
+        OcupaATela();
+    }
     QDialog::showEvent(event);
     if (!event->spontaneous())
         FormShow();
+}
+
+void TFrmRPPSCadastro::OcupaATela()
+{
+    QScreen *monitor = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!monitor)
+        return;
+    // The work area less the frame the window manager draws around the window (title bar and
+    // borders), which is not known before the window is first shown.
+    const QRect area = monitor->availableGeometry().marginsRemoved(QMargins(8, 34, 8, 8));
+    // The whole width, so that the grid's columns show their texts; the height the fields and
+    // buttons need with the rest for the grid's rows.
+    const QSize tamanho(qMax(minimumSizeHint().width(), area.width()), qMax(minimumSizeHint().height(), area.height()));
+    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, tamanho.boundedTo(area.size()), area));
 }
 
 void TFrmRPPSCadastro::FormShow()
@@ -580,6 +654,10 @@ public:
         const QString texto = k->text();
         if (texto.isEmpty() || k->key() == Qt::Key_Backspace)
             return false;
+        // Tab, Enter, Esc and the control keys type nothing: they move the focus or reach the
+        // form as on every other field.
+        if (!texto.at(0).isPrint())
+            return false;
         return !(texto.size() == 1 && texto.at(0) >= u'0' && texto.at(0) <= u'9');
     }
 };
@@ -589,6 +667,22 @@ public:
 void TFrmRPPSCadastro::SoDigitos(QWidget *campo)
 {
     campo->installEventFilter(new FiltroDigitos(campo));
+}
+
+void TFrmRPPSCadastro::AoSair(TDBEdit *campo, std::function<void()> checagem)
+{
+    campo->OnExit = [this, campo, checagem = std::move(checagem)](QObject *) {
+        // A field being disabled (browse mode after a save or a cancel) loses the focus
+        // without the user leaving it: nothing to check there.
+        if (campo->isEnabled() && !Cancelando())
+            checagem();
+    };
+}
+
+bool TFrmRPPSCadastro::Cancelando() const
+{
+    // A click on the button gives it the focus before the field left hears of it.
+    return !BtnIncluir->isEnabled() && QApplication::focusWidget() == BtnFechar;
 }
 
 bool TFrmRPPSCadastro::AbrePesquisa(const QString &titulo, const QString &sql, const QString &coluna,

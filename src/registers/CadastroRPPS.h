@@ -224,6 +224,14 @@ protected:
     // Enter and the arrows still move the focus.
     static void SoDigitos(QWidget *campo);
 
+    // The field's exit check, run when the user leaves the field with its text written; not
+    // when the focus goes to "Cancelar" (what is being dropped needs no lookup nor message, and
+    // a check that opened its dialog there would swallow the click that leaves edit mode), nor
+    // when the field loses the focus because browse mode disables it.
+    void AoSair(TDBEdit *campo, std::function<void()> checagem);
+    // Edit mode, and the focus on the button that cancels it.
+    bool Cancelando() const;
+
     // nome: the form's object name; titulo: the title bar; faixa: the top band's text.
     TFrmRPPSCadastro(const QString &nome, const QString &titulo, const QString &faixa, QWidget *parent = nullptr);
 
@@ -246,6 +254,8 @@ protected:
     void Liga(TDM_RPPSCadastro *modulo, std::vector<ColunaGrid> colunas, QWidget *primeiroCampo);
 
     void showEvent(QShowEvent *event) override;
+    // Centred on the work area of its screen and as large as it allows.
+    void OcupaATela();
 
 private:
     void coloca(const QString &rotulo, QWidget *controle, int coluna);
@@ -255,4 +265,5 @@ private:
     QGridLayout *grade_ = nullptr;
     std::vector<int> linhas_;  // next row of each column
     std::vector<QWidget *> campos_;
+    bool dimensionada_ = false;
 };

@@ -57,7 +57,7 @@ TFrmRPPSAlocacaoRecursos::TFrmRPPSAlocacaoRecursos(QWidget *parent)
     t.DataAprov = DataAprov;
     t.DataRef = DataRef;
 
-    CodEnt->OnExit = [this](QObject *) { CodEntExit(); };
+    AoSair(CodEnt, [this] { CodEntExit(); });
     connect(LocEmpresa, &QToolButton::clicked, this, &TFrmRPPSAlocacaoRecursos::LocEmpresaClick);
 }
 

@@ -52,10 +52,10 @@ TFrmRPPSComite::TFrmRPPSComite(QWidget *parent)
           {QStringLiteral("DATA_REF"), QStringLiteral("Data Referente")}},
          CodEnt);
 
-    CodEnt->OnExit = [this](QObject *) { CodEntExit(); };
-    CPFGestor->OnExit = [this](QObject *) { CPFGestorExit(); };
-    InstrLeg->OnExit = [this](QObject *) { InstrLegExit(); };
-    InstrExt->OnExit = [this](QObject *) { InstrExtExit(); };
+    AoSair(CodEnt, [this] { CodEntExit(); });
+    AoSair(CPFGestor, [this] { CPFGestorExit(); });
+    AoSair(InstrLeg, [this] { InstrLegExit(); });
+    AoSair(InstrExt, [this] { InstrExtExit(); });
     connect(LocEmpresa, &QToolButton::clicked, this, &TFrmRPPSComite::LocEmpresaClick);
     connect(btnPesqForFun, &QToolButton::clicked, this, &TFrmRPPSComite::BtnPesqForFunClick);
     connect(btnPesqLeg, &QToolButton::clicked, this, &TFrmRPPSComite::btnPesqLegClick);

@@ -58,10 +58,10 @@ TFrmRPPSComiteMembro::TFrmRPPSComiteMembro(QWidget *parent)
           {QStringLiteral("DATA_REF"), QStringLiteral("Data Referente")}},
          CodComite);
 
-    CodComite->OnExit = [this](QObject *) { CodComiteExit(); };
+    AoSair(CodComite, [this] { CodComiteExit(); });
     for (TDBEdit *e : {CPF, Nome, Endereco, Email, DBEdit3})
-        e->OnExit = [this](QObject *) { CPFExit(); };
-    InstrLeg->OnExit = [this](QObject *) { InstrLegExit(); };
+        AoSair(e, [this] { CPFExit(); });
+    AoSair(InstrLeg, [this] { InstrLegExit(); });
     connect(LocComite, &QToolButton::clicked, this, &TFrmRPPSComiteMembro::LocComiteClick);
     connect(btnPesqLeg, &QToolButton::clicked, this, &TFrmRPPSComiteMembro::BtnPesqLegClick);
 }

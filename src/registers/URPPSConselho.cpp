@@ -66,10 +66,10 @@ TFrmRPPSConselho::TFrmRPPSConselho(QWidget *parent)
           {QStringLiteral("DATA_REF"), QStringLiteral("Data Referente")}},
          CodEnt);
 
-    CodEnt->OnExit = [this](QObject *) { CodEntExit(); };
-    CPFGestor->OnExit = [this](QObject *) { CPFGestorExit(); };
-    InstrLeg->OnExit = [this](QObject *) { InstrLegExit(); };
-    InstrExt->OnExit = [this](QObject *) { InstrExtExit(); };
+    AoSair(CodEnt, [this] { CodEntExit(); });
+    AoSair(CPFGestor, [this] { CPFGestorExit(); });
+    AoSair(InstrLeg, [this] { InstrLegExit(); });
+    AoSair(InstrExt, [this] { InstrExtExit(); });
     connect(LocEmpresa, &QToolButton::clicked, this, &TFrmRPPSConselho::LocEmpresaClick);
     connect(btnPesqForFun, &QToolButton::clicked, this, &TFrmRPPSConselho::BtnPesqForFunClick);
     connect(btnPesqLeg, &QToolButton::clicked, this, &TFrmRPPSConselho::btnPesqLegClick);

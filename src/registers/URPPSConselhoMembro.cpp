@@ -56,9 +56,9 @@ TFrmRPPSConselhoMembro::TFrmRPPSConselhoMembro(QWidget *parent)
           {QStringLiteral("TIPO_REPRES"), QStringLiteral("Represent. Conselho")}},
          CodConselho);
 
-    CodConselho->OnExit = [this](QObject *) { CodConselhoExit(); };
+    AoSair(CodConselho, [this] { CodConselhoExit(); });
     for (TDBEdit *e : {CPF, Nome, Endereco, Email, DBEdit3})
-        e->OnExit = [this](QObject *) { CPFExit(); };
+        AoSair(e, [this] { CPFExit(); });
     connect(LocConselho, &QToolButton::clicked, this, &TFrmRPPSConselhoMembro::LocConselhoClick);
 }
 

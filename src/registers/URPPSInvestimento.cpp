@@ -62,9 +62,9 @@ TFrmRPPSInvestimento::TFrmRPPSInvestimento(QWidget *parent)
     t.LabConta = LabConta;
     _DM_RPPSInvestimento->_MostraRotulos();
 
-    CodEnt->OnExit = [this](QObject *) { CodEntExit(); };
-    CNPJFundo->OnExit = [this](QObject *) { CNPJFundoExit(); };
-    CodConta->OnExit = [this](QObject *) { CodContaExit(); };
+    AoSair(CodEnt, [this] { CodEntExit(); });
+    AoSair(CNPJFundo, [this] { CNPJFundoExit(); });
+    AoSair(CodConta, [this] { CodContaExit(); });
     connect(LocEmpresa, &QToolButton::clicked, this, &TFrmRPPSInvestimento::LocEmpresaClick);
     connect(btnPesqForFun, &QToolButton::clicked, this, &TFrmRPPSInvestimento::BtnPesqForFunClick);
     connect(btnPesqCon, &QToolButton::clicked, this, &TFrmRPPSInvestimento::BtnPesqConClick);

@@ -38,7 +38,7 @@ TFrmRPPSParcelamento::TFrmRPPSParcelamento(QWidget *parent)
     t.DataPublic = DataPublic;
     t.COmpetParc = CompetParc;
 
-    CodEnt->OnExit = [this](QObject *) { CodEntExit(); };
+    AoSair(CodEnt, [this] { CodEntExit(); });
     connect(LocEmpresa, &QToolButton::clicked, this, &TFrmRPPSParcelamento::LocEmpresaClick);
 }
 

@@ -72,7 +72,13 @@ void TGradePesquisa::Liga(ClientDataSet *dataSet, std::vector<ColunaGrid> coluna
 // their end), rather than fixed widths that cut the longer names and codes.
 void TGradePesquisa::aplicaLarguras()
 {
-    AjustaColunasAoConteudo(this);
+    AjustaColunasAoConteudo(this, !rolaColunas_, kLinhasMedidasPadrao, 40 * fontMetrics().averageCharWidth());
+}
+
+void TGradePesquisa::SetRolaColunas(bool rola)
+{
+    rolaColunas_ = rola;
+    aplicaLarguras();
 }
 
 void TGradePesquisa::resizeEvent(QResizeEvent *event)

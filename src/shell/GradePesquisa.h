@@ -42,6 +42,10 @@ public:
     // their titles and texts within the grid's width whenever the rows or the width change.
     void Liga(ClientDataSet *dataSet, std::vector<ColunaGrid> colunas = {});
     DataSetModel *Modelo() const { return modelo_; }
+    // The columns keep the width of their titles and texts (a long text up to 40 average
+    // characters) and the grid scrolls sideways, for lists with more columns than a screen
+    // shows whole. Off by default: the columns share the grid's width.
+    void SetRolaColunas(bool rola);
     // The field shown in a column; empty outside the columns.
     QString CampoDaColuna(int coluna) const { return modelo_->CampoDaColuna(coluna); }
 
@@ -56,6 +60,7 @@ private:
     DataSetModel *modelo_;
     bool sincronizando_ = false;
     int coluna_ = 0;  // the last current column, kept while the grid has no rows
+    bool rolaColunas_ = false;
 };
 
 // A fixed lookup: a heading, a row-select grid `gridpesquisa` on the lookup's query, "&Ok"

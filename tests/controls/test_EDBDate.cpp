@@ -179,6 +179,38 @@ TEST_F(EditData, DataImpossivelSemAssumeDefaultPrendeOFoco)
     }
 }
 
+// Digits in the year from a click in the wrong place: a year before 1900 is refused on leaving
+// and on post, whatever AssumeDefault, and the field keeps its date.
+TEST_F(EditData, AnoAntesDe1900EhRecusadoMesmoComAssumeDefault)
+{
+    ASSERT_TRUE(ed->AssumeDefault());
+    entra();
+    ed->setCursorPosition(6);
+    digita(ed, QStringLiteral("0104"));
+    EXPECT_EQ(ed->text(), QStringLiteral("15/01/0104"));
+    sai();
+    EXPECT_TRUE(ed->hasFocus());
+    EXPECT_EQ(errosData.size(), 1u);
+    EXPECT_EQ(saidas, 0);
+    EXPECT_THROW(cds.Post(), EAbort);
+    EXPECT_EQ(campo().toDate(), QDate(2020, 1, 15));
+    EXPECT_EQ(ed->TextoSemFoco(), QString());
+}
+
+// In an edit that shows only its mask, typing starts at the day wherever the click put the
+// cursor; once a digit is there, the cursor stays where the user put it.
+TEST_F(EditData, DigitarNaMascaraVaziaComecaNoDiaOndeQuerQueSejaOClique)
+{
+    cds.Next();  // no date
+    entra();
+    QTest::mouseClick(ed, Qt::LeftButton, {}, QPoint(ed->width() * 2 / 3, ed->height() / 2));
+    ASSERT_GT(ed->cursorPosition(), 2);
+    digita(ed, QStringLiteral("01042026"));
+    EXPECT_EQ(ed->text(), QStringLiteral("01/04/2026"));
+    sai();
+    EXPECT_EQ(campo().toDate(), QDate(2026, 4, 1));
+}
+
 TEST_F(EditData, SemOnDateErrorORecusoEhSoOBipe)
 {
     ed->OnDateError = nullptr;

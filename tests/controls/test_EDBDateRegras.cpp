@@ -82,6 +82,9 @@ TEST_F(RegrasDataTest, ValidadeEVazio)
         {"01/13/2026", false, false},
         {"01/01/0000", false, false},
         {"31/12/9999", true, false},
+        {"01/01/1900", true, false},
+        {"31/12/1899", false, false},  // before 1900: digits that went into the year
+        {"12/12/0104", false, false},
         {"00/00/0000", false, true},
         {"00/00/2026", false, false},  // a year alone is not empty
     };

@@ -156,6 +156,48 @@ TEST_F(EditNumero, DigitoQueNaoCabeEhIgnorado)
     EXPECT_LE(ed->fontMetrics().horizontalAdvance(texto), ed->width());
 }
 
+// A NUMERIC(15,2) column: thirteen digits before the separator and no more. Left to its
+// layout, the edit is never narrower than the widest value the column holds, so no digit of
+// one is dropped for want of room.
+TEST(EditNumeroColuna, TomaTodosOsDigitosDaColunaENenhumAMais)
+{
+    ClientDataSet cds;
+    DataSetFieldDef &valor = cds.FieldDefs().Add(QStringLiteral("VALOR"), DataSetFieldType::BCD, 15);
+    valor.scale = 2;
+    cds.CreateDataSet();
+    cds.Append();
+    cds.Post();
+    TDataSource fonte(&cds);
+    auto *ed = new TEvDBNumEdit;
+    ed->SetDataSource(&fonte);
+    ed->SetDataField(QStringLiteral("VALOR"));
+    apoio::Tela tela;
+    ASSERT_TRUE(tela.monta(ed));
+    EXPECT_EQ(ed->DigitosInteiros(), 13);
+    QApplication::processEvents();
+    for (const char *maior : {"-9.999.999.999.999,99", "-9999999999999,99"})
+        EXPECT_LE(ed->fontMetrics().horizontalAdvance(QString::fromLatin1(maior)), ed->width()) << maior;
+
+    struct Caso {
+        const char *digitado;
+        const char *texto;
+    };
+    const Caso casos[] = {
+        {"9999999999999,99", "9999999999999,99"},
+        {"12345678901234,5", "1234567890123,5"},  // the 14th digit refused
+        {"000001234567890123", "000001234567890123"},  // leading zeros hold no digit of the column
+        {"1234567890123\u00ab1", "1234567890123"},   // nor in front of a full integer part
+    };
+    for (const Caso &c : casos) {
+        tela.entra(ed);
+        ed->selectAll();
+        digita(ed, QString::fromUtf8(c.digitado));
+        EXPECT_EQ(ed->text(), QString::fromLatin1(c.texto)) << c.digitado;
+        tela.sai();
+    }
+    tela.janela.reset();
+}
+
 TEST_F(EditNumero, SairGravaOValorETravaForaDaFaixa)
 {
     struct Caso {

@@ -85,6 +85,7 @@ TEST_F(EditDataSimples, SairCompletaOuRecusa)
         {"5.3", true, QDate(2026, 3, 5), false},
         {"31/2/2024", true, QDate(2024, 2, 29), false},
         {"31/2/2024", false, QDate(), true},
+        {"5/3/1899", true, QDate(), true},  // a year before 1900 is no date to complete
         {"", true, QDate(), false},
     };
     for (const Caso &c : casos) {

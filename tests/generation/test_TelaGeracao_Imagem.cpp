@@ -4,11 +4,11 @@
 // (folder "artefatos"), for a person to look at.
 #include "test_TelaGeracao.h"
 
+#include "CapturaTela.h"
 #include "EFocCol.h"
 #include "EXPStyle.h"
 #include "LocalizaUnidade.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -16,18 +16,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
-#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QTabWidget>
-#include <QWindow>
 
-#include <set>
 
 namespace {
 
 using namespace telageracao;
+using namespace capturatela;
 
 // Set (to the folder of the pictures) only in the run under xvfb-run.
 const char *const kPastaCaptura = "PRALM_CAPTURA_TELA";
@@ -38,13 +35,6 @@ const QStringList kImagens = {"TelaGeracao_0_Arquivos.png", "TelaGeracao_1_Escol
 bool capturando()
 {
     return qEnvironmentVariableIsSet(kPastaCaptura);
-}
-
-void esperaEventos(int ms)
-{
-    QDeadlineTimer prazo(ms);
-    while (!prazo.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
 // The capture itself: only inside the run under xvfb-run.
@@ -75,16 +65,6 @@ protected:
 
     std::unique_ptr<TEvFocusColor> foco;
 };
-
-void mostraEEspera(QWidget &w)
-{
-    w.show();
-    QDeadlineTimer prazo(10000);
-    while (!(w.windowHandle() && w.windowHandle()->isExposed()) && !prazo.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    w.activateWindow();
-    esperaEventos(200);
-}
 
 TEST_F(CapturaTela, EachPageAfterARunOfTheDemoMonth)
 {
@@ -128,27 +108,11 @@ TEST(TelaGeracaoImagem, TheScreenAfterADemoRunIsDrawnByARealXServer)
 {
     if (capturando())
         GTEST_SKIP() << "this is the run under xvfb-run";
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
-    if (xvfb.isEmpty())
+    if (!temXvfb())
         GTEST_SKIP() << "xvfb-run is not installed";
-
-    const QDir pasta(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("artefatos")));
-    ASSERT_TRUE(QDir().mkpath(pasta.path()));
-    for (const QString &imagem : kImagens)
-        QFile::remove(pasta.filePath(imagem));
-
-    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-    ambiente.insert(QString::fromLatin1(kPastaCaptura), pasta.path());
-    ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    QProcess captura;
-    captura.setProcessEnvironment(ambiente);
-    captura.setProcessChannelMode(QProcess::MergedChannels);
-    captura.start(xvfb, {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1366x768x24"),
-                         QCoreApplication::applicationFilePath(), QStringLiteral("--gtest_filter=CapturaTela.*")});
-    ASSERT_TRUE(captura.waitForFinished(300000)) << captura.errorString().toStdString();
-    const QString saida = QString::fromLocal8Bit(captura.readAll());
-    ASSERT_EQ(captura.exitCode(), 0) << saida.toStdString();
-    ASSERT_TRUE(saida.contains(QStringLiteral("[  PASSED  ] 2 tests"))) << saida.toStdString();
+    const QDir pasta = rodaSobXvfb(kPastaCaptura, QStringLiteral("CapturaTela.*"), kImagens, 2);
+    if (HasFailure())
+        return;
 
     for (const QString &nome : kImagens) {
         SCOPED_TRACE(nome.toStdString());
@@ -158,12 +122,7 @@ TEST(TelaGeracaoImagem, TheScreenAfterADemoRunIsDrawnByARealXServer)
         const bool tela = nome.startsWith(QStringLiteral("TelaGeracao"));
         EXPECT_GE(imagem.width(), tela ? 1000 : 500);
         EXPECT_GE(imagem.height(), tela ? 600 : 300);
-        // A drawn screen, not an empty surface.
-        std::set<QRgb> cores;
-        for (int y = 0; y < imagem.height(); y += 3)
-            for (int x = 0; x < imagem.width(); x += 3)
-                cores.insert(imagem.pixel(x, y));
-        EXPECT_GT(cores.size(), 50u);
+        EXPECT_GT(coresDaImagem(imagem), 50u);  // a drawn screen, not an empty surface
     }
 }
 

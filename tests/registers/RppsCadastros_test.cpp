@@ -4,11 +4,13 @@
 #include "ApoioRegistros.h"
 #include "CadastroRPPS.h"
 #include "ControlesDB.h"
+#include "EDBDate.h"
 #include "UListaManual.h"
 #include "UPesquisar.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -191,6 +193,29 @@ protected:
             cds.FieldByName(QString::fromLatin1(campo)).SetValue(valor);
     }
 
+    // The edit of a field on the screen.
+    static TDBEdit *Campo(QWidget *janela, const char *campo)
+    {
+        for (TDBEdit *e : janela->findChildren<TDBEdit *>()) {
+            if (e->DataField() == QString::fromLatin1(campo))
+                return e;
+        }
+        return nullptr;
+    }
+
+    // A click as the mouse gives it: the press moves the focus first, as on a real screen.
+    static void Clica(QWidget *alvo, QPoint ponto = {})
+    {
+        if (ponto.isNull())
+            ponto = alvo->rect().center();
+        for (QEvent::Type tipo : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent evento(tipo, QPointF(ponto), QPointF(alvo->mapToGlobal(ponto)), Qt::LeftButton,
+                               tipo == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(alvo, &evento);
+        }
+        QApplication::processEvents();
+    }
+
     static QString Foco(QWidget *janela)
     {
         QWidget *w = janela->focusWidget();
@@ -348,7 +373,8 @@ TEST_F(RppsCadastros, DeleteAsksAndARefusedDeletionBringsTheRowBack)
     EXPECT_EQ(Caixas(), (QStringList{QStringLiteral("Deseja realmente Excluir o Registro?"),
                                      QStringLiteral("Erro ao Excluir o Registro!")}));
     EXPECT_EQ(cds.RecordCount(), linhas);
-    EXPECT_TRUE(cds.Locate(QStringLiteral("NUM_INSTR_LEGAL"), 45));
+    // The row refused is still the one at hand: a second "Excluir" would not take another.
+    EXPECT_EQ(cds.FieldByName(QStringLiteral("NUM_INSTR_LEGAL")).AsInteger(), 45);
     EXPECT_EQ(cds.ChangeCount(), 0);
     EXPECT_TRUE(TransacaoFechada());
     EXPECT_EQ(Conta(QStringLiteral("select count(*) from RPPS_LEGISLACAO where NUM_INSTR_LEGAL = 45")), 1);
@@ -550,6 +576,123 @@ TEST_F(RppsCadastros, TheManagersNameFollowsTheRowAtHand)
         ASSERT_TRUE(cds.Locate(codigo, 1));
         EXPECT_EQ(rotulo->text(), nome);
     }
+}
+
+// Tab leaves the code fields of the committee members as any other field: each value typed
+// lands in its own field.
+TEST_F(RppsCadastros, TabMovesFromTheCodeFieldsToTheNextField)
+{
+    for (int tela : {966, 969}) {
+        SCOPED_TRACE(tela);
+        auto f = Abre(tela);
+        MostraAtiva(*f);
+        f->BtnIncluirClick();
+        const char *comite = tela == 966 ? "COD_COMITE" : "COD_CONSELHO";
+        const char *membro = tela == 966 ? "COD_MEMBRO" : "COD_MEMBROS";
+        ASSERT_EQ(f->focusWidget(), Campo(f.get(), comite));
+        Digita(f->focusWidget(), QStringLiteral("1"));
+        TeclaNoFoco(f.get(), Qt::Key_Tab);
+        ASSERT_EQ(f->focusWidget(), Campo(f.get(), membro));
+        Digita(f->focusWidget(), QStringLiteral("7"));
+        TeclaNoFoco(f.get(), Qt::Key_Tab);
+        EXPECT_EQ(f->focusWidget(), Campo(f.get(), "CPF"));
+        Digita(f->focusWidget(), QStringLiteral("52998224725"));
+        EXPECT_EQ(Campo(f.get(), comite)->text(), QStringLiteral("1"));
+        EXPECT_EQ(Campo(f.get(), membro)->text(), QStringLiteral("7"));
+        EXPECT_EQ(Campo(f.get(), "CPF")->text(), QStringLiteral("52998224725"));
+        EXPECT_TRUE(Caixas().isEmpty());
+        f->BtnFecharClick();
+    }
+}
+
+// "Cancelar" leaves edit mode whatever the fields hold: a code no lookup finds, a CPF that
+// is no one's. The click on it runs no exit check, so no lookup or message comes up between
+// the click and the cancel; nothing reaches the database.
+TEST_F(RppsCadastros, CancelLeavesEditModeWhateverTheFieldsHold)
+{
+    struct Caso {
+        int tela;
+        std::vector<std::pair<const char *, QString>> digitados;  // the last keeps the focus
+    };
+    const Caso casos[] = {
+        {965, {{"ENTIDADE", QStringLiteral("1")}, {"COD_COMITE", QStringLiteral("9")}, {"CPF_GESTOR", QStringLiteral("12345678900")}}},
+        {965, {{"ENTIDADE", QStringLiteral("999")}}},
+        {966, {{"COD_COMITE", QStringLiteral("999")}}},
+        {966, {{"CPF", QStringLiteral("11111111111")}}},
+        {967, {{"ENTIDADE", QStringLiteral("1")}, {"CNPJ_FUNDO", QStringLiteral("99.999.999/9999-99")}}},
+        {968, {{"NUM_INSTR_LEGAL", QStringLiteral("9999")}}},
+        {969, {{"CPF", QStringLiteral("11111111111")}}},
+        {971, {{"ENTIDADE", QStringLiteral("999")}}},
+        {972, {{"ENTIDADE", QStringLiteral("999")}}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.tela);
+        auto f = Abre(c.tela);
+        MostraAtiva(*f);
+        ClientDataSet &cds = f->Modulo()->Dados();
+        const int linhas = cds.RecordCount();
+        f->BtnIncluirClick();
+        int pesquisas = 0;
+        QTimer vigia;  // a lookup that comes up is counted and closed
+        QObject::connect(&vigia, &QTimer::timeout, [&] {
+            if (auto *d = qobject_cast<TFrmPesquisar *>(QApplication::activeModalWidget()); d && d->isVisible()) {
+                ++pesquisas;
+                d->reject();
+            }
+        });
+        vigia.start(5);
+        for (const auto &[campo, texto] : c.digitados) {
+            TDBEdit *e = Campo(f.get(), campo);
+            ASSERT_TRUE(e) << campo;
+            Escreve(e, texto);
+        }
+        pesquisas = 0;
+        caixas.limpa();
+        Clica(f->BtnFechar);
+        vigia.stop();
+        EXPECT_EQ(pesquisas, 0);
+        EXPECT_TRUE(Caixas().isEmpty());
+        EXPECT_TRUE(f->BtnIncluir->isEnabled());  // browse mode
+        EXPECT_EQ(f->BtnFechar->text(), QStringLiteral("Fechar"));
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(cds.RecordCount(), linhas);
+        EXPECT_EQ(cds.ChangeCount(), 0);
+        EXPECT_TRUE(TransacaoFechada());
+    }
+}
+
+// A date typed after a click anywhere in the empty mask starts at the day: the approval date
+// stored is the one typed. A year before 1900 is refused and the edit keeps the focus.
+TEST_F(RppsCadastros, ADateTypedAfterAClickInItsMaskStartsAtTheDay)
+{
+    auto f = Abre(971);
+    MostraAtiva(*f);
+    ClientDataSet &cds = f->Modulo()->Dados();
+    f->BtnIncluirClick();
+    Digita(f->focusWidget(), QStringLiteral("1"));
+    TeclaNoFoco(f.get(), Qt::Key_Tab);
+    auto *aprovacao = f->findChild<TEvDBDateEdit *>(QStringLiteral("DataAprov"));
+    ASSERT_EQ(f->focusWidget(), aprovacao);
+    Clica(aprovacao, QPoint(aprovacao->width() * 2 / 3, aprovacao->height() / 2));  // in the year
+    Digita(aprovacao, QStringLiteral("01042026"));
+    EXPECT_EQ(aprovacao->text(), QStringLiteral("01/04/2026"));
+
+    auto *referencia = f->findChild<TEvDBDateEdit *>(QStringLiteral("DataRef"));
+    referencia->setFocus();
+    Digita(referencia, QStringLiteral("3012"));
+    referencia->setCursorPosition(6);
+    Digita(referencia, QStringLiteral("0104"));  // the year 0104, typed where the user put it
+    EXPECT_EQ(referencia->text(), QStringLiteral("30/12/0104"));
+    aprovacao->setFocus();
+    EXPECT_EQ(f->focusWidget(), referencia);  // refused
+    referencia->selectAll();
+    Digita(referencia, QStringLiteral("30042026"));
+
+    f->BtnConfirmaClick();
+    EXPECT_EQ(Caixas(), QStringList{QStringLiteral("Registro Gravado com Sucesso!")});
+    EXPECT_EQ(Consulta(QStringLiteral("select DATA_APROV from RPPS_ALOCACAO_RECURSOS where DATA_REF = '2026-04-30'")).toDate(),
+              QDate(2026, 4, 1));
+    EXPECT_EQ(cds.ChangeCount(), 0);
 }
 
 // The launcher: a register opens modally, an item still in development says so, a code it

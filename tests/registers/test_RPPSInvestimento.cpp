@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QPlainTextEdit>
@@ -216,6 +217,75 @@ TEST_F(RPPSInvestimento, TheAppliedAmountIsMissingWhenItsEditIsEmptied)
     EXPECT_EQ(Caixas(), QStringList{QStringLiteral("Campo Valor da Aplicação Obrigatório!")});
     EXPECT_EQ(f.focusWidget(), f.ValorAplic);
     EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM RPPS_INVESTIMENTO WHERE COD_INVEST = 78")), 0);
+}
+
+// An amount edit takes every digit its NUMERIC(15,2) column holds, thirteen before the comma,
+// and the database stores exactly what was typed; a fourteenth is refused. A digit typed
+// between the decimals of an amount shown whole takes its place.
+TEST_F(RPPSInvestimento, AmountEditsTakeEveryDigitTheirColumnHolds)
+{
+    TFrmRPPSInvestimento f;
+    MostraAtiva(f);
+    ClientDataSet &cds = f._DM_RPPSInvestimento->CdsRPPSInvest;
+    // The fund is none of the creditors: its lookup must not come up when browse mode, after
+    // the save, takes the focus from the fields.
+    int pesquisas = 0;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        if (auto *d = qobject_cast<TFrmPesquisar *>(QApplication::activeModalWidget()); d && d->isVisible()) {
+            ++pesquisas;
+            d->reject();
+        }
+    });
+    vigia.start(5);
+    f.BtnIncluirClick();
+    const std::pair<const char *, QVariant> valores[] = {
+        {"ENTIDADE", 1}, {"COD_INVEST", 79}, {"CNPJ_FUNDO", QStringLiteral("11.222.333/0001-81")}, {"ALOCACAO", QStringLiteral("999")},
+        {"DATA_REF", QDate(2026, 2, 28)}, {"DESCR_INVEST", QStringLiteral("Outros")}, {"COD_CONTA", QStringLiteral("001004")}};
+    for (const auto &[campo, valor] : valores)
+        cds.FieldByName(QLatin1String(campo)).SetValue(valor);
+    struct Caso {
+        TEvDBNumEdit *edit;
+        const char *coluna;
+        QString digitado;
+        const char *gravado;
+    };
+    const Caso casos[] = {
+        {f.ValorAplic, "VALOR_APLIC", QStringLiteral("1234,56"), "1234.56"},
+        {f.ValorResg, "VALOR_RESGATE", QStringLiteral("123456,78"), "123456.78"},
+        {f.ValorRend, "VALOR_RENDIMENTO", QStringLiteral("9999999999999,99"), "9999999999999.99"},
+        {f.ValorSald, "SALDO_ATUAL", QStringLiteral("12345678901234,5"), "1234567890123.50"},  // the 14th refused
+    };
+    for (const Caso &c : casos) {
+        EXPECT_EQ(c.edit->DigitosInteiros(), 13) << c.coluna;
+        Escreve(c.edit, c.digitado);
+    }
+    f.CodEnt->setFocus();
+    f.BtnConfirmaClick();
+    EXPECT_EQ(Caixas(), QStringList{QStringLiteral("Registro Gravado com Sucesso!")});
+    const auto gravado = [&](const char *coluna) {
+        return Texto(QStringLiteral("SELECT CAST(%1 AS VARCHAR(30)) FROM RPPS_INVESTIMENTO WHERE COD_INVEST = 79")
+                         .arg(QLatin1String(coluna)));
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(gravado(c.coluna), QLatin1String(c.gravado)) << c.coluna;
+
+    // 10.120,73 altered at its end: End, Backspace, 4.
+    caixas.limpa();
+    f.BtnAlterarClick();
+    cds.FieldByName(QStringLiteral("VALOR_RENDIMENTO")).SetAsFloat(10120.73);
+    f.ValorRend->setFocus();
+    EXPECT_EQ(f.ValorRend->text(), QStringLiteral("10120,73"));
+    for (int tecla : {int(Qt::Key_End), int(Qt::Key_Backspace)}) {
+        QKeyEvent evento(QEvent::KeyPress, tecla, Qt::NoModifier, tecla == Qt::Key_Backspace ? QStringLiteral("\b") : QString());
+        QCoreApplication::sendEvent(f.ValorRend, &evento);
+    }
+    Digita(f.ValorRend, QStringLiteral("4"));
+    f.CodEnt->setFocus();
+    f.BtnConfirmaClick();
+    EXPECT_EQ(Caixas(), QStringList{QStringLiteral("Registro Gravado com Sucesso!")});
+    EXPECT_EQ(gravado("VALOR_RENDIMENTO"), QStringLiteral("10120.74"));
+    EXPECT_EQ(pesquisas, 0);
 }
 
 // Two allocations alike in every column, percentages that are no exact binary fraction among

@@ -64,9 +64,6 @@ const char *const kPastaCaptura = "PRALM_CAPTURA_TELAS";
 // Faults of screens that are being mended in parallel, each as "screen: check". A fault found
 // here is reported as expected; one that no longer shows is reported too, to be taken out.
 const std::set<QString> kFalhasEsperadas = {
-    QStringLiteral("Investimentos do RPPS: edição cortada"),
-    QStringLiteral("Membros do Comitê do RPPS: edição cortada"),
-    QStringLiteral("Membros do Conselho do RPPS: edição cortada"),
 };
 
 bool capturando()
