@@ -92,7 +92,6 @@ const Abertura kAberturas[] = {
     {"TFrmRelacionaExtra", "Grade", true, nullptr},      // the list of the court's codes
     {"TFRMCCorrente", "DBGrid1", true, nullptr},         // the budget units' lookup
     {"TFrmPesquisaTCE", "BtnImportar", false, "Sim"},    // the import of codes from a file
-    {"TFrmImportaXML", "BtnProcura", false, nullptr},    // its file dialog
     {"TfrmGestores", "BtnImportar", false, nullptr},     // the managers' file dialog
 };
 
