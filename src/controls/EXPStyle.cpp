@@ -28,6 +28,8 @@ namespace {
 
 // The width of the arrow button of combo and spin boxes (the thumb of a scroll bar).
 constexpr int kLarguraPolegar = 17;
+// The width of the order triangle of a grid's column title.
+constexpr int kLarguraTrianguloCabecalho = 12;
 
 // Fixed colours of the areas: sort triangle, tab strip, menus.
 constexpr TColor kTriangulo = 0xC9A164;
@@ -584,7 +586,7 @@ void TEvXPStyle::drawControl(ControlElement ce, const QStyleOption *opt, QPainte
         const QRect r = opt->rect;
         const int W = r.width() + 1;
         const int H = r.height() + 1;
-        constexpr int larguraTriangulo = 12;
+        constexpr int larguraTriangulo = kLarguraTrianguloCabecalho;
         QStyleOptionHeader::SortIndicator ordem = h->sortIndicator;
         if (const auto *cabecalho = qobject_cast<const QHeaderView *>(w)) {
             // A grid on a client dataset shows the order its index gives, not Qt's indicator.
@@ -957,6 +959,18 @@ QSize TEvXPStyle::sizeFromContents(ContentsType ct, const QStyleOption *opt, con
         QSize medida = QProxyStyle::sizeFromContents(ct, opt, tamanho, w);
         if (t && (t->features & QStyleOptionToolButton::HasMenu) && !(t->features & QStyleOptionToolButton::MenuButtonPopup))
             medida.rwidth() += kLarguraSetaMenu;
+        return medida;
+    }
+    if (ct == CT_HeaderSection && !Ignorado(w)) {
+        // Room for the order triangle drawn beside the title of a grid on a client dataset:
+        // a column ordered now, or one a click on its title may order, keeps its title whole.
+        QSize medida = QProxyStyle::sizeFromContents(ct, opt, tamanho, w);
+        const auto *h = qstyleoption_cast<const QStyleOptionHeader *>(opt);
+        const auto *cabecalho = qobject_cast<const QHeaderView *>(w);
+        const auto *modelo = cabecalho ? qobject_cast<const DataSetModel *>(cabecalho->model()) : nullptr;
+        if (h && modelo && h->orientation == Qt::Horizontal &&
+            (cabecalho->sectionsClickable() || modelo->OrdemDaColuna(h->section) != DataSetModel::Ordem::Nenhuma))
+            medida.rwidth() += kLarguraTrianguloCabecalho + 3;
         return medida;
     }
     if (ct == CT_MenuItem && !Ignorado(w)) {

@@ -9,6 +9,7 @@
 #include "Messenger.h"
 #include "funcoes.h"
 
+#include <QApplication>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -181,5 +182,9 @@ void TFrmCadDiarias::BtnEntidadeClick()
 
 void TFrmCadDiarias::DbEdNumsubExit()
 {
+    // Leaving the field for "Cancelar" (a click gives the button the focus first), or because
+    // the cancel locked it, asks for no liquidation: the allowance is being dropped.
+    if (!_DM_CadDiarias->EmEdicao() || QApplication::focusWidget() == BitCancelar)
+        return;
     _DM_CadDiarias->_ValidaNumsub(DbEdNumsub->text().trimmed(), DbEdPkemp->text().trimmed());
 }

@@ -65,12 +65,13 @@ public:
 
     // The allowance being typed or changed, or changes not saved yet.
     bool Pendente() const;
+    // An allowance being typed or changed (the edit chain in insert or edit).
+    bool EmEdicao() const;
 
 private:
     void AcaoTela(const QString &tipo, const QString &acao, QObject *controle, const QVariant &valor = QVariant(),
                   QVariant *resultado = nullptr);
     void abreDiaria(const QVariant &pkemp, const QVariant &numsub);
-    bool EmEdicao() const;
     // The pair is a liquidation of VIEWLIQ (0 or none names none).
     bool LiquidacaoExiste(const QVariant &pkemp, const QVariant &numsub);
 };

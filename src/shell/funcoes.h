@@ -197,8 +197,9 @@ QString VersaoExe();
 // there is none (a dialog given a folder that does not exist opens in the working folder).
 QString PastaDocumentos();
 // Where a file or folder dialog opens for a field: the folder the field holds, or the file it
-// holds when that file's folder exists (so the dialog shows it chosen); the documents folder
-// when the field is blank or names nothing that exists.
+// holds when that file's folder exists (so the dialog shows it chosen), as the disk spells
+// them (an upper-case field finds them too); the documents folder when the field is blank or
+// names nothing that exists.
 QString InicioDialogo(const QString &campo);
 
 // The number of lines of a text file (CR LF, LF or CR end a line; a last line without an end

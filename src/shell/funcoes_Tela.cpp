@@ -570,10 +570,13 @@ QString InicioDialogo(const QString &campo)
 {
     const QString texto = campo.trimmed();
     if (!texto.isEmpty()) {
-        const QFileInfo info(texto);
+        // A field that keeps its text in upper case names the folder in another case than the
+        // disk has it: the path as the disk spells it.
+        const QString caminho = LocalizaCaminho(texto);
+        const QFileInfo info(caminho);
         // A relative text would be read against the working folder, which the user never sees.
         if (info.isAbsolute() && (info.isDir() || QFileInfo(info.absolutePath()).isDir()))
-            return texto;
+            return caminho;
     }
     return PastaDocumentos();
 }

@@ -133,6 +133,29 @@ TEST_F(EstiloXPTest, GridHeadersShowTheSortTriangleDownForAscending)
     }
 }
 
+// A column as wide as its title's size hint shows the whole title beside the order triangle,
+// whether the column is ordered now or may be with a click on its title.
+TEST_F(EstiloXPTest, AColumnSizedToItsTitleKeepsItWholeBesideTheTriangle)
+{
+    ClientDataSet ds;
+    ds.FieldDefs().Add(QStringLiteral("CODIGO"), DataSetFieldType::Integer);
+    ds.CreateDataSet();
+    DataSetModel modelo;
+    modelo.SetDataSet(&ds);
+    QTableView grade;
+    grade.setModel(&modelo);
+    QHeaderView *h = grade.horizontalHeader();
+    const int titulo = h->fontMetrics().horizontalAdvance(QStringLiteral("CODIGO"));
+    for (const bool clicavel : {true, false}) {
+        h->setSectionsClickable(clicavel);
+        ds.SetIndexFieldNames(clicavel ? QString() : QStringLiteral("CODIGO"));
+        EXPECT_GE(h->sectionSizeHint(0), titulo + 12 + 3 + 4) << clicavel;
+    }
+    // A title no click orders and no index orders needs no room for it.
+    ds.SetIndexFieldNames(QString());
+    EXPECT_LT(h->sectionSizeHint(0), titulo + 12 + 3 + 4);
+}
+
 TEST_F(EstiloXPTest, AGridOnAClientDataSetShowsTheOrderItsIndexGives)
 {
     ClientDataSet ds;

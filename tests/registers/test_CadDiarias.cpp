@@ -192,6 +192,32 @@ TEST_F(CadDiarias, AnAllowanceWithoutItsLiquidationIsRefusedAndKeptAsTyped)
     EXPECT_FALSE(f.BitOk->isEnabled());
 }
 
+TEST_F(CadDiarias, CancelLeavesTheLiquidationFieldWithoutAskingForIt)
+{
+    TFrmCadDiarias f;
+    TDM_CadDiarias &m = *f.Modulo();
+    MostraAtiva(f);
+    // The field left empty, or with a liquidation that does not exist: "Cancelar" takes the
+    // focus (as a click does), then drops the record, with no box and no lookup.
+    for (const QString &numsub : {QString(), QStringLiteral("89")}) {
+        SCOPED_TRACE(numsub.toStdString());
+        f.BitInserirClick();
+        Escreve(f.DbEdPkemp, QString::number(pkemp));
+        Escreve(f.DbEdNumsub, numsub);
+        f.DbEdNumsub->setFocus();
+        QCoreApplication::processEvents();
+        const qsizetype caixasAntes = Caixas().size();
+        VigiaModal<TFrmPesquisaLiquidacao> vigia([](TFrmPesquisaLiquidacao *p) { p->reject(); });
+        f.BitCancelar->setFocus(Qt::MouseFocusReason);
+        f.BitCancelar->click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Caixas().size(), caixasAntes);
+        EXPECT_EQ(vigia.Abertos(), 0);
+        EXPECT_FALSE(m.EmEdicao());
+        EXPECT_FALSE(f.BitCancelar->isEnabled());
+    }
+}
+
 TEST_F(CadDiarias, DeleteActsOnTheAllowanceClickedInTheList)
 {
     TFrmCadDiarias f;

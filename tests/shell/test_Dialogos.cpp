@@ -307,8 +307,8 @@ TEST_F(OpenDiretorioTest, ItOpensAtTheFieldsFolderChosenOrElseAtTheDocumentsFold
     }
 }
 
-// The file dialogs start where the field points, else in the documents folder (never in the
-// working folder, which a relative or blank text would give).
+// The file dialogs start where the field points, whatever its case, else in the documents
+// folder (never in the working folder, which a relative or blank text would give).
 TEST(InicioDialogo, TheFieldsFolderOrFileElseTheDocumentsFolder)
 {
     QTemporaryDir raiz;
@@ -328,6 +328,9 @@ TEST(InicioDialogo, TheFieldsFolderOrFileElseTheDocumentsFolder)
         {arquivo, arquivo},
         {QDir(raiz.path()).filePath(QStringLiteral("novo.exe")), QDir(raiz.path()).filePath(QStringLiteral("novo.exe"))},
         {QDir(raiz.path()).filePath(QStringLiteral("Nada/FP.CPF")), PastaDocumentos()},
+        // A field that keeps its text in upper case: the folder and file as the disk has them.
+        {arquivo.toUpper(), arquivo},
+        {QDir(raiz.path()).filePath(QStringLiteral("novo.txt")).toUpper(), QDir(raiz.path()).filePath(QStringLiteral("NOVO.TXT"))},
         {QStringLiteral("FP202601.CPF"), PastaDocumentos()},
     };
     for (const Caso &c : casos)

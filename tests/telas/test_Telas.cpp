@@ -2,7 +2,10 @@
 // window manager, the main window maximised on the demo municipality's database. The test
 // runs its own executable again under xvfb-run and the wrapper that starts the window manager;
 // that run opens every launcher button and every menu entry, the dialogs the screens open and
-// every combo's drop-down list, and checks what a user would see:
+// every combo's drop-down list; then it puts each register screen into edit mode (its include
+// or change button), opens what only edit mode lets the user open (the lookups, the combos,
+// calendars and calculators of the fields now enabled) and leaves with "Cancelar". It checks
+// what a user would see:
 //   - every window and dialog lies inside the screen's work area, its buttons in view;
 //   - a modal screen is on top (what the screen shows there is the screen itself);
 //   - no page needs horizontal scrolling, no edit shows a value cut (its start scrolled away);
@@ -10,8 +13,11 @@
 // It saves a picture of each screen, menu and first list in build/tests/artefatos/telas.
 #include "test_Principal.h"
 
+#include "CadastroBase.h"
+#include "CadastroRPPS.h"
 #include "EDBDate.h"
 #include "EDBNum.h"
+#include "EEdBtn.h"
 #include "EXPStyle.h"
 #include "LocalizaEmpresa.h"
 #include "Messenger.h"
@@ -31,11 +37,13 @@
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
@@ -54,6 +62,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <set>
 
 namespace {
@@ -65,6 +74,51 @@ const char *const kPastaCaptura = "PRALM_CAPTURA_TELAS";
 // here is reported as expected; one that no longer shows is reported too, to be taken out.
 const std::set<QString> kFalhasEsperadas = {
 };
+
+// Beyond the "..." buttons and the edits' own buttons: what a screen opens from another button
+// or from F2 on a control, by the screen's class and the control's name.
+struct Abertura {
+    const char *tela;
+    const char *controle;
+    bool f2;               // the key F2 on the control; otherwise a click on it
+    const char *resposta;  // the button that answers a question asked before the dialog
+};
+const Abertura kAberturas[] = {
+    {"TFrmRelacionaExtra", "Grade", true, nullptr},      // the list of the court's codes
+    {"TFRMCCorrente", "DBGrid1", true, nullptr},         // the budget units' lookup
+    {"TFrmPesquisaTCE", "BtnImportar", false, "Sim"},    // the import of codes from a file
+    {"TfrmGestores", "BtnImportar", false, nullptr},     // the managers' file dialog
+};
+
+// The buttons that put a register screen into edit mode and take it out of it ("Cancelar";
+// the pension-fund registers rename their "Fechar" so while editing).
+struct BotoesEdicao {
+    QAbstractButton *incluir;
+    QAbstractButton *alterar;
+    QAbstractButton *cancelar;
+
+    bool editando() const
+    {
+        return cancelar->isVisible() && cancelar->isEnabled() && cancelar->text().remove(u'&') == u"Cancelar";
+    }
+    // Include where the screen lets the user include, else change the record shown.
+    QAbstractButton *entrada() const
+    {
+        for (QAbstractButton *b : {incluir, alterar})
+            if (b && b->isVisible() && b->isEnabled())
+                return b;
+        return nullptr;
+    }
+};
+
+std::optional<BotoesEdicao> botoesEdicao(QWidget &tela)
+{
+    if (auto *c = qobject_cast<TfrmCadastro *>(&tela))
+        return BotoesEdicao{c->BitInserir, c->BitAlterar, c->BitCancelar};
+    if (auto *r = qobject_cast<TFrmRPPSCadastro *>(&tela))
+        return BotoesEdicao{r->BtnIncluir, r->BtnAlterar, r->BtnFechar};
+    return std::nullopt;
+}
 
 bool capturando()
 {
@@ -122,7 +176,32 @@ int pixelsDeTexto(const QImage &imagem, const QRect &linha)
 
 class Inspetor {
 public:
-    explicit Inspetor(const QDir &pasta) : pasta_(pasta) {}
+    explicit Inspetor(const QDir &pasta) : pasta_(pasta)
+    {
+        // A box that comes up where no step waits for one (a field's exit check, a question
+        // on cancelling) is seen and closed like the others, rather than waiting for a click.
+        guarda_.setInterval(400);
+        QObject::connect(&guarda_, &QTimer::timeout, [this] {
+            QWidget *m = QApplication::activeModalWidget();
+            if (!m || qobject_cast<TFrmFundo *>(m) || !exposta(*m) || emInspecao_.count(m)) {
+                suspeita_ = nullptr;
+                return;
+            }
+            if (suspeita_ != m) {  // it has to stay up a while: the step that opened it may still take it
+                suspeita_ = m;
+                return;
+            }
+            suspeita_ = nullptr;
+            const auto *caixa = qobject_cast<QMessageBox *>(m);
+            std::printf("[ caixa    ] %s: %s\n", qPrintable(m->windowTitle()), caixa ? qPrintable(caixa->text()) : "");
+            QPointer<QWidget> janela = m;
+            emInspecao_.insert(m);
+            inspeciona(*m, QStringLiteral("Caixa ") + m->windowTitle(), m->windowTitle());
+            emInspecao_.erase(m);
+            fecha(janela);
+        });
+        guarda_.start();
+    }
 
     // One check that failed, unless the screen's fault is one of the expected ones.
     void falha(const QString &tela, const QString &verificacao, const QString &detalhe)
@@ -184,9 +263,11 @@ public:
     }
 
     // Opens a modal window with `abre` and inspects it, runs `dentro` on it (which may open
-    // further windows over it), then closes it. False when no modal window came up.
+    // further windows over it), then closes it. False when no modal window came up. With
+    // `resposta`, a question asked first is seen and answered with that button, and the
+    // window that follows is the one looked into.
     bool abreModal(const QString &nome, const std::function<void()> &abre,
-                   const std::function<void(QWidget &)> &dentro = {})
+                   const std::function<void(QWidget &)> &dentro = {}, const QString &resposta = {})
     {
         QPointer<QWidget> antes = QApplication::activeModalWidget();
         bool visto = false;
@@ -196,12 +277,26 @@ public:
             QWidget *m = QApplication::activeModalWidget();
             if (!m || m == antes || qobject_cast<TFrmFundo *>(m) || !exposta(*m))
                 return;
+            if (auto *pergunta = qobject_cast<QMessageBox *>(m); pergunta && !resposta.isEmpty()) {
+                for (QAbstractButton *b : pergunta->buttons()) {
+                    if (b->text().remove(u'&') != resposta)
+                        continue;
+                    emInspecao_.insert(m);
+                    inspeciona(*m, nome + QStringLiteral(" pergunta"), m->windowTitle());
+                    emInspecao_.erase(m);
+                    antes = m;
+                    b->click();
+                    return;
+                }
+            }
             vigia.stop();
             visto = true;
             QPointer<QWidget> janela = m;
+            emInspecao_.insert(m);
             inspeciona(*m, nome, m->windowTitle().isEmpty() ? nome : m->windowTitle());
             if (dentro && janela)
                 dentro(*janela);
+            emInspecao_.erase(m);
             fecha(janela);
         });
         vigia.start();
@@ -351,6 +446,9 @@ private:
     int numero_ = 0;
     std::set<QString> vistasEsperadas_;
     std::set<QString> suspensasFotografadas_;
+    std::set<const QWidget *> emInspecao_;  // the modal windows a step is looking at
+    QTimer guarda_;
+    QPointer<QWidget> suspeita_;
 };
 
 // The capture itself: only inside the run under xvfb-run.
@@ -404,12 +502,62 @@ TEST_F(TelasComJanelas, EveryScreenDialogMenuAndListAsTheUserSeesIt)
         esperaEventos(100);
     }
 
-    // The lookups a screen opens from its "..." buttons, where the mode lets them be pressed.
-    auto dentroDoCadastro = [&](QWidget &tela) {
+    // What a screen opens, where its mode lets the user open it: the lookups of its "..."
+    // buttons, the dialogs of its edits' buttons and those of the table above; each dialog is
+    // looked into the same way.
+    std::function<void(QWidget &)> dialogosDaTela = [&](QWidget &tela) {
+        const QString titulo = tela.windowTitle() + u' ';
         for (QAbstractButton *b : tela.findChildren<QAbstractButton *>()) {
             if (b->text() == u"..." && b->isVisibleTo(&tela) && b->isEnabled())
-                inspetor.abreModal(tela.windowTitle() + QStringLiteral(" ") + b->objectName(), [b] { b->click(); });
+                inspetor.abreModal(titulo + b->objectName(), [b] { b->click(); }, dialogosDaTela);
         }
+        for (TEvEditBtn *e : tela.findChildren<TEvEditBtn *>()) {
+            if (e->isVisibleTo(&tela) && e->isEnabled() && e->EnabledBtn())
+                inspetor.abreModal(titulo + e->objectName(), [e] { e->Botao()->click(); }, dialogosDaTela);
+        }
+        for (const Abertura &a : kAberturas) {
+            QWidget *controle = tela.findChild<QWidget *>(QLatin1String(a.controle));
+            if (!tela.inherits(a.tela) || !controle || !controle->isVisibleTo(&tela) || !controle->isEnabled())
+                continue;
+            const bool aberto = inspetor.abreModal(titulo + a.controle, [&] {
+                if (auto *b = qobject_cast<QAbstractButton *>(controle); b && !a.f2) {
+                    b->click();
+                    return;
+                }
+                QKeyEvent tecla(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+                QApplication::sendEvent(controle, &tecla);
+            }, dialogosDaTela, QString::fromUtf8(a.resposta));
+            EXPECT_TRUE(aberto) << a.tela << " " << a.controle << " opened no dialog";
+        }
+    };
+    // A register screen in edit mode, once for each screen (the launcher and the menu open the
+    // same ones): what its fields open now, then "Cancelar", which always leaves edit mode.
+    std::set<QString> editadas;
+    auto emEdicao = [&](QWidget &tela) {
+        const std::optional<BotoesEdicao> botoes = botoesEdicao(tela);
+        if (!botoes || !editadas.insert(QString::fromLatin1(tela.metaObject()->className())).second)
+            return;
+        QAbstractButton *entrada = botoes->entrada();
+        if (!entrada) {
+            inspetor.falha(tela.windowTitle(), QStringLiteral("modo de edição"), QStringLiteral("nem incluir nem alterar"));
+            return;
+        }
+        const QString nome = tela.windowTitle() + QStringLiteral(" em edição");
+        inspetor.abreModal(nome + u' ' + entrada->text(), [entrada] { entrada->click(); });  // a box the button may show
+        if (!botoes->editando()) {
+            inspetor.falha(tela.windowTitle(), QStringLiteral("modo de edição"), entrada->text() + QStringLiteral(" não entra"));
+            return;
+        }
+        inspetor.inspeciona(tela, nome, tela.windowTitle() + QStringLiteral(" (edição)"));
+        dialogosDaTela(tela);
+        QAbstractButton *cancelar = botoes->cancelar;
+        inspetor.abreModal(nome + QStringLiteral(" Cancelar"), [cancelar] { cancelar->click(); });
+        if (botoes->editando())
+            inspetor.falha(tela.windowTitle(), QStringLiteral("Cancelar"), QStringLiteral("a tela continua em edição"));
+    };
+    auto dentroDoCadastro = [&](QWidget &tela) {
+        dialogosDaTela(tela);
+        emEdicao(tela);
     };
     // What opens inside a screen, by the screen.
     auto dentroDaGeracao = [&](TfrmGeraArquivoTXT &g) {
