@@ -70,11 +70,6 @@ namespace {
 // Set (to the folder of the pictures) only in the run under xvfb-run.
 const char *const kPastaCaptura = "PRALM_CAPTURA_TELAS";
 
-// Faults of screens that are being mended in parallel, each as "screen: check". A fault found
-// here is reported as expected; one that no longer shows is reported too, to be taken out.
-const std::set<QString> kFalhasEsperadas = {
-};
-
 // Beyond the "..." buttons and the edits' own buttons: what a screen opens from another button
 // or from F2 on a control, by the screen's class and the control's name.
 struct Abertura {
@@ -203,23 +198,11 @@ public:
         guarda_.start();
     }
 
-    // One check that failed, unless the screen's fault is one of the expected ones.
+    // One check that failed, named by its screen.
     void falha(const QString &tela, const QString &verificacao, const QString &detalhe)
     {
         const QString chave = tela + QStringLiteral(": ") + verificacao;
-        if (kFalhasEsperadas.count(chave)) {
-            if (vistasEsperadas_.insert(chave).second)
-                std::printf("[ esperada ] %s (%s)\n", qPrintable(chave), qPrintable(detalhe));
-            return;
-        }
         ADD_FAILURE() << chave.toStdString() << ": " << detalhe.toStdString();
-    }
-
-    void informaEsperadasQueNaoApareceram() const
-    {
-        for (const QString &chave : kFalhasEsperadas)
-            if (!vistasEsperadas_.count(chave))
-                std::printf("[ corrigida ] %s: no longer seen, take it out of the expected list\n", qPrintable(chave));
     }
 
     void fotografa(const QString &nome)
@@ -444,7 +427,6 @@ private:
 
     QDir pasta_;
     int numero_ = 0;
-    std::set<QString> vistasEsperadas_;
     std::set<QString> suspensasFotografadas_;
     std::set<const QWidget *> emInspecao_;  // the modal windows a step is looking at
     QTimer guarda_;
@@ -621,7 +603,6 @@ TEST_F(TelasComJanelas, EveryScreenDialogMenuAndListAsTheUserSeesIt)
         if (acao->menu())
             entradas(acao->menu());
 
-    inspetor.informaEsperadasQueNaoApareceram();
     janela.AreaMdi->closeAllSubWindows();
     Messenger::defineApresentador({});
 }
