@@ -183,8 +183,11 @@ void TFrmCadDiarias::BtnEntidadeClick()
 void TFrmCadDiarias::DbEdNumsubExit()
 {
     // Leaving the field for "Cancelar" (a click gives the button the focus first), or because
-    // the cancel locked it, asks for no liquidation: the allowance is being dropped.
-    if (!_DM_CadDiarias->EmEdicao() || QApplication::focusWidget() == BitCancelar)
+    // the cancel locked it, asks for no liquidation: the allowance is being dropped. Leaving it
+    // for "Ok" asks nothing either: the save checks the liquidation itself, and the user would
+    // otherwise be told twice.
+    if (!_DM_CadDiarias->EmEdicao() || QApplication::focusWidget() == BitCancelar ||
+        QApplication::focusWidget() == BitOk)
         return;
     _DM_CadDiarias->_ValidaNumsub(DbEdNumsub->text().trimmed(), DbEdPkemp->text().trimmed());
 }

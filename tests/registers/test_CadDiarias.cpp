@@ -192,7 +192,7 @@ TEST_F(CadDiarias, AnAllowanceWithoutItsLiquidationIsRefusedAndKeptAsTyped)
     EXPECT_FALSE(f.BitOk->isEnabled());
 }
 
-TEST_F(CadDiarias, CancelLeavesTheLiquidationFieldWithoutAskingForIt)
+TEST_F(CadDiarias, LeavingTheLiquidationFieldForCancelOrOkAsksNothingOfItsOwn)
 {
     TFrmCadDiarias f;
     TDM_CadDiarias &m = *f.Modulo();
@@ -216,6 +216,18 @@ TEST_F(CadDiarias, CancelLeavesTheLiquidationFieldWithoutAskingForIt)
         EXPECT_FALSE(m.EmEdicao());
         EXPECT_FALSE(f.BitCancelar->isEnabled());
     }
+    // "Ok" with the field left empty: the save's own check tells it once and keeps edit mode.
+    f.BitInserirClick();
+    Escreve(f.DbEdPkemp, QString::number(pkemp));
+    f.DbEdNumsub->setFocus();
+    QCoreApplication::processEvents();
+    const qsizetype caixasAntes = Caixas().size();
+    f.BitOk->setFocus(Qt::MouseFocusReason);
+    f.BitOk->click();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Caixas().size(), caixasAntes + 1);
+    EXPECT_EQ(Caixas().last(), QStringLiteral("Obrigatório informar os dados da liquidação!"));
+    EXPECT_TRUE(m.EmEdicao());
 }
 
 TEST_F(CadDiarias, DeleteActsOnTheAllowanceClickedInTheList)
