@@ -78,23 +78,12 @@ protected:
                                "DATA_TERMO, COMPET_PARC, VALOR_PARCELA, DATA_REF) values ('8888/2026', 1, "
                                "'2026-12-31', '8888/2026', '2026-12-31', 'JANEIRO A DEZEMBRO DE 2025', "
                                "-9999999999999.99, '2026-12-31')"));
-        if (QString wm = QStandardPaths::findExecutable(QStringLiteral("openbox")); !wm.isEmpty()) {
-            gerenciador_.start(wm, {});
-            gerenciador_.waitForStarted();
-            esperaEventos(500);
-        }
     }
     void TearDown() override
     {
-        if (gerenciador_.state() != QProcess::NotRunning) {
-            gerenciador_.terminate();
-            gerenciador_.waitForFinished(3000);
-        }
         if (capturando())
             BaseRegistros::TearDown();
     }
-
-    QProcess gerenciador_;
 };
 
 std::unique_ptr<TFrmRPPSCadastro> abre(int codigo)
@@ -168,7 +157,8 @@ TEST(RppsTelasImagem, ThePensionFundScreensAreDrawnByARealXServer)
     QStringList imagens;
     for (int codigo : kTelas)
         imagens << nomeImagem(codigo);
-    const QDir pasta = rodaSobXvfb(kPastaCaptura, QStringLiteral("RppsCapturaTela.*"), imagens, 1);
+    const QDir pasta = rodaSobXvfb(kPastaCaptura, QStringLiteral("RppsCapturaTela.*"), imagens, 1,
+                                   {.comGerenciador = temGerenciador()});
     if (HasFailure())
         return;
 

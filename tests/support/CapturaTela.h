@@ -16,6 +16,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <cstdio>
 #include <set>
 
 namespace capturatela {
@@ -55,13 +56,28 @@ inline size_t coresDaImagem(const QImage &imagem)
     return cores.size();
 }
 
+// How a run under xvfb-run is made: the folder of its pictures under "artefatos" beside the
+// executable (emptied first when `limpa`), whether the screen has a window manager (openbox,
+// through tests/support/comjanelas.sh, as a user's desktop has one) and how long the run may
+// take before it is taken for a window waiting on a click.
+struct ExecucaoXvfb {
+    QString subpasta;
+    bool limpa = false;
+    bool comGerenciador = false;
+    int prazoMs = 300000;
+};
+
 // Runs this executable again under xvfb-run with the tests of `filtro`, `variavel` naming the
-// folder "artefatos" beside the executable (the pictures in `imagens` removed first). Returns
-// the folder; the run must pass `testes` tests. Needs xvfb-run (see temXvfb).
-inline QDir rodaSobXvfb(const char *variavel, const QString &filtro, const QStringList &imagens, int testes)
+// folder of the pictures (those in `imagens` removed first), and prints what the run printed.
+// Returns the folder; the run must pass `testes` tests. Needs xvfb-run (see temXvfb).
+inline QDir rodaSobXvfb(const char *variavel, const QString &filtro, const QStringList &imagens, int testes,
+                        const ExecucaoXvfb &execucao = {})
 {
-    const QDir pasta(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("artefatos")));
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
+    QDir pasta(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("artefatos")));
+    if (!execucao.subpasta.isEmpty())
+        pasta.setPath(pasta.filePath(execucao.subpasta));
+    if (execucao.limpa)
+        EXPECT_TRUE(QDir(pasta.path()).removeRecursively() || !pasta.exists());
     EXPECT_TRUE(QDir().mkpath(pasta.path()));
     for (const QString &imagem : imagens)
         QFile::remove(pasta.filePath(imagem));
@@ -69,18 +85,32 @@ inline QDir rodaSobXvfb(const char *variavel, const QString &filtro, const QStri
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
     ambiente.insert(QString::fromLatin1(variavel), pasta.path());
     ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    QStringList argumentos{QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1366x768x24")};
+    if (execucao.comGerenciador)
+        argumentos << QStringLiteral("sh") << QStringLiteral(PRALM_SOURCE_DIR "/tests/support/comjanelas.sh");
+    argumentos << QCoreApplication::applicationFilePath() << QStringLiteral("--gtest_filter=") + filtro;
     QProcess captura;
     captura.setProcessEnvironment(ambiente);
     captura.setProcessChannelMode(QProcess::MergedChannels);
-    captura.start(xvfb, {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1366x768x24"),
-                         QCoreApplication::applicationFilePath(), QStringLiteral("--gtest_filter=") + filtro});
-    EXPECT_TRUE(captura.waitForFinished(300000)) << captura.errorString().toStdString();
+    captura.start(QStandardPaths::findExecutable(QStringLiteral("xvfb-run")), argumentos);
+    // A guard against a window that waits for a click, not a measure of speed.
+    const bool terminou = captura.waitForFinished(execucao.prazoMs);
+    if (!terminou)
+        captura.kill();
     const QString saida = QString::fromLocal8Bit(captura.readAll());
-    EXPECT_EQ(captura.exitCode(), 0) << saida.toStdString();
+    std::printf("%s\n", qPrintable(saida));
+    EXPECT_TRUE(terminou) << "the run under xvfb-run did not end";
+    EXPECT_EQ(captura.exitCode(), 0);
     const QString passaram = testes == 1 ? QStringLiteral("[  PASSED  ] 1 test.")
                                          : QStringLiteral("[  PASSED  ] %1 tests").arg(testes);
-    EXPECT_TRUE(saida.contains(passaram)) << saida.toStdString();
+    EXPECT_TRUE(saida.contains(passaram));
     return pasta;
+}
+
+// Whether openbox, the window manager of the screen runs, is installed.
+inline bool temGerenciador()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty();
 }
 
 }  // namespace capturatela

@@ -14,6 +14,7 @@
 #include "test_Principal.h"
 
 #include "CadastroBase.h"
+#include "CapturaTela.h"
 #include "CadastroRPPS.h"
 #include "EDBDate.h"
 #include "EDBNum.h"
@@ -611,33 +612,10 @@ TEST(TelasSobGerenciador, ScreensUnderAWindowManager)
 {
     if (capturando())
         GTEST_SKIP() << "this is the run under xvfb-run";
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
-    const QString gerenciador = QStandardPaths::findExecutable(QStringLiteral("openbox"));
-    if (xvfb.isEmpty() || gerenciador.isEmpty())
+    if (!capturatela::temXvfb() || !capturatela::temGerenciador())
         GTEST_SKIP() << "xvfb-run or openbox is not installed";
-
-    const QDir pasta(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("artefatos/telas")));
-    ASSERT_TRUE(QDir(pasta.path()).removeRecursively() || !pasta.exists());
-    ASSERT_TRUE(QDir().mkpath(pasta.path()));
-
-    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-    ambiente.insert(QString::fromLatin1(kPastaCaptura), pasta.path());
-    ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    QProcess captura;
-    captura.setProcessEnvironment(ambiente);
-    captura.setProcessChannelMode(QProcess::MergedChannels);
-    captura.start(xvfb, {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1366x768x24"),
-                         QStringLiteral("sh"), QStringLiteral(COM_JANELAS), QCoreApplication::applicationFilePath(),
-                         QStringLiteral("--gtest_filter=TelasComJanelas.*")});
-    // A guard against a window that waits for a click, not a measure of speed.
-    const bool terminou = captura.waitForFinished(480000);
-    if (!terminou)
-        captura.kill();
-    const QString saida = QString::fromLocal8Bit(captura.readAll());
-    std::printf("%s\n", qPrintable(saida));
-    ASSERT_TRUE(terminou) << "the run under xvfb-run did not end";
-    EXPECT_EQ(captura.exitCode(), 0);
-    EXPECT_TRUE(saida.contains(QStringLiteral("[  PASSED  ] 1 test")));
+    const QDir pasta = capturatela::rodaSobXvfb(kPastaCaptura, QStringLiteral("TelasComJanelas.*"), {}, 1,
+                                                {QStringLiteral("telas"), true, true, 480000});
     EXPECT_GT(pasta.entryList({QStringLiteral("*.png")}, QDir::Files).size(), 30);
 }
 
