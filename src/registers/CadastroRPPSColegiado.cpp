@@ -134,6 +134,9 @@ void TFrmRPPSColegiado::LigaModulo(TDM_RPPSColegiado *modulo)
                                    {QStringLiteral("DATA_EXTINCAO"), QStringLiteral("Data Extinção")},
                                    {QStringLiteral("DATA_REF"), QStringLiteral("Data Referente")}});
     Liga(modulo, std::move(colunas), CodEnt);
+    // The table opened with the module, before the label was known: the row shown first names
+    // its manager too, not only the rows moved to later.
+    modulo->MostraGestor();
 
     AoSair(CodEnt, [this] { CodEntExit(); });
     AoSair(CPFGestor, [this] { CPFGestorExit(); });
