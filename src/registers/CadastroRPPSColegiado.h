@@ -88,8 +88,6 @@ class TDM_RPPSColegiado : public TDM_RPPSCadastro {
 public:
     ~TDM_RPPSColegiado() override;
 
-    const ColegiadoRPPS &Descricao() const { return d_; }
-
     struct TTela : TTelaRPPS {
         QObject *CodEnt = nullptr;
         QObject *Codigo = nullptr;
@@ -137,8 +135,6 @@ class TDM_RPPSMembros : public TDM_RPPSCadastro {
 
 public:
     ~TDM_RPPSMembros() override;
-
-    const MembrosRPPS &Descricao() const { return d_; }
 
     struct TTela : TTelaRPPS {
         QObject *Colegiado = nullptr;  // the body's code
