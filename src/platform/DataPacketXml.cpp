@@ -340,7 +340,7 @@ void ClientDataSet::LoadFromXml(const QByteArray &xml)
         const QString where = QStringLiteral("linha %1, coluna %2").arg(r.lineNumber()).arg(r.columnNumber());
         switch (r.error()) {
         case QXmlStreamReader::PrematureEndOfDocumentError:
-            badPacket(QStringLiteral("o arquivo termina no meio do XML (%1), cortado ao ser gravado ou copiado (%2)").arg(where, r.errorString()));
+            badPacket(QStringLiteral("o arquivo termina no meio do XML (%1): está incompleto (%2)").arg(where, r.errorString()));
         case QXmlStreamReader::NotWellFormedError:
             badPacket(QStringLiteral("o XML está malformado na %1 (%2)").arg(where, r.errorString()));
         default:

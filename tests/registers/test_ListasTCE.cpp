@@ -148,9 +148,23 @@ TEST(ListasTCE, ImportReplacesTheWholeListOrNothing)
 struct ArquivoRuim {
     const char *caso;
     QByteArray bytes;
+    const char *motivo = nullptr;  // what the message says is wrong, when the case checks it
 };
 
 class ListasNaBase : public BaseRegistros {};
+
+// A list in the XML form as the system writes it.
+QByteArray ListaXml()
+{
+    ClientDataSet cds;
+    DefineEstruturaLista(cds);
+    cds.CreateDataSet();
+    cds.Append();
+    cds.FieldByName(QStringLiteral("CODIGO")).SetAsString(QStringLiteral("100030000"));
+    cds.FieldByName(QStringLiteral("DESCRICAO")).SetAsString(QStringLiteral("Contribuição"));
+    cds.Post();
+    return cds.SaveToXml();
+}
 
 TEST_F(ListasNaBase, AFileThatIsNoListIsRefusedAndKept)
 {
@@ -168,6 +182,13 @@ TEST_F(ListasNaBase, AFileThatIsNoListIsRefusedAndKept)
                                            "<FIELD attrname=\"X\" fieldtype=\"i4\"/></FIELDS><PARAMS/></METADATA>"
                                            "<ROWDATA><ROW X=\"1\"/></ROWDATA></DATAPACKET>")},
         {"text", QByteArray("100030000           Contribuição\r\n")},
+        {"xml cut short", ListaXml().left(ListaXml().size() - 40), "o arquivo termina no meio do XML (linha 1, coluna"},
+        {"xml whose entities expand without end",
+         QByteArray("<?xml version=\"1.0\"?><!DOCTYPE d [<!ENTITY a \"") + QByteArray(60, 'a') + "\">"
+             "<!ENTITY b \"" + QByteArray("&a;").repeated(40) + "\"><!ENTITY c \"" + QByteArray("&b;").repeated(40) + "\">"
+             "<!ENTITY e \"" + QByteArray("&c;").repeated(40) + "\">]><DATAPACKET Version=\"2.0\"><METADATA><FIELDS/><PARAMS/></METADATA>"
+             "<ROWDATA><ROW CODIGO=\"&e;\"/></ROWDATA></DATAPACKET>",
+         "o XML está malformado na linha 1, coluna"},
     };
     const QString arquivo = ArquivoListaTce(kListaExtraOrc);
     QDir().mkpath(QFileInfo(arquivo).absolutePath());
@@ -175,7 +196,17 @@ TEST_F(ListasNaBase, AFileThatIsNoListIsRefusedAndKept)
         SCOPED_TRACE(c.caso);
         GravaBytes(arquivo, c.bytes);
         ClientDataSet cds;
-        EXPECT_THROW(CarregaLista(cds, arquivo), EListaInvalida);
+        try {
+            CarregaLista(cds, arquivo);
+            ADD_FAILURE() << "read";
+        } catch (const EListaInvalida &e) {
+            // In Portuguese, naming the file and what is wrong in it.
+            const QString texto = QString::fromStdString(e.what());
+            EXPECT_TRUE(texto.startsWith(QStringLiteral("O arquivo \"%1\" não é uma lista").arg(QDir::toNativeSeparators(arquivo))));
+            if (c.motivo) {
+                EXPECT_TRUE(texto.contains(QString::fromUtf8(c.motivo))) << e.what();
+            }
+        }
         EXPECT_FALSE(cds.Active());
 
         caixas.limpa();
