@@ -87,25 +87,6 @@ TEST(AmostrasDePacotes, EverySampleIsReadAsExpectedOrRefusedSayingWhy)
     }
 }
 
-// The fields of a packet as the checker describes them: name, type, size and WIDTH.
-QStringList Campos(const QJsonObject &pacote)
-{
-    QStringList campos;
-    for (const QJsonValue &v : pacote.value(QStringLiteral("fields")).toArray()) {
-        const QJsonObject f = v.toObject();
-        QString largura;
-        for (const QJsonValue &p : f.value(QStringLiteral("props")).toArray()) {
-            if (p.toObject().value(QStringLiteral("name")).toString() == u"WIDTH")
-                largura = QStringLiteral(" WIDTH %1").arg(p.toObject().value(QStringLiteral("value")).toInt());
-        }
-        campos << QStringLiteral("%1 %2 %3%4")
-                      .arg(f.value(QStringLiteral("name")).toString(), f.value(QStringLiteral("type_name")).toString())
-                      .arg(f.value(QStringLiteral("size")).toInt())
-                      .arg(largura);
-    }
-    return campos;
-}
-
 // Every sample the dataset reads, written back in the binary form: the checker reads it strictly
 // with the rows of the sample; the samples of the suite's own kinds keep their fields as they were.
 TEST(AmostrasDePacotes, WhatIsReadIsWrittenBackWhole)
@@ -139,23 +120,27 @@ TEST(AmostrasDePacotes, WhatIsReadIsWrittenBackWhole)
 // A dataset of every type the binary form keeps, with NULLs, accents and the ends of the ranges.
 void TodosOsTipos(ClientDataSet &ds)
 {
+    struct Campo {
+        const char *nome;
+        DataSetFieldType tipo;
+        int tamanho;
+    };
+    const Campo campos[] = {
+        {"FIXO", DataSetFieldType::String, 20},       {"TEXTO", DataSetFieldType::String, 40},
+        {"LONGO", DataSetFieldType::String, 300},     {"LIVRE", DataSetFieldType::String, 0},
+        {"I2", DataSetFieldType::SmallInt, 0},        {"I4", DataSetFieldType::Integer, 0},
+        {"I8", DataSetFieldType::LargeInt, 0},        {"R8", DataSetFieldType::Float, 0},
+        {"MOEDA", DataSetFieldType::Currency, 0},     {"DIA", DataSetFieldType::Date, 0},
+        {"HORA", DataSetFieldType::Time, 0},          {"MOMENTO", DataSetFieldType::DateTime, 0},
+        {"SIM", DataSetFieldType::Boolean, 0},        {"NOTAS", DataSetFieldType::Memo, 0},
+        {"BYTES", DataSetFieldType::Blob, 0},
+    };
     DataSetFieldDefs &d = ds.FieldDefs();
     d.Clear();
-    d.Add(QStringLiteral("FIXO"), DataSetFieldType::String, 20, true).fixed = true;
-    d.Add(QStringLiteral("TEXTO"), DataSetFieldType::String, 40);
-    d.Add(QStringLiteral("LONGO"), DataSetFieldType::String, 300);
-    d.Add(QStringLiteral("LIVRE"), DataSetFieldType::String);
-    d.Add(QStringLiteral("I2"), DataSetFieldType::SmallInt);
-    d.Add(QStringLiteral("I4"), DataSetFieldType::Integer);
-    d.Add(QStringLiteral("I8"), DataSetFieldType::LargeInt);
-    d.Add(QStringLiteral("R8"), DataSetFieldType::Float);
-    d.Add(QStringLiteral("MOEDA"), DataSetFieldType::Currency);
-    d.Add(QStringLiteral("DIA"), DataSetFieldType::Date);
-    d.Add(QStringLiteral("HORA"), DataSetFieldType::Time);
-    d.Add(QStringLiteral("MOMENTO"), DataSetFieldType::DateTime);
-    d.Add(QStringLiteral("SIM"), DataSetFieldType::Boolean);
-    d.Add(QStringLiteral("NOTAS"), DataSetFieldType::Memo);
-    d.Add(QStringLiteral("BYTES"), DataSetFieldType::Blob);
+    for (const Campo &c : campos)
+        d.Add(QString::fromLatin1(c.nome), c.tipo, c.tamanho);
+    d[0].required = true;
+    d[0].fixed = true;
     ds.CreateDataSet();
     const std::vector<std::vector<QVariant>> linhas = {
         {QStringLiteral("Ação €"), QStringLiteral("Consignações — INSS"), QString(QStringLiteral("é")).repeated(300), QStringLiteral("x"), -32768,

@@ -279,12 +279,7 @@ TEST_F(ComparaFolha, TheWorkingFileIsABinaryPacketAndAnOldXmlOneIsRead)
     EXPECT_TRUE(ClientDataSet::IsBinaryPacket(f.readAll()));
     const verificador::Leitura l = verificador::Le(trabalho);
     ASSERT_TRUE(l.ok) << l.erro.toStdString();
-    QStringList campos;
-    for (const QJsonValue &c : l.pacote.value(QStringLiteral("fields")).toArray())
-        campos << QStringLiteral("%1 %2 %3")
-                      .arg(c.toObject().value(QStringLiteral("name")).toString(), c.toObject().value(QStringLiteral("type_name")).toString())
-                      .arg(c.toObject().value(QStringLiteral("size")).toInt());
-    EXPECT_EQ(campos, (QStringList{QStringLiteral("ARQ ZSTRING 10"), QStringLiteral("MUN ZSTRING 10"), QStringLiteral("ORGAO ZSTRING 10"),
+    EXPECT_EQ(verificador::Campos(l.pacote), (QStringList{QStringLiteral("ARQ ZSTRING 10"), QStringLiteral("MUN ZSTRING 10"), QStringLiteral("ORGAO ZSTRING 10"),
                                    QStringLiteral("UNID ZSTRING 10"), QStringLiteral("REF ZSTRING 10"), QStringLiteral("TIPO ZSTRING 2"),
                                    QStringLiteral("DATA DATE 4"), QStringLiteral("VALOR FLOAT 8")}));
     EXPECT_EQ(verificador::DiferencaLinhas(verificador::Linhas(tela.cdsDados), l.pacote.value(QStringLiteral("rows")).toArray()), QString());

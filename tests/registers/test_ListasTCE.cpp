@@ -258,7 +258,7 @@ TEST_F(ListasNaBase, TheDialogShowsAListSavedInTheBinaryForm)
     EXPECT_EQ(lida.RecordCount(), 3);
 }
 
-// The list as the independent checker reads it: its fields ("NAME TYPE SIZE") and its rows.
+// The list as the independent checker reads it: its fields and its rows.
 struct ListaVerificada {
     QStringList campos;
     QJsonArray linhas;
@@ -267,13 +267,7 @@ ListaVerificada Verifica(const QString &arquivo)
 {
     const verificador::Leitura l = verificador::Le(arquivo);
     EXPECT_TRUE(l.ok) << l.erro.toStdString();
-    ListaVerificada v;
-    for (const QJsonValue &c : l.pacote.value(QStringLiteral("fields")).toArray())
-        v.campos << QStringLiteral("%1 %2 %3")
-                        .arg(c.toObject().value(QStringLiteral("name")).toString(), c.toObject().value(QStringLiteral("type_name")).toString())
-                        .arg(c.toObject().value(QStringLiteral("size")).toInt());
-    v.linhas = l.pacote.value(QStringLiteral("rows")).toArray();
-    return v;
+    return {verificador::Campos(l.pacote), l.pacote.value(QStringLiteral("rows")).toArray()};
 }
 
 QJsonArray LinhasJson(const std::vector<CodigoDescricao> &linhas)

@@ -54,6 +54,24 @@ Leitura Le(const QString &arquivo)
     return l;
 }
 
+QStringList Campos(const QJsonObject &pacote)
+{
+    QStringList campos;
+    for (const QJsonValue &v : pacote.value(QStringLiteral("fields")).toArray()) {
+        const QJsonObject f = v.toObject();
+        QString largura;
+        for (const QJsonValue &p : f.value(QStringLiteral("props")).toArray()) {
+            if (p.toObject().value(QStringLiteral("name")).toString() == u"WIDTH")
+                largura = QStringLiteral(" WIDTH %1").arg(p.toObject().value(QStringLiteral("value")).toInt());
+        }
+        campos << QStringLiteral("%1 %2 %3%4")
+                      .arg(f.value(QStringLiteral("name")).toString(), f.value(QStringLiteral("type_name")).toString())
+                      .arg(f.value(QStringLiteral("size")).toInt())
+                      .arg(largura);
+    }
+    return campos;
+}
+
 namespace {
 
 QString Hora(const QTime &t)

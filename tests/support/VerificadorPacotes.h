@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
+#include <QStringList>
 
 class ClientDataSet;
 class DataSetField;
@@ -27,6 +28,10 @@ struct Leitura {
 Leitura Le(const QString &arquivo);
 
 QJsonObject LeJson(const QString &arquivo);
+
+// The fields of a packet as the checker describes them: "NAME TYPE SIZE", and " WIDTH n" when
+// the field carries one.
+QStringList Campos(const QJsonObject &pacote);
 
 // A field's value written as the checker writes it (NULL as null, dates "yyyy-mm-dd", times
 // "hh:mm:ss[.zzz]", memos and blobs in base64 of their Windows-1252 bytes).
