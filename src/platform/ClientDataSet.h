@@ -1,6 +1,6 @@
 // The client dataset: an in-memory table with a current record, browse/edit/insert states,
 // a log of cached changes that a provider applies to the database in one transaction,
-// filters, indexes and the XML data-packet file format.
+// filters, indexes and the data-packet files (XML and binary).
 //
 // The row store is plain C++ (no QObject, no event loop): screens see it through a model
 // adapter, and the tests drive it directly.
