@@ -274,7 +274,7 @@ BinaryField readField(Reader &in)
             refuse();
         break;
     default: {
-        // BCD, nested tables, references and abstract types are not read
+        // The kinds of a fixed size; BCD, nested tables, references and abstract types are not read.
         const FixedLayout *found = nullptr;
         for (const FixedLayout &l : kFixedLayouts) {
             if (l.kind != f.kind || l.size != f.size || f.varying)
@@ -543,13 +543,20 @@ void writeValue(Writer &w, const BinaryField &f, const QVariant &v, int record)
         w.f64(d);
         return;
     }
-    case KindDate: w.number(quint32(qint32(kDayOne.daysTo(v.toDate()) + 1)), 4); return;
-    case KindTime: w.number(quint32(v.toTime().msecsSinceStartOfDay()), 4); return;
+    case KindDate:
     case KindTimeStamp: {
-        const QDateTime dt = v.toDateTime();
-        w.f64(double(kDayOne.daysTo(dt.date()) + 1) * double(kMsPerDay) + double(dt.time().msecsSinceStartOfDay()));
+        // Days from 1 January of the year 1, as the reader counts them.
+        const QDate date = f.kind == KindDate ? v.toDate() : v.toDateTime().date();
+        const qint64 day = kDayOne.daysTo(date) + 1;
+        if (!date.isValid() || day < 1 || day >= 3652060)
+            badRow(f, record, QStringLiteral("é uma data fora dos anos 1 a 9999"));
+        if (f.kind == KindDate)
+            w.number(quint32(day), 4);
+        else
+            w.f64(double(day) * double(kMsPerDay) + double(v.toDateTime().time().msecsSinceStartOfDay()));
         return;
     }
+    case KindTime: w.number(quint32(v.toTime().msecsSinceStartOfDay()), 4); return;
     }
     badRow(f, record, QStringLiteral("é de um tipo sem forma binária"));
 }

@@ -219,6 +219,7 @@ TEST(PacotesBinarios, WhatTheFormCannotHoldIsRefusedAndTheFileKept)
         {"a character Windows-1252 lacks", DataSetFieldType::String, QStringLiteral("Σ soma"), "que o Windows-1252 não tem"},
         {"a NUL inside a text", DataSetFieldType::String, QString::fromUtf8("a\0b", 3), "caractere nulo"},
         {"a BCD field", DataSetFieldType::BCD, 1.5, "BCD"},
+        {"a date before the year 1", DataSetFieldType::Date, QDate(-5, 1, 1), "fora dos anos 1 a 9999"},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
