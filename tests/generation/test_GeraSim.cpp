@@ -126,6 +126,7 @@ TEST_F(GeraSim, AFolderAnotherRunWritesIntoIsRefused)
         QFile outroComputador(trava);
         ASSERT_TRUE(outroComputador.open(QIODevice::WriteOnly));
         outroComputador.write("4194303\ngerasim\nOUTRO-PC\n");
+        ASSERT_TRUE(outroComputador.flush());  // the date set after the last write
         ASSERT_TRUE(outroComputador.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3600), QFileDevice::FileModificationTime));
     }
     recusada(QStringLiteral("OUTRO-PC"), 4194303);
