@@ -276,6 +276,8 @@ TEST(DataPacketBinaryTest, MalformedPacketsAreRefused)
         {"text longer than the file", comRegistros({{Inserido, {Valor::Dado, QByteArray("\xff" "abc", 4)}}})},
         {"unchanged value without an original", comRegistros({{Alterado, Igual()}})},
         {"change replacing a later record", comRegistros({{Alterado, Igual()}, {Original, Texto("a")}}, {1, 2, Alterado})},
+        // Taken as its own replacement, the record would be dropped as superseded.
+        {"change replacing itself", comRegistros({{Original, Texto("a")}, {Alterado, Texto("b")}}, {2, 2, Alterado})},
         {"change log naming no record", comRegistros({{Inserido, Texto("a")}}, {2, 0, Inserido})},
         {"change log of loose numbers", [] {
              Pacote p;

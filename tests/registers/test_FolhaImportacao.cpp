@@ -172,6 +172,7 @@ TEST_F(FolhaImportacao, MonthAlreadyThereIsLeftOutWhenItsRowsAreKept)
     ASSERT_GT(antes, 0);  // the demo's payroll of March
     EscreveArquivos(1);
     const auto r = Importa(false);
+    ASSERT_EQ(r.size(), 9u);
     EXPECT_EQ(r[7].situacao, SituacaoArquivoFolha::JaImportado);
     EXPECT_EQ(r[7].registros, 0);
     EXPECT_EQ(Mes(QStringLiteral("SIM958")), antes);
@@ -193,6 +194,9 @@ TEST_F(FolhaImportacao, ABadLineLeavesItsTableAsItWas)
         // Another month's line would replace this month's rows and be stored under its own.
         {"another month", LinhaDe(er, 2, QStringLiteral("202512")),
          "a referência da linha (campo 14, DTREFEDOCU) é \"202512\" e o mês escolhido é 202603; o arquivo não é deste mês"},
+        // The month counts, not only the year.
+        {"another month of the same year", LinhaDe(er, 2, QStringLiteral("202602")),
+         "a referência da linha (campo 14, DTREFEDOCU) é \"202602\" e o mês escolhido é 202603; o arquivo não é deste mês"},
         // Named with its column and width, not the engine's "string right truncation".
         {"too long for its column",
          LinhaDe(er, 2, QStringLiteral("202603")).replace(QStringLiteral("DEITEM 2"), QString(5000, QLatin1Char('A'))),

@@ -178,6 +178,13 @@ TEST_F(ListasNaBase, AFileThatIsNoListIsRefusedAndKept)
                     "<FIELD attrname=\"CODIGO\" fieldtype=\"string\" WIDTH=\"20\"/>"
                     "<FIELD attrname=\"DESCRICAO\" fieldtype=\"string\" WIDTH=\"250\"/></FIELDS><PARAMS/></METADATA>"
                     "<ROWDATA><ROW CODIGO=\"") + QByteArray(5000, '1') + "\" DESCRICAO=\"x\"/></ROWDATA></DATAPACKET>"},
+        // Either field alone is no list: codes without descriptions, or descriptions without codes.
+        {"xml without the descriptions", QByteArray("<?xml version=\"1.0\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+                                                    "<FIELD attrname=\"CODIGO\" fieldtype=\"string\" WIDTH=\"20\"/></FIELDS>"
+                                                    "<PARAMS/></METADATA><ROWDATA><ROW CODIGO=\"100030000\"/></ROWDATA></DATAPACKET>")},
+        {"xml without the codes", QByteArray("<?xml version=\"1.0\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+                                             "<FIELD attrname=\"DESCRICAO\" fieldtype=\"string\" WIDTH=\"250\"/></FIELDS>"
+                                             "<PARAMS/></METADATA><ROWDATA><ROW DESCRICAO=\"x\"/></ROWDATA></DATAPACKET>")},
         {"xml of other fields", QByteArray("<?xml version=\"1.0\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
                                            "<FIELD attrname=\"X\" fieldtype=\"i4\"/></FIELDS><PARAMS/></METADATA>"
                                            "<ROWDATA><ROW X=\"1\"/></ROWDATA></DATAPACKET>")},
@@ -465,6 +472,7 @@ TEST_F(ListasNaBase, TheExtraBudgetTwinAddsTheCodesInUseThatTheListLacks)
     f.CdsDados.FieldByName(QStringLiteral("DESCRICAO")).SetAsString(QStringLiteral("INSS"));
     ASSERT_TRUE(f.BtnSalvarClick());
     f.BtnGerarTxtClick();
+    ASSERT_FALSE(Caixas().isEmpty());
     EXPECT_TRUE(Caixas().last().startsWith(QStringLiteral("Arquivo TXT criado com Sucesso!\rGravado na Pasta: ")));
 
     QStringList codigos;
