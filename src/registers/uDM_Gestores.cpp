@@ -71,7 +71,7 @@ QStringList LinhasDoArquivo(const QByteArray &bytes)
     return linhas;
 }
 
-QStringList SeparaCamposImportacao(const QString &linha)
+QStringList SeparaCamposImportacao(const QString &linha, AspasForaDoLugar *aspas)
 {
     // Blanks are the control characters and the space; a NUL ends the line.
     auto branco = [](QChar c) { return c.unicode() >= 1 && c.unicode() <= 32; };
@@ -83,14 +83,22 @@ QStringList SeparaCamposImportacao(const QString &linha)
     while (p < n) {
         QString campo;
         if (linha.at(p) == QLatin1Char('"')) {
-            ++p;
+            const qsizetype abre = p++;
+            bool fechada = false;
             while (p < n) {
                 if (linha.at(p) == QLatin1Char('"')) {
                     ++p;
-                    if (p >= n || linha.at(p) != QLatin1Char('"'))
+                    if (p >= n || linha.at(p) != QLatin1Char('"')) {
+                        fechada = true;
                         break;
+                    }
                 }
                 campo += linha.at(p++);
+            }
+            if (aspas && aspas->campo == 0 && (!fechada || (p < n && !branco(linha.at(p)) && linha.at(p) != QLatin1Char(',')))) {
+                aspas->campo = int(campos.size()) + 1;
+                aspas->fechada = fechada;
+                aspas->trecho = linha.mid(abre + 1, fechada ? p - abre + 20 : -1);
             }
         } else {
             const qsizetype inicio = p;
