@@ -933,6 +933,7 @@ struct Statement::Impl {
     std::vector<ColumnInfo> cols;
     QHash<QString, int> colIndex;         // upper-cased alias -> index
     bool singletonPending = false;        // EXECUTE PROCEDURE with outputs: one row
+    bool executed = false;                // run at least once since the prepare
     bool onRow = false;
     long long affected = -1;
 
@@ -1313,6 +1314,12 @@ void Statement::clearParams()
 
 void Statement::execute()
 {
+    // The transaction of its own that the prepare started serves the first execution: ending
+    // it to start another would cost a second start and commit, each written to disk at once.
+    if (!d->executed && d->ownTx && d->runTx == d->ownTx.get() && d->ownTx->active() && !d->rs && !d->conn->inTransaction()) {
+        run(d->runTx);
+        return;
+    }
     close();
     run(d->chooseTransaction());
 }
@@ -1328,6 +1335,7 @@ void Statement::execute(Transaction &tx)
 void Statement::run(Transaction *tx)
 {
     d->runTx = tx;
+    d->executed = true;
     Status &st = d->st;
     try {
         d->bind(sql_);

@@ -3,6 +3,7 @@
 #include "Abort.h"
 #include "BaseDados.h"
 #include "Cp1252.h"
+#include "Messenger.h"
 #include "Transacao.h"
 #include "funcoes.h"
 #include "uAppException.h"
@@ -277,10 +278,8 @@ QString TDM_Gestores::importaLinha(const QStringList &campos, int linha)
     } codigos[] = {{4, "da unidade gestora"}, {5, "do órgão"}, {6, "da unidade orçamentária"}};
     for (const auto &c : codigos) {
         if (!EhNumero(campo(c.numero)))
-            return QStringLiteral("o código %1 (campo %2) não é um número: \"%3\"")
-                .arg(QString::fromUtf8(c.nome))
-                .arg(c.numero)
-                .arg(campo(c.numero));
+            return QStringLiteral("o código %1 (campo %2) não é um número: %3")
+                .arg(QString::fromUtf8(c.nome), QString::number(c.numero), ValorNaMensagem(campo(c.numero)));
     }
     QDate inicio;
     const QString data = campo(11);
@@ -289,7 +288,7 @@ QString TDM_Gestores::importaLinha(const QStringList &campos, int linha)
         if (ok)
             inicio = QDate(data.left(4).toInt(), data.mid(4, 2).toInt(), data.mid(6, 2).toInt());
         if (!ok || !inicio.isValid())
-            return QStringLiteral("a data de início \"%1\" (campo 11) não é uma data válida").arg(data);
+            return QStringLiteral("a data de início %1 (campo 11) não é uma data válida").arg(ValorNaMensagem(data));
     }
     // The texts, with the columns they go to: one longer than its column is refused rather
     // than cut (a cut CPF or office code would be stored as another one).
