@@ -187,7 +187,7 @@ TEST_F(FolhaImportacao, ABadLineLeavesItsTableAsItWas)
     struct Caso {
         const char *nome;
         QString linha;
-        const char *motivo;
+        QString motivo;
     };
     const Caso casos[] = {
         {"missing fields", QStringLiteral("\"955\",\"141\",\"101\""), "a linha tem 3 campos e são esperados 14"},
@@ -203,6 +203,17 @@ TEST_F(FolhaImportacao, ABadLineLeavesItsTableAsItWas)
          "o campo DEITEMREMU (campo 5) tem 5000 caracteres e o limite é "},
         {"one field short", LinhaDe(er, 2, QStringLiteral("202603")).section(QLatin1Char(','), 0, -2),
          "a linha tem 13 campos e são esperados 14"},
+        // A quote inside a field moves the fields after it: that field is named, not the month
+        // that the moved fields seem to give.
+        {"a quote inside a field",
+         LinhaDe(er, 2, QStringLiteral("202603")).replace(QStringLiteral("\"DEITEM 2\""), QStringLiteral("\"DEITEM \"X\" 2\"")),
+         "o campo DEITEMREMU (campo 5) tem aspas (\") no meio do texto, que o partem em outros campos: \"DEITEM \"X\" 2\",\"TIPOAM"},
+        {"a quote never closed", LinhaDe(er, 2, QStringLiteral("202603")).chopped(1),
+         "o campo DTREFEDOCU (campo 14) abre aspas (\") que não se fecham até o fim da linha: \"202603\""},
+        // A value of a whole file is cut in the message, its length said.
+        {"a reference of 100000 characters", LinhaDe(er, 2, QString(100000, QLatin1Char('9'))),
+         QStringLiteral("a referência da linha (campo 14, DTREFEDOCU) é \"%1...\" (100000 caracteres) e o mês escolhido é 202603")
+             .arg(QString(60, QLatin1Char('9')))},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -219,11 +230,41 @@ TEST_F(FolhaImportacao, ABadLineLeavesItsTableAsItWas)
         EXPECT_EQ(r[4].situacao, SituacaoArquivoFolha::Erro);
         EXPECT_EQ(r[4].registros, 0);
         EXPECT_TRUE(r[4].erro.contains(QDir::toNativeSeparators(r[4].arquivo))) << r[4].erro.toStdString();
-        EXPECT_TRUE(r[4].erro.contains(QStringLiteral("Linha 2: ") + QString::fromUtf8(c.motivo))) << r[4].erro.toStdString();
+        EXPECT_TRUE(r[4].erro.contains(QStringLiteral("Linha 2: ") + c.motivo)) << r[4].erro.toStdString();
+        EXPECT_LT(r[4].erro.size(), 1000);
         EXPECT_EQ(Mes(QStringLiteral("SIM955")), 1);
         EXPECT_EQ(Consulta(QStringLiteral("SELECT CDITEMREMU FROM SIM955 WHERE DTREFEDOCU = '202603'")).toString(), QStringLiteral("ANTIGO"));
         EXPECT_EQ(Mes(QStringLiteral("SIM956")), 0);
     }
+}
+
+// Another station storing the same table (its import not yet committed): the file is refused
+// at once, in Portuguese and naming the table, and stores nothing, so the month is in the
+// table once, as the other station stores it; once that one is done, the import goes through.
+TEST_F(FolhaImportacao, ATableAnotherStationIsStoringIsRefusedAndKeepsOneCopy)
+{
+    EscreveArquivos(2);
+    ASSERT_EQ(Mes(QStringLiteral("SIM955")), 0);  // no extinction in the demo's March
+    auto outra = base_->novaConexao();
+    fb::Transaction tx(*outra);
+    fb::Statement st(tx, QStringLiteral("INSERT INTO SIM955 (TPDOCUMENT, CDITEMREMU, DTREFEDOCU) VALUES ('955', 'OUTRA', '202603')"));
+    st.execute();
+
+    auto r = Importa();
+    ASSERT_EQ(r.size(), 5u);
+    EXPECT_EQ(r[3].situacao, SituacaoArquivoFolha::Importado);
+    EXPECT_EQ(r[4].situacao, SituacaoArquivoFolha::Erro);
+    EXPECT_TRUE(r[4].erro.contains(QStringLiteral("\routra estação (ou outro programa) está gravando na tabela SIM955 neste "
+                                                  "momento, provavelmente importando a folha; nada deste arquivo foi gravado.")))
+        << r[4].erro.toStdString();
+    tx.commit();
+    EXPECT_EQ(Mes(QStringLiteral("SIM955")), 1);
+    EXPECT_EQ(Consulta(QStringLiteral("SELECT CDITEMREMU FROM SIM955 WHERE DTREFEDOCU = '202603'")).toString(), QStringLiteral("OUTRA"));
+
+    r = Importa();
+    ASSERT_EQ(r.size(), 9u);
+    EXPECT_EQ(r[4].situacao, SituacaoArquivoFolha::Importado) << r[4].erro.toStdString();
+    EXPECT_EQ(Mes(QStringLiteral("SIM955")), 2);
 }
 
 TEST_F(FolhaImportacao, FieldsAreStoredAsTheFileMeansThem)

@@ -8,9 +8,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -109,6 +113,61 @@ TEST_F(ImportaFolhaPrograma, AnotherMonthsFileIsRefusedAndAnEmptyOneEmptiesTheMo
         EXPECT_TRUE(r.saida.contains(QStringLiteral("A tabela SIM957 ficou como estava."))) << r.saida.toStdString();
         EXPECT_EQ(Linhas(QStringLiteral("SIM957")), suspensoes);
     }
+}
+
+// Two stations importing one month at once, as two processes: whichever finds the table taken
+// is refused in Portuguese and may import again; the month is in each table once, never twice,
+// however the two runs meet.
+TEST_F(ImportaFolhaPrograma, TwoImportsOfOneMonthAtOnceLeaveOneCopy)
+{
+    // Long files keep the two runs side by side; the month starts empty, as on its first import.
+    for (const char *nome : {"AP202601.CPF", "AF202601.CPF"}) {
+        QFile f(Arquivo(nome));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray texto = f.readAll();
+        f.close();
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        for (int i = 0; i < 2000; ++i)
+            f.write(texto);
+    }
+    {
+        fb::Connection c(base.parametros());
+        for (const char *tabela : {"SIM951", "SIM959"})
+            c.executeImmediate(QStringLiteral("DELETE FROM %1 WHERE DTREFEDOCU = '202601'").arg(QString::fromLatin1(tabela)));
+        c.close();
+    }
+    const long long agentes = 4 * 2000, daFolha = 6 * 2000;
+
+    std::vector<std::unique_ptr<QProcess>> importacoes;
+    for (int i = 0; i < 2; ++i) {
+        importacoes.push_back(std::make_unique<QProcess>());
+        importacoes.back()->setProcessChannelMode(QProcess::MergedChannels);
+        importacoes.back()->start(QStringLiteral(IMPORTAFOLHA_EXE),
+                                  {"--config", exe.path(), "--pasta", pasta.path(), "--mes", "01"});
+    }
+    int concluidas = 0;
+    for (auto &p : importacoes) {
+        ASSERT_TRUE(p->waitForFinished(600000));
+        const QString saida = QString::fromUtf8(p->readAll());
+        SCOPED_TRACE(saida.toStdString());
+        EXPECT_FALSE(saida.contains(QStringLiteral("erased")));
+        if (p->exitCode() == 0) {
+            ++concluidas;
+            continue;
+        }
+        EXPECT_EQ(p->exitCode(), 1);
+        EXPECT_TRUE(saida.contains(QStringLiteral("outra estação (ou outro programa) está gravando na tabela SIM95")));
+    }
+    EXPECT_GE(concluidas, 1);
+    fb::Connection c(base.parametros());
+    for (const auto &[tabela, linhas] : {std::pair{"SIM951", agentes}, std::pair{"SIM959", daFolha}}) {
+        fb::Statement st(c, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE DTREFEDOCU = '202601'").arg(QString::fromLatin1(tabela)));
+        st.execute();
+        ASSERT_TRUE(st.next());
+        EXPECT_EQ(st.value(0).toLongLong(), linhas) << tabela;
+        st.close();
+    }
+    c.close();
 }
 
 }  // namespace
