@@ -34,6 +34,20 @@ void Digita(QWidget *alvo, const QString &texto)
     }
 }
 
+// The field emptied as a user does it (a key that puts the record into edit, then Delete over
+// everything), then the text typed.
+template <class Campo>
+void EsvaziaEDigita(Campo &campo, const QString &texto)
+{
+    campo.setFocus();
+    campo.selectAll();
+    Digita(&campo, QStringLiteral("x"));
+    campo.selectAll();
+    QKeyEvent apaga(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QCoreApplication::sendEvent(&campo, &apaga);
+    Digita(&campo, texto);
+}
+
 TEST(ControlesDB, TypingIntoAnEmptyDatasetInsertsAndThePostWritesBeforeBeforePost)
 {
     auto ds = NovoDataSet();
@@ -114,13 +128,7 @@ TEST(ControlesDB, TheMemoNeverHandsItsFieldMoreThanTheFieldHolds)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.digitado);
-        memo.setFocus();
-        memo.selectAll();
-        Digita(&memo, QStringLiteral("x"));
-        memo.selectAll();
-        QKeyEvent apaga(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
-        QCoreApplication::sendEvent(&memo, &apaga);
-        Digita(&memo, QString::fromUtf8(c.digitado));
+        EsvaziaEDigita(memo, QString::fromUtf8(c.digitado));
         if (*c.colado) {
             if (c.sobreTudo)
                 memo.selectAll();
@@ -163,13 +171,7 @@ TEST(ControlesDB, ACpfOrCnpjEditTakesTheDigitsOfWhatIsTypedOrPasted)
     for (const Caso &c : casos) {
         SCOPED_TRACE(std::string(c.digitado) + "|" + c.colado);
         doc.SetSoDigitos(c.digitos);
-        doc.setFocus();
-        doc.selectAll();
-        Digita(&doc, QStringLiteral("x"));
-        doc.selectAll();
-        QKeyEvent apaga(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
-        QCoreApplication::sendEvent(&doc, &apaga);
-        Digita(&doc, QString::fromUtf8(c.digitado));
+        EsvaziaEDigita(doc, QString::fromUtf8(c.digitado));
         if (*c.colado) {
             QApplication::clipboard()->setText(QString::fromUtf8(c.colado));
             doc.paste();
