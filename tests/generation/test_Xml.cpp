@@ -481,7 +481,7 @@ TEST_F(XmlTest, EveryFileNameReachesTheLogAndTheErrorReportWhole)
     for (const LayoutSIM &layout : LayoutsSIM()) {
         const QString tipo = layout.Codigo() + QStringLiteral(" - ") + layout.Descricao();
         ASSERT_TRUE(motor.CdsLOG.Locate(QStringLiteral("ID"), layout.Codigo()));
-        EXPECT_EQ(motor.CdsLOG.FieldByName(QStringLiteral("TIPO")).AsString(), tipo);
+        EXPECT_EQ(motor.CdsLOG.FieldByName(QStringLiteral("TIPO")).AsString().toStdString(), tipo.toStdString());
         EXPECT_TRUE(noRelatorio.count(tipo)) << tipo.toStdString();
     }
 }
