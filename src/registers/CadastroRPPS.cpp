@@ -325,6 +325,16 @@ void TDM_RPPSCadastro::LimpaCampo(const QString &campo)
     cds.FieldByName(campo).Clear();
 }
 
+void TDM_RPPSCadastro::ValoresComoMostrados(const QStringList &campos)
+{
+    cds_->BeforePost = [campos](ClientDataSet &cds) {
+        for (const QString &campo : campos) {
+            if (DataSetField &f = cds.FieldByName(campo); f.IsNull())
+                f.SetAsFloat(0);
+        }
+    };
+}
+
 // ---------------------------------------------------------------------------------------
 // Buttons
 

@@ -148,6 +148,9 @@ public:
 protected:
     // Clears a field of the current record, entering edit state when needed.
     void LimpaCampo(const QString &campo);
+    // The amounts whose edits show an empty field as 0,00: a record is stored with the 0 the
+    // screen showed, not with the field left empty.
+    void ValoresComoMostrados(const QStringList &campos);
 
 private:
     bool passa(const ChecagemRPPS &c);
