@@ -38,8 +38,8 @@ QString LeArgumentos(QCommandLineParser &p, const QList<QCommandLineOption> &opc
             QString nome = a.section(QLatin1Char('='), 0, 0);
             while (nome.startsWith(QLatin1Char('-')))
                 nome.remove(0, 1);
-            const QCommandLineOption *o = porNome.value(nome);
-            if (o && o->valueName().isEmpty() && a.contains(QLatin1Char('=')))
+            const QCommandLineOption *o = porNome.value(nome);  // none: the help option
+            if (a.contains(QLatin1Char('=')) && (!o || o->valueName().isEmpty()))
                 return QStringLiteral("A opção %1 não leva valor.").arg(comTracos(nome));
         }
         const QString ultimo = argumentos.value(argumentos.size() - 1);

@@ -116,23 +116,32 @@ int main(int argc, char *argv[])
 
         QElapsedTimer relogio;
         relogio.start();
-        auto conn = demo::CriaBaseDeScripts(emConstrucao, parser.value(schema), parser.value(acrescimos));
-        const qint64 esquema = relogio.elapsed();
+        // A build that fails (or is interrupted: the engine ends its attachments on Ctrl+C)
+        // leaves nothing behind; the connection goes first.
+        struct ApagaIncompleta {
+            QString arquivo;
+            bool inteira = false;
+            ~ApagaIncompleta()
+            {
+                if (!inteira)
+                    QFile::remove(arquivo);
+            }
+        } incompleta{emConstrucao.location};
+        qint64 esquema = 0;
         QList<QPair<QString, qlonglong>> contagem;
-        try {
+        {
+            auto conn = demo::CriaBaseDeScripts(emConstrucao, parser.value(schema), parser.value(acrescimos));
+            esquema = relogio.elapsed();
             demo::GeraBaseDemo(*conn, valorAno, valorEscala);
             GravaListasDemo(parser.value(pasta), valorAno);
             contagem = demo::ContaLinhas(*conn);
             conn->close();
-        } catch (...) {
-            conn.reset();
-            QFile::remove(emConstrucao.location);
-            throw;
         }
         if (QFileInfo::exists(params.location))
             fb::Connection::dropDatabase(params);
         if (!QFile::rename(emConstrucao.location, params.location))
             throw std::runtime_error(QStringLiteral("não foi possível mover %1 para %2").arg(emConstrucao.location, params.location).toStdString());
+        incompleta.inteira = true;
         const qint64 total = relogio.elapsed();
 
         out << "Base de dados criada: " << params.location << "\n";
