@@ -407,6 +407,15 @@ TEST_F(GeraSim, AReportFolderAnotherRunWritesIntoIsRefused)
 TEST(GeraSimComTela, AScreensRunHoldsTheWorkingFilesUntilTheScreenCloses)
 {
     AmbienteGeracao amb;
+    const QString trabalho = QDir(amb.exe.path()).filePath(QStringLiteral("PRALM_TRABALHO.LCK"));
+    // A run refused before it wrote anything (its folder in use) does not keep them.
+    {
+        ASSERT_TRUE(QDir().mkpath(QDir(amb.saida.path()).filePath(QStringLiteral("PAAAA"))));
+        QLockFile outraGeracao(QDir(amb.saida.path()).filePath(QStringLiteral("PAAAA/PRALM_GERACAO.LCK")));
+        ASSERT_TRUE(outraGeracao.tryLock(0));
+        ASSERT_FALSE(amb.Gera(QStringLiteral("01"), QStringLiteral("PR"), QStringLiteral("1"), {QStringLiteral("BAS")}, true));
+        EXPECT_FALSE(QFileInfo::exists(trabalho));
+    }
     ASSERT_TRUE(amb.Gera(QStringLiteral("01"), QStringLiteral("PR"), QStringLiteral("1"), {QStringLiteral("BAS")}, true));
     auto conteudo = [&](const char *nome) {
         QFile f(QDir(amb.exe.path()).filePath(QString::fromLatin1(nome)));
@@ -431,6 +440,7 @@ TEST(GeraSimComTela, AScreensRunHoldsTheWorkingFilesUntilTheScreenCloses)
     // The screen closed, the next run has them.
     amb.tela.reset();
     amb.motor.reset();
+    EXPECT_FALSE(QFileInfo::exists(trabalho));
     r = ExecutaPrograma(QStringLiteral(GERASIM_EXE), argumentos);
     EXPECT_EQ(r.codigo, 3) << r.saida.toStdString();
     EXPECT_TRUE(conteudo("DOC_OFICIO.XML").contains("GE202603.BAS"));
