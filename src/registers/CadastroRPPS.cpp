@@ -308,14 +308,6 @@ bool TDM_RPPSCadastro::AchaGestor(SqlQuery &qr, const QString &cpf, QObject *rot
     return vazio || achou;
 }
 
-void TDM_RPPSCadastro::MostraGestorDaLinha(QObject *const *rotulo, const QString &campoCpf, SqlQuery &qr)
-{
-    cds_->AfterScroll = [this, rotulo, campoCpf, &qr](ClientDataSet &cds) {
-        if (*rotulo)
-            AchaGestor(qr, cds.FieldByName(campoCpf).AsString(), *rotulo);
-    };
-}
-
 QVariant TDM_RPPSCadastro::CodigoInteiro(const QString &texto)
 {
     bool ok = false;

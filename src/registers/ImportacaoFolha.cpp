@@ -136,13 +136,11 @@ ResultadoArquivoFolha TImportacaoFolha::ImportaArquivo(size_t indice, const QStr
                 linha = int(LinhasDoArquivo(bytes.left(onde + 1)).size());
             throw FalhaArquivo{naoTexto};
         }
-        const QStringList linhas = LinhasDoArquivo(bytes);
-        // A file without a record says nothing about the month: the month's rows stay, and
-        // the file is signed as a missing one is.
-        if (std::all_of(linhas.begin(), linhas.end(), [](const QString &l) { return l.trimmed().isEmpty(); })) {
-            r.situacao = SituacaoArquivoFolha::Vazio;
-            return r;
-        }
+        QStringList linhas = LinhasDoArquivo(bytes);
+        // A file without a record is a month with nothing to report (no dismissals, say): it
+        // replaces the month's rows like any other file, with none.
+        if (std::all_of(linhas.begin(), linhas.end(), [](const QString &l) { return l.trimmed().isEmpty(); }))
+            linhas.clear();
 
         if (!conexao_.connected())
             conexao_.open();

@@ -76,8 +76,8 @@ void DefineCamposDados(ClientDataSet &cds)
     cds.Close();
     cds.FieldDefs().Clear();
     for (const char *nome : {"ARQ", "MUN", "ORGAO", "UNID", "REF"})
-        cds.FieldDefs().Add(QString::fromLatin1(nome), DataSetFieldType::String, 10);
-    cds.FieldDefs().Add(QStringLiteral("TIPO"), DataSetFieldType::String, 2);
+        cds.FieldDefs().Add(QString::fromLatin1(nome), DataSetFieldType::String, 10).fixed = true;
+    cds.FieldDefs().Add(QStringLiteral("TIPO"), DataSetFieldType::String, 2).fixed = true;
     cds.FieldDefs().Add(QStringLiteral("DATA"), DataSetFieldType::Date);
     cds.FieldDefs().Add(QStringLiteral("VALOR"), DataSetFieldType::Currency);
     cds.CreateDataSet();
@@ -164,7 +164,7 @@ void CarregaArquivoFolha(const QString &arquivo, ClientDataSet &cdsDados, const 
     // The working file is replaced only by a whole reading of the payroll file.
     const QString temporario = destino + QStringLiteral(".tmp");
     QFile::remove(temporario);
-    novo.SaveToFile(temporario);
+    novo.SaveToFile(temporario, DataPacketFormat::Binary);
     QFile::remove(destino);
     if (!QFile::rename(temporario, destino)) {
         QFile::remove(temporario);

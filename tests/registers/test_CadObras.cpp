@@ -149,9 +149,11 @@ TEST_F(CadObras, DeleteActsOnTheWorkClickedInTheList)
 }
 
 // The database has no generator or trigger for the code: two works typed in a row, both left
-// at code 0, take the next two codes.
+// at code 0, take the next two codes after the greatest, past the gap a deleted work left.
 TEST_F(CadObras, TwoWorksTypedInARowGetTheNextTwoCodes)
 {
+    Executa(QStringLiteral("DELETE FROM PRALM_OBRA WHERE CODIGO_OBR = (SELECT MIN(CODIGO_OBR) FROM PRALM_OBRA)"));
+    ASSERT_LT(Total(), Conta(QStringLiteral("SELECT MAX(CODIGO_OBR) FROM PRALM_OBRA")));
     TFrmCadObras f;
     MostraAtiva(f);
     const int maior = int(Conta(QStringLiteral("SELECT MAX(CODIGO_OBR) FROM PRALM_OBRA")));

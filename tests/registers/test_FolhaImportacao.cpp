@@ -129,20 +129,41 @@ TEST_F(FolhaImportacao, AMissingFileIsSignedAndTheOthersGoOn)
     EXPECT_EQ(Mes(QStringLiteral("SIM959")), 2);
 }
 
-TEST_F(FolhaImportacao, AnEmptyFileLeavesItsMonthAndIsSignedAsMissing)
+// An empty file is a month with nothing in it: with the box ticked it takes the place of the
+// month's rows like any other file, with none; with the box cleared the month is kept.
+TEST_F(FolhaImportacao, AnEmptyFileIsAMonthWithNoRows)
 {
+    const long long outrosMeses = Conta(QStringLiteral("SELECT COUNT(*) FROM SIM958 WHERE DTREFEDOCU <> '202603'"));
     const long long antes = Mes(QStringLiteral("SIM958"));
     ASSERT_GT(antes, 0);  // the demo's payroll of March
-    EscreveArquivos(2);
-    Escreve(QStringLiteral("FP"), {});
-    Escreve(QStringLiteral("AF"), {QString(), QStringLiteral("   ")});  // blank lines only
-    const auto r = Importa();
-    ASSERT_EQ(r.size(), 9u);
-    EXPECT_EQ(r[7].situacao, SituacaoArquivoFolha::Vazio);
-    EXPECT_EQ(r[8].situacao, SituacaoArquivoFolha::Vazio);
-    EXPECT_EQ(r[7].registros, 0);
-    EXPECT_EQ(Mes(QStringLiteral("SIM958")), antes);
-    EXPECT_EQ(Mes(QStringLiteral("SIM957")), 2);
+    struct Caso {
+        const char *nome;
+        QStringList linhas;
+        bool excluir;
+    };
+    const Caso casos[] = {
+        {"no line, month kept", {}, false},
+        {"blank lines only, month kept", {QString(), QStringLiteral("   ")}, false},
+        {"blank lines only, month replaced", {QString(), QStringLiteral("   ")}, true},
+        {"no line, month replaced", {}, true},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const long long mesAntes = Mes(QStringLiteral("SIM958"));
+        EscreveArquivos(2);
+        Escreve(QStringLiteral("FP"), c.linhas);
+        const auto r = Importa(c.excluir);
+        ASSERT_EQ(r.size(), 9u);
+        EXPECT_EQ(r[7].situacao, c.excluir ? SituacaoArquivoFolha::Importado : SituacaoArquivoFolha::JaImportado)
+            << r[7].erro.toStdString();
+        EXPECT_EQ(r[7].registros, 0);
+        EXPECT_EQ(Mes(QStringLiteral("SIM958")), c.excluir ? 0 : mesAntes);
+        EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM SIM958 WHERE DTREFEDOCU <> '202603'")), outrosMeses);
+    }
+    // A month with no payroll rows yet takes an empty file too, with the box cleared.
+    const auto r = Importa(false);
+    EXPECT_EQ(r[7].situacao, SituacaoArquivoFolha::Importado);
+    EXPECT_EQ(Mes(QStringLiteral("SIM958")), 0);
 }
 
 TEST_F(FolhaImportacao, MonthAlreadyThereIsLeftOutWhenItsRowsAreKept)
@@ -151,6 +172,7 @@ TEST_F(FolhaImportacao, MonthAlreadyThereIsLeftOutWhenItsRowsAreKept)
     ASSERT_GT(antes, 0);  // the demo's payroll of March
     EscreveArquivos(1);
     const auto r = Importa(false);
+    ASSERT_EQ(r.size(), 9u);
     EXPECT_EQ(r[7].situacao, SituacaoArquivoFolha::JaImportado);
     EXPECT_EQ(r[7].registros, 0);
     EXPECT_EQ(Mes(QStringLiteral("SIM958")), antes);
@@ -172,6 +194,9 @@ TEST_F(FolhaImportacao, ABadLineLeavesItsTableAsItWas)
         // Another month's line would replace this month's rows and be stored under its own.
         {"another month", LinhaDe(er, 2, QStringLiteral("202512")),
          "a referência da linha (campo 14, DTREFEDOCU) é \"202512\" e o mês escolhido é 202603; o arquivo não é deste mês"},
+        // The month counts, not only the year.
+        {"another month of the same year", LinhaDe(er, 2, QStringLiteral("202602")),
+         "a referência da linha (campo 14, DTREFEDOCU) é \"202602\" e o mês escolhido é 202603; o arquivo não é deste mês"},
         // Named with its column and width, not the engine's "string right truncation".
         {"too long for its column",
          LinhaDe(er, 2, QStringLiteral("202603")).replace(QStringLiteral("DEITEM 2"), QString(5000, QLatin1Char('A'))),
@@ -265,14 +290,11 @@ TEST_F(FolhaImportacao, ScreenShowsSignsAndCounts)
 
     EXPECT_EQ(Caixas().value(0), QStringLiteral("Fim da Importação do(s) Arquivo(s)!"));
     for (int i = 0; i < 9; ++i) {
-        // The empty file is signed as the missing one.
-        const bool falta = i == 6 || i == 4;
+        // The empty file is a success with no rows; only the missing one is signed ✗.
+        const bool falta = i == 6;
         EXPECT_EQ(tela.X[size_t(i)]->isVisibleTo(&tela), falta) << i;
         EXPECT_EQ(tela.V[size_t(i)]->isVisibleTo(&tela), !falta) << i;
-        EXPECT_EQ(tela.LabX[size_t(i)]->text(), i == 4   ? QStringLiteral("Arquivo vazio")
-                                                : i == 6 ? QStringLiteral("0 Registros")
-                                                         : QStringLiteral("2 Registros"))
-            << i;
+        EXPECT_EQ(tela.LabX[size_t(i)]->text(), i == 4 || i == 6 ? QStringLiteral("0 Registros") : QStringLiteral("2 Registros")) << i;
     }
     EXPECT_EQ(tela.Progresso->value(), 9);
     EXPECT_TRUE(tela.BtnImportar->isEnabled());

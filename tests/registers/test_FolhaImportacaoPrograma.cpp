@@ -27,15 +27,16 @@ protected:
     }
 
     using Resultado = ResultadoPrograma;
-    Resultado Importa(const QString &folha)
+    Resultado Importa(const QString &folha, const QStringList &mais = {})
     {
-        return ExecutaPrograma(QStringLiteral(IMPORTAFOLHA_EXE), {"--config", exe.path(), "--pasta", folha, "--mes", "01"});
+        return ExecutaPrograma(QStringLiteral(IMPORTAFOLHA_EXE),
+                               QStringList{"--config", exe.path(), "--pasta", folha, "--mes", "01"} + mais);
     }
     // The table's rows, one text per row, for comparing before and after.
-    QStringList Linhas(const QString &tabela)
+    QStringList Linhas(const QString &tabela, const QString &condicao = QStringLiteral("1 = 1"))
     {
         fb::Connection c(base.parametros());
-        fb::Statement st(c, QStringLiteral("SELECT * FROM %1 ORDER BY DTREFEDOCU, TPDOCUMENT, CDPRALM").arg(tabela));
+        fb::Statement st(c, QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY DTREFEDOCU, TPDOCUMENT, CDPRALM").arg(tabela, condicao));
         st.execute();
         QStringList linhas;
         while (st.next()) {
@@ -67,23 +68,28 @@ TEST_F(ImportaFolhaPrograma, AFolderThatIsNotThereIsRefused)
     }
 }
 
-// A file of another month and an empty file leave their tables as they were: the first is
-// refused naming its line and reference, the second is signed as a missing one.
-TEST_F(ImportaFolhaPrograma, AnotherMonthsFileOrAnEmptyOneLeavesTheTable)
+// A file of another month is refused naming its line and reference, and leaves its table as it
+// was; an empty file is a month with no rows: kept with --manter, else the month's rows go.
+TEST_F(ImportaFolhaPrograma, AnotherMonthsFileIsRefusedAndAnEmptyOneEmptiesTheMonth)
 {
     ASSERT_EQ(Importa(pasta.path()).codigo, 0);
     const QStringList suspensoes = Linhas(QStringLiteral("SIM957"));
     const QStringList folhas = Linhas(QStringLiteral("SIM958"));
-    ASSERT_FALSE(folhas.isEmpty());
+    const QStringList outrosMeses = Linhas(QStringLiteral("SIM958"), QStringLiteral("DTREFEDOCU <> '202601'"));
+    ASSERT_FALSE(Linhas(QStringLiteral("SIM958"), QStringLiteral("DTREFEDOCU = '202601'")).isEmpty());
 
     QFile vazio(Arquivo("FP202601.CPF"));
     ASSERT_TRUE(vazio.open(QIODevice::WriteOnly | QIODevice::Truncate));
     vazio.close();
-    Resultado r = Importa(pasta.path());
+    Resultado r = Importa(pasta.path(), {QStringLiteral("--manter")});
     EXPECT_EQ(r.codigo, 0) << r.saida.toStdString();
-    EXPECT_TRUE(r.saida.contains(QStringLiteral("SIM958 FP202601.CPF: arquivo vazio, não importado (a tabela ficou como estava)")))
-        << r.saida.toStdString();
+    EXPECT_TRUE(r.saida.contains(QStringLiteral("SIM958 FP202601.CPF: mês já importado, mantido"))) << r.saida.toStdString();
     EXPECT_EQ(Linhas(QStringLiteral("SIM958")), folhas);
+    r = Importa(pasta.path());
+    EXPECT_EQ(r.codigo, 0) << r.saida.toStdString();
+    EXPECT_TRUE(r.saida.contains(QStringLiteral("SIM958 FP202601.CPF: 0 Registros"))) << r.saida.toStdString();
+    EXPECT_TRUE(Linhas(QStringLiteral("SIM958"), QStringLiteral("DTREFEDOCU = '202601'")).isEmpty());
+    EXPECT_EQ(Linhas(QStringLiteral("SIM958")), outrosMeses);
 
     QFile sr(Arquivo("SR202601.CPF"));
     ASSERT_TRUE(sr.open(QIODevice::ReadOnly));
