@@ -50,9 +50,8 @@ private:
 // Ctrl+C (SIGINT), the system's request to end (SIGTERM) and a closed terminal or session
 // (SIGHUP) press "Cancelar" on a headless run while the object lives: the file being written is
 // finished and closed, then the run stops as a cancelled one, so an interrupted run leaves no
-// file cut short. The signal is seen when the
-// run lets pending events through (at every file). One object at a time; the signals' earlier
-// handling comes back when it is destroyed.
+// file cut short. The signal is seen when the run lets pending events through (at every file).
+// One object at a time; the signals' earlier handling comes back when it is destroyed.
 class InterrupcaoPorSinal {
 public:
     explicit InterrupcaoPorSinal(TDM_GerarArquivos &motor);
