@@ -14,6 +14,7 @@
 #include <QTabWidget>
 
 #include <csignal>
+#include <iterator>
 
 #ifdef Q_OS_UNIX
 #include <sys/socket.h>
@@ -173,8 +174,10 @@ namespace {
 // A signal handler may do next to nothing: it writes the signal's number into a socket, whose
 // other end the event loop watches.
 int canalSinal[2] = {-1, -1};
-struct sigaction anteriores[2];
-constexpr int kSinais[2] = {SIGINT, SIGTERM};
+// A closed terminal or session (SIGHUP) asks the program to end as the system does.
+constexpr int kSinais[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int kQuantosSinais = int(std::size(kSinais));
+struct sigaction anteriores[kQuantosSinais];
 
 extern "C" void avisaSinal(int sinal)
 {
@@ -203,7 +206,7 @@ InterrupcaoPorSinal::InterrupcaoPorSinal(TDM_GerarArquivos &motor) : motor_(moto
     sigemptyset(&acao.sa_mask);
     // Calls the signal breaks off (the database's, the disk's) start again.
     acao.sa_flags = SA_RESTART;
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < kQuantosSinais; ++i)
         ::sigaction(kSinais[i], &acao, &anteriores[i]);
 #endif
 }
@@ -213,7 +216,7 @@ InterrupcaoPorSinal::~InterrupcaoPorSinal()
 #ifdef Q_OS_UNIX
     if (!aviso_)
         return;
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < kQuantosSinais; ++i)
         ::sigaction(kSinais[i], &anteriores[i], nullptr);
     aviso_.reset();
     ::close(canalSinal[0]);

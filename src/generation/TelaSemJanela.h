@@ -47,11 +47,11 @@ private:
     std::unique_ptr<QWidget> raiz_;
 };
 
-// Ctrl+C (SIGINT) and the system's request to end (SIGTERM) press "Cancelar" on a headless run
-// while the object lives: the file being written is finished and closed, then the run stops as
-// a cancelled one, so an interrupted run leaves no file cut short. The signal is seen when the
-// run lets pending events through (at every file). One object at a time; the signals' earlier
-// handling comes back when it is destroyed.
+// Ctrl+C (SIGINT), the system's request to end (SIGTERM) and a closed terminal or session
+// (SIGHUP) press "Cancelar" on a headless run while the object lives: the file being written is
+// finished and closed, then the run stops as a cancelled one, so an interrupted run leaves no
+// file cut short. The signal is seen when the run lets pending events through (at every file).
+// One object at a time; the signals' earlier handling comes back when it is destroyed.
 class InterrupcaoPorSinal {
 public:
     explicit InterrupcaoPorSinal(TDM_GerarArquivos &motor);
@@ -59,7 +59,7 @@ public:
     InterrupcaoPorSinal(const InterrupcaoPorSinal &) = delete;
     InterrupcaoPorSinal &operator=(const InterrupcaoPorSinal &) = delete;
 
-    // The signal received (SIGINT, SIGTERM), 0 while none was.
+    // The signal received (SIGINT, SIGTERM, SIGHUP), 0 while none was.
     int Sinal() const { return sinal_; }
 
 private:

@@ -431,5 +431,15 @@ TDM_GerarArquivos::TDM_GerarArquivos()
     PreparaDatasets();
 }
 
-// The datasets that carry a file name write it once more as they close (see PreparaDatasets).
-TDM_GerarArquivos::~TDM_GerarArquivos() = default;
+// The datasets that carry a file name write it once more as they close (see PreparaDatasets):
+// while the working files are still this engine's, before the members (the lock among them) go.
+TDM_GerarArquivos::~TDM_GerarArquivos()
+{
+    for (ClientDataSet *cds : {&cdsOficio, &cdsEnt, &CdsLista, &cdsEtiqueta}) {
+        try {
+            cds->Close();
+        } catch (...) {
+            // The dataset was going away with its data all the same.
+        }
+    }
+}

@@ -32,6 +32,7 @@
 
 class ArquivoInteiro;
 class QLockFile;
+struct PastaReservada;
 class SqlQuery;
 
 class QObject;
@@ -176,7 +177,7 @@ public:
     QString CaminhoXML(const QString &nome) const;
 
     // Deletes "DOC_ENTIDADE.XML", "DOC_OFICIO.XML", "LOG_ERROS.XML" and "DOC_ETIQUETA.XML",
-    // each when present; "LISTA_ARQUIVOS.XML" stays.
+    // each when present; "LISTA_ARQUIVOS.XML" stays. Files another run holds are left alone.
     void _ApagaXML();
 
     // The log filter from the kind combo and the file combo (both handlers do the same).
@@ -211,6 +212,11 @@ public:
     // Set by a run that did not end after it had the folder to itself: what the folder still
     // holds of an earlier run of the same month (the warning shown), or empty.
     QString AvisoArquivosAnteriores;
+    // The last run got past every refusal (its output folder and working files to itself, its
+    // entities chosen), so the working files and the reports printed from them are its own,
+    // also when it stopped half-way. False for a run refused before it wrote anything: what the
+    // working files hold then is an earlier run's, or another's.
+    bool ExecucaoIniciada() const { return execucaoIniciada_; }
     void _MarcarTodosPorExtensao(bool op);
 
     // -----------------------------------------------------------------------------------------
@@ -301,6 +307,13 @@ private:
     // Takes the output folder for this run alone (refused with a message while another run
     // writes into it) and clears what runs cut short left there.
     void ReservaPasta();
+    // The working files are the engine's from the start of its first run until it is destroyed
+    // (the screen closed): the screen shows and prints its run's log, cover letter and label
+    // from them after the run, and their datasets write them once more as they close. Refused
+    // with a message while another engine holds them; true when taken now, false when the
+    // engine held them already.
+    bool ReservaArquivosTrabalho();
+    PastaReservada ReservaTrabalho() const;  // the lock on the working files, or why not
     // The warning of a run that did not end: the month's files in the folder that this run did
     // not write. Empty when there are none.
     QString ArquivosDeOutraExecucao() const;
@@ -578,6 +591,8 @@ private:
     QString CodARQ, DescrARQ, NomeARQ, STATUS_TXT, LinhaATUAL;
     std::unique_ptr<ArquivoInteiro> ArqTXT;  // the file being written, from the gate to FechaArquivo
     std::unique_ptr<QLockFile> travaPasta_;   // held from the folder check to the end of the run
+    std::unique_ptr<QLockFile> travaTrabalho_;  // the working files (ReservaArquivosTrabalho)
+    bool execucaoIniciada_ = false;
     QSet<QString> arquivosDaExecucao_;        // names of the files this run closed whole
     // Makes the file object of a path; tests put a failing disk here.
     std::function<std::unique_ptr<ArquivoInteiro>(const QString &caminho)> criaArquivo_;

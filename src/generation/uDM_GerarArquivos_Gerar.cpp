@@ -11,6 +11,7 @@
 #include "LayoutsSIM.h"
 #include "SqlQuery.h"
 #include "TelaGeracao.h"
+#include "TravaPasta.h"
 #include "funcoes.h"
 
 #include <QCoreApplication>
@@ -290,6 +291,7 @@ void TDM_GerarArquivos::IniciaExecucao()
     // Everything a run counts starts again with it: a total, a list or a count left by an
     // earlier run of the same screen would be checked or shown as if it were this month's.
     ErrosGeral = 0;
+    execucaoIniciada_ = false;
     QtdErros = 0;
     ComErros = false;
     _Parar = false;
@@ -332,40 +334,48 @@ namespace {
 
 // Held in the output folder while a run writes into it.
 const QString kTravaPasta = QStringLiteral("PRALM_GERACAO.LCK");
+// Held in the working files' folder by the engine whose run last wrote them (see
+// ReservaArquivosTrabalho).
+const QString kTravaTrabalho = QStringLiteral("PRALM_TRABALHO.LCK");
 
 }  // namespace
 
 void TDM_GerarArquivos::ReservaPasta()
 {
-    auto trava = std::make_unique<QLockFile>(_PathMES + kTravaPasta);
-    // A run takes as long as it takes: the lock is never taken for abandoned by its age, only
-    // when the program that held it on this computer is gone.
-    trava->setStaleLockTime(0);
-    if (!trava->tryLock(0)) {
-        const QString pasta = QDir::toNativeSeparators(_PathMES);
-        QString mensagem;
-        qint64 processo = 0;
-        QString computador, programa;
-        if (trava->error() == QLockFile::LockFailedError && trava->getLockInfo(&processo, &computador, &programa)) {
-            mensagem = QStringLiteral("Outra geração de arquivos está gravando na pasta (%1) (computador %2, processo %3).\n"
-                                      "Aguarde o fim dela ou escolha outra pasta: duas gerações na mesma pasta "
-                                      "misturariam os arquivos.\n"
-                                      "Se nenhuma geração estiver em andamento, apague o arquivo %4.")
-                           .arg(pasta, computador.isEmpty() ? QStringLiteral("?") : computador)
-                           .arg(processo)
-                           .arg(QDir::toNativeSeparators(_PathMES + kTravaPasta));
-        } else {
-            mensagem = QStringLiteral("Não foi possível reservar a pasta (%1) para a geração: %2.")
-                           .arg(pasta, trava->error() == QLockFile::PermissionError ? QStringLiteral("sem permissão de gravação")
-                                                                                     : QStringLiteral("a pasta está em uso ou inacessível"));
-        }
-        MensagemOk(mensagem, TipoMensagem::Advertencia);
+    PastaReservada r = ReservaPastaDaGeracao(_PathMES, kTravaPasta, QStringLiteral("está gravando na pasta"),
+                                             QStringLiteral(" ou escolha outra pasta: duas gerações na mesma pasta "
+                                                            "misturariam os arquivos."));
+    if (!r.trava) {
+        MensagemOk(r.recusa, TipoMensagem::Advertencia);
         Abort();
     }
-    travaPasta_ = std::move(trava);
+    travaPasta_ = std::move(r.trava);
     arquivosDaExecucao_.clear();
     // The folder is this run's alone now: a temporary file in it is what a run cut short left.
     ArquivoInteiro::ApagaTemporariosAbandonados(_PathMES);
+}
+
+PastaReservada TDM_GerarArquivos::ReservaTrabalho() const
+{
+    return ReservaPastaDaGeracao(pastaXML_, kTravaTrabalho,
+                                 QStringLiteral("está usando os arquivos de trabalho (LOG_ERROS.XML, DOC_OFICIO.XML, "
+                                                "DOC_ENTIDADE.XML, LISTA_ARQUIVOS.XML, DOC_ETIQUETA.XML) da pasta"),
+                                 QStringLiteral(" (na tela de geração, até a tela ser fechada): duas gerações com os mesmos "
+                                                "arquivos de trabalho misturariam o log, o ofício e a etiqueta de uma com os "
+                                                "da outra."));
+}
+
+bool TDM_GerarArquivos::ReservaArquivosTrabalho()
+{
+    if (travaTrabalho_)
+        return false;
+    PastaReservada r = ReservaTrabalho();
+    if (!r.trava) {
+        MensagemOk(r.recusa, TipoMensagem::Advertencia);
+        Abort();
+    }
+    travaTrabalho_ = std::move(r.trava);
+    return true;
 }
 
 QString TDM_GerarArquivos::ArquivosDeOutraExecucao() const
@@ -389,8 +399,14 @@ void TDM_GerarArquivos::ExecutaGeracao()
 {
     IniciaExecucao();
     bool concluida = false;
+    bool trabalhoTomado = false;   // this run took the working files (an earlier one held them)
+    bool trabalhoRecriado = false; // and made them its own
     // However the run ends, aborted or not, the buttons come back.
     AoSair fim{[&] {
+        // Working files a refused run took and never touched are still the last run's, whoever
+        // that was: they are not held for nothing.
+        if (trabalhoTomado && !trabalhoRecriado)
+            travaTrabalho_.reset();
         if (travaPasta_) {
             if (!concluida)
                 AvisoArquivosAnteriores = ArquivosDeOutraExecucao();
@@ -414,6 +430,9 @@ void TDM_GerarArquivos::ExecutaGeracao()
     // committed for each.
     fb::ReadingScope leitura(dm->Conexao);
     ValidaParametros();
+    // Before anything is written: another run (another screen, another program on this
+    // installation) may be using the working files.
+    trabalhoTomado = ReservaArquivosTrabalho();
 
     // The revenue budget unit: the organ's court code, then the unit's (as its register keeps them).
     SqlQuery &rec = AbreQuery(QStringLiteral("SELECT CADCLI.VORNE_REC FROM CADCLI"));
@@ -443,6 +462,7 @@ void TDM_GerarArquivos::ExecutaGeracao()
 
     if (GuardaEscolhas)
         _GravaINI();
+    trabalhoRecriado = true;
     RecriaXML(CdsLOG, QStringLiteral("LOG_ERROS.XML"));
     RecriaXML(cdsOficio, QStringLiteral("DOC_OFICIO.XML"));
     RecriaXML(cdsEnt, QStringLiteral("DOC_ENTIDADE.XML"));
@@ -464,6 +484,9 @@ void TDM_GerarArquivos::ExecutaGeracao()
     DataDOC = AnoExercicio + SDtFim.mid(4, 2);
     VarTipoBal.clear();
     cdsEnt.SaveToFile(CaminhoXML(QStringLiteral("DOC_ENTIDADE.XML")));
+
+    // Past every refusal: what the working files print from now on is this run's.
+    execucaoIniciada_ = true;
 
     ExecutaGrupos();
     GravaOficioXML();

@@ -5,11 +5,13 @@
 #include "BaseDados.h"
 #include "IniFile.h"
 #include "Relatorios.h"
+#include "TravaPasta.h"
 #include "funcoes.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
@@ -165,6 +167,14 @@ void TDM_GerarArquivos::RecriaXML(ClientDataSet &cds, const QString &nomeArquivo
 
 void TDM_GerarArquivos::_ApagaXML()
 {
+    // The files of a run another screen or program still holds are its own: the screen opened
+    // meanwhile leaves them as they are.
+    std::unique_ptr<QLockFile> momento;
+    if (!travaTrabalho_) {
+        momento = ReservaTrabalho().trava;
+        if (!momento)
+            return;
+    }
     for (const QString &nome : {kEntidade, kOficio, kLog, kEtiqueta}) {
         const QString caminho = CaminhoXML(nome);
         if (QFile::exists(caminho))

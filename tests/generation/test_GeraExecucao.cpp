@@ -375,28 +375,33 @@ TEST(GeracaoEntidades, AMunicipalityCodeOtherThanThreeDigitsIsRefusedBeforeAnyth
     EXPECT_EQ(amb.Mensagens(), QStringList{"É Necessário escolher um Código de Municipio!"});
 }
 
+// Ctrl+C, the system's request to end and a closed terminal or session (which once killed the
+// run, leaving a temporary file and the folder's lock) all press "Cancelar".
 TEST(GeracaoExecucao, CtrlCOnAHeadlessRunStopsItOnceTheFileBeingWrittenIsWhole)
 {
-    AmbienteGeracao amb;
-    InterrupcaoPorSinal interrupcao(*amb.motor);
-    // The signal is seen at the run's next pass through the events, which keeps the pace of the
-    // repaints; without a pace, that is the managers' file's own close.
-    amb.motor->RitmoRepintura = 0;
-    // Ctrl+C just as the managers' file is reached.
-    const auto verifica = amb.motor->_VerificaSeFaz;
-    amb.motor->_VerificaSeFaz = [&](const QString &arquivo, const QString &codigo) {
-        if (codigo == u"101")
-            std::raise(SIGINT);
-        return verifica(arquivo, codigo);
-    };
-    EXPECT_FALSE(amb.Gera(QStringLiteral("01"), QStringLiteral("PR"), QStringLiteral("1"), {QStringLiteral("BAS")}, true));
-    EXPECT_EQ(interrupcao.Sinal(), SIGINT);
-    EXPECT_EQ(amb.Mensagens().last(), QStringLiteral("Operação Cancelada. Verifique os Erros ocorridos."));
-    // The files before it and the managers' own, whole; nothing after, nothing in part.
-    EXPECT_EQ(amb.Pasta(), (QStringList{"GE202601.BAS", "OR202601.BAS", "UO202601.BAS"}));
-    const QByteArray gestores = amb.Arquivo(QStringLiteral("GE202601.BAS"));
-    EXPECT_TRUE(gestores.endsWith("\r\n"));
-    EXPECT_TRUE(amb.Lista().contains(QStringLiteral("GE202601.BAS:1:%1").arg(gestores.count("\r\n"))));
+    for (const int sinal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(sinal);
+        AmbienteGeracao amb;
+        InterrupcaoPorSinal interrupcao(*amb.motor);
+        // The signal is seen at the run's next pass through the events, which keeps the pace of
+        // the repaints; without a pace, that is the managers' file's own close.
+        amb.motor->RitmoRepintura = 0;
+        // The signal just as the managers' file is reached.
+        const auto verifica = amb.motor->_VerificaSeFaz;
+        amb.motor->_VerificaSeFaz = [&](const QString &arquivo, const QString &codigo) {
+            if (codigo == u"101")
+                std::raise(sinal);
+            return verifica(arquivo, codigo);
+        };
+        EXPECT_FALSE(amb.Gera(QStringLiteral("01"), QStringLiteral("PR"), QStringLiteral("1"), {QStringLiteral("BAS")}, true));
+        EXPECT_EQ(interrupcao.Sinal(), sinal);
+        EXPECT_EQ(amb.Mensagens().last(), QStringLiteral("Operação Cancelada. Verifique os Erros ocorridos."));
+        // The files before it and the managers' own, whole; nothing after, nothing in part, no lock.
+        EXPECT_EQ(amb.Pasta(), (QStringList{"GE202601.BAS", "OR202601.BAS", "UO202601.BAS"}));
+        const QByteArray gestores = amb.Arquivo(QStringLiteral("GE202601.BAS"));
+        EXPECT_TRUE(gestores.endsWith("\r\n"));
+        EXPECT_TRUE(amb.Lista().contains(QStringLiteral("GE202601.BAS:1:%1").arg(gestores.count("\r\n"))));
+    }
 }
 
 TEST(GeracaoExecucao, AFolderWithoutFinalSeparatorGetsItsSubFolderInside)

@@ -1,4 +1,5 @@
 // The headless run as a script sees it: its exit code and what it prints.
+#include "AmbienteGeracao.h"
 #include "DadosDemo.h"
 #include "DiscosTeste.h"
 #include "ProgramaTeste.h"
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QHash>
 #include <QLockFile>
+#include <QRegularExpression>
 #include <QSysInfo>
 #include <QTemporaryDir>
 
@@ -30,12 +32,24 @@ protected:
     }
 
     using Resultado = ResultadoPrograma;
-    // A run of January for the city hall with the basic registers; later options override.
+    // A run of January for the city hall with the basic registers; an option given here takes
+    // the place of its default (gerasim refuses an option given twice).
     Resultado Executa(const QStringList &argumentos)
     {
         QStringList args{"--config", exe.path(), "--pasta", saida.path(), "--mes", "01", "--responsavel", "PR",
                          "--entidade", "1", "--municipio", "141", "--grupos", "BAS"};
-        args += argumentos;  // a repeated option: the last one counts
+        for (qsizetype i = 0; i < argumentos.size(); ++i) {
+            const QString &opcao = argumentos[i];
+            if (opcao == u"--sem-consolidar" || i + 1 == argumentos.size()) {
+                args << opcao;
+                continue;
+            }
+            const QString valor = argumentos[++i];
+            if (const qsizetype j = args.indexOf(opcao); j >= 0)
+                args[j + 1] = valor;
+            else
+                args << opcao << valor;
+        }
         return ExecutaPrograma(QStringLiteral(GERASIM_EXE), args);
     }
     QString Pasta() const { return QDir(saida.path()).filePath(QStringLiteral("PAAAA")); }
@@ -77,6 +91,20 @@ TEST_F(GeraSim, TheExitCodeTellsSuccessFindingsFailureAndWrongArguments)
         {"entidade zero", {"--entidade", "0"}, 2, "Entidade inválida: \"0\"", false},
         {"grupos desconhecidos", {"--grupos", "FOO,bas,BAR"}, 2, "Grupo desconhecido: FOO, BAR.", false},
         {"grupos vazios", {"--grupos", ""}, 2, "Nenhum grupo informado em --grupos.", false},
+        // An empty value once ran month 00 under January's names, or wrote into the current folder.
+        {"mês vazio", {"--mes", ""}, 2, "A opção --mes está sem valor.", false},
+        {"pasta vazia", {"--pasta", ""}, 2, "A opção --pasta está sem valor.", false},
+        {"pasta em branco", {"--pasta", "  "}, 2, "A opção --pasta está sem valor.", false},
+        {"configuração vazia", {"--config", ""}, 2, "A opção --config está sem valor.", false},
+        {"pasta dos relatórios vazia", {"--pdf", ""}, 2, "A opção --pdf está sem valor.", false},
+        {"entidade vazia", {"--entidade", ""}, 2, "A opção --entidade está sem valor.", false},
+        // An entity the screen's lookup could not offer, whether the run would consult it or not.
+        {"entidade fora da base", {"--entidade", "999999"}, 2,
+         "Entidade não encontrada: 999999 não está cadastrada na base de dados (TABEMPRESA) do exercício.", false},
+        {"entidade fora da base, sem consolidar", {"--entidade", "999999", "--sem-consolidar"}, 2,
+         "Entidade não encontrada: 999999", false},
+        {"opção desconhecida", {"--mez", "01"}, 2, "Opção desconhecida: --mez.", false},
+        {"argumento a mais", {"--mes", "01", "03"}, 2, "Argumento não reconhecido: \"03\"", false},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -144,13 +172,16 @@ TEST_F(GeraSim, AFolderAnotherRunWritesIntoIsRefused)
 }
 
 // Two runs of one month started together into one folder, one consolidated and one not (their
-// files differ): whatever the timing, each file left is whole and one run's own, never a
-// mixture, and a run that was refused says why.
+// files differ), from two program folders: whatever the timing, each file left is whole and one
+// run's own, never a mixture, and a run that was refused says why.
 TEST_F(GeraSim, TwoRunsStartedTogetherNeverMixTheirFiles)
 {
+    // Two installations (each its own working files) on one share.
+    QTemporaryDir outraConfig;
+    EscreveKelvroLocal(outraConfig.path(), QStringLiteral("2026"), base.pasta());
     const QStringList grupos{"--grupos", "BAS,BAL"};
     const QStringList consolidada = grupos;
-    const QStringList separada = grupos + QStringList{"--sem-consolidar"};
+    const QStringList separada = grupos + QStringList{"--sem-consolidar", "--config", outraConfig.path()};
     // Each run alone first, for what its files are.
     auto conteudos = [&] {
         QHash<QString, QByteArray> c;
@@ -212,6 +243,232 @@ TEST_F(GeraSim, ARunThatDoesNotEndTellsOfTheEarlierRunsFiles)
                                      .arg(antes.size() - 1)))
         << r.saida.toStdString();
     EXPECT_EQ(Arquivos().size(), antes.size() - 1);
+}
+
+// The months of the SIM files a cover letter lists ("202601"), and the month of a label.
+QStringList MesesDoOficio(const QString &pdf)
+{
+    QStringList meses;
+    static const QRegularExpression nome(QStringLiteral("[A-Z]{2}2026(\\d\\d)\\.BAS"));
+    for (auto it = nome.globalMatch(TextoDoPdf(pdf)); it.hasNext();)
+        meses << QStringLiteral("2026") + it.next().captured(1);
+    meses.removeDuplicates();
+    return meses;
+}
+QString MesDaEtiqueta(const QString &pdf)
+{
+    const QString texto = TextoDoPdf(pdf);
+    return texto.contains(QStringLiteral("Janeiro/2026")) ? QStringLiteral("202601")
+           : texto.contains(QStringLiteral("Março/2026")) ? QStringLiteral("202603")
+                                                          : texto;
+}
+
+const QStringList kRelatorios{"Etiqueta.pdf", "Oficio.pdf", "Relatorio_Erros.pdf"};
+
+// Each report's bytes, by name.
+QHash<QString, QByteArray> Relatorios(const QString &pasta)
+{
+    QHash<QString, QByteArray> r;
+    for (const QString &nome : QDir(pasta).entryList(QDir::Files)) {
+        QFile f(QDir(pasta).filePath(nome));
+        r.insert(nome, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
+    }
+    return r;
+}
+
+// The names a refusal gives of the run in the way: this test's process on this computer.
+QString EstaMaquina()
+{
+    return QStringLiteral("(computador %1, processo %2)").arg(QSysInfo::machineHostName()).arg(QCoreApplication::applicationPid());
+}
+
+// Two runs from one program folder (one --config) share the working files their reports are
+// printed from: while one holds them, another is refused before it writes anything, saying who
+// holds them, and writes no report.
+TEST_F(GeraSim, TheWorkingFilesAreOneRunsAtATime)
+{
+    QTemporaryDir pdf;
+    QFile oficio(QDir(exe.path()).filePath(QStringLiteral("DOC_OFICIO.XML")));
+    ASSERT_TRUE(oficio.open(QIODevice::WriteOnly));
+    oficio.write("<o ofício de outra geração/>");
+    oficio.close();
+    {
+        QLockFile outraGeracao(QDir(exe.path()).filePath(QStringLiteral("PRALM_TRABALHO.LCK")));
+        ASSERT_TRUE(outraGeracao.tryLock(0));
+        const Resultado r = Executa({"--pdf", pdf.path()});
+        EXPECT_EQ(r.codigo, 1) << r.saida.toStdString();
+        EXPECT_TRUE(r.saida.contains(QStringLiteral("A geração não foi concluída: Outra geração de arquivos está usando os arquivos de "
+                                                    "trabalho (LOG_ERROS.XML, DOC_OFICIO.XML, DOC_ENTIDADE.XML, LISTA_ARQUIVOS.XML, "
+                                                    "DOC_ETIQUETA.XML) da pasta (%1/) %2.")
+                                         .arg(exe.path(), EstaMaquina())))
+            << r.saida.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(Pasta()));
+        EXPECT_TRUE(Relatorios(pdf.path()).isEmpty());
+        ASSERT_TRUE(oficio.open(QIODevice::ReadOnly));
+        EXPECT_EQ(oficio.readAll(), QByteArray("<o ofício de outra geração/>"));
+        oficio.close();
+    }
+    // Free again, the run has them and prints its own.
+    const Resultado r = Executa({"--pdf", pdf.path()});
+    EXPECT_EQ(r.codigo, 3) << r.saida.toStdString();
+    EXPECT_EQ(MesesDoOficio(QDir(pdf.path()).filePath(QStringLiteral("Oficio.pdf"))), QStringList{"202601"});
+    EXPECT_FALSE(QFileInfo::exists(QDir(exe.path()).filePath(QStringLiteral("PRALM_TRABALHO.LCK"))));
+}
+
+// Two runs of different months from one program folder, each into its own output and report
+// folders, started together: a run that ran prints its own month's cover letter and label, never
+// the other's; the other was refused for the working files.
+TEST_F(GeraSim, TwoRunsFromOneProgramFolderNeverMixTheirCoverLetters)
+{
+    QTemporaryDir saida2, pdf1, pdf3;
+    for (int rodada = 0; rodada < 4; ++rodada) {
+        SCOPED_TRACE(rodada);
+        Resultado a, b;
+        std::thread primeira([&] { a = Executa({"--pdf", pdf1.path()}); });
+        b = Executa({"--mes", "03", "--pasta", saida2.path(), "--pdf", pdf3.path()});
+        primeira.join();
+        EXPECT_TRUE(a.codigo == 3 || b.codigo == 3);
+        const struct {
+            const Resultado &r;
+            QString pdf, mes;
+        } runs[] = {{a, pdf1.path(), QStringLiteral("202601")}, {b, pdf3.path(), QStringLiteral("202603")}};
+        for (const auto &run : runs) {
+            if (run.r.codigo == 3) {
+                EXPECT_EQ(MesesDoOficio(QDir(run.pdf).filePath(QStringLiteral("Oficio.pdf"))), QStringList{run.mes});
+                EXPECT_EQ(MesDaEtiqueta(QDir(run.pdf).filePath(QStringLiteral("Etiqueta.pdf"))), run.mes);
+            } else {
+                EXPECT_EQ(run.r.codigo, 1) << run.r.saida.toStdString();
+                EXPECT_TRUE(run.r.saida.contains(QStringLiteral("Outra geração de arquivos está usando os arquivos de trabalho")))
+                    << run.r.saida.toStdString();
+                EXPECT_TRUE(Relatorios(run.pdf).isEmpty());
+            }
+        }
+        for (const QString &pasta : {pdf1.path(), pdf3.path()})
+            for (const QString &nome : QDir(pasta).entryList(QDir::Files))
+                QFile::remove(QDir(pasta).filePath(nome));
+    }
+}
+
+// A run that did not run writes no report: the report folder keeps the last run's reports
+// whole, whatever refused this one.
+TEST_F(GeraSim, ARefusedRunLeavesTheReportFolderAsItWas)
+{
+    QTemporaryDir pdf, outraConfig;
+    EscreveKelvroLocal(outraConfig.path(), QStringLiteral("2026"), base.pasta());
+    ASSERT_EQ(Executa({"--pdf", pdf.path()}).codigo, 3);
+    const auto antes = Relatorios(pdf.path());
+    ASSERT_EQ(QStringList(antes.keys()).size(), kRelatorios.size());
+
+    struct Caso {
+        const char *nome;
+        QStringList argumentos;
+        const char *diz;
+    };
+    const Caso casos[] = {
+        {"pasta de saída em uso", {"--config", outraConfig.path()}, "Outra geração de arquivos está gravando na pasta"},
+        {"entidade de outro tipo", {"--responsavel", "CA", "--sem-consolidar"},
+         "A Entidade Selecionada não é do Tipo \"CÂMARA\" como especificado."},
+        {"consolidar sem ser prefeitura", {"--responsavel", "UG"}, "Consolidar somente se for Tipo \"PREFEITURA\"."},
+    };
+    QLockFile outraGeracao(QDir(Pasta()).filePath(QStringLiteral("PRALM_GERACAO.LCK")));
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        if (QString::fromUtf8(c.nome).startsWith(QStringLiteral("pasta")))
+            ASSERT_TRUE(outraGeracao.tryLock(0));
+        const Resultado r = Executa(QStringList{"--pdf", pdf.path()} + c.argumentos);
+        outraGeracao.unlock();
+        EXPECT_EQ(r.codigo, 1) << r.saida.toStdString();
+        EXPECT_TRUE(r.saida.contains(QString::fromUtf8(c.diz))) << r.saida.toStdString();
+        EXPECT_TRUE(r.saida.contains(QStringLiteral("Relatórios não gravados: a geração foi recusada antes de gravar; os relatórios "
+                                                    "da pasta %1 ficaram como estavam.")
+                                         .arg(pdf.path())))
+            << r.saida.toStdString();
+        EXPECT_TRUE(Relatorios(pdf.path()) == antes);
+    }
+}
+
+// One report folder for two runs: while one run holds it, another is refused before it runs,
+// saying who holds it, and the folder keeps one run's reports.
+TEST_F(GeraSim, AReportFolderAnotherRunWritesIntoIsRefused)
+{
+    QTemporaryDir pdf;
+    {
+        QLockFile outraGeracao(QDir(pdf.path()).filePath(QStringLiteral("PRALM_RELATORIOS.LCK")));
+        ASSERT_TRUE(outraGeracao.tryLock(0));
+        const Resultado r = Executa({"--pdf", pdf.path()});
+        EXPECT_EQ(r.codigo, 1) << r.saida.toStdString();
+        EXPECT_TRUE(r.saida.contains(QStringLiteral("A geração não foi concluída: Outra geração de arquivos está gravando relatórios "
+                                                    "na pasta (%1/) %2.")
+                                         .arg(pdf.path(), EstaMaquina())))
+            << r.saida.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(Pasta()));
+        EXPECT_EQ(QDir(pdf.path()).entryList(QDir::Files), QStringList{"PRALM_RELATORIOS.LCK"});
+    }
+    // Two runs of two installations, each into its own output folder, one report folder.
+    QTemporaryDir outraConfig, saida2;
+    EscreveKelvroLocal(outraConfig.path(), QStringLiteral("2026"), base.pasta());
+    for (int rodada = 0; rodada < 4; ++rodada) {
+        SCOPED_TRACE(rodada);
+        Resultado a, b;
+        std::thread primeira([&] { a = Executa({"--pdf", pdf.path()}); });
+        b = Executa({"--config", outraConfig.path(), "--mes", "03", "--pasta", saida2.path(), "--pdf", pdf.path()});
+        primeira.join();
+        for (const Resultado *r : {&a, &b})
+            EXPECT_TRUE(r->codigo == 3 || (r->codigo == 1 && r->saida.contains(QStringLiteral("está gravando relatórios na pasta"))))
+                << r->saida.toStdString();
+        ASSERT_TRUE(a.codigo == 3 || b.codigo == 3);
+        EXPECT_EQ(QDir(pdf.path()).entryList(QDir::Files), kRelatorios);
+        const QStringList oficio = MesesDoOficio(QDir(pdf.path()).filePath(QStringLiteral("Oficio.pdf")));
+        ASSERT_EQ(oficio.size(), 1);
+        EXPECT_EQ(MesDaEtiqueta(QDir(pdf.path()).filePath(QStringLiteral("Etiqueta.pdf"))), oficio.first());
+        // The reports are those of the run that ended with them.
+        EXPECT_EQ(oficio.first() == u"202601" ? a.codigo : b.codigo, 3);
+    }
+}
+
+// The screen holds its run's working files until it is closed (it shows and prints that run's
+// log, cover letter and label from them): a headless run from the same program folder is
+// refused meanwhile, naming this process, and a screen opened meanwhile leaves them.
+TEST(GeraSimComTela, AScreensRunHoldsTheWorkingFilesUntilTheScreenCloses)
+{
+    AmbienteGeracao amb;
+    const QString trabalho = QDir(amb.exe.path()).filePath(QStringLiteral("PRALM_TRABALHO.LCK"));
+    // A run refused before it wrote anything (its folder in use) does not keep them.
+    {
+        ASSERT_TRUE(QDir().mkpath(QDir(amb.saida.path()).filePath(QStringLiteral("PAAAA"))));
+        QLockFile outraGeracao(QDir(amb.saida.path()).filePath(QStringLiteral("PAAAA/PRALM_GERACAO.LCK")));
+        ASSERT_TRUE(outraGeracao.tryLock(0));
+        ASSERT_FALSE(amb.Gera(QStringLiteral("01"), QStringLiteral("PR"), QStringLiteral("1"), {QStringLiteral("BAS")}, true));
+        EXPECT_FALSE(QFileInfo::exists(trabalho));
+    }
+    ASSERT_TRUE(amb.Gera(QStringLiteral("01"), QStringLiteral("PR"), QStringLiteral("1"), {QStringLiteral("BAS")}, true));
+    auto conteudo = [&](const char *nome) {
+        QFile f(QDir(amb.exe.path()).filePath(QString::fromLatin1(nome)));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray oficio = conteudo("DOC_OFICIO.XML");
+    ASSERT_TRUE(oficio.contains("GE202601.BAS"));
+    QTemporaryDir saida;
+    const QStringList argumentos{"--config", amb.exe.path(), "--pasta", saida.path(), "--mes", "03", "--entidade", "1",
+                                 "--municipio", "141", "--grupos", "BAS"};
+    ResultadoPrograma r = ExecutaPrograma(QStringLiteral(GERASIM_EXE), argumentos);
+    EXPECT_EQ(r.codigo, 1) << r.saida.toStdString();
+    EXPECT_TRUE(r.saida.contains(QStringLiteral("Outra geração de arquivos está usando os arquivos de trabalho"))) << r.saida.toStdString();
+    EXPECT_TRUE(r.saida.contains(EstaMaquina())) << r.saida.toStdString();
+    {
+        TDM_GerarArquivos outraTela;
+        outraTela._ApagaXML();
+    }
+    EXPECT_EQ(conteudo("DOC_OFICIO.XML"), oficio);
+    EXPECT_FALSE(conteudo("DOC_ENTIDADE.XML").isEmpty());
+
+    // The screen closed, the next run has them.
+    amb.tela.reset();
+    amb.motor.reset();
+    EXPECT_FALSE(QFileInfo::exists(trabalho));
+    r = ExecutaPrograma(QStringLiteral(GERASIM_EXE), argumentos);
+    EXPECT_EQ(r.codigo, 3) << r.saida.toStdString();
+    EXPECT_TRUE(conteudo("DOC_OFICIO.XML").contains("GE202603.BAS"));
 }
 
 // Reports that do not fit on the disk are named with the cause, not listed, not left behind

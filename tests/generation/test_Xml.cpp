@@ -10,6 +10,7 @@
 #include "Relatorios.h"
 #include "TelaGeracao.h"
 #include "funcoes.h"
+#include "ProgramaTeste.h"
 #include "TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +24,6 @@
 #include <QFileInfo>
 #include <QGraphicsView>
 #include <QScrollBar>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -58,14 +58,6 @@ void insere(ClientDataSet &ds, const QVariantMap &valores)
     ds.Post();
 }
 
-QString textoDoPdf(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return QStringLiteral("<pdftotext falhou: %1>").arg(p.errorString());
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 // The executable's folder of each test is a temporary one, so the working files land there.
 class XmlTest : public ::testing::Test {
@@ -832,7 +824,7 @@ TEST_F(ImpressaoTest, EachReportWritesAPdfWithItsTitleFiguresAndPageNumbers)
     motor._ComboXmlChange();
     const QString erros = saida.filePath(QStringLiteral("erros.pdf"));
     motor._ImprimirErros(erros);
-    const QString textoErros = textoDoPdf(erros);
+    const QString textoErros = TextoDoPdf(erros);
     EXPECT_TRUE(textoErros.contains(QStringLiteral("RELATORIO DE ERROS - EXPORTAÇÃO SIM"))) << textoErros.toStdString();
     EXPECT_TRUE(textoErros.contains(QStringLiteral("Município de ") + municipio));
     EXPECT_TRUE(textoErros.contains(QStringLiteral("Exercício: 2026")));
@@ -845,7 +837,7 @@ TEST_F(ImpressaoTest, EachReportWritesAPdfWithItsTitleFiguresAndPageNumbers)
     motor.cdsOficio.Close();  // as the screen left it; printing reads the file
     const QString oficio = saida.filePath(QStringLiteral("oficio.pdf"));
     motor._ImprimirOficio(oficio);
-    const QString textoOficio = textoDoPdf(oficio);
+    const QString textoOficio = TextoDoPdf(oficio);
     EXPECT_TRUE(textoOficio.contains(QStringLiteral("SENHOR PRESIDENTE,"))) << textoOficio.toStdString();
     EXPECT_TRUE(textoOficio.contains(QStringLiteral("1ª. VIA")));
     EXPECT_TRUE(textoOficio.contains(municipio + DataPorExtenso(QDate::currentDate())));
@@ -874,7 +866,7 @@ TEST_F(ImpressaoTest, EachReportWritesAPdfWithItsTitleFiguresAndPageNumbers)
                                {"ENTIDADE", c.CLNT1}, {"DISCO", QStringLiteral("Março/2026       Disco ORIGINAL 1/1")},
                                {"BACKUP", QStringLiteral("Março/2026       Disco BACKUP 1/1")}, {"PREFEITO", QStringLiteral("Ass.: ") + c.PRE}});
     motor._ImprimirEtiqueta(etiqueta);
-    const QString textoEtiqueta = textoDoPdf(etiqueta);
+    const QString textoEtiqueta = TextoDoPdf(etiqueta);
     EXPECT_TRUE(textoEtiqueta.contains(QStringLiteral("ETIQUETAS A SEREM COLADAS NOS DISCOS"))) << textoEtiqueta.toStdString();
     EXPECT_TRUE(textoEtiqueta.contains(QStringLiteral("Disco ORIGINAL 1/1")));
     EXPECT_TRUE(textoEtiqueta.contains(QStringLiteral("Disco BACKUP 1/1")));
@@ -893,7 +885,7 @@ TEST_F(ImpressaoTest, AMultiPageErrorReportNumbersEveryPage)
     motor._ImprimirErros(pdf);
     const int paginas = int(MontaRelatorioErros(motor.CdsLOG, TDM_GerarArquivos::LeCliente(), AnoExercicio).paginas.size());
     ASSERT_GT(paginas, 1);
-    const QString texto = textoDoPdf(pdf);
+    const QString texto = TextoDoPdf(pdf);
     for (int p = 1; p <= paginas; ++p)
         EXPECT_TRUE(texto.contains(QStringLiteral("Página %1 de %2").arg(p).arg(paginas))) << p;
     EXPECT_EQ(texto.count(QStringLiteral("RELATORIO DE ERROS - EXPORTAÇÃO SIM")), paginas);

@@ -14,3 +14,12 @@ ResultadoPrograma ExecutaPrograma(const QString &programa, const QStringList &ar
     r.saida = QString::fromUtf8(p.readAll());
     return r;
 }
+
+QString TextoDoPdf(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return QStringLiteral("<pdftotext falhou: %1>").arg(p.errorString());
+    return QString::fromUtf8(p.readAllStandardOutput());
+}

@@ -10,3 +10,6 @@ struct ResultadoPrograma {
 };
 
 ResultadoPrograma ExecutaPrograma(const QString &programa, const QStringList &argumentos);
+
+// The text of a PDF as pdftotext lays it out, or a text saying why it could not be read.
+QString TextoDoPdf(const QString &pdf);

@@ -7,8 +7,12 @@
 //
 //   demodb --pasta DIR --ano 2026 [--escala N] [--schema DIR] [--acrescimos DIR] [--substituir]
 //
+// The database is built as KELVRO<ano>.FDB.parcial and takes its name when whole, so an
+// interrupted build leaves none under the name the program opens.
 // Exit codes: 0 done, 1 the database exists (and --substituir was not given), 2 wrong
-// arguments or a failure while building.
+// arguments (a missing, unknown, repeated or empty option, an argument more, a year that is not
+// four digits, a scale outside 1 to 10000) or a failure while building.
+#include "ArgumentosFerramenta.h"
 #include "ClientDataSet.h"
 #include "DadosDemo.h"
 #include "ListasTCE.h"
@@ -17,6 +21,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
 
@@ -24,6 +29,10 @@
 #include <stdexcept>
 
 namespace {
+
+// Beyond it the demo's amounts and counts no longer fit their types (and the build would take
+// days); the largest scale measured is 1000.
+constexpr int kEscalaMaxima = 10000;
 
 void GravaListaDemo(const QString &arquivo, const QList<QPair<QString, QString>> &linhas, bool comTexto)
 {
@@ -54,11 +63,11 @@ int main(int argc, char *argv[])
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Cria a base de dados de demonstração KELVRO<ano>.FDB a partir dos scripts do esquema."));
-    parser.addHelpOption();
     const QCommandLineOption pasta(QStringLiteral("pasta"), QStringLiteral("Pasta dos dados; a base fica em <pasta>/ARQ<ano>/."),
                                    QStringLiteral("pasta"));
     const QCommandLineOption ano(QStringLiteral("ano"), QStringLiteral("Ano do exercício (quatro dígitos)."), QStringLiteral("ano"));
-    const QCommandLineOption escala(QStringLiteral("escala"), QStringLiteral("Fator de escala: 1 pequeno, 200 para medições (padrão 1)."),
+    const QCommandLineOption escala(QStringLiteral("escala"),
+                                    QStringLiteral("Fator de escala de 1 a %1: 1 pequeno, 200 para medições (padrão 1).").arg(kEscalaMaxima),
                                     QStringLiteral("n"), QStringLiteral("1"));
     const QCommandLineOption schema(QStringLiteral("schema"), QStringLiteral("Pasta dos scripts *.sql do esquema."), QStringLiteral("pasta"),
                                     QStringLiteral(PRALM_SCHEMA_DIR));
@@ -66,46 +75,79 @@ int main(int argc, char *argv[])
                                         QStringLiteral("Pasta dos scripts *.sql dos acréscimos da demonstração, rodados depois do esquema."),
                                         QStringLiteral("pasta"), QStringLiteral(PRALM_SCHEMA_DEMO_DIR));
     const QCommandLineOption substituir(QStringLiteral("substituir"), QStringLiteral("Apaga a base existente antes de criar a nova."));
-    parser.addOptions({pasta, ano, escala, schema, acrescimos, substituir});
-    parser.process(app);
+    const char *uso = "Uso: demodb --pasta DIR --ano AAAA [--escala N] [--schema DIR] [--acrescimos DIR] [--substituir]";
+    if (const QString erro = LeArgumentos(parser, {pasta, ano, escala, schema, acrescimos, substituir}, app.arguments());
+        !erro.isEmpty())
+        return UsoInvalido(erro, uso);
 
     bool anoOk = false, escalaOk = false;
     const int valorAno = parser.value(ano).toInt(&anoOk);
     const int valorEscala = parser.value(escala).toInt(&escalaOk);
-    if (!parser.isSet(pasta) || !anoOk || parser.value(ano).size() != 4 || !escalaOk || valorEscala < 1) {
-        err << "Uso: demodb --pasta DIR --ano AAAA [--escala N] [--schema DIR] [--acrescimos DIR] [--substituir]\n";
-        return 2;
-    }
+    if (!parser.isSet(pasta) || !parser.isSet(ano))
+        return UsoInvalido(QStringLiteral("Faltam opções: --pasta e --ano são obrigatórias."), uso);
+    if (!anoOk || parser.value(ano).size() != 4)
+        return UsoInvalido(QStringLiteral("Ano inválido: \"%1\" (quatro dígitos).").arg(parser.value(ano)), uso);
+    if (!escalaOk || valorEscala < 1 || valorEscala > kEscalaMaxima)
+        return UsoInvalido(QStringLiteral("Escala inválida: \"%1\" (um número inteiro de 1 a %2).").arg(parser.value(escala)).arg(kEscalaMaxima),
+                           uso);
 
     // The database belongs to the system's own user, as the suite's databases do, so that
     // the program's connection has every right on it.
     fb::ConnectionParams params;
     params.user = QStringLiteral("JORCMAANQI1");
     params.password = QStringLiteral("kvot");
-    params.location = QDir(parser.value(pasta)).absoluteFilePath(QStringLiteral("ARQ%1/KELVRO%1.FDB").arg(valorAno));
-    params.location = QDir::toNativeSeparators(params.location);
+    params.location = QDir::toNativeSeparators(
+        QDir(parser.value(pasta)).absoluteFilePath(QStringLiteral("ARQ%1/KELVRO%1.FDB").arg(valorAno)));
+    // Built under another name and moved in place when whole: an interrupted build leaves no
+    // database under the name the program opens (nor one that the next build takes for made).
+    fb::ConnectionParams emConstrucao = params;
+    emConstrucao.location = params.location + QStringLiteral(".parcial");
 
     try {
-        if (QFileInfo::exists(params.location)) {
-            if (!parser.isSet(substituir)) {
-                err << "A base de dados " << params.location << " já existe. Use --substituir para recriá-la.\n";
-                return 1;
-            }
-            fb::Connection::dropDatabase(params);
+        if (QFileInfo::exists(params.location) && !parser.isSet(substituir)) {
+            err << "A base de dados " << params.location << " já existe. Use --substituir para recriá-la.\n";
+            return 1;
         }
+        // What an interrupted build left.
+        if (QFileInfo::exists(emConstrucao.location) && !QFile::remove(emConstrucao.location))
+            throw std::runtime_error(QStringLiteral("não foi possível apagar a base incompleta %1 de uma criação interrompida")
+                                         .arg(emConstrucao.location)
+                                         .toStdString());
 
         QElapsedTimer relogio;
         relogio.start();
-        auto conn = demo::CriaBaseDeScripts(params, parser.value(schema), parser.value(acrescimos));
-        const qint64 esquema = relogio.elapsed();
-        demo::GeraBaseDemo(*conn, valorAno, valorEscala);
-        GravaListasDemo(parser.value(pasta), valorAno);
+        // A build that fails (or is interrupted: the engine ends its attachments on Ctrl+C)
+        // leaves nothing behind; the connection goes first.
+        struct ApagaIncompleta {
+            QString arquivo;
+            bool inteira = false;
+            ~ApagaIncompleta()
+            {
+                if (!inteira)
+                    QFile::remove(arquivo);
+            }
+        } incompleta{emConstrucao.location};
+        qint64 esquema = 0;
+        QList<QPair<QString, qlonglong>> contagem;
+        {
+            auto conn = demo::CriaBaseDeScripts(emConstrucao, parser.value(schema), parser.value(acrescimos));
+            esquema = relogio.elapsed();
+            demo::GeraBaseDemo(*conn, valorAno, valorEscala);
+            GravaListasDemo(parser.value(pasta), valorAno);
+            contagem = demo::ContaLinhas(*conn);
+            conn->close();
+        }
+        if (QFileInfo::exists(params.location))
+            fb::Connection::dropDatabase(params);
+        if (!QFile::rename(emConstrucao.location, params.location))
+            throw std::runtime_error(QStringLiteral("não foi possível mover %1 para %2").arg(emConstrucao.location, params.location).toStdString());
+        incompleta.inteira = true;
         const qint64 total = relogio.elapsed();
 
         out << "Base de dados criada: " << params.location << "\n";
         out << "Município de " << demo::NomeMunicipio() << ", exercício " << valorAno << ", escala " << valorEscala << "\n\n";
         qlonglong linhas = 0;
-        for (const auto &[tabela, n] : demo::ContaLinhas(*conn)) {
+        for (const auto &[tabela, n] : contagem) {
             out << QStringLiteral("  %1 %2\n").arg(tabela, -24).arg(n, 8);
             linhas += n;
         }
@@ -115,7 +157,7 @@ int main(int argc, char *argv[])
     } catch (const fb::DatabaseError &e) {
         err << "Erro ao criar a base de dados: " << e.message() << "\n";
     } catch (const std::exception &e) {
-        err << "Erro ao criar a base de dados: " << e.what() << "\n";
+        err << "Erro ao criar a base de dados: " << QString::fromStdString(e.what()) << "\n";
     }
     return 2;
 }

@@ -8,11 +8,14 @@
 //
 // The exit code tells a script how the run ended (see kCodigos).
 #include "Abort.h"
+#include "ArgumentosFerramenta.h"
 #include "ArquivoInteiro.h"
 #include "BaseDados.h"
 #include "Messenger.h"
+#include "SqlQuery.h"
 #include "TelaGeracao.h"
 #include "TelaSemJanela.h"
+#include "TravaPasta.h"
 #include "funcoes.h"
 #include "uDM_GerarArquivos.h"
 #include "uAppException.h"
@@ -22,6 +25,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QLineEdit>
+#include <QLockFile>
 
 #include <csignal>
 #include <cstdio>
@@ -33,15 +37,17 @@ namespace {
 enum Saida {
     kConcluida = 0,     // the run ended without findings
     kInterrompida = 1,  // the run did not end: refused, cancelled, interrupted or failed
-    kArgumentos = 2,    // wrong arguments
+    kArgumentos = kArgumentosInvalidos,  // wrong arguments
     kComAchados = 3,    // the run ended and logged findings
 };
 
 const char *kCodigos = "Código de saída: 0 geração concluída sem erros; 3 geração concluída com erros "
                        "registrados no log; 1 geração não concluída (recusada, cancelada, interrompida, "
-                       "com falha ou com a pasta em uso por outra geração, o motivo vem impresso) ou "
-                       "relatório PDF não gravado; 2 argumentos inválidos (opção que falta, mês, responsável, "
-                       "tipo de envio, tipo de balancete, entidade, município ou grupo inválido).";
+                       "com falha, ou com a pasta de saída, os arquivos de trabalho ou a pasta dos relatórios "
+                       "em uso por outra geração; o motivo vem impresso; uma geração recusada antes de gravar "
+                       "não grava relatórios) ou relatório PDF não gravado; 2 argumentos inválidos (opção que "
+                       "falta, desconhecida, repetida ou sem valor, argumento a mais, mês, responsável, tipo de "
+                       "envio, tipo de balancete, município ou grupo inválido, entidade que não está na base).";
 
 void escreve(const QString &texto)
 {
@@ -65,10 +71,26 @@ QStringList nomesGrupos()
     return nomes;
 }
 
+const char *const kUso = "Uso: gerasim --config DIR --pasta DIR --mes MM --entidade N --municipio NNN [opções]";
+
 int argumentoInvalido(const QString &mensagem)
 {
     std::fputs((mensagem + QLatin1Char('\n')).toLocal8Bit().constData(), stderr);
     return kArgumentos;
+}
+
+// Reports of two runs in one folder would mix (one run's cover letter beside the other's
+// label): the folder is held from before the run until its reports are written.
+const QString kTravaRelatorios = QStringLiteral("PRALM_RELATORIOS.LCK");
+
+// The entity is one of the database's, as the screen's entity lookup offers them.
+bool EntidadeCadastrada(qint64 codigo)
+{
+    SqlQuery q(dm->Conexao);
+    q.SetSQL(QStringLiteral("SELECT EMPRESA FROM TABEMPRESA WHERE EMPRESA = :EMPRESA"));
+    q.Params().ParamByName(QStringLiteral("EMPRESA")).setValue(codigo);
+    q.Open();
+    return !q.IsEmpty();
 }
 
 // A report written whole under its name, or the reason it was not. A report of the same name
@@ -159,7 +181,6 @@ int main(int argc, char **argv)
     TAplicacao app(argc, argv);
     QCommandLineParser p;
     p.setApplicationDescription(QStringLiteral("Gera os arquivos do SIM sem tela.\n") + QString::fromUtf8(kCodigos));
-    p.addHelpOption();
     const QCommandLineOption config(QStringLiteral("config"), QStringLiteral("Pasta com o Kelvro.ini."), QStringLiteral("pasta"));
     const QCommandLineOption pasta(QStringLiteral("pasta"), QStringLiteral("Pasta de saída."), QStringLiteral("pasta"));
     const QCommandLineOption mes(QStringLiteral("mes"), QStringLiteral("Mês de referência (00 a 12)."), QStringLiteral("mm"));
@@ -172,12 +193,13 @@ int main(int argc, char **argv)
     const QCommandLineOption grupos(QStringLiteral("grupos"), QStringLiteral("Grupos a gerar (BAS,ORC,...); todos os do mês se omitido."),
                                     QStringLiteral("lista"));
     const QCommandLineOption pdf(QStringLiteral("pdf"), QStringLiteral("Pasta onde gravar os relatórios em PDF."), QStringLiteral("pasta"));
-    p.addOptions({config, pasta, mes, resp, envio, bal, ent, mun, semCons, grupos, pdf});
-    p.process(app);
-    if (!p.isSet(pasta) || !p.isSet(mes) || !p.isSet(ent) || !p.isSet(mun)) {
-        std::fputs("Uso: gerasim --config DIR --pasta DIR --mes MM --entidade N --municipio NNN [opções]\n", stderr);
-        return kArgumentos;
-    }
+    // An empty --grupos has its own message, which lists the groups.
+    if (const QString erro = LeArgumentos(p, {config, pasta, mes, resp, envio, bal, ent, mun, semCons, grupos, pdf},
+                                          app.arguments(), {QStringLiteral("grupos")});
+        !erro.isEmpty())
+        return UsoInvalido(erro, kUso);
+    if (!p.isSet(pasta) || !p.isSet(mes) || !p.isSet(ent) || !p.isSet(mun))
+        return UsoInvalido(QStringLiteral("Faltam opções: --pasta, --mes, --entidade e --municipio são obrigatórias."), kUso);
     // Values the run would refuse are wrong arguments, told before anything is opened.
     if (const QString codigo = CodigoMunicipio(p.value(mun)); !CodigoMunicipioValido(codigo) || codigo == u"000")
         return argumentoInvalido(QStringLiteral("Município inválido: \"%1\" (um código de um a três algarismos, diferente de zero).")
@@ -225,6 +247,28 @@ int main(int argc, char **argv)
         Tdm modulo;
         dm = &modulo;
         dm->CdsCliente.Open();  // opens the year's database as the program does at start-up
+        const qint64 entidade = p.value(ent).trimmed().toLongLong();
+        if (!EntidadeCadastrada(entidade))
+            return argumentoInvalido(QStringLiteral("Entidade não encontrada: %1 não está cadastrada na base de dados (TABEMPRESA) "
+                                                    "do exercício.")
+                                         .arg(entidade));
+
+        std::unique_ptr<QLockFile> travaRelatorios;
+        if (p.isSet(pdf)) {
+            QDir().mkpath(p.value(pdf));
+            PastaReservada r = ReservaPastaDaGeracao(QDir(p.value(pdf)).absolutePath(), kTravaRelatorios,
+                                                     QStringLiteral("está gravando relatórios na pasta"),
+                                                     QStringLiteral(" ou escolha outra pasta para os relatórios: duas gerações na "
+                                                                    "mesma pasta misturariam os relatórios de uma com os da outra."));
+            // A folder that cannot hold the lock (a full disk) cannot hold the reports either:
+            // each is then named with its own cause.
+            if (!r.trava && r.outraGeracao) {
+                escreve(QStringLiteral("A geração não foi concluída: ") + r.recusa);
+                dm->Conexao.close();
+                return int(kInterrompida);
+            }
+            travaRelatorios = std::move(r.trava);
+        }
 
         QDir().mkpath(p.value(pasta));
         TDM_GerarArquivos motor;
@@ -259,6 +303,8 @@ int main(int argc, char **argv)
                 motivo = ultimaMensagem.isEmpty() ? QStringLiteral("geração cancelada") : ultimaMensagem;
                 if (interrupcao.Sinal() == SIGINT)
                     motivo = QStringLiteral("interrompida por Ctrl+C. ") + motivo;
+                else if (interrupcao.Sinal() == SIGHUP)
+                    motivo = QStringLiteral("interrompida: o terminal ou a sessão foi fechado (sinal %1). ").arg(SIGHUP) + motivo;
                 else if (interrupcao.Sinal() != 0)
                     motivo = QStringLiteral("interrompida pelo sistema (sinal %1). ").arg(interrupcao.Sinal()) + motivo;
             } catch (const std::exception &e) {
@@ -277,7 +323,13 @@ int main(int argc, char **argv)
             escreve(QStringLiteral("Atenção: ") + motor.AvisoArquivosAnteriores);
 
         bool relatoriosGravados = true;
-        if (p.isSet(pdf)) {
+        // A run refused before it wrote anything has no reports: the working files hold an
+        // earlier run's, or another's, and the folder keeps the reports it had.
+        if (p.isSet(pdf) && !motor.ExecucaoIniciada()) {
+            escreve(QStringLiteral("\nRelatórios não gravados: a geração foi recusada antes de gravar; os relatórios da pasta %1 "
+                                   "ficaram como estavam.")
+                        .arg(QDir::toNativeSeparators(QDir(p.value(pdf)).absolutePath())));
+        } else if (p.isSet(pdf)) {
             const QDir destino(p.value(pdf));
             QDir().mkpath(destino.path());
             relatoriosGravados = gravaRelatorios({

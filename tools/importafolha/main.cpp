@@ -5,7 +5,9 @@
 // imported (its files are left out). Exit codes: 0 every file there was stored (an empty file
 // stores its month with no rows, "0 Registros"; a missing file is left out and its table
 // kept), 1 a file in error (the message names it and its line) or a folder that does not
-// exist, 2 bad arguments.
+// exist, 2 bad arguments (a missing, unknown, repeated or empty option, an argument more, a
+// month that is not 01 to 12).
+#include "ArgumentosFerramenta.h"
 #include "BaseDados.h"
 #include "FileLookup.h"
 #include "ImportacaoFolha.h"
@@ -32,19 +34,19 @@ int main(int argc, char **argv)
 {
     TAplicacao app(argc, argv);
     QCommandLineParser p;
-    p.addHelpOption();
     const QCommandLineOption config(QStringLiteral("config"), QStringLiteral("Pasta com o Kelvro.ini."), QStringLiteral("pasta"));
     const QCommandLineOption pasta(QStringLiteral("pasta"), QStringLiteral("Pasta dos arquivos .CPF."), QStringLiteral("pasta"));
     const QCommandLineOption mes(QStringLiteral("mes"), QStringLiteral("Mês de referência (01 a 12)."), QStringLiteral("mm"));
     const QCommandLineOption manter(QStringLiteral("manter"), QStringLiteral("Não substituir um mês já importado."));
-    p.addOptions({config, pasta, mes, manter});
-    p.process(app);
+    const char *uso = "Uso: importafolha --config DIR --pasta DIR --mes MM [--manter]";
+    if (const QString erro = LeArgumentos(p, {config, pasta, mes, manter}, app.arguments()); !erro.isEmpty())
+        return UsoInvalido(erro, uso);
     bool mesOk = false;
     const int valorMes = p.value(mes).toInt(&mesOk);
-    if (!p.isSet(pasta) || !mesOk || valorMes < 1 || valorMes > 12) {
-        std::fputs("Uso: importafolha --config DIR --pasta DIR --mes MM [--manter]\n", stderr);
-        return 2;
-    }
+    if (!p.isSet(pasta) || !p.isSet(mes))
+        return UsoInvalido(QStringLiteral("Faltam opções: --pasta e --mes são obrigatórias."), uso);
+    if (!mesOk || valorMes < 1 || valorMes > 12)
+        return UsoInvalido(QStringLiteral("Mês inválido: \"%1\" (01 a 12).").arg(p.value(mes)), uso);
     if (p.isSet(config))
         DefineDiretorioExe(QDir(p.value(config)).absolutePath());
     // As the screen: a folder that is not there (or a file's path) imports nothing, and

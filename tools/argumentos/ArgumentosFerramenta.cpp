@@ -1,0 +1,74 @@
+#include "ArgumentosFerramenta.h"
+
+#include <QHash>
+
+#include <cstdio>
+
+namespace {
+
+QString comTracos(const QString &nome)
+{
+    return (nome.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + nome;
+}
+
+}  // namespace
+
+QString LeArgumentos(QCommandLineParser &p, const QList<QCommandLineOption> &opcoes, const QStringList &argumentos,
+                     const QStringList &podemFicarVazias)
+{
+    p.addHelpOption();
+    p.addOptions(opcoes);
+    // Every name an option answers to, to its option.
+    QHash<QString, const QCommandLineOption *> porNome;
+    for (const QCommandLineOption &o : opcoes)
+        for (const QString &nome : o.names())
+            porNome.insert(nome, &o);
+
+    if (!p.parse(argumentos)) {
+        if (!p.unknownOptionNames().isEmpty()) {
+            QStringList nomes;
+            for (const QString &n : p.unknownOptionNames())
+                nomes << comTracos(n);
+            return QStringLiteral("Opção desconhecida: %1.").arg(nomes.join(QStringLiteral(", ")));
+        }
+        // The parser's other complaints: a value missing at the end, or one given to a switch.
+        for (const QString &a : argumentos.mid(1)) {
+            if (!a.startsWith(QLatin1Char('-')))
+                continue;
+            QString nome = a.section(QLatin1Char('='), 0, 0);
+            while (nome.startsWith(QLatin1Char('-')))
+                nome.remove(0, 1);
+            const QCommandLineOption *o = porNome.value(nome);  // none: the help option
+            if (a.contains(QLatin1Char('=')) && (!o || o->valueName().isEmpty()))
+                return QStringLiteral("A opção %1 não leva valor.").arg(comTracos(nome));
+        }
+        const QString ultimo = argumentos.value(argumentos.size() - 1);
+        return QStringLiteral("Falta o valor de %1.").arg(ultimo);
+    }
+    if (p.isSet(QStringLiteral("help")))
+        p.showHelp(0);
+    if (!p.positionalArguments().isEmpty())
+        return QStringLiteral("Argumento não reconhecido: \"%1\" (cada valor vem depois do nome da sua opção, como em --mes 01).")
+            .arg(p.positionalArguments().join(QStringLiteral("\" \"")));
+    QHash<const QCommandLineOption *, int> vezes;
+    for (const QString &nome : p.optionNames()) {
+        const QCommandLineOption *o = porNome.value(nome);
+        if (o && ++vezes[o] > 1)
+            return QStringLiteral("A opção %1 foi informada mais de uma vez.").arg(comTracos(o->names().constLast()));
+    }
+    for (const QCommandLineOption &o : opcoes) {
+        if (o.valueName().isEmpty() || !p.isSet(o) || podemFicarVazias.contains(o.names().constLast()))
+            continue;
+        if (p.value(o).trimmed().isEmpty())
+            return QStringLiteral("A opção %1 está sem valor.").arg(comTracos(o.names().constLast()));
+    }
+    return QString();
+}
+
+int UsoInvalido(const QString &erro, const char *uso)
+{
+    std::fputs((erro + QLatin1Char('\n')).toLocal8Bit().constData(), stderr);
+    std::fputs(uso, stderr);
+    std::fputc('\n', stderr);
+    return kArgumentosInvalidos;
+}
