@@ -111,6 +111,13 @@ public:
             t << m.texto;
         return t;
     }
+    // The last box's text, empty when none was shown: a run that failed to show its closing
+    // message fails its test instead of taking the test program down.
+    QString UltimaMensagem() const
+    {
+        const QStringList t = Mensagens();
+        return t.isEmpty() ? QString() : t.last();
+    }
 
     // The file list as "NOME:STATUS:LINHAS" entries, in list order.
     QStringList Lista() const

@@ -132,7 +132,7 @@ TEST_F(ArquivosBAS, EverySevenFileOfAConsolidatedMonth)
                   "O CÓDIGO DA UNIDADE ORÇAMENTÁRIA PRECISA SER PARAMETRIZADO",
                   "107 - CONTAS EXTRA-ORÇAMENTÁRIAS|8|BALCO: 218899-Consignação Banco|A CONTA NÃO FOI PARAMETRIZADA.",
               }));
-    EXPECT_EQ(amb.Mensagens().last(), QStringLiteral("Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!"));
+    EXPECT_EQ(amb.UltimaMensagem(), QStringLiteral("Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!"));
     // One cover-letter row per file, with the lines written.
     EXPECT_EQ(amb.motor->cdsOficio.RecordCount(), 7);
     EXPECT_EQ(oficioGravado().size(), 7);
@@ -174,7 +174,7 @@ TEST_F(ArquivosBAS, AManagerWithoutManagingUnitCodeStopsTheRunOnceHisFileIsWritt
         "101 - GESTORES|4|CÓDIGO DA UNIDADE GESTORA|O CÓDIGO DA UNIDADE GESTORA PRECISA SER PARAMETRIZADO")));
     EXPECT_TRUE(amb.Log().contains(QStringLiteral("101 - GESTORES|10|NOMEAÇÃO OU POSSE|"
                                                   "O NUMERO DO EXPEDIENTE DE NOMEAÇÃO OU POSSE DO CPF 33322211100 NÃO FOI INFORMADO")));
-    EXPECT_EQ(amb.Mensagens().last(), QStringLiteral("Operação Cancelada. Verifique os Erros ocorridos."));
+    EXPECT_EQ(amb.UltimaMensagem(), QStringLiteral("Operação Cancelada. Verifique os Erros ocorridos."));
     EXPECT_FALSE(amb.Existe(QStringLiteral("CB202603.BAS")));  // the files after it are not written
     // The cover letter keeps the files finished before the stop, the managers' included.
     EXPECT_EQ(oficioGravado(), QStringList({"103:3", "104:4", "101:3"}));

@@ -341,7 +341,7 @@ TEST(GeracaoEntidades, SelectionByResponsibilityAndItsRefusals)
             codigos << ent.FieldByName(QStringLiteral("CODIGO")).AsString();
         EXPECT_EQ(codigos, c.entidades);
         // No group ticked: nothing to export.
-        EXPECT_EQ(amb.Mensagens().last(), QStringLiteral("Nenhum Arquivo para Ser Exportado....!"));
+        EXPECT_EQ(amb.UltimaMensagem(), QStringLiteral("Nenhum Arquivo para Ser Exportado....!"));
     }
 }
 
@@ -395,7 +395,7 @@ TEST(GeracaoExecucao, CtrlCOnAHeadlessRunStopsItOnceTheFileBeingWrittenIsWhole)
         };
         EXPECT_FALSE(amb.Gera(QStringLiteral("01"), QStringLiteral("PR"), QStringLiteral("1"), {QStringLiteral("BAS")}, true));
         EXPECT_EQ(interrupcao.Sinal(), sinal);
-        EXPECT_EQ(amb.Mensagens().last(), QStringLiteral("Operação Cancelada. Verifique os Erros ocorridos."));
+        EXPECT_EQ(amb.UltimaMensagem(), QStringLiteral("Operação Cancelada. Verifique os Erros ocorridos."));
         // The files before it and the managers' own, whole; nothing after, nothing in part, no lock.
         EXPECT_EQ(amb.Pasta(), (QStringList{"GE202601.BAS", "OR202601.BAS", "UO202601.BAS"}));
         const QByteArray gestores = amb.Arquivo(QStringLiteral("GE202601.BAS"));

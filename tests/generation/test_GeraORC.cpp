@@ -149,7 +149,7 @@ TEST_F(ArquivosORC, OnlyTheCityHallSendsTheBudgetAndAMonthChangesNothing)
     // The chamber: no budget file passes the gate.
     ASSERT_TRUE(geraOrcamento(QStringLiteral("CA"), QStringLiteral("2")));
     EXPECT_FALSE(amb.Existe(QStringLiteral("DO202601.ORC")));
-    EXPECT_EQ(amb.Mensagens().last(), QStringLiteral("Nenhum Arquivo para Ser Exportado....!"));
+    EXPECT_EQ(amb.UltimaMensagem(), QStringLiteral("Nenhum Arquivo para Ser Exportado....!"));
 
     // A month with the budget group ticked and the budget sending: the same files for the
     // same entities.

@@ -37,7 +37,7 @@ TEST(ArquivosOSC, GateOfThePlaceholdersAndNoFileLeftBehind)
         EXPECT_TRUE(QDir(amb.saida.path() + QStringLiteral("/PAAAA")).entryList({QStringLiteral("*.OSC")}, QDir::Files).isEmpty());
         EXPECT_TRUE(amb.Log().isEmpty());
         EXPECT_TRUE(amb.motor->cdsOficio.IsEmpty());
-        EXPECT_EQ(amb.Mensagens().last(), QStringLiteral("Nenhum Arquivo para Ser Exportado....!"));
+        EXPECT_EQ(amb.UltimaMensagem(), QStringLiteral("Nenhum Arquivo para Ser Exportado....!"));
         // Each file that passed shows its heading and the query it asked in the SQL page.
         const QString sql = amb.motor->PaginaSQL().join(QLatin1Char('\n'));
         EXPECT_EQ(sql.count(QStringLiteral("-- ############ 5")), c.passa ? 7 : 0);

@@ -186,7 +186,7 @@ TEST_F(ArquivosRPP, AnEmptyResponsiblePersonRegisterWritesNoControlFile)
     ASSERT_TRUE(amb.Gera(QStringLiteral("03"), QStringLiteral("PR"), QStringLiteral("1"), {QStringLiteral("CTR")}, true));
     EXPECT_EQ(amb.Lista(), QStringList{"RC202603.CTR:3:0"});
     EXPECT_FALSE(amb.Existe(QStringLiteral("RC202603.CTR")));
-    EXPECT_EQ(amb.Mensagens().last(), QStringLiteral("Nenhum Arquivo para Ser Exportado....!"));
+    EXPECT_EQ(amb.UltimaMensagem(), QStringLiteral("Nenhum Arquivo para Ser Exportado....!"));
 }
 
 }  // namespace
