@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
 
@@ -62,28 +63,60 @@ int larguraDosTextos(const QTableView *grade, int coluna, int linhasMedidas)
 
 }  // namespace
 
+std::vector<int> LargurasNaturais(const QTableView *grade, int linhasMedidas, int limiteTexto)
+{
+    std::vector<int> naturais;
+    if (!grade || !grade->model())
+        return naturais;
+    const QHeaderView *cabecalho = grade->horizontalHeader();
+    for (int c = 0; c < grade->model()->columnCount(); ++c) {
+        if (grade->isColumnHidden(c))
+            continue;
+        int textos = larguraDosTextos(grade, c, linhasMedidas);
+        if (limiteTexto > 0)
+            textos = std::min(textos, limiteTexto);
+        naturais.push_back(std::max(cabecalho->sectionSizeHint(c), textos));
+    }
+    return naturais;
+}
+
 void AjustaColunasAoConteudo(QTableView *grade, bool dentroDaLargura, int linhasMedidas, int limiteTexto)
 {
     if (!grade || !grade->model())
         return;
-    QHeaderView *cabecalho = grade->horizontalHeader();
-    std::vector<int> colunas, naturais;
+    std::vector<int> colunas;
     for (int c = 0; c < grade->model()->columnCount(); ++c) {
-        if (grade->isColumnHidden(c))
-            continue;
-        colunas.push_back(c);
-        int textos = larguraDosTextos(grade, c, linhasMedidas);
-        if (!dentroDaLargura && limiteTexto > 0)
-            textos = std::min(textos, limiteTexto);
-        naturais.push_back(std::max(cabecalho->sectionSizeHint(c), textos));
+        if (!grade->isColumnHidden(c))
+            colunas.push_back(c);
     }
+    const std::vector<int> inteiras = LargurasNaturais(grade, linhasMedidas);
     // Before the grid is laid out its viewport has no real width: the texts decide alone. A
     // grid on a page not shown yet has been laid out with its page and counts.
-    int disponivel = grade->viewport()->width();
-    if (disponivel < 200 || !dentroDaLargura)
-        disponivel = std::numeric_limits<int>::max();
-    const int minima = std::max(cabecalho->minimumSectionSize(), 6 * grade->fontMetrics().averageCharWidth());
-    const std::vector<int> larguras = LargurasQueCabem(naturais, disponivel, minima);
+    const int largura = grade->viewport()->width();
+    const bool medida = largura >= 200;
+    const int minima = std::max(grade->horizontalHeader()->minimumSectionSize(), 6 * grade->fontMetrics().averageCharWidth());
+    std::vector<int> larguras;
+    if (dentroDaLargura) {
+        larguras = LargurasQueCabem(inteiras, medida ? largura : std::numeric_limits<int>::max(), minima);
+    } else {
+        larguras = limiteTexto > 0 ? LargurasNaturais(grade, linhasMedidas, limiteTexto) : inteiras;
+        // Columns that leave part of the grid empty: the long texts take that room, rather
+        // than stay cut at the limit beside it.
+        if (medida && std::accumulate(larguras.begin(), larguras.end(), 0LL) < largura)
+            larguras = LargurasQueCabem(inteiras, largura, minima);
+    }
     for (size_t i = 0; i < colunas.size(); ++i)
         grade->setColumnWidth(colunas[i], larguras[i]);
+}
+
+int LarguraParaColunasInteiras(const QTableView *grade, int linhasMedidas)
+{
+    if (!grade || !grade->model())
+        return 0;
+    const std::vector<int> inteiras = LargurasNaturais(grade, linhasMedidas);
+    const int colunas = int(std::accumulate(inteiras.begin(), inteiras.end(), 0LL));
+    // What the grid draws beside its columns: its frame, the row header, the vertical scroll bar.
+    const int resto = grade->width() - grade->viewport()->width();
+    const int barra = grade->verticalScrollBar()->isVisible() ? 0 : grade->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grade);
+    return colunas + resto + barra;
 }

@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QStyledItemDelegate>
+#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -397,29 +398,33 @@ void TKelvroDBGrid::aoRefazerColunas()
 {
     titulos_.assign(Colunas().size(), AparenciaTitulo{corFixa_, Qt::white});
     if (ajusteAoConteudo_) {
-        AjustaColunasAoConteudo(this, dentroDaLargura_, linhasMedidas_);
+        AjustaColunasAoConteudo(this, dentroDaLargura_, linhasMedidas_, limiteTexto_);
         return;
     }
     for (int c = 0; c < int(Colunas().size()); ++c)
         setColumnWidth(c, larguraPadrao(c));
 }
 
-void TKelvroDBGrid::AjustaAoConteudo(bool dentroDaLargura, int linhasMedidas)
+void TKelvroDBGrid::AjustaAoConteudo(bool dentroDaLargura, int linhasMedidas, int limiteTexto)
 {
     dentroDaLargura_ = dentroDaLargura;
     linhasMedidas_ = linhasMedidas;
+    limiteTexto_ = limiteTexto;
     if (!ajusteAoConteudo_) {
         ajusteAoConteudo_ = true;
-        connect(modelo_, &QAbstractItemModel::rowsInserted, this, [this] { AjustaColunasAoConteudo(this, dentroDaLargura_, linhasMedidas_); });
+        connect(modelo_, &QAbstractItemModel::rowsInserted, this, [this] { AjustaColunasAoConteudo(this, dentroDaLargura_, linhasMedidas_, limiteTexto_); });
     }
-    AjustaColunasAoConteudo(this, dentroDaLargura_, linhasMedidas_);
+    AjustaColunasAoConteudo(this, dentroDaLargura_, linhasMedidas_, limiteTexto_);
 }
 
 void TKelvroDBGrid::resizeEvent(QResizeEvent *event)
 {
     QTableView::resizeEvent(event);
-    if (ajusteAoConteudo_ && event->size().width() != event->oldSize().width())
-        AjustaColunasAoConteudo(this, dentroDaLargura_, linhasMedidas_);
+    if (ajusteAoConteudo_ && event->size().width() != event->oldSize().width()) {
+        AjustaColunasAoConteudo(this, dentroDaLargura_, linhasMedidas_, limiteTexto_);
+        // Once the scroll bars have settled to the new size, which may give the rows more room.
+        QTimer::singleShot(0, this, [this] { AjustaColunasAoConteudo(this, dentroDaLargura_, linhasMedidas_, limiteTexto_); });
+    }
 }
 
 void TKelvroDBGrid::aoMudarDados()

@@ -56,9 +56,9 @@ public:
     // whenever the grid's width changes, its columns are rebuilt or rows are added (not on
     // each change of a row, which a running generation makes per file). With dentroDaLargura
     // false the columns keep their whole width and the grid scrolls sideways (a list of many wide
-    // columns, each to be read whole). The texts are measured on at most `linhasMedidas` rows
-    // spread over the list.
-    void AjustaAoConteudo(bool dentroDaLargura = true, int linhasMedidas = kLinhasMedidasPadrao);
+    // columns, each to be read whole), a long text up to `limiteTexto` pixels when one is given.
+    // The texts are measured on at most `linhasMedidas` rows spread over the list.
+    void AjustaAoConteudo(bool dentroDaLargura = true, int linhasMedidas = kLinhasMedidasPadrao, int limiteTexto = 0);
     const std::vector<ColunaGrid> &Colunas() const { return modelo_->Colunas(); }
     QString CampoDaColuna(int coluna) const { return modelo_->CampoDaColuna(coluna); }
     int ColunaDoCampo(const QString &campo) const { return modelo_->ColunaDoCampo(campo); }
@@ -181,5 +181,6 @@ private:
     bool ajusteAoConteudo_ = false;
     bool dentroDaLargura_ = true;
     int linhasMedidas_ = kLinhasMedidasPadrao;
+    int limiteTexto_ = 0;
     QWidget *canto_ = nullptr;  // the table's corner button  // the view is being moved to the dataset's record
 };

@@ -69,10 +69,11 @@ Banda grupoIdErros(double largura, const QString &tipo, const QString &id)
     Banda b;
     b.nome = QStringLiteral("grupoID");
     b.Texto(QStringLiteral("lblTipo"), 1.5, y, 11, 0, QStringLiteral("Tipo:"), rotulo);
-    b.Texto(QStringLiteral("dbTIPO"), 12.5, y, 150, 0, tipo, valor);
+    // The longest file names pass the box: they wrap within it, never cut at its edge.
+    const double altura = b.Texto(QStringLiteral("dbTIPO"), 12.5, y, 150, 0, tipo, valor, Qt::AlignLeft, true);
     b.Texto(QStringLiteral("lblID"), 166, y, 8, 0, QStringLiteral("ID:"), rotulo);
     b.Texto(QStringLiteral("dbID"), 174, y, largura - 175, 0, id, valor);
-    b.Moldura(0, 1, largura, AlturaLinha(valor) + 1.2);
+    b.Moldura(0, 1, largura, altura + 1.2);
     b.altura += 0.8;
     return b;
 }

@@ -380,11 +380,13 @@ void TfrmGeraArquivoTXT::criaPaginaGeracao()
     auto *gradeEntidade = new QGridLayout(entidade);
     gradeEntidade->addWidget(new QLabel(QStringLiteral("Cód. Município"), entidade), 0, 0);
     gradeEntidade->addWidget(new QLabel(QStringLiteral("Cód. Entidade"), entidade), 0, 1);
-    gradeEntidade->addWidget(new QLabel(QStringLiteral("Entidade Contábil"), entidade), 0, 3);
     gradeEntidade->addWidget(EdMunicipio, 1, 0);
     gradeEntidade->addWidget(EdEmpresa, 1, 1);
     gradeEntidade->addWidget(BtnEntidade, 1, 2);
-    gradeEntidade->addWidget(LblNome, 1, 3);
+    // The entity's name on a line of its own, across the group: beside the codes it had a
+    // third of the width and the names came cut.
+    gradeEntidade->addWidget(new QLabel(QStringLiteral("Entidade Contábil"), entidade), 2, 0, 1, 4);
+    gradeEntidade->addWidget(LblNome, 3, 0, 1, 4);
     gradeEntidade->setColumnStretch(3, 1);
 
     PnlProgresso = grupo(QStringLiteral("Informações de Progresso de Criação dos Arquivos"), p);
@@ -643,12 +645,14 @@ void TfrmGeraArquivoTXT::ligaEventos()
     };
 }
 
-// The log's columns fit their texts within the screen, the long ones (the solution, the line)
-// narrowed and elided; Memo3 shows a clicked cell whole. A log of a large month holds thousands
-// of findings of a few kinds: a sample spread over it shows the widths as well as all of them.
+// The log's titles and its files' names ("502 - PUBLICAÇÕES DE PROCS. ADMIN. PARA AQUISIÇÕES DE
+// BENS E SERVIÇOS") show whole and the grid scrolls sideways: narrowed to share the screen's
+// width, every long column came cut. A longer error, solution or line is elided at the limit;
+// Memo3 shows a clicked cell whole. A log of a large month holds thousands of findings of a
+// few kinds: a sample spread over it shows the widths as well as all of them.
 void TfrmGeraArquivoTXT::AjustaColunasLog()
 {
-    DBGrid1->AjustaAoConteudo(true, kLinhasMedidasLog);
+    DBGrid1->AjustaAoConteudo(false, kLinhasMedidasLog, 90 * DBGrid1->fontMetrics().averageCharWidth());
 }
 
 // The engine keeps the SQL of the run as lines; the text box gets them only when its page is

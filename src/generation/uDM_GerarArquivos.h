@@ -95,6 +95,11 @@ struct DadosCliente {
     QString PRE;     // the mayor
 };
 
+// The log's file ("502 - PUBLICAÇÕES DE PROCS. ADMIN. PARA AQUISIÇÕES DE BENS E SERVIÇOS"): wide
+// enough for the code and description of every layout, the longest 71 characters; at 60 six of
+// them reached the log, its filter and the error report cut ("... DE BENS E SE").
+constexpr int kTamanhoTipoLog = 80;
+
 class TDM_GerarArquivos {
 public:
     TDM_GerarArquivos();

@@ -251,9 +251,9 @@ void TDM_GerarArquivos::AdicionaErro(int seq, const QString &id, const QString &
                                      const QString &solucao)
 {
     TipoERRO = QStringLiteral("ERRO");
-    // The log keeps the file in 60 characters; the error page's file filter compares its
-    // entries with what the log keeps, so a long description is cut the same way in both.
-    const QString tipo = (CodARQ + QStringLiteral(" - ") + DescrARQ).left(60);
+    // The error page's file filter compares its entries with what the log keeps: both take the
+    // same text, whole for every layout.
+    const QString tipo = (CodARQ + QStringLiteral(" - ") + DescrARQ).left(kTamanhoTipoLog);
     if (!ErrosTabelas.contains(tipo) && ErrosTabelas.size() < 500) {
         ErrosTabelas << tipo;
         Tela_("COMBO", "ADD", Tela.ComboXML, tipo);

@@ -409,6 +409,10 @@ void TDM_GerarArquivos::ExecutaGeracao()
         } catch (const std::exception &) {
         }
     }};
+    // The run only reads: one read-only transaction serves all its queries and catalogue
+    // probes, from the checks of the choices to the last writer, instead of one started and
+    // committed for each.
+    fb::ReadingScope leitura(dm->Conexao);
     ValidaParametros();
 
     // The revenue budget unit: the organ's court code, then the unit's (as its register keeps them).
@@ -461,9 +465,6 @@ void TDM_GerarArquivos::ExecutaGeracao()
     VarTipoBal.clear();
     cdsEnt.SaveToFile(CaminhoXML(QStringLiteral("DOC_ENTIDADE.XML")));
 
-    // The writers only read: one read-only transaction serves all their queries, instead of
-    // one started and committed for each.
-    fb::ReadingScope leitura(dm->Conexao);
     ExecutaGrupos();
     GravaOficioXML();
 

@@ -95,7 +95,7 @@ void TDM_GerarArquivos::DefineCampos(const QString &nomeArquivo, DataSetFieldDef
     if (nomeArquivo == kLog) {
         defs.Add(QStringLiteral("SEQ"), T::Integer);
         defs.Add(QStringLiteral("STATUS"), T::String, 11);
-        defs.Add(QStringLiteral("TIPO"), T::String, 60);
+        defs.Add(QStringLiteral("TIPO"), T::String, kTamanhoTipoLog);
         defs.Add(QStringLiteral("ID"), T::String, 60);
         defs.Add(QStringLiteral("ERRO"), T::String, 256);
         defs.Add(QStringLiteral("SOLUCAO"), T::String, 256);

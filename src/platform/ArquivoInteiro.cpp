@@ -163,7 +163,7 @@ void ArquivoInteiro::Abre()
     int descritor = -1;
     int numero = EEXIST;
     for (int tentativa = 0; tentativa < 16 && numero == EEXIST; ++tentativa) {
-        temporario_ = caminho_ + QStringLiteral(".%1.parcial").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        temporario_ = caminho_ + QStringLiteral(".%1.parcial").arg(ParteDoNome(), 8, 16, QLatin1Char('0'));
         descritor = ::open(QFile::encodeName(temporario_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         numero = descritor < 0 ? errno : 0;
     }
@@ -178,6 +178,11 @@ void ArquivoInteiro::Abre()
         ::close(descritor);
         Falha(QStringLiteral("Não foi possível criar o arquivo %1: %2."), {}, arquivo_.error());
     }
+}
+
+quint32 ArquivoInteiro::ParteDoNome()
+{
+    return QRandomGenerator::global()->generate();
 }
 
 void ArquivoInteiro::Grava(const char *dados, qsizetype tamanho)

@@ -74,6 +74,9 @@ protected:
     // write goes on until everything is written or the system refuses). Tests stand in here
     // for a disk that fails.
     virtual std::error_code GravaNoDisco(const char *dados, qint64 tamanho);
+    // The part of its own in a temporary file's name, drawn at random for each try. Tests
+    // stand in here to put something under the name the writer is about to take.
+    virtual quint32 ParteDoNome();
 
 private:
     void Descarrega();

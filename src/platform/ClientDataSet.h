@@ -1,6 +1,6 @@
 // The client dataset: an in-memory table with a current record, browse/edit/insert states,
 // a log of cached changes that a provider applies to the database in one transaction,
-// filters, indexes and the XML data-packet file format.
+// filters, indexes and the data-packet files (XML and binary).
 //
 // The row store is plain C++ (no QObject, no event loop): screens see it through a model
 // adapter, and the tests drive it directly.
@@ -59,6 +59,7 @@ struct DataSetFieldDef {
     int size = 0;        // characters of a string; digits of a BCD
     int scale = 0;       // decimals of a BCD
     bool required = false;
+    bool fixed = false;  // a text of fixed length (kept so in the packets written)
     // Set by the provider: the table and column the field was read from (empty for
     // expressions), and whether the field is written back when changes are applied.
     QString originTable;
@@ -165,6 +166,8 @@ private:
 };
 
 enum class DataSetState { Inactive, Browse, Edit, Insert };
+// The two forms of the data-packet files.
+enum class DataPacketFormat { Xml, Binary };
 enum class DataSetUpdateStatus { Unmodified, Modified, Inserted, Deleted };
 
 enum DataSetLocateOption { LocateCaseInsensitive = 1, LocatePartialKey = 2 };
@@ -338,16 +341,20 @@ public:
     const QString &IndexName() const { return indexName_; }
 
     // --- data packets ------------------------------------------------------------------
-    // Written in the XML form. The rows written are the current ones (deleted records left
-    // out). A dataset without a provider merges its change log when saved; one with a provider
-    // keeps its changes pending, since they have yet to reach the database.
-    // Read in either form: the binary one (as other programs of the suite save their files) is
-    // told by its signature. Reading replaces structure and rows and opens the dataset; a
+    // Written in the XML form, or in the binary one (texts in Windows-1252: a character the
+    // code page lacks, or a BCD field, raises DataSetError and nothing is written). The rows
+    // written are the current ones (deleted records left out). A dataset without a provider
+    // merges its change log when saved; one with a provider keeps its changes pending, since
+    // they have yet to reach the database.
+    // Read in either form: the binary one is told by its signature. A packet saved with
+    // pending changes shows its current rows (originals of changed rows and deleted rows left
+    // out) whatever its form. Reading replaces structure and rows and opens the dataset; a
     // packet that cannot be read, or holds a text longer than its field's width, raises
     // DataSetError and leaves the dataset closed.
-    void SaveToFile(const QString &path);
+    void SaveToFile(const QString &path, DataPacketFormat format = DataPacketFormat::Xml);
     void LoadFromFile(const QString &path);
     QByteArray SaveToXml();
+    QByteArray SaveToBinary();
     void LoadFromXml(const QByteArray &xml);
     void LoadFromBinary(const QByteArray &packet);
     static bool IsBinaryPacket(const QByteArray &bytes);
@@ -461,6 +468,7 @@ private:
     // Opens the rows read from a packet of the given form ("XML", "binário").
     void loadPacket(const DataSetFieldDefs &defs, std::vector<std::vector<QVariant>> &rows, const QString &form);
     void writePacket(QIODevice &destino);
+    void writeBinaryPacket(QIODevice &destino);
     void checkRequired() const;
     void checkActive() const;
     void checkCanModify() const;

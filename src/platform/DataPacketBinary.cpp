@@ -1,5 +1,5 @@
-// The client dataset's binary data packets, the compact form in which other programs of the
-// suite save their files. This system only reads it (it writes the XML form). All numbers are
+// The client dataset's binary data packets, the compact form in which the suite's programs
+// save their files; read and written here from one description of the layout. All numbers are
 // little-endian:
 //
 //   header, 24 bytes: the signature 96 19 E0 BD, the packet version (int32), an int32, the
@@ -20,12 +20,21 @@
 // field's; an array property has a uint32 count of elements of that size. The packet's
 // property CHANGE_LOG (an array of uint32 triples: record, the record it replaces, status;
 // records counted from 1) ties each changed or deleted record to the one it replaces.
+//
+// A text of fixed length is a non-varying text kind of that many bytes, NUL-filled; a varying
+// one carries its limit in the property WIDTH. Texts are in Windows-1252, the code page of the
+// suite's files. What this system writes is the current rows, every one as read (status 0):
+// its files keep no pending changes.
 #include "ClientDataSet.h"
 
 #include "Cp1252.h"
+#include "DataPacketRecords.h"
+#include "DataSetValue.h"
 
 #include <QDateTime>
 #include <QHash>
+#include <QBuffer>
+#include <QIODevice>
 
 #include <algorithm>
 #include <cmath>
@@ -45,11 +54,11 @@ constexpr quint16 kVarying = 0x40;
 constexpr quint16 kArray = 0x80;
 constexpr quint16 kAttrRequired = 0x04;
 
-constexpr int kRecOriginal = 0x01;
-constexpr int kRecDeleted = 0x02;
-constexpr int kRecUnused = 0x20;
-
+constexpr int kFlagFields = 0x01;
 constexpr int kFlagOffsetSet = 0x02;
+// The two int32 of the header whose meaning the packets do not tell, as the suite writes them.
+constexpr qint32 kVersion = 1;
+constexpr qint32 kHeaderWord8 = 18;
 
 [[noreturn]] void badPacket(const QString &why)
 {
@@ -179,6 +188,42 @@ struct BinaryField {
     bool wide = false; // text in UTF-16
 };
 
+// The kinds of a fixed size and the dataset types they hold. The writer takes the first entry
+// of a type; the reader takes the entry of the kind, size and subtype (or of no subtype). The
+// entries after the written ones are widths other programs use.
+struct FixedLayout {
+    quint16 kind;
+    quint16 size;
+    DataSetFieldType type;
+    const char *subtype;  // nullptr: none
+};
+const FixedLayout kFixedLayouts[] = {
+    {KindInt, 2, DataSetFieldType::SmallInt, nullptr},
+    {KindInt, 4, DataSetFieldType::Integer, nullptr},
+    {KindInt, 8, DataSetFieldType::LargeInt, nullptr},
+    {KindFloat, 8, DataSetFieldType::Float, nullptr},
+    {KindFloat, 8, DataSetFieldType::Currency, "Money"},
+    {KindDate, 4, DataSetFieldType::Date, nullptr},
+    {KindTime, 4, DataSetFieldType::Time, nullptr},
+    {KindTimeStamp, 8, DataSetFieldType::DateTime, nullptr},
+    {KindBool, 2, DataSetFieldType::Boolean, nullptr},
+    // read only; an unsigned value takes the next wider signed type, so that it is written back whole
+    {KindInt, 1, DataSetFieldType::SmallInt, nullptr},
+    {KindUInt, 1, DataSetFieldType::SmallInt, nullptr},
+    {KindUInt, 2, DataSetFieldType::Integer, nullptr},
+    {KindUInt, 4, DataSetFieldType::LargeInt, nullptr},
+    {KindUInt, 8, DataSetFieldType::LargeInt, nullptr},
+    {KindBool, 1, DataSetFieldType::Boolean, nullptr},
+    {KindBool, 4, DataSetFieldType::Boolean, nullptr},
+};
+
+// Texts: a varying one's length takes the fewest bytes its limit needs; memos and blobs, and
+// texts without a limit, take four.
+quint16 lengthBytesFor(int width)
+{
+    return width <= 0 ? 4 : width <= 0xFF ? 1 : width <= 0xFFFF ? 2 : 4;
+}
+
 [[noreturn]] void unreadableField(const QString &name, quint16 type, quint16 size)
 {
     badPacket(QStringLiteral("o campo '%1' é de um tipo que o sistema não lê (%2, tamanho %3)").arg(name).arg(type).arg(size));
@@ -204,10 +249,6 @@ BinaryField readField(Reader &in)
     auto refuse = [&] { unreadableField(f.def.name, type, f.size); };
     if ((type & kArray) || (f.varying && !validPrefix(f.size)))
         refuse();
-    auto fixedSizeIn = [&](std::initializer_list<int> sizes) {
-        if (f.varying || std::find(sizes.begin(), sizes.end(), int(f.size)) == sizes.end())
-            refuse();
-    };
     switch (f.kind) {
     case KindZString:
     case KindUnicode:
@@ -220,6 +261,7 @@ BinaryField readField(Reader &in)
         f.def.size = int(width >= 0 ? width : (f.varying ? 0 : f.size));
         if (f.wide)
             f.def.size /= 2;
+        f.def.fixed = !f.varying || subtype == u"fixedchar";
         break;
     case KindBytes:
         if (subtype == u"text" || subtype == u"widetext") {
@@ -231,33 +273,19 @@ BinaryField readField(Reader &in)
         if (!f.varying && f.size == 0)
             refuse();
         break;
-    case KindInt:
-    case KindUInt:
-        fixedSizeIn({1, 2, 4, 8});
-        f.def.type = f.size <= 2 ? DataSetFieldType::SmallInt : f.size == 4 ? DataSetFieldType::Integer : DataSetFieldType::LargeInt;
-        break;
-    case KindBool:
-        fixedSizeIn({1, 2, 4});
-        f.def.type = DataSetFieldType::Boolean;
-        break;
-    case KindFloat:
-        fixedSizeIn({8});
-        f.def.type = subtype == u"money" ? DataSetFieldType::Currency : DataSetFieldType::Float;
-        break;
-    case KindDate:
-        fixedSizeIn({4});
-        f.def.type = DataSetFieldType::Date;
-        break;
-    case KindTime:
-        fixedSizeIn({4});
-        f.def.type = DataSetFieldType::Time;
-        break;
-    case KindTimeStamp:
-        fixedSizeIn({8});
-        f.def.type = DataSetFieldType::DateTime;
-        break;
-    default:  // BCD, nested tables, references and abstract types are not read
-        refuse();
+    default: {
+        // The kinds of a fixed size; BCD, nested tables, references and abstract types are not read.
+        const FixedLayout *found = nullptr;
+        for (const FixedLayout &l : kFixedLayouts) {
+            if (l.kind != f.kind || l.size != f.size || f.varying)
+                continue;
+            if (l.subtype ? subtype == QString::fromLatin1(l.subtype).toLower() : !found)
+                found = &l;
+        }
+        if (!found)
+            refuse();
+        f.def.type = found->type;
+    }
     }
     return f;
 }
@@ -317,7 +345,11 @@ QVariant readValue(Reader &in, const BinaryField &f, int record)
         return d;
     }
     case KindDate: {
-        const QDate d = dateOf(in.i32());
+        // Day 0 is how a date left empty is stored.
+        const qint32 day = in.i32();
+        if (day == 0)
+            return {};
+        const QDate d = dateOf(day);
         if (!d.isValid())
             bad(QStringLiteral("data inválida"));
         return d;
@@ -340,13 +372,194 @@ QVariant readValue(Reader &in, const BinaryField &f, int record)
     badValue(f, record, QStringLiteral("tipo desconhecido"));
 }
 
-struct BinaryRecord {
-    int status = 0;
-    std::vector<QVariant> values;
-    std::vector<bool> unchanged;  // the value is the original's
-    int replaces = 0;             // 1-based record this one replaces, always an earlier one (0: none known)
-    bool superseded = false;
+}  // namespace
+
+// --- writing ----------------------------------------------------------------------------
+
+namespace {
+
+class Writer {
+public:
+    explicit Writer(QByteArray &out) : out_(out) {}
+    void number(quint64 v, int bytes)
+    {
+        for (int i = 0; i < bytes; ++i)
+            out_.append(char((v >> (8 * i)) & 0xFF));
+    }
+    void f64(double d)
+    {
+        quint64 bits;
+        std::memcpy(&bits, &d, sizeof bits);
+        number(bits, 8);
+    }
+    void name(const QByteArray &n)
+    {
+        number(quint64(n.size()), 1);
+        out_.append(n);
+    }
+    void bytes(const QByteArray &b) { out_.append(b); }
+
+private:
+    QByteArray &out_;
 };
+
+[[noreturn]] void unwritable(const QString &why)
+{
+    throw DataSetError(QStringLiteral("Não foi possível gravar o pacote de dados binário: %1").arg(why));
+}
+
+// How a field of the dataset is laid out; what the reader makes of it is the field again.
+BinaryField layoutOf(const DataSetFieldDef &def)
+{
+    BinaryField f;
+    f.def = def;
+    switch (def.type) {
+    case DataSetFieldType::String:
+        f.kind = KindZString;
+        f.varying = !def.fixed || def.size <= 0;
+        f.size = f.varying ? lengthBytesFor(def.size) : quint16(def.size);
+        if (!f.varying && def.size > 0xFFFF)
+            unwritable(QStringLiteral("o campo '%1' tem %2 caracteres fixos").arg(def.name).arg(def.size));
+        return f;
+    case DataSetFieldType::Memo:
+    case DataSetFieldType::Blob:
+        f.kind = KindBytes;
+        f.varying = true;
+        f.size = lengthBytesFor(0);
+        return f;
+    case DataSetFieldType::BCD:
+        // The packets do not tell how their BCD is laid out.
+        unwritable(QStringLiteral("o campo '%1' é numérico de precisão fixa (BCD), que a forma binária não guarda").arg(def.name));
+    default:
+        break;
+    }
+    for (const FixedLayout &l : kFixedLayouts) {
+        if (l.type == def.type) {
+            f.kind = l.kind;
+            f.size = l.size;
+            return f;
+        }
+    }
+    unwritable(QStringLiteral("o campo '%1' é de um tipo sem forma binária").arg(def.name));
+}
+
+void writeProperty(Writer &w, const char *name, quint16 size, quint16 type, const QByteArray &value)
+{
+    w.name(QByteArray(name));
+    w.number(size, 2);
+    w.number(type, 2);
+    w.bytes(value);
+}
+
+void writeField(Writer &w, const BinaryField &f)
+{
+    const QByteArray name = cp1252::encode(f.def.name);
+    if (!cp1252::canEncode(f.def.name) || name.isEmpty() || name.size() > 0xFF)
+        unwritable(QStringLiteral("o nome do campo '%1' não cabe no pacote").arg(f.def.name));
+    w.name(name);
+    w.number(f.size, 2);
+    w.number(quint16(f.kind | (f.varying ? kVarying : 0)), 2);
+    w.number(f.def.required ? kAttrRequired : 0, 2);
+    QByteArray props;
+    Writer p(props);
+    int count = 0;
+    auto subtype = [&](const char *text) {
+        QByteArray v;
+        Writer(v).number(quint64(std::strlen(text)), 1);
+        v.append(text);
+        writeProperty(p, "SUBTYPE", 1, KindZString | kVarying, v);
+        ++count;
+    };
+    if (f.def.type == DataSetFieldType::String && f.varying && f.def.size > 0) {
+        QByteArray v;
+        Writer(v).number(quint64(f.def.size), 2);
+        writeProperty(p, "WIDTH", 2, KindUInt, v);
+        ++count;
+    }
+    if (f.def.type == DataSetFieldType::Memo)
+        subtype("Text");
+    else if (f.def.type == DataSetFieldType::Blob)
+        subtype("Binary");
+    for (const FixedLayout &l : kFixedLayouts) {
+        if (l.type == f.def.type && l.kind == f.kind && l.size == f.size) {
+            if (l.subtype)
+                subtype(l.subtype);
+            break;
+        }
+    }
+    w.number(quint64(count), 2);
+    w.bytes(props);
+}
+
+[[noreturn]] void badRow(const BinaryField &f, int record, const QString &why)
+{
+    unwritable(QStringLiteral("o valor do campo '%1' no registro %2 %3").arg(f.def.name).arg(record).arg(why));
+}
+
+void writeValue(Writer &w, const BinaryField &f, const QVariant &v, int record)
+{
+    switch (f.kind) {
+    case KindZString:
+    case KindBytes: {
+        QByteArray bytes;
+        if (f.def.type == DataSetFieldType::Blob) {
+            bytes = v.toByteArray();
+        } else {
+            const QString text = v.toString();
+            qsizetype bad = -1;
+            bytes = cp1252::encode(text, &bad);
+            if (bad >= 0)
+                badRow(f, record, QStringLiteral("tem o caractere '%1', que o Windows-1252 não tem").arg(text.at(bad)));
+            // The text ends at its first NUL when read back: one inside it would cut it.
+            if (f.kind == KindZString && bytes.contains('\0'))
+                badRow(f, record, QStringLiteral("tem um caractere nulo"));
+        }
+        if (!f.varying) {
+            if (bytes.size() > f.size)
+                badRow(f, record, QStringLiteral("tem %1 bytes e o campo tem %2").arg(bytes.size()).arg(f.size));
+            w.bytes(bytes);
+            w.bytes(QByteArray(f.size - bytes.size(), '\0'));
+            return;
+        }
+        if (f.size < 8 && quint64(bytes.size()) >> (8 * f.size))
+            badRow(f, record, QStringLiteral("tem %1 bytes e o campo admite %2").arg(bytes.size()).arg((1 << (8 * f.size)) - 1));
+        w.number(quint64(bytes.size()), f.size);
+        w.bytes(bytes);
+        return;
+    }
+    case KindInt: {
+        const qint64 n = v.toLongLong();
+        const int shift = 64 - 8 * f.size;
+        if (shift > 0 && (qint64(quint64(n) << shift) >> shift) != n)
+            badRow(f, record, QStringLiteral("%1 não cabe em %2 bytes").arg(n).arg(f.size));
+        w.number(quint64(n), f.size);
+        return;
+    }
+    case KindBool: w.number(v.toBool() ? 1 : 0, f.size); return;
+    case KindFloat: {
+        const double d = v.toDouble();
+        if (!std::isfinite(d))
+            badRow(f, record, QStringLiteral("não é um número"));
+        w.f64(d);
+        return;
+    }
+    case KindDate:
+    case KindTimeStamp: {
+        // Days from 1 January of the year 1, as the reader counts them.
+        const QDate date = f.kind == KindDate ? v.toDate() : v.toDateTime().date();
+        const qint64 day = kDayOne.daysTo(date) + 1;
+        if (!date.isValid() || day < 1 || day >= 3652060)
+            badRow(f, record, QStringLiteral("é uma data fora dos anos 1 a 9999"));
+        if (f.kind == KindDate)
+            w.number(quint32(day), 4);
+        else
+            w.f64(double(day) * double(kMsPerDay) + double(v.toDateTime().time().msecsSinceStartOfDay()));
+        return;
+    }
+    case KindTime: w.number(quint32(v.toTime().msecsSinceStartOfDay()), 4); return;
+    }
+    badRow(f, record, QStringLiteral("é de um tipo sem forma binária"));
+}
 
 }  // namespace
 
@@ -355,10 +568,86 @@ bool ClientDataSet::IsBinaryPacket(const QByteArray &bytes)
     return bytes.size() >= 4 && std::memcmp(bytes.constData(), kSignature, 4) == 0;
 }
 
+void ClientDataSet::writeBinaryPacket(QIODevice &destino)
+{
+    checkActive();
+    CheckBrowseMode();
+    std::vector<BinaryField> fields;
+    for (const DataSetFieldDef &def : structure_)
+        fields.push_back(layoutOf(def));
+    if (fields.size() > 0xFFFF)
+        unwritable(QStringLiteral("%1 campos").arg(fields.size()));
+    qint64 records = 0;
+    for (const auto &rec : rows_)
+        records += rec->status != DataSetUpdateStatus::Deleted;
+
+    QByteArray description;
+    Writer d(description);
+    for (const BinaryField &f : fields)
+        writeField(d, f);
+    d.number(0, 2);  // no properties of the packet
+    const qsizetype firstRecord = 24 + description.size();
+    if (firstRecord > 0xFFFF || records > std::numeric_limits<qint32>::max())
+        unwritable(QStringLiteral("o pacote é grande demais para a forma binária"));
+
+    QByteArray out;
+    Writer w(out);
+    w.bytes(QByteArray(reinterpret_cast<const char *>(kSignature), 4));
+    w.number(quint32(kVersion), 4);
+    w.number(quint32(kHeaderWord8), 4);
+    w.number(fields.size(), 2);
+    w.number(quint64(records), 4);
+    w.number(kFlagFields | kFlagOffsetSet, 4);
+    w.number(quint64(firstRecord), 2);
+    w.bytes(description);
+
+    // The records go to the device as they are made: a working file can be large.
+    auto flush = [&] {
+        if (destino.write(out) != out.size())
+            unwritable(destino.errorString());
+        out.clear();
+    };
+    const size_t bitBytes = (fields.size() + 3) / 4;
+    int number = 0;
+    for (const auto &rec : rows_) {
+        if (rec->status == DataSetUpdateStatus::Deleted)
+            continue;
+        ++number;
+        w.number(0, 1);  // as read
+        const qsizetype bitsAt = out.size();
+        out.append(QByteArray(qsizetype(bitBytes), '\0'));
+        for (size_t i = 0; i < fields.size(); ++i) {
+            const QVariant &v = rec->values[i];
+            if (dataset::isNull(v))
+                out[bitsAt + qsizetype(i / 4)] = char(out[bitsAt + qsizetype(i / 4)] | (1 << (2 * (i % 4))));
+            else
+                writeValue(w, fields[i], v, number);
+        }
+        if (out.size() >= 1 << 16)
+            flush();
+    }
+    flush();
+}
+
+QByteArray ClientDataSet::SaveToBinary()
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    writeBinaryPacket(buffer);
+    if (!provider_)
+        MergeChangeLog();
+    return bytes;
+}
+
 void ClientDataSet::LoadFromBinary(const QByteArray &packet)
 {
-    if (!IsBinaryPacket(packet))
+    if (!IsBinaryPacket(packet)) {
+        const qsizetype at = packet.indexOf(QByteArray(reinterpret_cast<const char *>(kSignature), 4));
+        if (at > 0)
+            badPacket(QStringLiteral("a assinatura 96 19 E0 BD está na posição %1 e não no início do arquivo").arg(at));
         badPacket(QStringLiteral("assinatura ausente"));
+    }
     Reader in(packet);
     in.take(4);
     in.i32();  // version
@@ -369,7 +658,7 @@ void ClientDataSet::LoadFromBinary(const QByteArray &packet)
     const quint16 dataOffset = in.u16();
     if (recordCount < 0)
         badPacket(QStringLiteral("número de registros %1").arg(recordCount));
-    if (!(flags & 1))
+    if (!(flags & kFlagFields))
         badPacket(QStringLiteral("pacote sem a descrição dos campos"));
 
     std::vector<BinaryField> fields;
@@ -389,18 +678,19 @@ void ClientDataSet::LoadFromBinary(const QByteArray &packet)
     const qsizetype bitBytes = (fieldCount + 3) / 4;
     if (qint64(recordCount) * (1 + bitBytes) > in.left())
         badPacket(QStringLiteral("o arquivo termina antes do fim dos registros"));
-    std::vector<BinaryRecord> records(static_cast<size_t>(recordCount));
+    std::vector<datapacket::Record> records(static_cast<size_t>(recordCount));
     for (int r = 0; r < recordCount; ++r) {
-        BinaryRecord &rec = records[size_t(r)];
+        datapacket::Record &rec = records[size_t(r)];
         rec.status = in.u8();
         const unsigned char *bits = in.take(bitBytes);
         rec.values.resize(fields.size());
         rec.unchanged.assign(fields.size(), false);
         for (size_t i = 0; i < fields.size(); ++i) {
+            // 2 unchanged; 1 NULL, and so is 3: a value marked both is no value at all.
             const int state = (bits[i / 4] >> (2 * (i % 4))) & 3;
-            if (state & 2)
+            if (state == 2)
                 rec.unchanged[i] = true;
-            else if (!(state & 1))
+            else if (state == 0)
                 rec.values[i] = readValue(in, fields[i], r + 1);
         }
     }
@@ -414,42 +704,11 @@ void ClientDataSet::LoadFromBinary(const QByteArray &packet)
         if (!(log->type & kArray) || log->size != 4 || log->bytes.size() % 12)
             badPacket(QStringLiteral("registro de alterações malformado"));
         Reader entries(log->bytes);
-        while (entries.left() > 0) {
-            const quint32 rec = entries.u32(), replaced = entries.u32();
-            entries.u32();  // status, as the record's own
-            if (rec < 1 || rec > quint32(recordCount))
-                badPacket(QStringLiteral("o registro de alterações cita o registro %1 e o pacote tem %2").arg(rec).arg(recordCount));
-            // A new version of a record is always stored after the version it replaces.
-            if (replaced >= rec)
-                badPacket(QStringLiteral("no registro de alterações o registro %1 substitui o %2, que não vem antes dele")
-                              .arg(rec)
-                              .arg(replaced));
-            if (replaced > 0) {
-                records[rec - 1].replaces = int(replaced);
-                records[replaced - 1].superseded = true;
-            }
-        }
+        std::vector<quint32> triples;
+        while (entries.left() > 0)
+            triples.push_back(entries.u32());
+        datapacket::ApplyChangeLog(records, triples, QStringLiteral("binário"));
     }
-    // Records in file order: what a change repeats from the record it replaces is known by then.
-    std::vector<std::vector<QVariant>> rows;
-    int lastOriginal = 0;
-    for (int r = 0; r < recordCount; ++r) {
-        BinaryRecord &rec = records[size_t(r)];
-        for (size_t i = 0; i < fields.size(); ++i) {
-            if (!rec.unchanged[i])
-                continue;
-            if (rec.replaces == 0)
-                rec.replaces = lastOriginal;
-            if (rec.replaces == 0)
-                badPacket(QStringLiteral("o registro %1 repete valores de um original que o pacote não tem").arg(r + 1));
-            rec.values[i] = records[size_t(rec.replaces - 1)].values[i];
-        }
-        if (rec.status & kRecOriginal)
-            lastOriginal = r + 1;
-    }
-    for (const BinaryRecord &rec : records) {
-        if (!(rec.status & (kRecOriginal | kRecDeleted | kRecUnused)) && !rec.superseded)
-            rows.push_back(rec.values);
-    }
+    std::vector<std::vector<QVariant>> rows = datapacket::CurrentRows(records, QStringLiteral("binário"));
     loadPacket(defs, rows, QStringLiteral("binário"));
 }

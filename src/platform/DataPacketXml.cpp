@@ -1,9 +1,13 @@
-// The client dataset's XML data-packet files (the binary form is read in DataPacketBinary.cpp):
+// The client dataset's XML data-packet files (the binary form is in DataPacketBinary.cpp):
 //   <DATAPACKET Version="2.0"><METADATA><FIELDS><FIELD attrname=".." fieldtype=".."/>...</FIELDS>
 //   <PARAMS/></METADATA><ROWDATA><ROW A=".." B=".."/>...</ROWDATA></DATAPACKET>
-// A NULL value is an absent attribute; an empty text is an empty attribute.
+// A NULL value is an absent attribute; an empty text is an empty attribute. A packet saved with
+// pending changes marks its rows with RowState (the binary form's record statuses) and may tie
+// them in PARAMS CHANGE_LOG="record replaced status ..."; a changed row leaves out the values it
+// keeps from its original.
 #include "ClientDataSet.h"
 
+#include "DataPacketRecords.h"
 #include "DataSetValue.h"
 
 #include <QFile>
@@ -51,6 +55,8 @@ void writeFieldType(QXmlStreamWriter &w, const DataSetFieldDef &def)
     }
     if (def.type == DataSetFieldType::BCD)
         w.writeAttribute(QStringLiteral("DECIMALS"), QString::number(def.scale));
+    if (def.type == DataSetFieldType::String && def.fixed)
+        w.writeAttribute(QStringLiteral("SUBTYPE"), QStringLiteral("FixedChar"));
     if ((def.type == DataSetFieldType::String || def.type == DataSetFieldType::BCD) && def.size > 0)
         w.writeAttribute(QStringLiteral("WIDTH"), QString::number(def.size));
 }
@@ -147,9 +153,11 @@ DataSetFieldDef readFieldDef(const QXmlStreamAttributes &a)
     if (type == u"string") {
         def.type = DataSetFieldType::String;
         def.size = width;
+        def.fixed = subtype == u"fixedchar";
     } else if (type == u"string.uni") {
         def.type = DataSetFieldType::String;
         def.size = width / 2;  // the width counts bytes of two-byte characters
+        def.fixed = subtype == u"fixedchar";
     } else if (type == u"i4" || type == u"ui4") {
         def.type = DataSetFieldType::Integer;
     } else if (type == u"i2" || type == u"ui2" || type == u"i1" || type == u"ui1") {
@@ -276,7 +284,8 @@ void ClientDataSet::LoadFromXml(const QByteArray &xml)
 {
     QXmlStreamReader r(decodePacket(xml));
     DataSetFieldDefs defs;
-    std::vector<std::vector<QVariant>> rows;
+    std::vector<datapacket::Record> records;
+    std::vector<quint32> changeLog;
     bool sawPacket = false;
     QStringList path;
     while (!r.atEnd()) {
@@ -293,26 +302,57 @@ void ClientDataSet::LoadFromXml(const QByteArray &xml)
                 if (defs.IndexOf(def.name) >= 0)
                     badPacket(QStringLiteral("campo '%1' repetido").arg(def.name));
                 defs.Add(def.name, def.type) = def;
+            } else if (path.size() == 3 && name == u"PARAMS" && path[1] == u"METADATA") {
+                const QString log = r.attributes().value(QStringLiteral("CHANGE_LOG")).toString();
+                for (const QString &n : log.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                    bool ok = false;
+                    changeLog.push_back(n.toUInt(&ok));
+                    if (!ok)
+                        badPacket(QStringLiteral("registro de alterações com '%1'").arg(n));
+                }
             } else if (path.size() == 3 && name == u"ROW" && path[1] == u"ROWDATA") {
-                std::vector<QVariant> values(static_cast<size_t>(defs.Count()));
+                datapacket::Record rec;
+                rec.values.resize(static_cast<size_t>(defs.Count()));
                 const QXmlStreamAttributes attrs = r.attributes();
+                if (attrs.hasAttribute(QStringLiteral("RowState"))) {
+                    bool ok = false;
+                    rec.status = attrs.value(QStringLiteral("RowState")).toInt(&ok);
+                    if (!ok || rec.status < 0)
+                        badPacket(QStringLiteral("RowState '%1' no registro %2").arg(attrs.value(QStringLiteral("RowState"))).arg(records.size() + 1));
+                }
+                // A changed row carries only what changed: the rest is its original's.
+                rec.unchanged.assign(rec.values.size(), (rec.status & datapacket::kRecModified) != 0);
                 for (const QXmlStreamAttribute &a : attrs) {
                     int idx = defs.IndexOf(a.name().toString());
-                    if (idx >= 0)
-                        values[size_t(idx)] = packetValue(a.value().toString(), defs[idx]);
+                    if (idx >= 0) {
+                        rec.values[size_t(idx)] = packetValue(a.value().toString(), defs[idx]);
+                        rec.unchanged[size_t(idx)] = false;
+                    }
                 }
-                rows.push_back(std::move(values));
+                records.push_back(std::move(rec));
             }
         } else if (r.isEndElement()) {
             if (!path.isEmpty())
                 path.removeLast();
         }
     }
-    if (r.hasError())
-        badPacket(r.errorString());
+    if (r.hasError()) {
+        const QString where = QStringLiteral("linha %1, coluna %2").arg(r.lineNumber()).arg(r.columnNumber());
+        switch (r.error()) {
+        case QXmlStreamReader::PrematureEndOfDocumentError:
+            badPacket(QStringLiteral("o arquivo termina no meio do XML (%1): está incompleto (%2)").arg(where, r.errorString()));
+        case QXmlStreamReader::NotWellFormedError:
+            badPacket(QStringLiteral("o XML está malformado na %1 (%2)").arg(where, r.errorString()));
+        default:
+            badPacket(QStringLiteral("erro no XML na %1 (%2)").arg(where, r.errorString()));
+        }
+    }
     if (!sawPacket)
         badPacket(QStringLiteral("DATAPACKET ausente"));
 
+    if (!changeLog.empty())
+        datapacket::ApplyChangeLog(records, changeLog, QStringLiteral("XML"));
+    std::vector<std::vector<QVariant>> rows = datapacket::CurrentRows(records, QStringLiteral("XML"));
     loadPacket(defs, rows, QStringLiteral("XML"));
 }
 
@@ -343,7 +383,7 @@ void ClientDataSet::loadPacket(const DataSetFieldDefs &defs, std::vector<std::ve
     });
 }
 
-void ClientDataSet::SaveToFile(const QString &path)
+void ClientDataSet::SaveToFile(const QString &path, DataPacketFormat format)
 {
     // Written beside and renamed over the old file, so that a reader never finds half a
     // packet; not forced to the disk, since these are working files that a run writes many
@@ -355,7 +395,10 @@ void ClientDataSet::SaveToFile(const QString &path)
     };
     if (!file.open())
         falha(file.errorString());
-    writePacket(file);
+    if (format == DataPacketFormat::Binary)
+        writeBinaryPacket(file);
+    else
+        writePacket(file);
     if (file.error() != QFileDevice::NoError || !file.flush())
         falha(file.errorString());
     const QFileInfo antigo(path);
@@ -379,7 +422,9 @@ void ClientDataSet::LoadFromFile(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         throw DataSetError(QStringLiteral("Não foi possível abrir o arquivo '%1': %2").arg(path, file.errorString()));
     const QByteArray bytes = file.readAll();
-    if (IsBinaryPacket(bytes))
+    // A binary packet with bytes put before it is told apart from an XML one, to be refused
+    // for what it is.
+    if (IsBinaryPacket(bytes) || bytes.left(1024).contains("\x96\x19\xE0\xBD"))
         LoadFromBinary(bytes);
     else
         LoadFromXml(bytes);

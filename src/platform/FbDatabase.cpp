@@ -1,6 +1,7 @@
 #include "FbDatabase.h"
 
 #include "Cp1252.h"
+#include "Messenger.h"
 
 #include <firebird/Interface.h>
 #include <ibase.h>
@@ -57,6 +58,16 @@ bool DatabaseError::connectionLost() const
 bool DatabaseError::databaseInUse() const
 {
     return hasCode(engineCode_, codes_, {isc_already_opened});
+}
+
+bool DatabaseError::lockConflict() const
+{
+    if (hasCode(engineCode_, codes_,
+                {isc_lock_conflict, isc_lock_timeout, isc_deadlock, isc_update_conflict, isc_record_lock}))
+        return true;
+    // A record that another transaction deleted and committed while this one waited for it
+    // comes without a code of its own.
+    return hasCode(engineCode_, codes_, {isc_random}) && message_.contains(QLatin1String("cannot update erased record"));
 }
 
 namespace {
@@ -544,8 +555,10 @@ QByteArray Connection::encode(const QString &text) const
         qsizetype bad = -1;
         QByteArray bytes = cp1252::encode(text, &bad);
         if (bad >= 0)
-            raiseOwn(QStringLiteral("O texto contém o caractere \"%1\", que não pode ser gravado no banco de dados: %2")
-                         .arg(text.mid(bad, text[bad].isHighSurrogate() ? 2 : 1), text));
+            raiseOwn(QStringLiteral("O texto contém o caractere \"%1\" (posição %2), que não pode ser gravado no banco de "
+                                    "dados: %3")
+                         .arg(text.mid(bad, text[bad].isHighSurrogate() ? 2 : 1), QString::number(bad + 1),
+                              ValorNaMensagem(text)));
         return bytes;
     }
     return text.toUtf8();
@@ -564,9 +577,15 @@ const TableCatalog &Connection::catalog(const QString &table)
     auto it = catalog_.find(table);
     if (it != catalog_.end())
         return it->second;
-    if (!catalogQuery_) {
+    // Inside the reading transaction the probe reads in it: a generation run meets some forty
+    // tables, and a transaction of its own for each would cost a start and a commit, each one
+    // written to disk at once, for a single read.
+    Transaction *reading = readingTransaction();
+    if (!catalogTx_)
         catalogTx_ = std::make_unique<Transaction>(*this, Isolation::ReadCommitted, Access::ReadOnly, false);
-        catalogQuery_ = std::make_unique<Statement>(*catalogTx_, QStringLiteral(
+    Transaction &tx = reading ? *reading : *catalogTx_;
+    if (!catalogQuery_) {
+        catalogQuery_ = std::make_unique<Statement>(tx, QStringLiteral(
             "SELECT 1 AS KIND, S.RDB$FIELD_NAME AS NAME, S.RDB$FIELD_POSITION AS POS, 0 AS NOT_NULL, 0 AS HAS_DEFAULT, "
             "0 AS IS_COMPUTED, 0 AS FIELD_TYPE, 0 AS SUB_TYPE, 0 AS FIELD_PRECISION "
             "FROM RDB$RELATION_CONSTRAINTS RC JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = RC.RDB$INDEX_NAME "
@@ -583,7 +602,7 @@ const TableCatalog &Connection::catalog(const QString &table)
     TableCatalog info;
     Statement &q = *catalogQuery_;
     q.setParam(QStringLiteral("T"), table);
-    q.execute();
+    q.execute(tx);
     while (q.next()) {
         const QString name = q.value(1).toString().trimmed();
         if (q.value(0).toInt() == 1) {
@@ -602,7 +621,8 @@ const TableCatalog &Connection::catalog(const QString &table)
             info.precision.insert(name, digitos);
     }
     q.close();
-    catalogTx_->commit();
+    if (!reading)
+        catalogTx_->commit();
     return catalog_.emplace(table, info).first->second;
 }
 
@@ -716,6 +736,12 @@ Transaction::~Transaction()
 
 bool Transaction::active() const { return tra_ != nullptr; }
 
+void Transaction::reserveForWriting(const QStringList &tables, bool wait)
+{
+    reserved_ = tables;
+    wait_ = wait;
+}
+
 void Transaction::start()
 {
     if (active())
@@ -730,7 +756,14 @@ void Transaction::start()
     } else {
         tpb.append(char(isc_tpb_concurrency));
     }
-    tpb.append(char(isc_tpb_wait));
+    tpb.append(char(wait_ ? isc_tpb_wait : isc_tpb_nowait));
+    for (const QString &table : reserved_) {
+        const QByteArray name = conn_.encode(table.toUpper());
+        tpb.append(char(isc_tpb_lock_write));
+        tpb.append(char(name.size()));
+        tpb.append(name);
+        tpb.append(char(isc_tpb_protected));
+    }
     Status st;
     ITransaction *t = att(conn_)->startTransaction(st.w(), unsigned(tpb.size()), bytesOf(tpb));
     st.check();
@@ -900,6 +933,7 @@ struct Statement::Impl {
     std::vector<ColumnInfo> cols;
     QHash<QString, int> colIndex;         // upper-cased alias -> index
     bool singletonPending = false;        // EXECUTE PROCEDURE with outputs: one row
+    bool executed = false;                // run at least once since the prepare
     bool onRow = false;
     long long affected = -1;
 
@@ -1280,8 +1314,28 @@ void Statement::clearParams()
 
 void Statement::execute()
 {
+    // The transaction of its own that the prepare started serves the first execution: ending
+    // it to start another would cost a second start and commit, each written to disk at once.
+    if (!d->executed && d->ownTx && d->runTx == d->ownTx.get() && d->ownTx->active() && !d->rs && !d->conn->inTransaction()) {
+        run(d->runTx);
+        return;
+    }
     close();
-    d->runTx = d->chooseTransaction();
+    run(d->chooseTransaction());
+}
+
+void Statement::execute(Transaction &tx)
+{
+    close();
+    if (!tx.active())
+        tx.start();
+    run(&tx);
+}
+
+void Statement::run(Transaction *tx)
+{
+    d->runTx = tx;
+    d->executed = true;
     Status &st = d->st;
     try {
         d->bind(sql_);

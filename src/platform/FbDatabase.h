@@ -37,6 +37,9 @@ public:
     bool connectionLost() const;
     // The database file is held by an engine that does not share it (another program's).
     bool databaseInUse() const;
+    // Another transaction holds or changed what this one wanted: a record or table lock, an
+    // update conflict, a deadlock, or a record that it deleted meanwhile.
+    bool lockConflict() const;
 
 private:
     QString message_;
@@ -75,6 +78,11 @@ public:
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
 
+    // Before start(): the tables this transaction alone may write while it runs (RESERVING ...
+    // FOR PROTECTED WRITE). Others still read them; another transaction that writes to one of
+    // them, or reserves it, makes start() wait for its end, or with `wait` false fail at once
+    // (DatabaseError::lockConflict()). With `wait` false no lock of the transaction waits.
+    void reserveForWriting(const QStringList &tables, bool wait = true);
     void start();
     void commit();
     void rollback();
@@ -86,6 +94,8 @@ private:
     Connection &conn_;
     Isolation iso_;
     Access access_;
+    QStringList reserved_;
+    bool wait_ = true;
     void *tra_ = nullptr;
 };
 
@@ -113,6 +123,9 @@ public:
 
     // Runs the statement; a select opens its cursor. May be called again with new parameters.
     void execute();
+    // Runs it this once in `tx` (started when it is not), whatever transaction it was prepared
+    // in: one statement prepared once serves reads in several transactions.
+    void execute(Transaction &tx);
     bool next();  // fetches the next row; false at the end
     void close();  // closes the cursor and ends its own transaction
     bool hasRows() const;  // the statement returns rows (select, selectable procedure)
@@ -136,6 +149,7 @@ public:
 
 private:
     void prepare(Connection &conn, Transaction *tx);
+    void run(Transaction *tx);
 
     struct Impl;
     std::unique_ptr<Impl> d;
@@ -211,7 +225,8 @@ public:
     void *handle() const { return att_; }
 
     // The catalogue's facts of a table, read once per attachment with one statement that
-    // stays prepared; DDL run through executeImmediate or executeScript forgets them.
+    // stays prepared, in the reading transaction while one is open (else in a short one of
+    // its own); DDL run through executeImmediate or executeScript forgets them.
     const TableCatalog &catalog(const QString &table);
 
     // Creates a database file (it must not exist) with the given page size and default

@@ -52,3 +52,12 @@ MessengerRoteiro::MessengerRoteiro()
 }
 
 MessengerRoteiro::~MessengerRoteiro() { Messenger::defineApresentador(std::move(anterior_)); }
+
+QString ValorNaMensagem(const QString &valor, int limite)
+{
+    if (valor.size() <= limite)
+        return QLatin1Char('"') + valor + QLatin1Char('"');
+    // A character outside the basic plane is not split in two.
+    const int corte = valor.at(limite - 1).isHighSurrogate() ? limite - 1 : limite;
+    return QLatin1Char('"') + valor.left(corte) + QStringLiteral("...\" (%1 caracteres)").arg(valor.size());
+}

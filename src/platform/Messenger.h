@@ -64,3 +64,8 @@ private:
     std::deque<int> respostas_;
     std::vector<PedidoMensagem> mostradas_;
 };
+
+// A value quoted in a message, between double quotes. One longer than `limite` characters is
+// cut there and its length is said ("AAAA..." (100000 caracteres)): a refusal of a field that
+// holds a whole file still reads as a message.
+QString ValorNaMensagem(const QString &valor, int limite = 60);

@@ -2,6 +2,7 @@
 
 #include "Abort.h"
 #include "BaseDados.h"
+#include "GradePesquisa.h"
 #include "KelvroDBGrid.h"
 #include "TrataErros.h"
 #include "Transacao.h"
@@ -22,6 +23,7 @@
 #include <QRadioButton>
 #include <QShowEvent>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -606,6 +608,7 @@ TfrmCadastro::TfrmCadastro(const QString &nome, const QString &titulo, const QSt
         vis->addLayout(rodape);
 
         principal->addWidget(PagMan, 1);
+        connect(PagMan, &QTabWidget::currentChanged, this, [this] { QTimer::singleShot(0, this, &TfrmCadastro::alargaPelaLista); });
         connect(BtnPesquisar, &QPushButton::clicked, this, &TfrmCadastro::BtnPesquisarClick);
         connect(SIPDBGrid1, &QAbstractItemView::doubleClicked, this, &TfrmCadastro::GradeDuploClique);
         SIPDBGrid1->OnCellClick = [this](int) {
@@ -666,6 +669,15 @@ void TfrmCadastro::showEvent(QShowEvent *event)
         b->setDefault(false);
     }
     BloqueiaCampos(this);
+    QTimer::singleShot(0, this, &TfrmCadastro::alargaPelaLista);
+}
+
+// Wide enough for the list once the screen has read it (some read it as they are shown) and
+// the list is in view, laid out at the width it has.
+void TfrmCadastro::alargaPelaLista()
+{
+    if (SIPDBGrid1 && SIPDBGrid1->isVisible())
+        AlargaPelaGrade(*this, *SIPDBGrid1);
 }
 
 void TfrmCadastro::BitInserirClick()

@@ -268,6 +268,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void alargaPelaLista();
+
     QString topicoAjuda_;
     QWidget *pnTopo_ = nullptr;
     QWidget *areaCadastro_ = nullptr;

@@ -308,14 +308,6 @@ bool TDM_RPPSCadastro::AchaGestor(SqlQuery &qr, const QString &cpf, QObject *rot
     return vazio || achou;
 }
 
-void TDM_RPPSCadastro::MostraGestorDaLinha(QObject *const *rotulo, const QString &campoCpf, SqlQuery &qr)
-{
-    cds_->AfterScroll = [this, rotulo, campoCpf, &qr](ClientDataSet &cds) {
-        if (*rotulo)
-            AchaGestor(qr, cds.FieldByName(campoCpf).AsString(), *rotulo);
-    };
-}
-
 QVariant TDM_RPPSCadastro::CodigoInteiro(const QString &texto)
 {
     bool ok = false;
@@ -331,6 +323,16 @@ void TDM_RPPSCadastro::LimpaCampo(const QString &campo)
     if (cds.State() == DataSetState::Browse)
         cds.Edit();
     cds.FieldByName(campo).Clear();
+}
+
+void TDM_RPPSCadastro::ValoresComoMostrados(const QStringList &campos)
+{
+    cds_->BeforePost = [campos](ClientDataSet &cds) {
+        for (const QString &campo : campos) {
+            if (DataSetField &f = cds.FieldByName(campo); f.IsNull())
+                f.SetAsFloat(0);
+        }
+    };
 }
 
 // ---------------------------------------------------------------------------------------

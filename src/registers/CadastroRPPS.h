@@ -140,9 +140,6 @@ protected:
     // A manager (a creditor of kind "02") by CPF: the label shows the name found, or nothing.
     // A blank CPF looks nothing up, empties the label and counts as found.
     bool AchaGestor(SqlQuery &qr, const QString &cpf, QObject *rotulo);
-    // The label shows the manager of the row at hand whenever the dataset moves, not the last
-    // one an exit check found. `rotulo` is the Tela member, filled later by the form.
-    void MostraGestorDaLinha(QObject *const *rotulo, const QString &campoCpf, SqlQuery &qr);
 
 public:
     // The integer a code edit holds, or an invalid QVariant when its text is not one.
@@ -151,6 +148,9 @@ public:
 protected:
     // Clears a field of the current record, entering edit state when needed.
     void LimpaCampo(const QString &campo);
+    // The amounts whose edits show an empty field as 0,00: a record is stored with the 0 the
+    // screen showed, not with the field left empty.
+    void ValoresComoMostrados(const QStringList &campos);
 
 private:
     bool passa(const ChecagemRPPS &c);

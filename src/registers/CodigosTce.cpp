@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -137,13 +138,13 @@ DefinicaoCodigosTce ContasBancarias()
     d.colunas = {{QStringLiteral("ORGAO_TCE"), QStringLiteral("OR")},
                  {QStringLiteral("UNIDADE_TCE"), QStringLiteral("UO")},
                  {QStringLiteral("COD_RELACIONAMENTO_TCE"), QStringLiteral("COD. TCE")},
-                 {QStringLiteral("BANCO"), QString()},
-                 {QStringLiteral("AGENCIA"), QString()},
-                 {QStringLiteral("CONTA"), QString()},
-                 {QStringLiteral("DTLAN"), QString()},
-                 {QStringLiteral("SALDOINICIAL"), QString()},
-                 {QStringLiteral("BALCO"), QString()},
-                 {QStringLiteral("DESCRICAO"), QString()},
+                 {QStringLiteral("BANCO"), QStringLiteral("BANCO")},
+                 {QStringLiteral("AGENCIA"), QStringLiteral("AGÊNCIA")},
+                 {QStringLiteral("CONTA"), QStringLiteral("CONTA")},
+                 {QStringLiteral("DTLAN"), QStringLiteral("DATA LANÇ.")},
+                 {.campo = QStringLiteral("SALDOINICIAL"), .titulo = QStringLiteral("SALDO INICIAL"), .decimais = 2},
+                 {QStringLiteral("BALCO"), QStringLiteral("CONTA CONTÁBIL")},
+                 {QStringLiteral("DESCRICAO"), QStringLiteral("DESCRIÇÃO")},
                  {QStringLiteral("EMPRESA"), QStringLiteral("EMP")},
                  {QStringLiteral("NOME"), QStringLiteral("ENTIDADE")}};
     d.camposCodigo = {QStringLiteral("ORGAO_TCE"), QStringLiteral("UNIDADE_TCE"), QStringLiteral("COD_RELACIONAMENTO_TCE")};
@@ -331,6 +332,13 @@ void TFCodigosTce::Liga(TDM_CodigosTce *modulo)
 {
     modulo_ = modulo;
     DBGrid1->Define(&modulo->cdsCodigos, def_);
+}
+
+void TFCodigosTce::showEvent(QShowEvent *event)
+{
+    if (!event->spontaneous())
+        AlargaPelaGrade(*this, *DBGrid1);
+    QDialog::showEvent(event);
 }
 
 void TFCodigosTce::BitOkClick()

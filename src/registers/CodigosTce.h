@@ -133,6 +133,8 @@ protected:
     TFCodigosTce(const DefinicaoCodigosTce &def, QWidget *parent);
     // The form's module, made by the screen: the grid shows its dataset.
     void Liga(TDM_CodigosTce *modulo);
+    // Wide enough, before it is placed, for the grid's columns to show whole.
+    void showEvent(QShowEvent *event) override;
 
 private:
     const DefinicaoCodigosTce &def_;

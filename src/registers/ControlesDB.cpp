@@ -76,10 +76,20 @@ void TDBEdit::SetMaxLength(int length)
     ajustaTamanho();
 }
 
+void TDBEdit::SetSoDigitos(int digitos)
+{
+    soDigitos_ = std::max(0, digitos);
+    ajustaTamanho();
+}
+
 void TDBEdit::ajustaTamanho()
 {
     const DataSetField *f = link_.Field();
-    if (maxLength_ > 0)
+    // A digits-only edit counts its digits itself: a number pasted with its punctuation must
+    // reach it whole before the punctuation is taken out.
+    if (soDigitos_ > 0)
+        setMaxLength(32767);
+    else if (maxLength_ > 0)
         setMaxLength(maxLength_);
     else if (f && f->DataType() == DataSetFieldType::String && f->Size() > 0)
         setMaxLength(f->Size());
@@ -116,7 +126,31 @@ void TDBEdit::textoEditado()
         link_.Reset();
         return;
     }
+    if (soDigitos_ > 0)
+        deixaSoDigitos();
     link_.Modified();
+}
+
+void TDBEdit::deixaSoDigitos()
+{
+    const QString atual = text();
+    QString digitos;
+    int cursor = 0;
+    for (int i = 0; i < atual.size(); ++i) {
+        if (!atual.at(i).isDigit() || atual.at(i).unicode() > u'9')
+            continue;
+        digitos += atual.at(i);
+        if (i < cursorPosition())
+            ++cursor;
+    }
+    digitos.truncate(soDigitos_);
+    if (digitos == atual)
+        return;
+    const bool antes = carregando_;
+    carregando_ = true;
+    setText(digitos);
+    setCursorPosition(qMin(cursor, int(digitos.size())));
+    carregando_ = antes;
 }
 
 void TDBEdit::keyPressEvent(QKeyEvent *event)

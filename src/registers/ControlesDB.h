@@ -44,6 +44,12 @@ public:
     bool Maiusculas() const { return maiusculas_; }
     void SetMaiusculas(bool valor) { maiusculas_ = valor; }
 
+    // A CPF or CNPJ: the edit takes digits only, up to `digitos` of them (0: any text). Typed
+    // punctuation is dropped and a pasted "12.345.678/0001-95" keeps its fourteen digits, so
+    // that the number is never cut to the edit's length with its dots in it.
+    int SoDigitos() const { return soDigitos_; }
+    void SetSoDigitos(int digitos);
+
     // Raised when the edit is left with its text written (not when the write was refused).
     std::function<void(QObject *sender)> OnExit;
 
@@ -55,11 +61,13 @@ private:
     void carregaCampo();
     void gravaCampo();
     void textoEditado();
+    void deixaSoDigitos();
     void ajustaTamanho();
 
     TFieldDataLink link_;
     int maxLength_ = 0;
     bool maiusculas_ = false;
+    int soDigitos_ = 0;
     bool carregando_ = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include "Cp1252.h"
 #include "FbDatabase.h"
+#include "Messenger.h"
 #include "uAppException.h"
 #include "uDM_Gestores.h"
 
@@ -36,6 +37,17 @@ QHash<QString, int> LimitesDasColunas(fb::Transaction &tx, const QString &tabela
         limites.insert(st.value(0).toString(), st.value(1).toInt());
     st.close();
     return limites;
+}
+
+// A quote that breaks a line moves every field after it: the message names that field rather
+// than what the moved fields would seem to say (another month, a field too long).
+QString MotivoAspas(const AspasForaDoLugar &aspas, const ArquivoFolha &def)
+{
+    const QString campo = QStringLiteral("o campo %1 (campo %2)").arg(def.colunas.at(aspas.campo - 1)).arg(aspas.campo);
+    if (!aspas.fechada)
+        return campo + QStringLiteral(" abre aspas (\") que não se fecham até o fim da linha: ") + ValorNaMensagem(aspas.trecho);
+    return campo + QStringLiteral(" tem aspas (\") no meio do texto, que o partem em outros campos: ") + ValorNaMensagem(aspas.trecho)
+         + QStringLiteral("; dentro de um campo entre aspas, cada aspa do texto se escreve dobrada (\"\")");
 }
 
 }  // namespace
@@ -136,17 +148,20 @@ ResultadoArquivoFolha TImportacaoFolha::ImportaArquivo(size_t indice, const QStr
                 linha = int(LinhasDoArquivo(bytes.left(onde + 1)).size());
             throw FalhaArquivo{naoTexto};
         }
-        const QStringList linhas = LinhasDoArquivo(bytes);
-        // A file without a record says nothing about the month: the month's rows stay, and
-        // the file is signed as a missing one is.
-        if (std::all_of(linhas.begin(), linhas.end(), [](const QString &l) { return l.trimmed().isEmpty(); })) {
-            r.situacao = SituacaoArquivoFolha::Vazio;
-            return r;
-        }
+        QStringList linhas = LinhasDoArquivo(bytes);
+        // A file without a record is a month with nothing to report (no dismissals, say): it
+        // replaces the month's rows like any other file, with none.
+        if (std::all_of(linhas.begin(), linhas.end(), [](const QString &l) { return l.trimmed().isEmpty(); }))
+            linhas.clear();
 
         if (!conexao_.connected())
             conexao_.open();
-        fb::Transaction tx(conexao_);
+        // Two stations importing one month at once would each delete the rows the other is
+        // replacing, or, on a month not yet imported, store it twice: the table takes this
+        // import's writes alone, and an import that finds it taken is refused at once.
+        fb::Transaction tx(conexao_, fb::Isolation::ReadCommitted, fb::Access::ReadWrite, false);
+        tx.reserveForWriting({def.tabela}, false);
+        tx.start();
         const QHash<QString, int> limites = LimitesDasColunas(tx, def.tabela);
         const qsizetype campoReferencia = def.colunas.indexOf(QStringLiteral("DTREFEDOCU"));
         bool existe = false;
@@ -174,16 +189,18 @@ ResultadoArquivoFolha TImportacaoFolha::ImportaArquivo(size_t indice, const QStr
                                      .arg(def.tabela, def.colunas.join(QStringLiteral(", ")), marcadores.join(QStringLiteral(", "))));
         for (const QString &texto : linhas) {
             ++linha;
-            const QStringList campos = SeparaCamposImportacao(texto);
+            AspasForaDoLugar aspas;
+            const QStringList campos = SeparaCamposImportacao(texto, &aspas);
+            if (aspas.campo > 0 && aspas.campo <= def.colunas.size())
+                throw FalhaArquivo{MotivoAspas(aspas, def)};
             if (campos.size() < def.colunas.size())
                 throw FalhaArquivo{QStringLiteral("a linha tem %1 campos e são esperados %2").arg(campos.size()).arg(def.colunas.size())};
             // A line of another month would take the place of this month's rows and be stored
             // under its own month: the file is not this month's.
             if (const QString ref = LimpaCampoFolha(campos.at(campoReferencia)); ref != referencia)
-                throw FalhaArquivo{QStringLiteral("a referência da linha (campo %1, DTREFEDOCU) é \"%2\" e o mês escolhido é %3; "
+                throw FalhaArquivo{QStringLiteral("a referência da linha (campo %1, DTREFEDOCU) é %2 e o mês escolhido é %3; "
                                                   "o arquivo não é deste mês")
-                                       .arg(campoReferencia + 1)
-                                       .arg(ref, referencia)};
+                                       .arg(QString::number(campoReferencia + 1), ValorNaMensagem(ref), referencia)};
             for (int i = 0; i < def.colunas.size(); ++i) {
                 const QString valor = i + 1 == def.campoComoLido ? campos.at(i) : LimpaCampoFolha(campos.at(i));
                 const int limite = limites.value(def.colunas.at(i), 0);
@@ -205,6 +222,16 @@ ResultadoArquivoFolha TImportacaoFolha::ImportaArquivo(size_t indice, const QStr
         return r;
     } catch (const FalhaArquivo &f) {
         r.erro = f.motivo;
+    } catch (const fb::DatabaseError &e) {
+        if (e.lockConflict()) {
+            linha = 0;  // it is the table that is taken, whatever line was being stored
+            r.erro = QStringLiteral("outra estação (ou outro programa) está gravando na tabela %1 neste momento, "
+                                    "provavelmente importando a folha; nada deste arquivo foi gravado. Importe de novo "
+                                    "quando ela terminar.")
+                         .arg(def.tabela);
+        } else {
+            r.erro = MensagemExcecao(e);
+        }
     } catch (const std::exception &e) {
         r.erro = MensagemExcecao(e);
     }

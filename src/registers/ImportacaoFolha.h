@@ -41,9 +41,8 @@ QStringList ItensMesFolha();
 QString LimpaCampoFolha(const QString &campo);
 
 enum class SituacaoArquivoFolha {
-    Importado,     // every line stored: signed ✓ and counted
+    Importado,     // every line stored (none for an empty file): signed ✓ and counted
     Ausente,       // no such file
-    Vazio,         // a file with no record: left out like a missing one, the table as it was
     JaImportado,   // the month is in the table and its rows are to be kept: left out
     Erro,          // nothing of the file stored; the table is as it was
 };

@@ -73,8 +73,8 @@ QString ArquivoTextoLista(const QString &arquivoLista)
 void DefineEstruturaLista(ClientDataSet &cds)
 {
     cds.FieldDefs().Clear();
-    cds.FieldDefs().Add(kCodigo, DataSetFieldType::String, kLarguraCodigoLista);
-    cds.FieldDefs().Add(kDescricao, DataSetFieldType::String, kLarguraDescricaoLista);
+    cds.FieldDefs().Add(kCodigo, DataSetFieldType::String, kLarguraCodigoLista).fixed = true;
+    cds.FieldDefs().Add(kDescricao, DataSetFieldType::String, kLarguraDescricaoLista).fixed = true;
 }
 
 void CarregaLista(ClientDataSet &cds, const QString &arquivo)
@@ -93,18 +93,15 @@ void CarregaLista(ClientDataSet &cds, const QString &arquivo)
     OrdenaPorCodigo(cds);
 }
 
-void CriaListaVazia(ClientDataSet &cds, const QString &arquivo)
-{
-    GravaListaDeLinhas(cds, arquivo, {});
-}
+namespace {
 
-void GravaLista(ClientDataSet &cds, const QString &arquivo)
+void Grava(ClientDataSet &cds, const QString &arquivo, DataPacketFormat forma)
 {
     QDir().mkpath(QFileInfo(arquivo).absolutePath());  // a new installation has no such folder yet
-    cds.SaveToFile(arquivo);
+    cds.SaveToFile(arquivo, forma);
 }
 
-void GravaListaDeLinhas(ClientDataSet &cds, const QString &arquivo, const std::vector<CodigoDescricao> &linhas)
+void PreencheLista(ClientDataSet &cds, const std::vector<CodigoDescricao> &linhas)
 {
     cds.Close();
     DefineEstruturaLista(cds);
@@ -118,6 +115,24 @@ void GravaListaDeLinhas(ClientDataSet &cds, const QString &arquivo, const std::v
         cds.Post();
     }
     OrdenaPorCodigo(cds);
+}
+
+}  // namespace
+
+void CriaListaVazia(ClientDataSet &cds, const QString &arquivo)
+{
+    PreencheLista(cds, {});
+    Grava(cds, arquivo, DataPacketFormat::Xml);
+}
+
+void GravaLista(ClientDataSet &cds, const QString &arquivo)
+{
+    Grava(cds, arquivo, DataPacketFormat::Binary);
+}
+
+void GravaListaDeLinhas(ClientDataSet &cds, const QString &arquivo, const std::vector<CodigoDescricao> &linhas)
+{
+    PreencheLista(cds, linhas);
     GravaLista(cds, arquivo);
 }
 

@@ -51,17 +51,18 @@ void DefineEstruturaLista(ClientDataSet &cds);
 // The list of the file, in code order. A file that cannot be read as a list raises
 // EListaInvalida and leaves cds closed; the file stays as it was.
 void CarregaLista(ClientDataSet &cds, const QString &arquivo);
-// A new empty list opened in cds and written to the file (its folder made when missing).
+// A new empty list opened in cds and written to the file in the XML form (its folder made
+// when missing).
 void CriaListaVazia(ClientDataSet &cds, const QString &arquivo);
-// The list written whole over the file, or, when that fails, the old file left as it was
-// (raises DataSetError).
+// The list written whole over the file in the binary form, or, when that fails, the old file
+// left as it was (raises DataSetError).
 void GravaLista(ClientDataSet &cds, const QString &arquivo);
 
 // A code and its description.
 using CodigoDescricao = std::pair<QString, QString>;
 
-// A list of these rows written over the file (its folder made when missing); cds holds it
-// afterwards, open, in code order.
+// A list of these rows written over the file in the binary form (its folder made when
+// missing); cds holds it afterwards, open, in code order.
 void GravaListaDeLinhas(ClientDataSet &cds, const QString &arquivo, const std::vector<CodigoDescricao> &linhas);
 
 // One line of the text twin, without its line end.

@@ -61,6 +61,7 @@ TFrmCadDiarias::TFrmCadDiarias(QWidget *parent)
 
     auto *fa = new QFormLayout(agente);
     DbEdCPF = CampoDB<TDBEdit>(agente, QStringLiteral("DbEdCPF"), fonte, QStringLiteral("CPF"));
+    DbEdCPF->SetSoDigitos(11);
     fa->addRow(QStringLiteral("CPF do Agente:"), DbEdCPF);
     DbEdNome = CampoDB<TDBEdit>(agente, QStringLiteral("DbEdNome"), fonte, QStringLiteral("NOME"));
     fa->addRow(QStringLiteral("Nome do Agente Público Municipal:"), DbEdNome);

@@ -171,6 +171,7 @@ TFrmCadObras::TFrmCadObras(QWidget *parent)
     DbEdNomeEngenheiro = CampoDB<TDBEdit>(engenheiro, QStringLiteral("DbEdNomeEngenheiro"), fonte, QStringLiteral("NOME_ENGENHEIRO_OBR"));
     fe->addRow(QStringLiteral("Nome do Engenheiro:"), DbEdNomeEngenheiro);
     DbEdCPFEngenheiro = CampoDB<TDBEdit>(engenheiro, QStringLiteral("DbEdCPFEngenheiro"), fonte, QStringLiteral("CPF_ENGENHEIRO_OBR"));
+    DbEdCPFEngenheiro->SetSoDigitos(11);
     fe->addRow(QStringLiteral("CPF do Engenheiro:"), DbEdCPFEngenheiro);
     DtInicioEngenheiro = CampoDataDB(engenheiro, QStringLiteral("DtInicioEngenheiro"), fonte, QStringLiteral("DATA_INI_ENGENHEIRO_OBR"));
     fe->addRow(QStringLiteral("Data Início de Sua Responsábilidade na Empresa:"), DtInicioEngenheiro);
@@ -182,6 +183,7 @@ TFrmCadObras::TFrmCadObras(QWidget *parent)
     linhasEmpresa->addLayout(fm2, 1);
     DbEdCNPJ = CampoDB<TDBEdit>(empresa, QStringLiteral("DbEdCNPJ"), fonte, QStringLiteral("CNPJ_EMP_ENGENHEIRO_OBR"));
     DbEdCNPJ->SetMaxLength(14);
+    DbEdCNPJ->SetSoDigitos(14);
     fm->addRow(QStringLiteral("CNPJ da Empresa:"), DbEdCNPJ);
     DbEdNomeEmpresa = CampoDB<TDBEdit>(empresa, QStringLiteral("DbEdNomeEmpresa"), fonte, QStringLiteral("NOME_EMP_ENGENHEIRO_OBR"));
     fm->addRow(QStringLiteral("Nome da Empresa:"), DbEdNomeEmpresa);

@@ -9,6 +9,7 @@
 #include "GradePesquisa.h"
 #include "ImportacaoFolha.h"
 #include "IniFile.h"
+#include "Messenger.h"
 #include "UFundo.h"
 #include "funcoes.h"
 #include "uAppException.h"
@@ -76,8 +77,8 @@ void DefineCamposDados(ClientDataSet &cds)
     cds.Close();
     cds.FieldDefs().Clear();
     for (const char *nome : {"ARQ", "MUN", "ORGAO", "UNID", "REF"})
-        cds.FieldDefs().Add(QString::fromLatin1(nome), DataSetFieldType::String, 10);
-    cds.FieldDefs().Add(QStringLiteral("TIPO"), DataSetFieldType::String, 2);
+        cds.FieldDefs().Add(QString::fromLatin1(nome), DataSetFieldType::String, 10).fixed = true;
+    cds.FieldDefs().Add(QStringLiteral("TIPO"), DataSetFieldType::String, 2).fixed = true;
     cds.FieldDefs().Add(QStringLiteral("DATA"), DataSetFieldType::Date);
     cds.FieldDefs().Add(QStringLiteral("VALOR"), DataSetFieldType::Currency);
     cds.CreateDataSet();
@@ -145,10 +146,10 @@ void CarregaArquivoFolha(const QString &arquivo, ClientDataSet &cdsDados, const 
             c = LimpaCampoFolha(c);
         const QDate data = QDate::fromString(campos.at(7), QStringLiteral("yyyyMMdd"));
         if (!data.isValid())
-            falha(QStringLiteral("a data de emissão \"%1\" (campo 8) não é uma data aaaammdd").arg(campos.at(7)));
+            falha(QStringLiteral("a data de emissão %1 (campo 8) não é uma data aaaammdd").arg(ValorNaMensagem(campos.at(7))));
         qint64 valor = 0;
         if (!LeValorMoeda(campos.at(9), valor))
-            falha(QStringLiteral("o valor \"%1\" (campo 10) não é um número com ponto decimal").arg(campos.at(9)));
+            falha(QStringLiteral("o valor %1 (campo 10) não é um número com ponto decimal").arg(ValorNaMensagem(campos.at(9))));
         const QString ref = campos.at(5);
         novo.Append();
         novo.FieldByName(QStringLiteral("ARQ")).SetAsString(campos.at(0));
@@ -164,7 +165,7 @@ void CarregaArquivoFolha(const QString &arquivo, ClientDataSet &cdsDados, const 
     // The working file is replaced only by a whole reading of the payroll file.
     const QString temporario = destino + QStringLiteral(".tmp");
     QFile::remove(temporario);
-    novo.SaveToFile(temporario);
+    novo.SaveToFile(temporario, DataPacketFormat::Binary);
     QFile::remove(destino);
     if (!QFile::rename(temporario, destino)) {
         QFile::remove(temporario);

@@ -1,6 +1,7 @@
 // Unit UComparaFolha: "Comparando Liquidações da Folha de Pagamento": the month's payroll
 // liquidations (the categories and kinds kept in the payroll-types register) against the
-// payroll file of layout 958 ("FP*.CPF"), read into the working table "PRALM_FOLHA.XML".
+// payroll file of layout 958 ("FP*.CPF"), read into the working table "PRALM_FOLHA.XML" (a
+// binary data packet under that name; one left in the XML form is read too).
 #pragma once
 
 #include "ClientDataSet.h"

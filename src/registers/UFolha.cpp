@@ -91,7 +91,10 @@ TFrmFolha::TFrmFolha(QWidget *parent) : QDialog(parent), _DM_Folha(new TDM_Folha
     _DM_Folha->Tela.cboTipo_Folha = cboTipo_Folha;
     _DM_Folha->Tela.edCATEC = edCATEC;
     _DM_Folha->cdsFOLHA.Open();
-    Grade->Liga(&_DM_Folha->cdsFOLHA);
+    // Titled as the entry row above names them.
+    Grade->Liga(&_DM_Folha->cdsFOLHA, {{QStringLiteral("CATEC"), QStringLiteral("Categoria Econômica")},
+                                      {QStringLiteral("TIPO"), QStringLiteral("Tipo de Folha de Pagamento")},
+                                      {QStringLiteral("TIPO_FOLHA"), QStringLiteral("Tipo da Folha")}});
 
     connect(btnAdicionar, &QPushButton::clicked, _DM_Folha, &TDM_Folha::_Inserir);
     connect(btnExcluir, &QPushButton::clicked, _DM_Folha, &TDM_Folha::_Excluir);

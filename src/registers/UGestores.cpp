@@ -158,6 +158,7 @@ TfrmGestores::TfrmGestores(QWidget *parent)
 
     DbEdCPF = CampoDB<TDBEdit>(pagina, QStringLiteral("DbEdCPF"), fonte, QStringLiteral("CPF"));
     DbEdCPF->SetMaxLength(11);
+    DbEdCPF->SetSoDigitos(11);
     form->addRow(QStringLiteral("CPF"), DbEdCPF);
     DbEdNome = CampoDB<TDBEdit>(pagina, QStringLiteral("DbEdNome"), fonte, QStringLiteral("NOME"));
     form->addRow(QStringLiteral("Nome"), DbEdNome);

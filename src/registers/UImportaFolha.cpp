@@ -170,8 +170,6 @@ void TfrmImportaFolha::BtnImportarClick()
         X[i]->setVisible(!ok);
         if (ok)
             LabX[i]->setText(QStringLiteral("%1 Registros").arg(r.registros));
-        else if (r.situacao == SituacaoArquivoFolha::Vazio)
-            LabX[i]->setText(QStringLiteral("Arquivo vazio"));
         if (r.situacao == SituacaoArquivoFolha::Erro)
             erro = QStringLiteral("Erro ao importar arquivo. ") + ArquivosFolha()[i].tabela + QStringLiteral("\r\r") + r.erro;
         else

@@ -202,8 +202,19 @@ void TFrmPesquisaTCE::BtnInserirClick()
 bool TFrmPesquisaTCE::BtnSalvarClick()
 {
     Grade->ConfirmaEdicao();
+    if (recusada_) {
+        // What is on screen is not the list: written over the file it would lose the codes
+        // that the file, damaged as it is, may still hold.
+        if (CdsDados.Active() && (emEdicao() || CdsDados.ChangeCount() > 0)) {
+            CdsDados.Cancel();
+            CdsDados.CancelUpdates();
+            MensagemOk(ListaNaoLida(), TipoMensagem::Erro);
+        }
+        BtnSalvar->setEnabled(false);
+        return true;
+    }
     try {
-        if (CdsDados.Active() && !recusada_ && (emEdicao() || CdsDados.ChangeCount() > 0)) {
+        if (CdsDados.Active() && (emEdicao() || CdsDados.ChangeCount() > 0)) {
             if (emEdicao())
                 CdsDados.Post();
             GravaLista(CdsDados, arquivoLista_);
@@ -251,10 +262,23 @@ bool TFrmPesquisaTCE::eventFilter(QObject *alvo, QEvent *evento)
     return QDialog::eventFilter(alvo, evento);
 }
 
+QString TFrmPesquisaTCE::ListaNaoLida() const
+{
+    return QStringLiteral("A lista \"%1\" não foi lida: nada foi gravado, e o arquivo da lista e o arquivo TXT \"%2\" "
+                          "ficaram como estavam.\r\rPara refazê-la, importe-a novamente a partir do arquivo TXT (botão \"Importar\").")
+        .arg(QDir::toNativeSeparators(arquivoLista_), QDir::toNativeSeparators(arquivoTexto_));
+}
+
 void TFrmPesquisaTCE::BtnGerarTxtClick()
 {
     if (!CdsDados.Active())
         return;
+    // The twin of a list that was not read would be written empty over the very file its
+    // import needs.
+    if (recusada_) {
+        MensagemOk(ListaNaoLida(), TipoMensagem::Erro);
+        return;
+    }
     // The codes the accounts already hold go into the extra-budget twin too, so that an
     // import of it keeps them in the list.
     const std::vector<CodigoDescricao> extras =

@@ -44,7 +44,8 @@ public:
     // The list file and its text twin (known once shown).
     const QString &ArquivoLista() const { return arquivoLista_; }
     const QString &ArquivoTexto() const { return arquivoTexto_; }
-    // The file could not be read as a list: it is shown empty and never written over.
+    // The file could not be read as a list: it is shown empty, and neither it nor its text
+    // twin is written over ("Salvar" and "Gerar TXT" say the list was not read).
     bool ListaRecusada() const { return recusada_; }
 
     // Opens the list of VarLISTA (what showing the dialog does).
@@ -68,6 +69,8 @@ protected:
 
 private:
     bool emEdicao() const;
+    // The message of "Salvar" and "Gerar TXT" on a list that was not read.
+    QString ListaNaoLida() const;
 
     QString arquivoLista_;
     QString arquivoTexto_;

@@ -2,6 +2,7 @@
 
 #include "Abort.h"
 #include "BaseDados.h"
+#include "GradePesquisa.h"
 #include "ListasTCE.h"
 #include "UFundo.h"
 #include "UPesquisaTCE.h"
@@ -119,6 +120,7 @@ void TFrmRelacionaExtra::showEvent(QShowEvent *event)
     if (!event->spontaneous() && !dados_->CdsGrid.Active()) {
         CarregaListaLocal();
         dados_->AbreGrade();
+        AlargaPelaGrade(*this, *Grade);
     }
     QDialog::showEvent(event);
 }

@@ -1,5 +1,6 @@
 #include "URelacionaFonteRecurso.h"
 
+#include "GradePesquisa.h"
 #include "funcoes.h"
 
 #include <QCheckBox>
@@ -40,8 +41,10 @@ TFrmRelacionaFonteRecurso::~TFrmRelacionaFonteRecurso()
 
 void TFrmRelacionaFonteRecurso::showEvent(QShowEvent *event)
 {
-    if (!event->spontaneous() && !_DM_RelacionaFonteRecurso->CdsGrid.Active())
+    if (!event->spontaneous() && !_DM_RelacionaFonteRecurso->CdsGrid.Active()) {
         _DM_RelacionaFonteRecurso->CdsGrid.Open();
+        AlargaPelaGrade(*this, *Grade);
+    }
     QDialog::showEvent(event);
 }
 

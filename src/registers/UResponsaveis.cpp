@@ -72,6 +72,7 @@ TfrmResponsaveis::TfrmResponsaveis(QWidget *parent)
     QFormLayout *form = nullptr;
     GrpGestor = Grupo(pagina, QStringLiteral(" Dados do Gestor Responsável pela Geração dos Arquivos "), form);
     DbEdit9 = Campo(GrpGestor, QStringLiteral("DbEdit9"), fonte, QStringLiteral("GESTOR_CPF"), 11);
+    DbEdit9->SetSoDigitos(11);
     form->addRow(QStringLiteral("CPF do Gestor:"), DbEdit9);
     DbEdGestorNome = Campo(GrpGestor, QStringLiteral("DbEdGestorNome"), fonte, QStringLiteral("GESTOR_NOME"));
     form->addRow(QStringLiteral("Nome do Gestor:"), DbEdGestorNome);
@@ -84,12 +85,14 @@ TfrmResponsaveis::TfrmResponsaveis(QWidget *parent)
 
     GrpContador = Grupo(pagina, QStringLiteral(" Dados dos Responsáveis pelos Registros Contábeis Remetidos "), form);
     DbEdContCpf = Campo(GrpContador, QStringLiteral("DbEdContCpf"), fonte, QStringLiteral("CONT_CPF"), 11);
+    DbEdContCpf->SetSoDigitos(11);
     form->addRow(QStringLiteral("CPF do Responsável:"), DbEdContCpf);
     DbEdContCrc = Campo(GrpContador, QStringLiteral("DbEdContCrc"), fonte, QStringLiteral("CONT_CRC"), 11);
     form->addRow(QStringLiteral("CRC do Responsável:"), DbEdContCrc);
     DbEdContNome = Campo(GrpContador, QStringLiteral("DbEdContNome"), fonte, QStringLiteral("CONT_NOME"));
     form->addRow(QStringLiteral("Nome do Responsável:"), DbEdContNome);
     DbEdEmpCnpj = Campo(GrpContador, QStringLiteral("DbEdEmpCnpj"), fonte, QStringLiteral("EMP_CNPJ"), 14);
+    DbEdEmpCnpj->SetSoDigitos(14);
     form->addRow(QStringLiteral("CNPJ da Empresa:"), DbEdEmpCnpj);
     DbEdEmpNome = Campo(GrpContador, QStringLiteral("DbEdEmpNome"), fonte, QStringLiteral("EMP_NOME"));
     form->addRow(QStringLiteral("Nome da Empresa:"), DbEdEmpNome);
@@ -98,10 +101,12 @@ TfrmResponsaveis::TfrmResponsaveis(QWidget *parent)
 
     GrpInformatica = Grupo(pagina, QStringLiteral(" Dados do Assessor de Informática Responsável pela Geração dos Arquivos "), form);
     DbEdInfCpf = Campo(GrpInformatica, QStringLiteral("DbEdInfCpf"), fonte, QStringLiteral("INF_CPF"), 11);
+    DbEdInfCpf->SetSoDigitos(11);
     form->addRow(QStringLiteral("CPF do Assessor:"), DbEdInfCpf);
     DbEdInfNome = Campo(GrpInformatica, QStringLiteral("DbEdInfNome"), fonte, QStringLiteral("INF_NOME"));
     form->addRow(QStringLiteral("Nome do Assessor:"), DbEdInfNome);
     DbEdInfCnpj = Campo(GrpInformatica, QStringLiteral("DbEdInfCnpj"), fonte, QStringLiteral("INF_CNPJ"), 14);
+    DbEdInfCnpj->SetSoDigitos(14);
     form->addRow(QStringLiteral("CNPJ da Empresa:"), DbEdInfCnpj);
     DbEdInfEmpresa = Campo(GrpInformatica, QStringLiteral("DbEdInfEmpresa"), fonte, QStringLiteral("INF_EMPRESA"));
     form->addRow(QStringLiteral("Nome da Empresa:"), DbEdInfEmpresa);

@@ -3,6 +3,7 @@
 #include "Abort.h"
 #include "BaseDados.h"
 #include "Cp1252.h"
+#include "Messenger.h"
 #include "Transacao.h"
 #include "funcoes.h"
 #include "uAppException.h"
@@ -71,7 +72,7 @@ QStringList LinhasDoArquivo(const QByteArray &bytes)
     return linhas;
 }
 
-QStringList SeparaCamposImportacao(const QString &linha)
+QStringList SeparaCamposImportacao(const QString &linha, AspasForaDoLugar *aspas)
 {
     // Blanks are the control characters and the space; a NUL ends the line.
     auto branco = [](QChar c) { return c.unicode() >= 1 && c.unicode() <= 32; };
@@ -83,14 +84,22 @@ QStringList SeparaCamposImportacao(const QString &linha)
     while (p < n) {
         QString campo;
         if (linha.at(p) == QLatin1Char('"')) {
-            ++p;
+            const qsizetype abre = p++;
+            bool fechada = false;
             while (p < n) {
                 if (linha.at(p) == QLatin1Char('"')) {
                     ++p;
-                    if (p >= n || linha.at(p) != QLatin1Char('"'))
+                    if (p >= n || linha.at(p) != QLatin1Char('"')) {
+                        fechada = true;
                         break;
+                    }
                 }
                 campo += linha.at(p++);
+            }
+            if (aspas && aspas->campo == 0 && (!fechada || (p < n && !branco(linha.at(p)) && linha.at(p) != QLatin1Char(',')))) {
+                aspas->campo = int(campos.size()) + 1;
+                aspas->fechada = fechada;
+                aspas->trecho = linha.mid(abre + 1, fechada ? p - abre + 20 : -1);
             }
         } else {
             const qsizetype inicio = p;
@@ -269,10 +278,8 @@ QString TDM_Gestores::importaLinha(const QStringList &campos, int linha)
     } codigos[] = {{4, "da unidade gestora"}, {5, "do órgão"}, {6, "da unidade orçamentária"}};
     for (const auto &c : codigos) {
         if (!EhNumero(campo(c.numero)))
-            return QStringLiteral("o código %1 (campo %2) não é um número: \"%3\"")
-                .arg(QString::fromUtf8(c.nome))
-                .arg(c.numero)
-                .arg(campo(c.numero));
+            return QStringLiteral("o código %1 (campo %2) não é um número: %3")
+                .arg(QString::fromUtf8(c.nome), QString::number(c.numero), ValorNaMensagem(campo(c.numero)));
     }
     QDate inicio;
     const QString data = campo(11);
@@ -281,7 +288,7 @@ QString TDM_Gestores::importaLinha(const QStringList &campos, int linha)
         if (ok)
             inicio = QDate(data.left(4).toInt(), data.mid(4, 2).toInt(), data.mid(6, 2).toInt());
         if (!ok || !inicio.isValid())
-            return QStringLiteral("a data de início \"%1\" (campo 11) não é uma data válida").arg(data);
+            return QStringLiteral("a data de início %1 (campo 11) não é uma data válida").arg(ValorNaMensagem(data));
     }
     // The texts, with the columns they go to: one longer than its column is refused rather
     // than cut (a cut CPF or office code would be stored as another one).

@@ -75,7 +75,17 @@ private:
 // doubled quote inside stands for one); outside quotes, blanks and control characters end an
 // unquoted field and are skipped; an empty field between two commas (or after a last comma)
 // counts. A blank line has no field.
-QStringList SeparaCamposImportacao(const QString &linha);
+// `aspas`, when given, tells the first field whose quotes break the line (see AspasForaDoLugar).
+struct AspasForaDoLugar;
+QStringList SeparaCamposImportacao(const QString &linha, AspasForaDoLugar *aspas = nullptr);
+
+// A quoted field that goes on after its closing quote (a quote inside it that was not doubled)
+// or that is never closed: the fields after it are not where the file meant them.
+struct AspasForaDoLugar {
+    int campo = 0;        // the field, counted from 1 as the split counts; 0 when the quotes are sound
+    bool fechada = true;  // false: the quote is never closed
+    QString trecho;       // the field after its opening quote, to a little past the stray one
+};
 
 // The lines of an import file read as Windows-1252 (CR LF, LF or CR), without the blank
 // lines that end it.

@@ -1,42 +1,36 @@
 #include "uDM_RPPSComiteMembro.h"
 
-#include "BaseDados.h"
-#include "funcoes.h"
-
-TDM_RPPSComiteMembro::TDM_RPPSComiteMembro(QObject *dono)
-    : TDM_RPPSCadastro(dono, Tela), Qr(std::make_unique<SqlQuery>(dm->Conexao)), DSPRPPSComMem(dm->Conexao)
+const MembrosRPPS &DescricaoComiteMembro()
 {
-    setObjectName(QStringLiteral("DM_RPPSComiteMembro"));
-    const QString edit = QStringLiteral("EDIT"), texto = QStringLiteral("PEGA_TEXTO"), data = QStringLiteral("DATE_PEGA_TEXTO");
-    Configura(CdsRPPSComMem, DSPRPPSComMem, QStringLiteral("RPPS_COMITE_MEMBROS"), {}, &Tela.CodComite,
-              {
-                  Preenchido(edit, texto, &Tela.CodComite, QStringLiteral("Campo Código do Comitê Obrigatório!")),
-                  Preenchido(edit, texto, &Tela.Codigo, QStringLiteral("Campo Código do Membro Obrigatório!")),
-                  Preenchido(edit, texto, &Tela.CPF, QStringLiteral("Campo CPF do Membro Obrigatório!")),
-                  CPFValido(&Tela.CPF, QStringLiteral("CPF do Membro Inválido!")),
-                  Preenchido(edit, texto, &Tela.Nome, QStringLiteral("Campo Nome do Membro Obrigatório!")),
-                  Preenchido(edit, data, &Tela.DataAdm, QStringLiteral("Campo Data da Admissão Obrigatório!")),
-                  Preenchido(edit, data, &Tela.DataRef, QStringLiteral("Campo Data Referencia Obrigatório!")),
-                  Preenchido(edit, texto, &Tela.InstrLeg, QStringLiteral("Campo Instrução Legal Obrigatório!")),
-              });
-    AbreTabela();
+    static const MembrosRPPS membros{
+        .colegiado = QStringLiteral("Comite"),
+        .titulo = QStringLiteral("Membros do Comitê do RPPS"),
+        .faixa = QStringLiteral("Digitação de Membros do Comitê do RPPS"),
+        .tabela = QStringLiteral("RPPS_COMITE_MEMBROS"),
+        .campoColegiado = QStringLiteral("COD_COMITE"),
+        .rotuloColegiado = QStringLiteral("Cód. Comitê"),
+        .mensagemColegiado = QStringLiteral("Campo Código do Comitê Obrigatório!"),
+        .campoCodigo = QStringLiteral("COD_MEMBRO"),
+        .procuraColegiado = QStringLiteral("select COD_COMITE from RPPS_COMITE where COD_COMITE = :VALOR"),
+        .pesquisaColegiado = {QStringLiteral("Pesquisar Comitês - Pesquisa por CPF Gestor"),
+                              QStringLiteral(" select CO.COD_COMITE as Codigo_Comite, CO.ENTIDADE as Entidade, CO.DATA_CRIACAO "
+                                             "as Data_Criacao,    CO.CPF_GESTOR as CPF_Gestor, CO.NUM_INSTR_LEGAL as "
+                                             "Numero_Instrumento_Legal,    CO.NUM_INSTR_LEGAL_EXTINCAO as "
+                                             "Numero_Inst_Legal_Extincao, CO.DATA_EXTINCAO as Data_Extincao,    CO.DATA_REF "
+                                             "as Data_Referencia  from RPPS_COMITE CO  ORDER by Codigo_Comite"),
+                              QStringLiteral("Codigo_Comite")},
+        .limpaColegiadoRecusado = true,
+        .instrumento = PesquisaRPPS{QStringLiteral("Pesquisar Instruções Legais"),
+                                    QStringLiteral(" select RP.NUM_INSTR_LEGAL as Numero_Inst_Legal, RP.DATA_PUBL as "
+                                                   "Data_Publicacao, RP.FUNCAO as Funcao,    RP.EMENTA as Ementario, RP.TIPO "
+                                                   "as Tipo, RP.NUM_LEGIS_REVOG as Numero_Legis_Revog,    RP.DATA_LEGIS_REVOG "
+                                                   "as Data_Legis_Revog  from RPPS_LEGISLACAO RP  order by RP.NUM_INSTR_LEGAL"),
+                                    QStringLiteral("Numero_Inst_Legal")},
+        .codigosSoDigitos = true,
+    };
+    return membros;
 }
 
-TDM_RPPSComiteMembro::~TDM_RPPSComiteMembro() = default;
-
-bool TDM_RPPSComiteMembro::_ValidaCodComite(const QString &codigo)
+TDM_RPPSComiteMembro::TDM_RPPSComiteMembro(QObject *dono) : TDM_RPPSMembros(dono, DescricaoComiteMembro())
 {
-    if (EstaVazio(codigo)
-        || Procura(*Qr, QStringLiteral("select COD_COMITE from RPPS_COMITE where COD_COMITE = :VALOR"), CodigoInteiro(codigo)))
-        return true;
-    LimpaCampo(QStringLiteral("COD_COMITE"));
-    return false;
-}
-
-bool TDM_RPPSComiteMembro::_ValidaInstLegal(const QString &numero)
-{
-    if (EstaVazio(numero) || ExisteInstrumento(*Qr, numero))
-        return true;
-    LimpaCampo(QStringLiteral("NUM_INSTR_LEGAL"));
-    return false;
 }

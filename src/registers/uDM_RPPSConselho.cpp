@@ -1,62 +1,37 @@
 #include "uDM_RPPSConselho.h"
 
-#include "BaseDados.h"
-#include "funcoes.h"
-
-TDM_RPPSConselho::TDM_RPPSConselho(QObject *dono)
-    : TDM_RPPSCadastro(dono, Tela), Qr(std::make_unique<SqlQuery>(dm->Conexao)), DSPRPPSConselho(dm->Conexao)
+const ColegiadoRPPS &DescricaoConselho()
 {
-    setObjectName(QStringLiteral("DM_RPPSConselho"));
-    const QString edit = QStringLiteral("EDIT"), texto = QStringLiteral("PEGA_TEXTO"), data = QStringLiteral("DATE_PEGA_TEXTO");
-    Configura(CdsRPPSConselho, DSPRPPSConselho, QStringLiteral("RPPS_CONSELHO"),
-              {QStringLiteral("LABEL"), QStringLiteral("COMBO")}, &Tela.CodEnt,
-              {
-                  Preenchido(edit, texto, &Tela.CodEnt, QStringLiteral("Campo Entidade Obrigatório!")),
-                  Preenchido(edit, texto, &Tela.Codigo, QStringLiteral("Campo Código do Conselho Obrigatório!")),
-                  Preenchido(edit, texto, &Tela.CPFGestor, QStringLiteral("Campo CPF Gestor Obrigatório!")),
-                  Preenchido(edit, data, &Tela.DataCria, QStringLiteral("Campo Data da Criação Obrigatório!")),
-                  Preenchido(edit, data, &Tela.DataRef, QStringLiteral("Campo Data Referencia Obrigatório!")),
-                  Preenchido(edit, texto, &Tela.InstrLeg, QStringLiteral("Campo Instrução Legal Obrigatório!")),
-                  Preenchido(QStringLiteral("COMBO"), texto, &Tela.ComboTipo,
-                             QStringLiteral("Campo Tipo de Conselho Obrigatório!")),
-                  DataSeInformado(&Tela.DataExt, &Tela.InstrExt,
-                                  QStringLiteral("Campo Data Extinção Obrigatório quando o Cód. do Instrum. Extinção "
-                                                 "for Informado!")),
-              });
-    MostraGestorDaLinha(&Tela.LabForFun, QStringLiteral("CPF_GESTOR"), *Qr);
-    AbreTabela();
+    static const ColegiadoRPPS conselho{
+        .colegiado = QStringLiteral("Conselho"),
+        .titulo = QStringLiteral("Conselho do RPPS"),
+        .faixa = QStringLiteral("Digitação do Conselho do RPPS"),
+        .tabela = QStringLiteral("RPPS_CONSELHO"),
+        .campoCodigo = QStringLiteral("COD_CONSELHO"),
+        .rotuloCodigo = QStringLiteral("Cód. Conselho"),
+        .mensagemCodigo = QStringLiteral("Campo Código do Conselho Obrigatório!"),
+        .tipo = ComboRPPS{QStringLiteral("TIPO_CONSELHO"),
+                          QStringLiteral("Tipo de Conselho"),
+                          {{QStringLiteral("F - Conselho Fiscal"), QStringLiteral("F")},
+                           {QStringLiteral("A - Conselho Administrativo/Previdenciário"), QStringLiteral("A")}},
+                          QStringLiteral("Tipo de Conselho"),
+                          QStringLiteral("Campo Tipo de Conselho Obrigatório!")},
+        .colunaDatas = 1,
+        .limpaGestorRecusado = true,
+        .gestor = {QStringLiteral("Pesquisar Gestor "),
+                   QStringLiteral("SELECT CODIF AS CODIGO, NOME, INSMF AS DOCUMENTO FROM DESFOR where CODTIP = '02' "
+                                  "ORDER BY CODIF"),
+                   QStringLiteral("DOCUMENTO"), QStringLiteral("NOME")},
+        .instrumento = {QStringLiteral("Pesquisar Instr. Legal"),
+                        QStringLiteral(" select NUM_INSTR_LEGAL as Num_Instrumento_Legal, DATA_PUBL as Data_Publicacao, "
+                                       "FUNCAO, EMENTA as Ementario,    TIPO as TIPO, NUM_LEGIS_REVOG, DATA_LEGIS_REVOG from "
+                                       "RPPS_LEGISLACAO  order by NUM_INSTR_LEGAL"),
+                        QStringLiteral("Num_Instrumento_Legal")},
+        .tituloExtincao = QStringLiteral("Pesquisar Instruções Legais de Extinção"),
+    };
+    return conselho;
 }
 
-TDM_RPPSConselho::~TDM_RPPSConselho() = default;
-
-bool TDM_RPPSConselho::_AchaFornecedor(const QString &cpf, const QString &)
+TDM_RPPSConselho::TDM_RPPSConselho(QObject *dono) : TDM_RPPSColegiado(dono, DescricaoConselho())
 {
-    if (AchaGestor(*Qr, cpf, Tela.LabForFun))
-        return true;
-    LimpaCampo(QStringLiteral("CPF_GESTOR"));
-    return false;
-}
-
-bool TDM_RPPSConselho::_ValidaCodEnt(const QString &codigo)
-{
-    if (EstaVazio(codigo) || ExisteEntidade(*Qr, codigo))
-        return true;
-    LimpaCampo(QStringLiteral("ENTIDADE"));
-    return false;
-}
-
-bool TDM_RPPSConselho::_ValidaInstLeg(const QString &numero)
-{
-    if (EstaVazio(numero) || ExisteInstrumento(*Qr, numero))
-        return true;
-    LimpaCampo(QStringLiteral("NUM_INSTR_LEGAL"));
-    return false;
-}
-
-bool TDM_RPPSConselho::_ValidaInst(const QString &numero)
-{
-    if (EstaVazio(numero) || ExisteInstrumento(*Qr, numero))
-        return true;
-    LimpaCampo(QStringLiteral("NUM_INSTR_LEGAL_EXTINCAO"));
-    return false;
 }

@@ -1,37 +1,24 @@
 // Unit uDM_RPPSConselhoMembro: the data module of the members of the pension fund's councils.
 #pragma once
 
-#include "CadastroRPPS.h"
-#include "SqlQuery.h"
+#include "CadastroRPPSColegiado.h"
 
-#include <memory>
+// What sets the councils' members apart from the committees' ones: whom the member represents,
+// among others.
+const MembrosRPPS &DescricaoConselhoMembro();
 
-class TDM_RPPSConselhoMembro : public TDM_RPPSCadastro {
+class TDM_RPPSConselhoMembro : public TDM_RPPSMembros {
     Q_OBJECT
 
 public:
     // Needs the connection module `dm`; opens the table.
     explicit TDM_RPPSConselhoMembro(QObject *dono = nullptr);
-    ~TDM_RPPSConselhoMembro() override;
 
-    struct TTela : TTelaRPPS {
-        QObject *CodConselho = nullptr;
-        QObject *Codigo = nullptr;
-        QObject *CPF = nullptr;
-        QObject *Nome = nullptr;
-        QObject *DataAdm = nullptr;
-        QObject *DataRef = nullptr;
-        QObject *ComboTipo = nullptr;
-    } Tela;
+    // The exit checks under the names of this register: a council not found stays as typed,
+    // an invalid CPF is cleared.
+    bool _ValidaConselho(const QString &codigo) { return ValidaColegiado(codigo); }
+    void _ValidaCPF(const QString &cpf) { ValidaCPF(cpf); }
 
-    // A council that exists, or a blank text: True. The field is not cleared.
-    bool _ValidaConselho(const QString &codigo);
-    // An invalid CPF: "CPF do Membro Inválido!", the CPF cleared and focused. An empty one
-    // passes.
-    void _ValidaCPF(const QString &cpf);
-
-    // Before the dataset, so that it outlives the dataset's handlers that use it.
-    std::unique_ptr<SqlQuery> Qr;
-    SqlProvider DSPRPPSConsMem;
-    ClientDataSet CdsRPPSConsMem;
+    SqlProvider &DSPRPPSConsMem = Dsp;
+    ClientDataSet &CdsRPPSConsMem = Cds;
 };

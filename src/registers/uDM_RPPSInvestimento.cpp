@@ -58,6 +58,8 @@ TDM_RPPSInvestimento::TDM_RPPSInvestimento(QObject *dono)
                   {edit, texto, &Tela.CodConta, QStringLiteral("Campo Conta Bancaria Obrigatório!")},
                   {edit, texto, &Tela.ValorAplic, QStringLiteral("Campo Valor da Aplicação Obrigatório!")},
               });
+    ValoresComoMostrados({QStringLiteral("VALOR_APLIC"), QStringLiteral("VALOR_RESGATE"), QStringLiteral("VALOR_RENDIMENTO"),
+                          QStringLiteral("SALDO_ATUAL")});
     CdsRPPSInvest.AddListener([this](DataSetEvent e) {
         if (e == DataSetEvent::Opened || e == DataSetEvent::Scrolled || e == DataSetEvent::StateChanged)
             _MostraRotulos();

@@ -17,6 +17,7 @@ TDM_RPPSParcelamento::TDM_RPPSParcelamento(QObject *dono) : TDM_RPPSCadastro(don
                   {QStringLiteral("MEMO"), texto, &Tela.COmpetParc, QStringLiteral("Campo Competencias Parceladas Obrigatório!")},
                   {edit, data, &Tela.DataRef, QStringLiteral("Campo Data de Referencia Obrigatório!")},
               });
+    ValoresComoMostrados({QStringLiteral("VALOR_PARCELA")});
     AbreTabela();
 }
 

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <optional>
 
@@ -464,6 +465,51 @@ void AbreBaseDados(fb::Connection &conexao, const QString &arquivo, const QStrin
     conexao.attach();
 }
 
+// What the message of a year database that does not open adds to the system's text: the
+// configuration file it was looked for from and what in it leads nowhere, so that whoever
+// mends Kelvro.ini knows which file and which key.
+QString PorQueNaoAbriu(const QString &ini, const QString &arquivo, const QString &erroMotor)
+{
+    QStringList linhas{QStringLiteral("Arquivo de configuração: ") + QDir::toNativeSeparators(ini)};
+    auto motivo = [&](const QString &texto) {
+        linhas << texto;
+        return linhas.join(QLatin1Char('\r'));
+    };
+    if (!QFileInfo(ini).isFile())
+        return motivo(QStringLiteral("O arquivo não existe: sem ele não há ano nem pasta do banco de dados."));
+    const Configuracao c = leConfiguracao();
+    if (c.ano.trimmed().isEmpty())
+        return motivo(QStringLiteral("A chave \"ano\" da seção [KELVRO] está vazia ou não existe."));
+    static const QRegularExpression quatroAlgarismos(QStringLiteral("^[0-9]{4}$"));
+    if (!quatroAlgarismos.match(c.ano).hasMatch())
+        return motivo(QStringLiteral("A chave \"ano\" da seção [KELVRO] vale %1, que não é um ano de quatro algarismos.")
+                          .arg(ValorNaMensagem(c.ano)));
+    QString local;
+    try {
+        local = RetornaCaminho(QStringLiteral("B")) + arquivo;
+    } catch (const std::exception &e) {
+        return motivo(QString::fromStdString(e.what()));
+    }
+    linhas << QStringLiteral("Banco de dados procurado: ") + local;
+    if (!c.servidor.isEmpty())
+        return motivo(QStringLiteral("O servidor %1 respondeu: %2").arg(c.servidor, erroMotor));
+    if (QFileInfo::exists(local))
+        return motivo(QStringLiteral("O arquivo existe, mas não abriu como banco de dados: ") + erroMotor);
+    const QString pastaDoAno = QFileInfo(local).path();
+    if (c.base.trimmed().isEmpty())
+        return motivo(QStringLiteral("A chave \"Caminho_Base_Dados\" da seção [KELVRO] está vazia: sem \"Servidor\", é ela que "
+                                     "diz a pasta dos bancos de dados."));
+    if (!QFileInfo(c.base).isDir())
+        return motivo(QStringLiteral("A pasta da chave \"Caminho_Base_Dados\" (%1) não existe.").arg(c.base));
+    if (!terminaComSeparadorLocal(c.base))
+        return motivo(QStringLiteral("A chave \"Caminho_Base_Dados\" (%1) não termina com \"%2\": a pasta do ano é "
+                                     "procurada com o nome dela emendado, e não dentro dela.")
+                          .arg(c.base, separadorLocal()));
+    if (!QFileInfo(pastaDoAno).isDir())
+        return motivo(QStringLiteral("A pasta do ano (%1) não existe em \"Caminho_Base_Dados\".").arg(pastaDoAno));
+    return motivo(QStringLiteral("A pasta do ano não tem o arquivo %1.").arg(arquivo));
+}
+
 }  // namespace
 
 void Tdm::ConexaoBeforeConnect(fb::Connection &conexao)
@@ -476,12 +522,16 @@ void Tdm::ConexaoBeforeConnect(fb::Connection &conexao)
     // attached once per start, not once for the check and again for the connection.
     bool emUso = false;
     bool semServidor = false;
+    QString erroMotor;
     try {
         AbreBaseDados(conexao, arquivo, QStringLiteral("D"));
         return;
     } catch (const fb::DatabaseError &e) {
         emUso = e.databaseInUse();
         semServidor = e.connectionLost();
+        erroMotor = e.message();
+    } catch (const std::exception &e) {
+        erroMotor = QString::fromStdString(e.what());
     } catch (...) {
     }
     PedidoMensagem m;
@@ -493,7 +543,8 @@ void Tdm::ConexaoBeforeConnect(fb::Connection &conexao)
               : semServidor
                   ? QStringLiteral("A conexão com o servidor do Banco de Dados foi perdida: o servidor não responde (parado ou "
                                    "fora da rede) !!! O Sistema será finalizado.")
-                  : QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.");
+                  : QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.\r\r")
+                        + PorQueNaoAbriu(arquivoKelvro(), arquivo, erroMotor);
     m.tipo = TipoMensagem::Erro;
     Messenger::mostra(m);
     Aplicacao::solicitaTermino(1);

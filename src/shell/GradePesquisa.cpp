@@ -8,10 +8,12 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QResizeEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 // ---------------------------------------------------------------------------------------------
@@ -84,8 +86,11 @@ void TGradePesquisa::SetRolaColunas(bool rola)
 void TGradePesquisa::resizeEvent(QResizeEvent *event)
 {
     QTableView::resizeEvent(event);
-    if (event->size().width() != event->oldSize().width())
+    if (event->size().width() != event->oldSize().width()) {
         aplicaLarguras();
+        // Once the scroll bars have settled to the new size, which may give the rows more room.
+        QTimer::singleShot(0, this, &TGradePesquisa::aplicaLarguras);
+    }
 }
 
 // The user moved in the grid: the dataset goes to that record.
@@ -118,6 +123,33 @@ void TGradePesquisa::registroDoDataSet()
     // A filter that emptied the grid must not move the user off the column they chose.
     setCurrentIndex(modelo_->index(linha, qMin(coluna_, modelo_->columnCount() - 1)));
     sincronizando_ = false;
+}
+
+void AlargaPelaGrade(QWidget &janela, const QTableView &grade)
+{
+    const int falta = LarguraParaColunasInteiras(&grade) - grade.width();
+    const QScreen *tela = janela.screen();
+    if (falta <= 0 || !tela)
+        return;
+    // The window manager's frame is not known before the window is shown: room is kept for it.
+    const QRect area = tela->availableGeometry().marginsRemoved(QMargins(12, 0, 12, 0));
+    const int largura = qMin(janela.width() + falta, area.width());
+    if (largura <= janela.width())
+        return;
+    if (!janela.isVisible()) {
+        janela.resize(largura, janela.height());  // the dialog centres itself as it is shown
+        return;
+    }
+    // Already placed: it widens about its centre, within the work area.
+    QRect r = janela.geometry();
+    const QPoint centro = r.center();
+    r.setWidth(largura);
+    r.moveCenter(centro);
+    if (r.left() < area.left())
+        r.moveLeft(area.left());
+    if (r.right() > area.right())
+        r.moveRight(area.right());
+    janela.setGeometry(r);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -198,6 +230,8 @@ void TFrmLocaliza::showEvent(QShowEvent *event)
 {
     if (!cdsLocaliza_.Active())
         cdsLocaliza_.Open();
+    if (!event->spontaneous())
+        AlargaPelaGrade(*this, *gridpesquisa);
     QDialog::showEvent(event);
     gridpesquisa->setFocus();
 }

@@ -44,7 +44,8 @@ public:
     DataSetModel *Modelo() const { return modelo_; }
     // The columns keep the width of their titles and texts (a long text up to 40 average
     // characters) and the grid scrolls sideways, for lists with more columns than a screen
-    // shows whole. Off by default: the columns share the grid's width.
+    // shows whole; where they leave part of the grid empty, the long texts take it. Off by
+    // default: the columns share the grid's width.
     void SetRolaColunas(bool rola);
     // The field shown in a column; empty outside the columns.
     QString CampoDaColuna(int coluna) const { return modelo_->CampoDaColuna(coluna); }
@@ -62,6 +63,12 @@ private:
     int coluna_ = 0;  // the last current column, kept while the grid has no rows
     bool rolaColunas_ = false;
 };
+
+// Widens a window so that its grid shows every column whole, as far as the work area of its
+// screen allows: a list is not cut while the screen beside its dialog stands empty. Called
+// before the window is shown, the window then centres itself; once shown, it widens about its
+// centre.
+void AlargaPelaGrade(QWidget &janela, const QTableView &grade);
 
 // A fixed lookup: a heading, a row-select grid `gridpesquisa` on the lookup's query, "&Ok"
 // (default, mrOk; also a double click on the grid) and "&Voltar" (mrCancel; also Esc and the

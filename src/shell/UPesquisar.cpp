@@ -123,6 +123,8 @@ TFrmPesquisar::~TFrmPesquisar()
 void TFrmPesquisar::showEvent(QShowEvent *event)
 {
     Abre();
+    if (!event->spontaneous())
+        AlargaPelaGrade(*this, *DBGrid1);
     QDialog::showEvent(event);
     EdtFiltro->setFocus();
 }

@@ -72,7 +72,8 @@ PedidoMensagem ColunaDesconhecida(const QString &coluna)
 
 QString FalhaDeConexao(const QString &mensagem)
 {
-    return QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!") + mensagem;
+    // The engine's text on a line of its own: run into the exclamation marks it read as one word.
+    return QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!") + (mensagem.isEmpty() ? QString() : QStringLiteral("\r") + mensagem);
 }
 
 // A lost connection is closed and opened again, so that the user's next try can work.

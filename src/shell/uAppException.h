@@ -62,8 +62,8 @@ bool CarregaTraducoesQt(QCoreApplication *app);
 int ExecutaProtegido(const std::function<int()> &corpo);
 
 // A lost database connection: shows "FALHA DE CONEXÃO. TENTE NOVAMENTE!!" with the engine's
-// text and closes and opens dm->Conexao again (a reconnection that fails raises). False, and
-// nothing done, for any other exception.
+// text on the next line, and closes and opens dm->Conexao again (a reconnection that fails
+// raises). False, and nothing done, for any other exception.
 bool TrataConexaoPerdida(const std::exception &E);
 
 // The text of an exception: the database layers' messages, what() of the others.

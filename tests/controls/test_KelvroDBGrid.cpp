@@ -257,6 +257,33 @@ TEST_F(GridTest, AjusteAoConteudoMostraTudoDentroDaLargura)
     EXPECT_EQ(grid->textElideMode(), Qt::ElideRight);
 }
 
+// A grid that scrolls sideways caps a long text only while the columns fill the grid: where
+// the capped columns would leave part of it empty, the long text takes that room.
+TEST_F(GridTest, AoRolarOTextoLongoTomaOQueAGradeDeixaVazio)
+{
+    grid->SetColunas({{QStringLiteral("CODIGO"), QStringLiteral("Código"), 10},
+                      {QStringLiteral("NOME"), QStringLiteral("Nome"), 10},
+                      {QStringLiteral("VALOR"), QStringLiteral("Valor"), 10}});
+    const QString longo(30, u'W');
+    ds.Edit();
+    ds.FieldByName(QStringLiteral("NOME")).SetAsString(longo);
+    ds.Post();
+    const QFontMetrics fm(grid->font());
+    const int limite = fm.horizontalAdvance(QStringLiteral("WWW"));
+    const auto total = [&] { return grid->columnWidth(0) + grid->columnWidth(1) + grid->columnWidth(2); };
+
+    grid->resize(2 * fm.horizontalAdvance(longo) + 200, 300);  // room for the whole name
+    grid->AjustaAoConteudo(false, kLinhasMedidasPadrao, limite);
+    EXPECT_GE(grid->columnWidth(coluna("NOME")), fm.horizontalAdvance(longo));
+    EXPECT_LE(total(), grid->viewport()->width());
+
+    grid->resize(fm.horizontalAdvance(longo) / 2 + 200, 300);  // room for part of it
+    QApplication::processEvents();
+    EXPECT_GT(grid->columnWidth(coluna("NOME")), limite);
+    EXPECT_EQ(total(), grid->viewport()->width());
+    EXPECT_GE(grid->columnWidth(coluna("CODIGO")), grid->horizontalHeader()->sectionSizeHint(coluna("CODIGO")));
+}
+
 // A long entity name in its box: drawn cut at the end, read whole, and never widening the screen.
 TEST(RotuloElidido, NomeLongoCortadoNoFimSemAlargarATela)
 {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ArquivoInteiro.h"
+#include "LayoutsSIM.h"
 #include "uDM_GerarArquivos.h"
 
 #include <QCheckBox>
@@ -31,6 +32,13 @@ public:
     static void AtualizaTela(TDM_GerarArquivos &e) { e.AtualizaTela(); }
     static void DefineCampos(const QString &nome, DataSetFieldDefs &defs) { TDM_GerarArquivos::DefineCampos(nome, defs); }
     static void RecriaXML(TDM_GerarArquivos &e, ClientDataSet &cds, const QString &nome) { e.RecriaXML(cds, nome); }
+    // A finding of the layout of that code, as its writer logs it.
+    static void AdicionaErro(TDM_GerarArquivos &e, const LayoutSIM &layout, const QString &id)
+    {
+        e.CodARQ = layout.Codigo();
+        e.DescrARQ = layout.Descricao();
+        e.AdicionaErro(1, id, QStringLiteral("ERRO"), QStringLiteral("VALOR"), QStringLiteral("SOLUÇÃO"));
+    }
 };
 
 // The generation screen's controls that the engine drives, with their items and defaults.

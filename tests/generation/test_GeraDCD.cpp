@@ -357,6 +357,78 @@ TEST_F(ArquivosDCD, FilesWhoseRecordsAreAllSkippedEndAsEmptyOnes)
     EXPECT_EQ(log("605"), QStringList{"6|TABELA 605 - CHEQUES DAS NOTAS DE PAGAMENTOS|ESTA TABELA PRECISA SER PREENCHIDA"});
 }
 
+// A commitment of the month's last day, liquidated, invoiced, paid and deducted that same day,
+// is in the file of each of its documents; its twin of the next month's first day is in none.
+TEST_F(ArquivosDCD, TheMonthsLastDayIsInEveryFileAndTheNextDayIsNot)
+{
+    amb.Executa(QStringLiteral(R"SQL(
+INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM, CATEC, TPEM, PRODU, DTPAG)
+  VALUES (130, 45, 1, 10, '2026-03-31', 10, '3.3.90.30.00', 'OR', 'Clipes do último dia', '2026-03-31');
+INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM, CATEC, TPEM, PRODU, DTPAG)
+  VALUES (131, 46, 1, 10, '2026-04-01', 10, '3.3.90.30.00', 'OR', 'Clipes de abril', '2026-04-01');
+INSERT INTO DESLIQ (PKEMP, NUMSUB, DATAE, VADEM) VALUES (130, 1, '2026-03-31', 10);
+INSERT INTO DESLIQ (PKEMP, NUMSUB, DATAE, VADEM) VALUES (131, 1, '2026-04-01', 10);
+INSERT INTO DESLIQ_ITEM (PKEMP, NUMLIQ, ITEM, DESCR, UND, QTD, CADPRO, VLUNIT, VLTOTAL) VALUES (130, 1, 1, 'Clipes', 'CX', 1, '1', 10, 10);
+INSERT INTO DESLIQ_ITEM (PKEMP, NUMLIQ, ITEM, DESCR, UND, QTD, CADPRO, VLUNIT, VLTOTAL) VALUES (131, 1, 1, 'Clipes', 'CX', 1, '1', 10, 10);
+INSERT INTO NOTA (PKEMP, NUMSUB, NOTA, DTLAN, MODELO_NF, VALOR) VALUES (130, 1, '999', '2026-03-31', 'NFS-e', 10);
+INSERT INTO NOTA (PKEMP, NUMSUB, NOTA, DTLAN, MODELO_NF, VALOR) VALUES (131, 1, '998', '2026-04-01', 'NFS-e', 10);
+INSERT INTO DESSUB (PKEMP, NUMSUB, NUMLIQ, DTPAG, VADEM) VALUES (130, 1, 1, '2026-03-31', 10);
+INSERT INTO DESSUB (PKEMP, NUMSUB, NUMLIQ, DTPAG, VADEM) VALUES (131, 1, 1, '2026-04-01', 10);
+INSERT INTO SUBORD (PKEMP, NUMSUB, ORDPG) VALUES (130, 1, 506);
+INSERT INTO SUBORD (PKEMP, NUMSUB, ORDPG) VALUES (131, 1, 507);
+INSERT INTO DESCSUB (PKEMP, FICHA, CONTA, VALOR) VALUES (130, 20, 'C1', 1);
+INSERT INTO DESCSUB (PKEMP, FICHA, CONTA, VALOR) VALUES (131, 20, 'C1', 1);
+INSERT INTO RATEIO_PAGAMENTO (ID, PKEMP, NUMSUB, NEMPG, ORDPG, ORDPGSEQ, CONTA, DTLAN, CHEQN, VALOR) VALUES (40, 130, 1, 45, 506, 1, 'C1', '2026-03-31', '', 10);
+INSERT INTO RATEIO_PAGAMENTO (ID, PKEMP, NUMSUB, NEMPG, ORDPG, ORDPGSEQ, CONTA, DTLAN, CHEQN, VALOR) VALUES (41, 131, 1, 46, 507, 1, 'C1', '2026-04-01', '', 10);
+COMMIT;
+)SQL"));
+    ASSERT_TRUE(geraMarco(QStringLiteral("M")));
+    auto linhasDoEmpenho = [&](const char *arquivo, const QByteArray &empenho) {
+        int n = 0;
+        for (const QByteArray &l : amb.Arquivo(QString::fromLatin1(arquivo)).split('\n'))
+            n += l.contains(",\"" + empenho + "\",") ? 1 : 0;
+        return n;
+    };
+    for (const char *arquivo : {"NE202603.DCD", "NF202603.DCD", "IF202603.DCD", "NP202603.DCD", "CP202603.DCD", "DP202603.DCD",
+                                "LQ202603.DCD"}) {
+        SCOPED_TRACE(arquivo);
+        EXPECT_EQ(linhasDoEmpenho(arquivo, "00000045"), 1);
+        EXPECT_EQ(linhasDoEmpenho(arquivo, "00000046"), 0);
+    }
+}
+
+// A commitment carried over from last year keeps its number, which one of this year may have
+// too; one payment order pays both. Their deductions, of one value and court account, tie on
+// every column they are ordered by but the commitment's date: the deduction's account gives
+// them one order. The deduction it puts first comes last by every other measure (its rows
+// stored last, its keys, its revenue item and its date the greater), so no order the engine
+// happens to read or sort them in gives it first.
+TEST_F(ArquivosDCD, DeductionsThatTieOnTheirDocumentComeInOneOrder)
+{
+    amb.Executa(QStringLiteral(R"SQL(
+INSERT INTO RECDIS (FICHA, EMPRESA, EXTRA, BALCO_TCE) VALUES (19, 1, 'S', '218810102');
+INSERT INTO RECDIS (FICHA, EMPRESA, EXTRA, BALCO_TCE) VALUES (22, 1, 'S', '218810102');
+INSERT INTO DESCON (CONTA, EMPRESA, BANCO, AGENCIA, CONTAC, BALCO, ORGAOCC, UNIDADECC) VALUES ('C0', 1, '001', '9', '9', '111120', '02', '01');
+INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM, TPEM, PRODU, ANO_RESTO, DTPAG)
+  VALUES (150, 48, 1, 10, '2025-11-03', 100, 'OR', 'De 2025', '2025', '2026-03-16');
+INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM, TPEM, PRODU, DTPAG) VALUES (151, 48, 1, 10, '2026-03-02', 100, 'OR', 'De 2026', '2026-03-17');
+INSERT INTO DESSUB (PKEMP, NUMSUB, NUMLIQ, DTPAG, VADEM) VALUES (150, 1, 1, '2026-03-18', 100);
+INSERT INTO DESSUB (PKEMP, NUMSUB, NUMLIQ, DTPAG, VADEM) VALUES (151, 1, 1, '2026-03-18', 100);
+INSERT INTO SUBORD (PKEMP, NUMSUB, ORDPG) VALUES (150, 1, 510);
+INSERT INTO SUBORD (PKEMP, NUMSUB, ORDPG) VALUES (151, 1, 510);
+INSERT INTO DESCSUB (PKEMP, FICHA, CONTA, VALOR) VALUES (150, 19, 'C1', 5);
+INSERT INTO DESCSUB (PKEMP, FICHA, CONTA, VALOR) VALUES (151, 22, 'C0', 5);
+COMMIT;
+)SQL"));
+    ASSERT_TRUE(geraMarco(QStringLiteral("M")));
+    QList<QByteArray> doEmpenho;
+    for (const QByteArray &l : amb.Arquivo(QStringLiteral("DP202603.DCD")).split('\n'))
+        if (l.contains(",\"00000048\","))
+            doEmpenho << l;
+    EXPECT_EQ(doEmpenho, (QList<QByteArray>{"\"609\",\"141\",202600,\"02\",\"01\",20260317,\"00000048\",\"001\",\"510\",100040000,202603,5.00,\"E\"\r",
+                                            "\"609\",\"141\",202600,\"02\",\"01\",20260316,\"00000048\",\"001\",\"510\",100040000,202603,5.00,\"E\"\r"}));
+}
+
 TEST_F(ArquivosDCD, PayrollTotalsAreLeftAsTheyWereWhenTheLiquidationsAreNotWritten)
 {
     MotorTeste m(*amb.motor);

@@ -410,6 +410,30 @@ TEST(GeracaoExecucao, AFolderWithoutFinalSeparatorGetsItsSubFolderInside)
     EXPECT_EQ(amb.motor->CodUnidaTCE, QStringLiteral("02"));
 }
 
+// A run only reads, in one transaction: the catalogue look-ups of the tables its writers meet
+// read in it too. A transaction each would cost some forty starts and commits, each written to
+// disk at once, more than the reading of a quiet month.
+TEST(GeracaoExecucao, AWholeMonthStartsOneTransaction)
+{
+    AmbienteGeracao amb;
+    const auto sonda = amb.base.novaConexao();
+    auto proxima = [&] {
+        fb::Statement st(*sonda, QStringLiteral("SELECT MON$NEXT_TRANSACTION FROM MON$DATABASE"));
+        st.execute();
+        st.next();
+        const long long n = st.value(0).toLongLong();
+        st.close();
+        return n;
+    };
+    QStringList grupos;
+    for (const char *g : GruposSIM())
+        grupos << QString::fromLatin1(g).mid(5);
+    const long long antes = proxima();
+    ASSERT_TRUE(amb.Gera(QStringLiteral("02"), QStringLiteral("PR"), QStringLiteral("1"), grupos, true));
+    ASSERT_GT(amb.Lista().size(), 50);
+    EXPECT_EQ(proxima() - antes, 2);  // the run's, and the second look at the counter
+}
+
 TEST(GeracaoExecucao, TheDemoMonthWritesEveryFileOfTheBalanceGroup)
 {
     // The accounting trial balances have no checkbox: the demo's ledger fills all four, and no

@@ -134,6 +134,16 @@ TEST_F(ArquivosORC, TheBudgetLawWithoutPercentageOrDates)
                                     "200 - DADOS DO ORÇAMENTO|10|DATA DA PUBLICAÇÃO|DATA DA PUBLICAÇÃO NÃO PREENCHIDA"}));
 }
 
+// Two budget laws: every field of the line comes from the same one, the first by number,
+// whichever of them the table holds first.
+TEST_F(ArquivosORC, OfTwoBudgetLawsTheFirstByNumberGivesEveryField)
+{
+    amb.Executa(QStringLiteral("INSERT INTO PARAMORC (LEI, DTLEI, PERCE, DTPUBLICACAO) VALUES ('12', '2024-11-20', 15, '2024-11-25');"));
+    ASSERT_TRUE(geraOrcamento());
+    EXPECT_EQ(amb.Arquivo(QStringLiteral("DO202601.ORC")),
+              linhas({"\"200\",\"141\",202600,\"00012/2024\",1000077.25,15.00,1150088.84,20241120,20241120,20241125"}));
+}
+
 TEST_F(ArquivosORC, OnlyTheCityHallSendsTheBudgetAndAMonthChangesNothing)
 {
     // The chamber: no budget file passes the gate.

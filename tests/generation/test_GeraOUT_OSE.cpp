@@ -35,9 +35,10 @@ INSERT INTO PRALM_DIARIA (PKEMP, NUMSUB, CPF, PORTARIA, DT_PORTARIA, MOTIVO, CID
 COMMIT;
 )SQL";
 
-// Transfers: a federal one whose FICHA has two budget rows, a state one received in two
-// receipts agreeing in every grouped column, one in a cash account (bank 000), a tax, and an
-// annulment.
+// Transfers: a federal one whose FICHA has two budget rows, entered on the month's first day;
+// a state one received in two receipts agreeing in every grouped column, on its last day; one
+// in a cash account (bank 000), a tax, an annulment, and federal ones of the days before and
+// after the month.
 const char *kTransferencias = R"SQL(
 INSERT INTO DESCON (CONTA, EMPRESA, BANCO, AGENCIA, CONTAC) VALUES ('1', 1, '1', '1234-5', '12.345-6');
 INSERT INTO DESCON (CONTA, EMPRESA, BANCO, AGENCIA, CONTAC) VALUES ('2', 1, '000', NULL, NULL);
@@ -46,13 +47,14 @@ INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, NOME, EXTRA, TOTOR) VALUES (11, 1, '1
 INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, NOME, EXTRA, TOTOR) VALUES (12, 1, '1112500100', 'IPTU', 'N', 800);
 INSERT INTO DESORC (EMPRESA, FICHA, PODER, ORGAO, UNIDADE, FUNCAO) VALUES (1, 10, '01', '03', '01', '12');
 INSERT INTO DESORC (EMPRESA, FICHA, PODER, ORGAO, UNIDADE, FUNCAO) VALUES (1, 10, '01', '02', '01', '04');
-INSERT INTO RECEIT (FICHA, CONTA, NLANC, DTLAN, DTREC, HISTO, VAREC) VALUES (10, '1', 57, '2026-03-05', '2026-03-04', 'Cota-parte do FPM de março', 1000);
-INSERT INTO RECEIT (FICHA, CONTA, NLANC, DTLAN, DTREC, HISTO, VAREC) VALUES (11, '1', 58, '2026-03-10', '2026-03-10', 'ICMS', 300);
-INSERT INTO RECEIT (FICHA, CONTA, NLANC, DTLAN, DTREC, HISTO, VAREC) VALUES (11, '1', 58, '2026-03-10', '2026-03-10', 'ICMS', 200.25);
+INSERT INTO RECEIT (FICHA, CONTA, NLANC, DTLAN, DTREC, HISTO, VAREC) VALUES (10, '1', 57, '2026-03-01', '2026-02-27', 'Cota-parte do FPM de março', 1000);
+INSERT INTO RECEIT (FICHA, CONTA, NLANC, DTLAN, DTREC, HISTO, VAREC) VALUES (11, '1', 58, '2026-03-31', '2026-03-31', 'ICMS', 300);
+INSERT INTO RECEIT (FICHA, CONTA, NLANC, DTLAN, DTREC, HISTO, VAREC) VALUES (11, '1', 58, '2026-03-31', '2026-03-31', 'ICMS', 200.25);
 INSERT INTO RECEIT (FICHA, CONTA, NLANC, DTLAN, DTREC, HISTO, VAREC) VALUES (10, '2', 59, '2026-03-11', '2026-03-11', 'FPM em caixa', 50);
 INSERT INTO RECEIT (FICHA, CONTA, NLANC, DTLAN, DTREC, HISTO, VAREC) VALUES (12, '1', 60, '2026-03-12', '2026-03-12', 'IPTU de março', 70);
 INSERT INTO RECEIT (FICHA, CONTA, NLANC, DTLAN, DTREC, HISTO, VAREC) VALUES (10, '1', 61, '2026-03-13', '2026-03-13', 'Estorno do FPM', -20);
-INSERT INTO RECEIT (FICHA, CONTA, NLANC, DTLAN, DTREC, HISTO, VAREC) VALUES (10, '1', 62, '2026-04-02', '2026-04-02', 'FPM de abril', 900);
+INSERT INTO RECEIT (FICHA, CONTA, NLANC, DTLAN, DTREC, HISTO, VAREC) VALUES (10, '1', 62, '2026-04-01', '2026-04-01', 'FPM de abril', 900);
+INSERT INTO RECEIT (FICHA, CONTA, NLANC, DTLAN, DTREC, HISTO, VAREC) VALUES (10, '1', 56, '2026-02-28', '2026-02-28', 'FPM de fevereiro', 800);
 COMMIT;
 )SQL";
 
@@ -130,10 +132,10 @@ TEST_F(ArquivosOUTeOSE, EveryFileOfAMonthWithItsFindingsAndCoverRows)
     // grouped column: one line, their values summed, the forecast added once per receipt.
     EXPECT_EQ(amb.Arquivo(QStringLiteral("TF202603.OUT")),
               linhas({"\"807\",\"141\",\"FED000057202603\",202603,\"1721011100000\",\"04\",1,\"SECRETARIA DE FINANCAS\","
-                      "\"COTAPARTE DO FPM DE MARCO\",\"0001\",\"012345\",\"0000123456\",20260305,20260304,20260304,1000.00,1000.00",
+                      "\"COTAPARTE DO FPM DE MARCO\",\"0001\",\"012345\",\"0000123456\",20260301,20260227,20260227,1000.00,1000.00",
                       "\"807\",\"141\",\"EST000058202603\",202603,\"1722011100000\",\"  \",1,"
                       "\"                                                            \",\"ICMS\",\"0001\",\"012345\",\"0000123456\","
-                      "20260310,20260310,20260310,1000.00,500.25"}));
+                      "20260331,20260331,20260331,1000.00,500.25"}));
     // Works of every organ, accounted for in the month.
     EXPECT_EQ(amb.Arquivo(QStringLiteral("OS202603.OSE")),
               QByteArray("\"901\",\"141\",0,\"S\",\"0008\",202600,\"01\",\"01\",\"REFORMA DO POSTO DE SAUDE\",\"         \",\" \",0,0.00,"

@@ -43,7 +43,7 @@ TEST(GeracaoServidor, AMonthThroughAServerSurvivesAKilledAttachment)
         MessengerRoteiro caixas;
         TfrmAppException().AppException(nullptr, e);
         ASSERT_EQ(caixas.mostradas().size(), 1u);
-        EXPECT_EQ(caixas.mostradas()[0].texto, QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!") + e.message());
+        EXPECT_EQ(caixas.mostradas()[0].texto, QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!\r") + e.message());
     }
     ASSERT_TRUE(dm->Conexao.connected());
     EXPECT_NE(NumeroDaConexao(dm->Conexao), vitima);
@@ -76,7 +76,7 @@ TEST(GeracaoServidor, AServerStoppedMidRunIsALostConnection)
         // The handler says the connection failed and tries again; the server does not answer.
         EXPECT_THROW(TfrmAppException().AppException(nullptr, e), EAbort);
         ASSERT_EQ(caixas.mostradas().size(), 2u);
-        EXPECT_EQ(caixas.mostradas()[0].texto, QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!") + e.message());
+        EXPECT_EQ(caixas.mostradas()[0].texto, QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!\r") + e.message());
         EXPECT_EQ(caixas.mostradas()[1].texto,
                   QStringLiteral("A conexão com o servidor do Banco de Dados foi perdida: o servidor não responde (parado ou fora "
                                  "da rede) !!! O Sistema será finalizado."));

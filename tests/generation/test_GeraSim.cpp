@@ -4,6 +4,8 @@
 #include "ProgramaTeste.h"
 #include "TestDatabase.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -90,30 +92,54 @@ TEST_F(GeraSim, TheExitCodeTellsSuccessFindingsFailureAndWrongArguments)
     EXPECT_EQ(f.readAll(), escolhas);
 }
 
-// A second run into a folder that a run is writing is refused and touches nothing there; the
-// folder is free again when that run ends.
+// A second run into a folder that a run is writing is refused and touches nothing there, the
+// running one's temporary files included, however long that run has been going; the folder is
+// free again when that run ends, and the temporary files a killed run left go with the next run.
 TEST_F(GeraSim, AFolderAnotherRunWritesIntoIsRefused)
 {
     ASSERT_TRUE(QDir().mkpath(Pasta()));
+    const QString trava = QDir(Pasta()).filePath(QStringLiteral("PRALM_GERACAO.LCK"));
+    const QString temporario = QStringLiteral("GE202601.BAS.0123abcd.parcial");
     {
-        QLockFile outraGeracao(QDir(Pasta()).filePath(QStringLiteral("PRALM_GERACAO.LCK")));
-        ASSERT_TRUE(outraGeracao.tryLock(0));
+        QFile f(QDir(Pasta()).filePath(temporario));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("\"101\",\"141\"\r\n");
+    }
+    auto recusada = [&](const QString &computador, qint64 processo) {
         const Resultado r = Executa({});
         EXPECT_EQ(r.codigo, 1) << r.saida.toStdString();
-        EXPECT_TRUE(r.saida.contains(QStringLiteral("A geração não foi concluída: Outra geração de arquivos está gravando na pasta (%1/)")
-                                         .arg(Pasta())))
+        EXPECT_TRUE(r.saida.contains(QStringLiteral("A geração não foi concluída: Outra geração de arquivos está gravando na pasta (%1/) "
+                                                    "(computador %2, processo %3)")
+                                         .arg(Pasta(), computador)
+                                         .arg(processo)))
             << r.saida.toStdString();
-        EXPECT_EQ(Arquivos(), QStringList{"PRALM_GERACAO.LCK"});
+        EXPECT_EQ(Arquivos(), (QStringList{temporario, "PRALM_GERACAO.LCK"}));
+    };
+    {
+        QLockFile outraGeracao(trava);
+        ASSERT_TRUE(outraGeracao.tryLock(0));
+        recusada(QSysInfo::machineHostName(), QCoreApplication::applicationPid());
     }
+    // A run on another computer that shares the folder, going for an hour: its lock is not
+    // taken for abandoned by its age.
+    {
+        QFile outroComputador(trava);
+        ASSERT_TRUE(outroComputador.open(QIODevice::WriteOnly));
+        outroComputador.write("4194303\ngerasim\nOUTRO-PC\n");
+        ASSERT_TRUE(outroComputador.flush());  // the date set after the last write
+        ASSERT_TRUE(outroComputador.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3600), QFileDevice::FileModificationTime));
+    }
+    recusada(QStringLiteral("OUTRO-PC"), 4194303);
     // The lock a run on this computer left when it was killed does not hold the folder.
     {
-        QFile abandonada(QDir(Pasta()).filePath(QStringLiteral("PRALM_GERACAO.LCK")));
-        ASSERT_TRUE(abandonada.open(QIODevice::WriteOnly));
+        QFile abandonada(trava);
+        ASSERT_TRUE(abandonada.open(QIODevice::WriteOnly | QIODevice::Truncate));
         abandonada.write(QStringLiteral("4194303\ngerasim\n%1\n").arg(QSysInfo::machineHostName()).toUtf8());
     }
     const Resultado r = Executa({});
     EXPECT_EQ(r.codigo, 3) << r.saida.toStdString();
     EXPECT_TRUE(Arquivos().contains(QStringLiteral("GE202601.BAS")));
+    EXPECT_FALSE(Arquivos().contains(temporario));  // what the killed run left
     EXPECT_FALSE(Arquivos().contains(QStringLiteral("PRALM_GERACAO.LCK")));  // released with the run
 }
 

@@ -141,9 +141,16 @@ TEST_F(TelaComBanco, AWholeRunOfTheDemoMonthFromTheScreen)
     std::set<QString> tipos;
     for (m.CdsLOG.First(); !m.CdsLOG.Eof(); m.CdsLOG.Next())
         tipos.insert(m.CdsLOG.FieldByName(QStringLiteral("TIPO")).AsString());
-    // The log's and the file list's columns show their texts, all within the screen's width.
-    EsperaColunasNaGrade(*f.DBGrid1, "log");
+    // The file list's columns show their texts, all within the screen's width; the log's show
+    // their titles and the files' names whole, the grid scrolling sideways.
     EsperaColunasNaGrade(*f.GridList, "file list");
+    for (int c = 0; c < f.DBGrid1->model()->columnCount(); ++c)
+        EXPECT_GE(f.DBGrid1->columnWidth(c), f.DBGrid1->horizontalHeader()->sectionSizeHint(c)) << c;
+    const int tipo = f.DBGrid1->Modelo().ColunaDoCampo(QStringLiteral("TIPO"));
+    for (int r = 0; r < f.DBGrid1->model()->rowCount(); ++r)
+        EXPECT_GE(f.DBGrid1->columnWidth(tipo),
+                  f.DBGrid1->fontMetrics().horizontalAdvance(f.DBGrid1->model()->index(r, tipo).data().toString()))
+            << r;
     ASSERT_EQ(f.ComboXML->count(), int(tipos.size()) + 1);
     for (int i = 1; i < f.ComboXML->count(); ++i)
         EXPECT_TRUE(tipos.count(f.ComboXML->itemText(i))) << f.ComboXML->itemText(i).toStdString();

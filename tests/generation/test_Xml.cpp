@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <set>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
@@ -454,6 +455,35 @@ TEST_F(XmlTest, ErrorReportSolutionsGrowAndPagesBreakUnderTheirHeader)
     EXPECT_EQ(solucao->texto.size(), 256);
     EXPECT_GT(solucao->ret.height(), 1.5 * relatorio::AlturaLinha(solucao->fonte));
     EXPECT_NEAR(solucao->ret.height(), relatorio::AlturaTexto(solucao->fonte, solucao->ret.width(), solucao->texto), 0.01);
+}
+
+// Every layout's code and description reach the log whole, and the error report shows them
+// whole in its "Tipo:" box: wrapped where they pass it, never cut at its edge.
+TEST_F(XmlTest, EveryFileNameReachesTheLogAndTheErrorReportWhole)
+{
+    TDM_GerarArquivos motor;
+    T::RecriaXML(motor, motor.CdsLOG, QStringLiteral("LOG_ERROS.XML"));
+    for (const LayoutSIM &layout : LayoutsSIM())
+        T::AdicionaErro(motor, layout, layout.Codigo());
+    ASSERT_EQ(motor.CdsLOG.RecordCount(), int(LayoutsSIM().size()));
+    const relatorio::Documento doc = MontaRelatorioErros(motor.CdsLOG, cliente(), QStringLiteral("2026"));
+    std::set<QString> noRelatorio;
+    for (int p = 1; p <= int(doc.paginas.size()); ++p) {
+        for (const relatorio::Item &item : doc.Itens(p)) {
+            if (item.nome != u"dbTIPO")
+                continue;
+            noRelatorio.insert(item.texto);
+            const bool cabe = relatorio::LarguraTexto(item.fonte, item.texto) <= item.ret.width();
+            EXPECT_TRUE(cabe || (item.quebra && item.ret.height() >= relatorio::AlturaTexto(item.fonte, item.ret.width(), item.texto) - 0.01))
+                << item.texto.toStdString();
+        }
+    }
+    for (const LayoutSIM &layout : LayoutsSIM()) {
+        const QString tipo = layout.Codigo() + QStringLiteral(" - ") + layout.Descricao();
+        ASSERT_TRUE(motor.CdsLOG.Locate(QStringLiteral("ID"), layout.Codigo()));
+        EXPECT_EQ(motor.CdsLOG.FieldByName(QStringLiteral("TIPO")).AsString().toStdString(), tipo.toStdString());
+        EXPECT_TRUE(noRelatorio.count(tipo)) << tipo.toStdString();
+    }
 }
 
 TEST_F(XmlTest, AnEmptyLogPrintsABlankReport)

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <vector>
 
 namespace {
 
@@ -176,6 +177,23 @@ TEST(ArquivoInteiro, TwoWritersOfOneNameNeverWriteIntoEachOther)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"BD202601.BAL"});
 }
 
+// A writer whose temporary names are the test's: each try takes the next part of the list.
+class NomesEscolhidos : public ArquivoInteiro {
+public:
+    NomesEscolhidos(const QString &caminho, std::vector<quint32> partes) : ArquivoInteiro(caminho), partes_(std::move(partes)) {}
+    static QString Nome(const QString &caminho, quint32 parte)
+    {
+        return caminho + QStringLiteral(".%1.parcial").arg(parte, 8, 16, QLatin1Char('0'));
+    }
+
+protected:
+    quint32 ParteDoNome() override { return partes_.at(usadas_++); }
+
+private:
+    std::vector<quint32> partes_;
+    size_t usadas_ = 0;
+};
+
 TEST(ArquivoInteiro, ALinkOfATemporaryNameIsNeverWrittenThrough)
 {
     QTemporaryDir dir;
@@ -186,25 +204,39 @@ TEST(ArquivoInteiro, ALinkOfATemporaryNameIsNeverWrittenThrough)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("não é da geração\n");
     }
-    // A link under the name the temporary files of earlier versions had, and one under a name
-    // of today's form: neither is followed nor taken for the file.
+    // Under the first name the writer tries, the temporary file of another program writing the
+    // same file; under the second, a link; the third is free. Neither is written into, nor
+    // followed, nor taken for the file.
+    const QString deOutro = NomesEscolhidos::Nome(caminho, 0x0000abcd);
+    {
+        QFile f(deOutro);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("\"101\",\"141\",\"de outro programa\"\r\n");
+    }
+    const QString link = NomesEscolhidos::Nome(caminho, 0x0000abce);
+    ASSERT_TRUE(QFile::link(alvo, link));
+    // And a link under the name the temporary files of earlier versions had.
     ASSERT_TRUE(QFile::link(alvo, caminho + QStringLiteral(".parcial")));
-    ASSERT_TRUE(QFile::link(alvo, caminho + QStringLiteral(".0000abcd.parcial")));
-    ArquivoInteiro a(caminho);
+    NomesEscolhidos a(caminho, {0x0000abcd, 0x0000abce, 0x0000abcf});
     a.Abre();
+    EXPECT_EQ(a.CaminhoTemporario(), NomesEscolhidos::Nome(caminho, 0x0000abcf));
     a.Grava(QByteArray("\"101\",\"141\"\r\n"));
     a.Fecha();
     EXPECT_EQ(conteudo(alvo), QByteArray("não é da geração\n"));
+    EXPECT_EQ(conteudo(deOutro), QByteArray("\"101\",\"141\",\"de outro programa\"\r\n"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_FALSE(QFileInfo(caminho).isSymLink());
     EXPECT_EQ(conteudo(caminho), QByteArray("\"101\",\"141\"\r\n"));
 
     // Nor is a folder of that name in the way.
     const QString outro = dir.filePath(QStringLiteral("OD202601.BAS"));
     ASSERT_TRUE(QDir().mkdir(outro + QStringLiteral(".parcial")));
-    ArquivoInteiro b(outro);
+    ASSERT_TRUE(QDir().mkdir(NomesEscolhidos::Nome(outro, 1)));
+    NomesEscolhidos b(outro, {1, 2});
     b.Abre();
     b.Fecha();
     EXPECT_TRUE(QFileInfo(outro).isFile());
+    EXPECT_TRUE(QFileInfo(NomesEscolhidos::Nome(outro, 1)).isDir());
 }
 
 TEST(ArquivoInteiro, AbandonedTemporaryFilesGoButNotFoldersNorOtherFiles)

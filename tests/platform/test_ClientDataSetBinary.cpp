@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <random>
@@ -27,8 +28,8 @@ QStringList Valores(ClientDataSet &ds)
 }
 
 // A list edited after it was read: one row kept, one changed (its original and its new
-// version, the code unchanged), one deleted, one inserted, all tied by the change log.
-QByteArray ListaEditada()
+// version, the code unchanged), one deleted, one inserted, all tied by the change log (or not).
+QByteArray ListaEditada(bool comLog = true)
 {
     Pacote p;
     p.Campo("CODIGO", 1, ZString | Variavel, Obrigatorio, {Largura(20), Subtipo("FixedChar")});
@@ -39,8 +40,76 @@ QByteArray ListaEditada()
     p.Registro(Alterado, {Igual(), Texto("INSS \x96 Servidor")});
     p.Registro(Excluido, {Texto("100050000"), Texto("Exclu\xed" "da")});
     p.Registro(Inserido, {Texto("200040000"), Nulo()});
-    p.DoPacote(LogAlteracoes({4, 2, Alterado, 5, 3, Excluido, 6, 0, Inserido}));
+    if (comLog)
+        p.DoPacote(LogAlteracoes({4, 2, Alterado, 5, 3, Excluido, 6, 0, Inserido}));
     return p.Bytes();
+}
+
+// The same list in the XML form: the statuses in RowState, a changed row carrying only what
+// changed.
+QByteArray ListaEditadaXml(bool comLog = true)
+{
+    return QByteArray("<?xml version=\"1.0\" standalone=\"yes\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+                      "<FIELD attrname=\"CODIGO\" fieldtype=\"string\" SUBTYPE=\"FixedChar\" WIDTH=\"20\" required=\"true\"/>"
+                      "<FIELD attrname=\"DESCRICAO\" fieldtype=\"string\" WIDTH=\"250\"/></FIELDS>")
+           + (comLog ? QByteArray("<PARAMS CHANGE_LOG=\"4 2 8 5 3 2 6 0 4\"/>") : QByteArray("<PARAMS/>"))
+           + QByteArray("</METADATA><ROWDATA>"
+                        "<ROW CODIGO=\"100030000\" DESCRICAO=\"Contribuição ao RPPS\"/>"
+                        "<ROW RowState=\"1\" CODIGO=\"100040000\" DESCRICAO=\"INSS\"/>"
+                        "<ROW CODIGO=\"100050000\" DESCRICAO=\"Excluída\"/>"
+                        "<ROW RowState=\"8\" DESCRICAO=\"INSS – Servidor\"/>"
+                        "<ROW RowState=\"2\" CODIGO=\"100050000\" DESCRICAO=\"Excluída\"/>"
+                        "<ROW RowState=\"4\" CODIGO=\"200040000\"/>"
+                        "</ROWDATA></DATAPACKET>");
+}
+
+// Both forms show the current rows of a packet saved with its changes: no original of a changed
+// row, no deleted row.
+TEST(DataPacketBinaryTest, BothFormsShowTheSameRowsOfAListWithChanges)
+{
+    for (const bool comLog : {true, false}) {
+        SCOPED_TRACE(comLog ? "with the change log" : "without the change log");
+        ClientDataSet binario, xml;
+        binario.LoadFromBinary(ListaEditada(comLog));
+        xml.LoadFromXml(ListaEditadaXml(comLog));
+        EXPECT_EQ(Valores(xml), Valores(binario));
+        EXPECT_FALSE(Valores(xml).contains(QStringLiteral("100040000|INSS")));
+        EXPECT_TRUE(xml.Fields(0).Def().fixed);
+    }
+    ClientDataSet xml;
+    xml.LoadFromXml(ListaEditadaXml());
+    EXPECT_EQ(Valores(xml), (QStringList{QStringLiteral("100030000|Contribuição ao RPPS"), QStringLiteral("100040000|INSS – Servidor"),
+                                         QStringLiteral("200040000|<nulo>")}));
+}
+
+// An XML file cut short or not well formed is refused in Portuguese, saying where.
+TEST(DataPacketBinaryTest, ABrokenXmlFileIsRefusedSayingWhatIsWrong)
+{
+    const QByteArray boa = ListaEditadaXml();
+    const QByteArray entidades = "<?xml version=\"1.0\"?><!DOCTYPE d [<!ENTITY a \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\">"
+                                 "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
+                                 "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">"
+                                 "<!ENTITY e \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">]>"
+                                 "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS/><PARAMS/></METADATA><ROWDATA><ROW X=\"&e;\"/>"
+                                 "</ROWDATA></DATAPACKET>";
+    const std::pair<const char *, QByteArray> casos[] = {
+        {"cut short", boa.left(boa.size() / 2)},
+        {"an element left open", QByteArray("<?xml version=\"1.0\"?><DATAPACKET><ROWDATA></DATAPACKET>")},
+        {"entities that expand without end", entidades},
+    };
+    for (const auto &[caso, bytes] : casos) {
+        SCOPED_TRACE(caso);
+        ClientDataSet ds;
+        try {
+            ds.LoadFromXml(bytes);
+            ADD_FAILURE() << "read";
+        } catch (const DataSetError &e) {
+            EXPECT_TRUE(e.message().contains(QRegularExpression(QStringLiteral("^Pacote de dados XML inválido: o (arquivo termina no meio do XML|XML está malformado) "
+                                                                                "\\(?(na )?linha \\d+, coluna \\d+"))))
+                << e.what();
+        }
+        EXPECT_FALSE(ds.Active());
+    }
 }
 
 TEST(DataPacketBinaryTest, ReadsAListSavedInTheBinaryForm)
@@ -110,7 +179,7 @@ TEST(DataPacketBinaryTest, ReadsTheSimpleTypes)
         {DataSetFieldType::SmallInt, -32768},
         {DataSetFieldType::Integer, 2147483647},
         {DataSetFieldType::LargeInt, QVariant::fromValue<qlonglong>(-9007199254740993LL)},
-        {DataSetFieldType::Integer, QVariant::fromValue<qlonglong>(4000000000LL)},
+        {DataSetFieldType::LargeInt, QVariant::fromValue<qlonglong>(4000000000LL)},  // wider, to be written back whole
         {DataSetFieldType::Boolean, true},
         {DataSetFieldType::Float, 0.1 + 0.2},
         {DataSetFieldType::Currency, -98765.43},
@@ -207,6 +276,8 @@ TEST(DataPacketBinaryTest, MalformedPacketsAreRefused)
         {"text longer than the file", comRegistros({{Inserido, {Valor::Dado, QByteArray("\xff" "abc", 4)}}})},
         {"unchanged value without an original", comRegistros({{Alterado, Igual()}})},
         {"change replacing a later record", comRegistros({{Alterado, Igual()}, {Original, Texto("a")}}, {1, 2, Alterado})},
+        // Taken as its own replacement, the record would be dropped as superseded.
+        {"change replacing itself", comRegistros({{Original, Texto("a")}, {Alterado, Texto("b")}}, {2, 2, Alterado})},
         {"change log naming no record", comRegistros({{Inserido, Texto("a")}}, {2, 0, Inserido})},
         {"change log of loose numbers", [] {
              Pacote p;

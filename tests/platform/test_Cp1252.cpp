@@ -60,6 +60,43 @@ TEST(Cp1252, EveryUndefinedByteIsRefusedInAFile)
     EXPECT_EQ(indefinidos, 5);
 }
 
+// Text saved as UTF-8 is told from Windows-1252 whatever its lead byte: from the two-byte
+// sequences of 0xC2 ("º", "ª", "§") and 0xC3 to those of four bytes. Windows-1252 text,
+// accented or not, stays text.
+TEST(Cp1252, TextSavedAsUtf8IsToldFromTheCodePage)
+{
+    struct Caso {
+        const char *nome;
+        QByteArray bytes;
+        cp1252::TextCheck esperado;
+    };
+    const Caso casos[] = {
+        {"Nº in UTF-8", QStringLiteral("Rua 7, Nº 12").toUtf8(), cp1252::TextCheck::Utf8},
+        {"ª in UTF-8", QStringLiteral("1ª Vara").toUtf8(), cp1252::TextCheck::Utf8},
+        {"§ in UTF-8", QStringLiteral("Art. 5º, § 2º").toUtf8(), cp1252::TextCheck::Utf8},
+        {"no-break space in UTF-8", QStringLiteral("R$\u00A010").toUtf8(), cp1252::TextCheck::Utf8},
+        {"Ã in UTF-8", QStringLiteral("JOÃO").toUtf8(), cp1252::TextCheck::Utf8},
+        {"Á in UTF-8, its second byte undefined in the code page", QStringLiteral("ÁGUA").toUtf8(), cp1252::TextCheck::Utf8},
+        {"the last two-byte character", QStringLiteral("\u07FF").toUtf8(), cp1252::TextCheck::Utf8},
+        {"three bytes", QStringLiteral("Saúde – 10 €").toUtf8(), cp1252::TextCheck::Utf8},
+        {"four bytes", QStringLiteral("obra \U0001F3D7").toUtf8(), cp1252::TextCheck::Utf8},
+        {"Nº in Windows-1252", cp1252::encode(QStringLiteral("Rua 7, Nº 12")), cp1252::TextCheck::Ok},
+        {"§ and ª in Windows-1252", cp1252::encode(QStringLiteral("§ 2º, 1ª")), cp1252::TextCheck::Ok},
+        {"accents in Windows-1252", cp1252::encode(QStringLiteral("JOÃO CONCEIÇÃO – ÁGUA")), cp1252::TextCheck::Ok},
+        {"a lead byte cut short at the end", QByteArray("Rua \xC2"), cp1252::TextCheck::Ok},
+        {"0xC2 before a byte that continues nothing", QByteArray("\xC2" "A"), cp1252::TextCheck::Ok},
+        {"overlong form of 0xC0", QByteArray("\xC0\xBA"), cp1252::TextCheck::Ok},
+        {"plain ASCII", QByteArray("Rua 7, N. 12"), cp1252::TextCheck::Ok},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        qsizetype onde = 0;
+        EXPECT_EQ(cp1252::checkText(c.bytes, &onde), c.esperado);
+        EXPECT_EQ(onde, -1);
+        EXPECT_EQ(cp1252::whyNotText(c.bytes).isEmpty(), c.esperado == cp1252::TextCheck::Ok);
+    }
+}
+
 TEST(Cp1252, ACharacterTheCodePageLacksIsWrittenAsAQuestionMark)
 {
     // "Ā" and the line separator have no byte; the no-break space and "ÿ" at the ends of the

@@ -363,6 +363,78 @@ TEST_F(FbDatabaseTest, AStatementOnATransactionStartsNoOtherTransaction)
     EXPECT_EQ(nextTransaction() - before, 2);
 }
 
+// A statement of its own runs in the transaction its prepare started, and the catalogue read
+// while a reading transaction is open reads in it: each start and commit is written to disk at
+// once, and a run reads some forty tables.
+TEST_F(FbDatabaseTest, OwnStatementsAndCatalogueReadsStartOneTransactionEach)
+{
+    auto nextTransaction = [&] {
+        Statement st(*conn, QStringLiteral("SELECT MON$NEXT_TRANSACTION AS N FROM MON$DATABASE"));
+        st.execute();
+        EXPECT_TRUE(st.next());
+        const long long n = st.asInt(QStringLiteral("N"));
+        st.close();
+        return n;
+    };
+    long long before = nextTransaction();
+    EXPECT_EQ(count(*conn, QStringLiteral("SELECT COUNT(*) AS N FROM ORGAO")), 2);
+    EXPECT_EQ(nextTransaction() - before, 2);  // the count's, and the one reading the number
+
+    before = nextTransaction();
+    conn->beginReading();
+    EXPECT_EQ(conn->catalog(QStringLiteral("ORGAO")).key, QStringList{QStringLiteral("CODIGO")});
+    EXPECT_FALSE(conn->catalog(QStringLiteral("DESPESA")).key.isEmpty());
+    conn->endReading();
+    EXPECT_EQ(nextTransaction() - before, 2);  // the reading transaction, and the number's
+}
+
+// A transaction that reserves a table for its writes: others still read it, and another writer
+// or reservation that does not wait is refused at once as a lock conflict.
+TEST_F(FbDatabaseTest, ATableReservedForWritingIsReadByOthersAndRefusesOtherWriters)
+{
+    Transaction reserva(*conn, Isolation::ReadCommitted, Access::ReadWrite, false);
+    reserva.reserveForWriting({QStringLiteral("ORGAO")}, false);
+    reserva.start();
+    Statement ins(reserva, QStringLiteral("INSERT INTO ORGAO (CODIGO, NOME) VALUES (7, 'Sete')"));
+    ins.execute();
+
+    Connection second(params);
+    EXPECT_EQ(count(second, QStringLiteral("SELECT COUNT(*) AS N FROM ORGAO")), 2);
+    auto recusada = [&](const std::function<void(Transaction &)> &acao) {
+        Transaction tx(second, Isolation::ReadCommitted, Access::ReadWrite, false);
+        tx.reserveForWriting({}, false);
+        try {
+            acao(tx);
+            return false;
+        } catch (const DatabaseError &e) {
+            EXPECT_TRUE(e.lockConflict()) << e.message().toStdString();
+            return e.lockConflict();
+        }
+    };
+    EXPECT_TRUE(recusada([](Transaction &tx) {
+        tx.start();
+        Statement st(tx, QStringLiteral("INSERT INTO ORGAO (CODIGO, NOME) VALUES (8, 'Oito')"));
+        st.execute();
+    }));
+    EXPECT_TRUE(recusada([](Transaction &tx) {
+        tx.reserveForWriting({QStringLiteral("ORGAO")}, false);
+        tx.start();
+    }));
+    EXPECT_FALSE(recusada([](Transaction &tx) {  // another table
+        tx.reserveForWriting({QStringLiteral("DESPESA")}, false);
+        tx.start();
+    }));
+
+    reserva.commit();
+    EXPECT_FALSE(recusada([](Transaction &tx) {
+        tx.start();
+        Statement st(tx, QStringLiteral("INSERT INTO ORGAO (CODIGO, NOME) VALUES (8, 'Oito')"));
+        st.execute();
+        tx.commit();
+    }));
+    EXPECT_EQ(count(second, QStringLiteral("SELECT COUNT(*) AS N FROM ORGAO")), 4);
+}
+
 TEST(FbScript, SplitsOnTheCurrentTerminatorOutsideTextAndComments)
 {
     const QStringList parts = splitScript(QStringLiteral(

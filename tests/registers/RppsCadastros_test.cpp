@@ -569,6 +569,9 @@ TEST_F(RppsCadastros, TheManagersNameFollowsTheRowAtHand)
         ClientDataSet &cds = f->Modulo()->Dados();
         auto *rotulo = f->findChild<QLabel *>(QStringLiteral("LabForFun"));
         const QString codigo = tela == 965 ? QStringLiteral("COD_COMITE") : QStringLiteral("COD_CONSELHO");
+        // The row shown when the screen opens (the demo's first) names its manager before any move.
+        ASSERT_EQ(cds.FieldByName(codigo).AsInteger(), 1);
+        EXPECT_EQ(rotulo->text(), nome);
         ASSERT_TRUE(cds.Locate(codigo, 1));
         EXPECT_EQ(rotulo->text(), nome);
         ASSERT_TRUE(cds.Locate(codigo, tela == 965 ? 2 : 3));

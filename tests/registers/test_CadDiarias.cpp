@@ -345,9 +345,10 @@ TEST_F(CadDiarias, TheLiquidationTypedIsCheckedAndTheLookupOpensWhenItIsNone)
         VigiaModal<TFrmPesquisaLiquidacao> vigia([](TFrmPesquisaLiquidacao *p) { p->reject(); });
         m._ValidaNumsub(c.numsub, c.pkemp);
         QCoreApplication::processEvents();
-        EXPECT_EQ(Caixas().size() > caixasAntes, c.mensagem);
-        if (c.mensagem)
-            EXPECT_EQ(Caixas().last(), QStringLiteral("Obrigatório informar os dados da liquidação!"));
+        // The boxes this case showed, compared whole: a missing one fails the case, it never
+        // reads past the end of the list.
+        EXPECT_EQ(Caixas().mid(caixasAntes),
+                  c.mensagem ? QStringList{QStringLiteral("Obrigatório informar os dados da liquidação!")} : QStringList{});
         EXPECT_EQ(vigia.Abertos() > 0, c.pesquisa);
     }
 }

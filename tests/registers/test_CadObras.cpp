@@ -11,6 +11,7 @@
 #include "UCadObras.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -96,6 +97,29 @@ TEST_F(CadObras, AWorkIsTypedInChangedAndDeletedWithEveryOtherColumnKept)
     EXPECT_TRUE(TransacaoFechada());
 }
 
+// The firm's CNPJ and the engineer's CPF as a user types or pastes them, with their dots,
+// slash and dash: the whole number is stored, its digits only.
+TEST_F(CadObras, TheCnpjAndCpfTypedWithTheirPunctuationAreStoredWhole)
+{
+    TFrmCadObras f;
+    MostraAtiva(f);
+    f.BitInserirClick();
+    Escreve(f.DbEdRegistro, QStringLiteral("ART 88"));
+    f.PgDados->setCurrentIndex(1);
+    f.DbEdCNPJ->setFocus();
+    QApplication::clipboard()->setText(QStringLiteral("12.345.678/0001-95"));
+    f.DbEdCNPJ->paste();
+    Escreve(f.DbEdCPFEngenheiro, QStringLiteral("123.456.789-09"));
+    f.DbEdUF->setFocus();
+    f.BitOkClick();
+
+    EXPECT_TRUE(Caixas().isEmpty()) << Caixas().join(QLatin1Char('|')).toStdString();
+    const int codigo = int(Conta(QStringLiteral("SELECT CODIGO_OBR FROM PRALM_OBRA WHERE REGISTRO_OBR = 'ART 88'")));
+    ASSERT_GT(codigo, 0);
+    EXPECT_EQ(Coluna(codigo, QStringLiteral("CNPJ_EMP_ENGENHEIRO_OBR")), QStringLiteral("12345678000195"));
+    EXPECT_EQ(Coluna(codigo, QStringLiteral("CPF_ENGENHEIRO_OBR")), QStringLiteral("12345678909"));
+}
+
 TEST_F(CadObras, ARefusedSaveShowsTheReasonRollsBackAndKeepsTheWork)
 {
     const QString descricao = Coluna(1, QStringLiteral("DESCRICAO_OBR"));
@@ -149,9 +173,11 @@ TEST_F(CadObras, DeleteActsOnTheWorkClickedInTheList)
 }
 
 // The database has no generator or trigger for the code: two works typed in a row, both left
-// at code 0, take the next two codes.
+// at code 0, take the next two codes after the greatest, past the gap a deleted work left.
 TEST_F(CadObras, TwoWorksTypedInARowGetTheNextTwoCodes)
 {
+    Executa(QStringLiteral("DELETE FROM PRALM_OBRA WHERE CODIGO_OBR = (SELECT MIN(CODIGO_OBR) FROM PRALM_OBRA)"));
+    ASSERT_LT(Total(), Conta(QStringLiteral("SELECT MAX(CODIGO_OBR) FROM PRALM_OBRA")));
     TFrmCadObras f;
     MostraAtiva(f);
     const int maior = int(Conta(QStringLiteral("SELECT MAX(CODIGO_OBR) FROM PRALM_OBRA")));

@@ -9,11 +9,14 @@
 #include "GradePesquisa.h"
 #include "IniFile.h"
 #include "UComparaFolha.h"
+#include "VerificadorPacotes.h"
 #include "funcoes.h"
 #include "uCopiaArquivo.h"
 
 #include <QComboBox>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -244,6 +247,42 @@ TEST_F(ComparaFolha, AnUnreadableLineKeepsTheWorkingFileAndSaysWhere)
     ClientDataSet trabalho;
     trabalho.LoadFromFile(TfrmComparaFolha::ArquivoTrabalho());
     EXPECT_EQ(trabalho.RecordCount(), linhas);
+}
+
+// The working file is a binary data packet under its .XML name, fixed texts kept fixed, read
+// by the suite's other programs as the screen shows it; one an earlier version left in the XML
+// form is still read, and "Processar" replaces it.
+TEST_F(ComparaFolha, TheWorkingFileIsABinaryPacketAndAnOldXmlOneIsRead)
+{
+    const QString trabalho = TfrmComparaFolha::ArquivoTrabalho();
+    {
+        ClientDataSet antiga;
+        antiga.FieldDefs().Add(QStringLiteral("ARQ"), DataSetFieldType::String, 10);
+        antiga.FieldDefs().Add(QStringLiteral("VALOR"), DataSetFieldType::Currency);
+        antiga.CreateDataSet();
+        antiga.Append();
+        antiga.FieldByName(QStringLiteral("ARQ")).SetAsString(QStringLiteral("958"));
+        antiga.FieldByName(QStringLiteral("VALOR")).SetAsCurrency(12.34);
+        antiga.Post();
+        antiga.SaveToFile(trabalho);
+    }
+    ClientDataSet lida;
+    lida.LoadFromFile(trabalho);
+    EXPECT_EQ(lida.FieldByName(QStringLiteral("VALOR")).AsCurrency(), 12.34);
+
+    TfrmComparaFolha tela;
+    tela.EditArq->setText(ArquivoFP());
+    tela.btnProcessar->click();
+    ASSERT_GT(tela.cdsDados.RecordCount(), 0);
+    QFile f(trabalho);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(ClientDataSet::IsBinaryPacket(f.readAll()));
+    const verificador::Leitura l = verificador::Le(trabalho);
+    ASSERT_TRUE(l.ok) << l.erro.toStdString();
+    EXPECT_EQ(verificador::Campos(l.pacote), (QStringList{QStringLiteral("ARQ ZSTRING 10"), QStringLiteral("MUN ZSTRING 10"), QStringLiteral("ORGAO ZSTRING 10"),
+                                   QStringLiteral("UNID ZSTRING 10"), QStringLiteral("REF ZSTRING 10"), QStringLiteral("TIPO ZSTRING 2"),
+                                   QStringLiteral("DATA DATE 4"), QStringLiteral("VALOR FLOAT 8")}));
+    EXPECT_EQ(verificador::DiferencaLinhas(verificador::Linhas(tela.cdsDados), l.pacote.value(QStringLiteral("rows")).toArray()), QString());
 }
 
 TEST_F(ComparaFolha, CopyCreatesTheMonthFolderAndReportsAMissingSource)

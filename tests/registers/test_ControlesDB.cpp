@@ -34,6 +34,20 @@ void Digita(QWidget *alvo, const QString &texto)
     }
 }
 
+// The field emptied as a user does it (a key that puts the record into edit, then Delete over
+// everything), then the text typed.
+template <class Campo>
+void EsvaziaEDigita(Campo &campo, const QString &texto)
+{
+    campo.setFocus();
+    campo.selectAll();
+    Digita(&campo, QStringLiteral("x"));
+    campo.selectAll();
+    QKeyEvent apaga(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QCoreApplication::sendEvent(&campo, &apaga);
+    Digita(&campo, texto);
+}
+
 TEST(ControlesDB, TypingIntoAnEmptyDatasetInsertsAndThePostWritesBeforeBeforePost)
 {
     auto ds = NovoDataSet();
@@ -114,13 +128,7 @@ TEST(ControlesDB, TheMemoNeverHandsItsFieldMoreThanTheFieldHolds)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.digitado);
-        memo.setFocus();
-        memo.selectAll();
-        Digita(&memo, QStringLiteral("x"));
-        memo.selectAll();
-        QKeyEvent apaga(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
-        QCoreApplication::sendEvent(&memo, &apaga);
-        Digita(&memo, QString::fromUtf8(c.digitado));
+        EsvaziaEDigita(memo, QString::fromUtf8(c.digitado));
         if (*c.colado) {
             if (c.sobreTudo)
                 memo.selectAll();
@@ -130,6 +138,47 @@ TEST(ControlesDB, TheMemoNeverHandsItsFieldMoreThanTheFieldHolds)
         EXPECT_EQ(memo.Texto(), QString::fromUtf8(c.gravado));
         ds->Post();
         EXPECT_EQ(ds->FieldByName(QStringLiteral("NOME")).AsString(), QString::fromUtf8(c.gravado));
+    }
+}
+
+TEST(ControlesDB, ACpfOrCnpjEditTakesTheDigitsOfWhatIsTypedOrPasted)
+{
+    // A column wider than the number, as the works' CNPJ (25) and the managers' CPF (18).
+    ClientDataSet ds;
+    ds.FieldDefs().Add(QStringLiteral("DOC"), DataSetFieldType::String, 25);
+    ds.CreateDataSet();
+    TDataSource fonte(&ds);
+    TDBEdit doc;
+    doc.SetDataSource(&fonte);
+    doc.SetDataField(QStringLiteral("DOC"));
+
+    struct Caso {
+        int digitos;
+        const char *digitado;
+        const char *colado;
+        const char *gravado;
+    };
+    const Caso casos[] = {
+        {14, "12.345.678/0001-95", "", "12345678000195"},
+        {14, "", "12.345.678/0001-95", "12345678000195"},
+        {14, "12.345", ".678/0001-95", "12345678000195"},
+        {11, "123.456.789-09", "", "12345678909"},
+        {11, "", " 123.456.789-09 ", "12345678909"},
+        {11, "12a3b", "", "123"},
+        {14, "", "1234567890123456", "12345678901234"},  // digits beyond the number's are left out
+        {0, "12.345.678/0001-95", "", "12.345.678/0001-95"},  // an edit of any text keeps it
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.digitado) + "|" + c.colado);
+        doc.SetSoDigitos(c.digitos);
+        EsvaziaEDigita(doc, QString::fromUtf8(c.digitado));
+        if (*c.colado) {
+            QApplication::clipboard()->setText(QString::fromUtf8(c.colado));
+            doc.paste();
+        }
+        EXPECT_EQ(doc.text(), QString::fromUtf8(c.gravado));
+        ds.Post();
+        EXPECT_EQ(ds.FieldByName(QStringLiteral("DOC")).AsString(), QString::fromUtf8(c.gravado));
     }
 }
 

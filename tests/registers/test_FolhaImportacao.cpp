@@ -129,20 +129,41 @@ TEST_F(FolhaImportacao, AMissingFileIsSignedAndTheOthersGoOn)
     EXPECT_EQ(Mes(QStringLiteral("SIM959")), 2);
 }
 
-TEST_F(FolhaImportacao, AnEmptyFileLeavesItsMonthAndIsSignedAsMissing)
+// An empty file is a month with nothing in it: with the box ticked it takes the place of the
+// month's rows like any other file, with none; with the box cleared the month is kept.
+TEST_F(FolhaImportacao, AnEmptyFileIsAMonthWithNoRows)
 {
+    const long long outrosMeses = Conta(QStringLiteral("SELECT COUNT(*) FROM SIM958 WHERE DTREFEDOCU <> '202603'"));
     const long long antes = Mes(QStringLiteral("SIM958"));
     ASSERT_GT(antes, 0);  // the demo's payroll of March
-    EscreveArquivos(2);
-    Escreve(QStringLiteral("FP"), {});
-    Escreve(QStringLiteral("AF"), {QString(), QStringLiteral("   ")});  // blank lines only
-    const auto r = Importa();
-    ASSERT_EQ(r.size(), 9u);
-    EXPECT_EQ(r[7].situacao, SituacaoArquivoFolha::Vazio);
-    EXPECT_EQ(r[8].situacao, SituacaoArquivoFolha::Vazio);
-    EXPECT_EQ(r[7].registros, 0);
-    EXPECT_EQ(Mes(QStringLiteral("SIM958")), antes);
-    EXPECT_EQ(Mes(QStringLiteral("SIM957")), 2);
+    struct Caso {
+        const char *nome;
+        QStringList linhas;
+        bool excluir;
+    };
+    const Caso casos[] = {
+        {"no line, month kept", {}, false},
+        {"blank lines only, month kept", {QString(), QStringLiteral("   ")}, false},
+        {"blank lines only, month replaced", {QString(), QStringLiteral("   ")}, true},
+        {"no line, month replaced", {}, true},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const long long mesAntes = Mes(QStringLiteral("SIM958"));
+        EscreveArquivos(2);
+        Escreve(QStringLiteral("FP"), c.linhas);
+        const auto r = Importa(c.excluir);
+        ASSERT_EQ(r.size(), 9u);
+        EXPECT_EQ(r[7].situacao, c.excluir ? SituacaoArquivoFolha::Importado : SituacaoArquivoFolha::JaImportado)
+            << r[7].erro.toStdString();
+        EXPECT_EQ(r[7].registros, 0);
+        EXPECT_EQ(Mes(QStringLiteral("SIM958")), c.excluir ? 0 : mesAntes);
+        EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM SIM958 WHERE DTREFEDOCU <> '202603'")), outrosMeses);
+    }
+    // A month with no payroll rows yet takes an empty file too, with the box cleared.
+    const auto r = Importa(false);
+    EXPECT_EQ(r[7].situacao, SituacaoArquivoFolha::Importado);
+    EXPECT_EQ(Mes(QStringLiteral("SIM958")), 0);
 }
 
 TEST_F(FolhaImportacao, MonthAlreadyThereIsLeftOutWhenItsRowsAreKept)
@@ -151,6 +172,7 @@ TEST_F(FolhaImportacao, MonthAlreadyThereIsLeftOutWhenItsRowsAreKept)
     ASSERT_GT(antes, 0);  // the demo's payroll of March
     EscreveArquivos(1);
     const auto r = Importa(false);
+    ASSERT_EQ(r.size(), 9u);
     EXPECT_EQ(r[7].situacao, SituacaoArquivoFolha::JaImportado);
     EXPECT_EQ(r[7].registros, 0);
     EXPECT_EQ(Mes(QStringLiteral("SIM958")), antes);
@@ -165,19 +187,33 @@ TEST_F(FolhaImportacao, ABadLineLeavesItsTableAsItWas)
     struct Caso {
         const char *nome;
         QString linha;
-        const char *motivo;
+        QString motivo;
     };
     const Caso casos[] = {
         {"missing fields", QStringLiteral("\"955\",\"141\",\"101\""), "a linha tem 3 campos e são esperados 14"},
         // Another month's line would replace this month's rows and be stored under its own.
         {"another month", LinhaDe(er, 2, QStringLiteral("202512")),
          "a referência da linha (campo 14, DTREFEDOCU) é \"202512\" e o mês escolhido é 202603; o arquivo não é deste mês"},
+        // The month counts, not only the year.
+        {"another month of the same year", LinhaDe(er, 2, QStringLiteral("202602")),
+         "a referência da linha (campo 14, DTREFEDOCU) é \"202602\" e o mês escolhido é 202603; o arquivo não é deste mês"},
         // Named with its column and width, not the engine's "string right truncation".
         {"too long for its column",
          LinhaDe(er, 2, QStringLiteral("202603")).replace(QStringLiteral("DEITEM 2"), QString(5000, QLatin1Char('A'))),
          "o campo DEITEMREMU (campo 5) tem 5000 caracteres e o limite é "},
         {"one field short", LinhaDe(er, 2, QStringLiteral("202603")).section(QLatin1Char(','), 0, -2),
          "a linha tem 13 campos e são esperados 14"},
+        // A quote inside a field moves the fields after it: that field is named, not the month
+        // that the moved fields seem to give.
+        {"a quote inside a field",
+         LinhaDe(er, 2, QStringLiteral("202603")).replace(QStringLiteral("\"DEITEM 2\""), QStringLiteral("\"DEITEM \"X\" 2\"")),
+         "o campo DEITEMREMU (campo 5) tem aspas (\") no meio do texto, que o partem em outros campos: \"DEITEM \"X\" 2\",\"TIPOAM"},
+        {"a quote never closed", LinhaDe(er, 2, QStringLiteral("202603")).chopped(1),
+         "o campo DTREFEDOCU (campo 14) abre aspas (\") que não se fecham até o fim da linha: \"202603\""},
+        // A value of a whole file is cut in the message, its length said.
+        {"a reference of 100000 characters", LinhaDe(er, 2, QString(100000, QLatin1Char('9'))),
+         QStringLiteral("a referência da linha (campo 14, DTREFEDOCU) é \"%1...\" (100000 caracteres) e o mês escolhido é 202603")
+             .arg(QString(60, QLatin1Char('9')))},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -194,11 +230,41 @@ TEST_F(FolhaImportacao, ABadLineLeavesItsTableAsItWas)
         EXPECT_EQ(r[4].situacao, SituacaoArquivoFolha::Erro);
         EXPECT_EQ(r[4].registros, 0);
         EXPECT_TRUE(r[4].erro.contains(QDir::toNativeSeparators(r[4].arquivo))) << r[4].erro.toStdString();
-        EXPECT_TRUE(r[4].erro.contains(QStringLiteral("Linha 2: ") + QString::fromUtf8(c.motivo))) << r[4].erro.toStdString();
+        EXPECT_TRUE(r[4].erro.contains(QStringLiteral("Linha 2: ") + c.motivo)) << r[4].erro.toStdString();
+        EXPECT_LT(r[4].erro.size(), 1000);
         EXPECT_EQ(Mes(QStringLiteral("SIM955")), 1);
         EXPECT_EQ(Consulta(QStringLiteral("SELECT CDITEMREMU FROM SIM955 WHERE DTREFEDOCU = '202603'")).toString(), QStringLiteral("ANTIGO"));
         EXPECT_EQ(Mes(QStringLiteral("SIM956")), 0);
     }
+}
+
+// Another station storing the same table (its import not yet committed): the file is refused
+// at once, in Portuguese and naming the table, and stores nothing, so the month is in the
+// table once, as the other station stores it; once that one is done, the import goes through.
+TEST_F(FolhaImportacao, ATableAnotherStationIsStoringIsRefusedAndKeepsOneCopy)
+{
+    EscreveArquivos(2);
+    ASSERT_EQ(Mes(QStringLiteral("SIM955")), 0);  // no extinction in the demo's March
+    auto outra = base_->novaConexao();
+    fb::Transaction tx(*outra);
+    fb::Statement st(tx, QStringLiteral("INSERT INTO SIM955 (TPDOCUMENT, CDITEMREMU, DTREFEDOCU) VALUES ('955', 'OUTRA', '202603')"));
+    st.execute();
+
+    auto r = Importa();
+    ASSERT_EQ(r.size(), 5u);
+    EXPECT_EQ(r[3].situacao, SituacaoArquivoFolha::Importado);
+    EXPECT_EQ(r[4].situacao, SituacaoArquivoFolha::Erro);
+    EXPECT_TRUE(r[4].erro.contains(QStringLiteral("\routra estação (ou outro programa) está gravando na tabela SIM955 neste "
+                                                  "momento, provavelmente importando a folha; nada deste arquivo foi gravado.")))
+        << r[4].erro.toStdString();
+    tx.commit();
+    EXPECT_EQ(Mes(QStringLiteral("SIM955")), 1);
+    EXPECT_EQ(Consulta(QStringLiteral("SELECT CDITEMREMU FROM SIM955 WHERE DTREFEDOCU = '202603'")).toString(), QStringLiteral("OUTRA"));
+
+    r = Importa();
+    ASSERT_EQ(r.size(), 9u);
+    EXPECT_EQ(r[4].situacao, SituacaoArquivoFolha::Importado) << r[4].erro.toStdString();
+    EXPECT_EQ(Mes(QStringLiteral("SIM955")), 2);
 }
 
 TEST_F(FolhaImportacao, FieldsAreStoredAsTheFileMeansThem)
@@ -265,14 +331,11 @@ TEST_F(FolhaImportacao, ScreenShowsSignsAndCounts)
 
     EXPECT_EQ(Caixas().value(0), QStringLiteral("Fim da Importação do(s) Arquivo(s)!"));
     for (int i = 0; i < 9; ++i) {
-        // The empty file is signed as the missing one.
-        const bool falta = i == 6 || i == 4;
+        // The empty file is a success with no rows; only the missing one is signed ✗.
+        const bool falta = i == 6;
         EXPECT_EQ(tela.X[size_t(i)]->isVisibleTo(&tela), falta) << i;
         EXPECT_EQ(tela.V[size_t(i)]->isVisibleTo(&tela), !falta) << i;
-        EXPECT_EQ(tela.LabX[size_t(i)]->text(), i == 4   ? QStringLiteral("Arquivo vazio")
-                                                : i == 6 ? QStringLiteral("0 Registros")
-                                                         : QStringLiteral("2 Registros"))
-            << i;
+        EXPECT_EQ(tela.LabX[size_t(i)]->text(), i == 4 || i == 6 ? QStringLiteral("0 Registros") : QStringLiteral("2 Registros")) << i;
     }
     EXPECT_EQ(tela.Progresso->value(), 9);
     EXPECT_TRUE(tela.BtnImportar->isEnabled());

@@ -8,9 +8,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -27,15 +31,16 @@ protected:
     }
 
     using Resultado = ResultadoPrograma;
-    Resultado Importa(const QString &folha)
+    Resultado Importa(const QString &folha, const QStringList &mais = {})
     {
-        return ExecutaPrograma(QStringLiteral(IMPORTAFOLHA_EXE), {"--config", exe.path(), "--pasta", folha, "--mes", "01"});
+        return ExecutaPrograma(QStringLiteral(IMPORTAFOLHA_EXE),
+                               QStringList{"--config", exe.path(), "--pasta", folha, "--mes", "01"} + mais);
     }
     // The table's rows, one text per row, for comparing before and after.
-    QStringList Linhas(const QString &tabela)
+    QStringList Linhas(const QString &tabela, const QString &condicao = QStringLiteral("1 = 1"))
     {
         fb::Connection c(base.parametros());
-        fb::Statement st(c, QStringLiteral("SELECT * FROM %1 ORDER BY DTREFEDOCU, TPDOCUMENT, CDPRALM").arg(tabela));
+        fb::Statement st(c, QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY DTREFEDOCU, TPDOCUMENT, CDPRALM").arg(tabela, condicao));
         st.execute();
         QStringList linhas;
         while (st.next()) {
@@ -67,23 +72,28 @@ TEST_F(ImportaFolhaPrograma, AFolderThatIsNotThereIsRefused)
     }
 }
 
-// A file of another month and an empty file leave their tables as they were: the first is
-// refused naming its line and reference, the second is signed as a missing one.
-TEST_F(ImportaFolhaPrograma, AnotherMonthsFileOrAnEmptyOneLeavesTheTable)
+// A file of another month is refused naming its line and reference, and leaves its table as it
+// was; an empty file is a month with no rows: kept with --manter, else the month's rows go.
+TEST_F(ImportaFolhaPrograma, AnotherMonthsFileIsRefusedAndAnEmptyOneEmptiesTheMonth)
 {
     ASSERT_EQ(Importa(pasta.path()).codigo, 0);
     const QStringList suspensoes = Linhas(QStringLiteral("SIM957"));
     const QStringList folhas = Linhas(QStringLiteral("SIM958"));
-    ASSERT_FALSE(folhas.isEmpty());
+    const QStringList outrosMeses = Linhas(QStringLiteral("SIM958"), QStringLiteral("DTREFEDOCU <> '202601'"));
+    ASSERT_FALSE(Linhas(QStringLiteral("SIM958"), QStringLiteral("DTREFEDOCU = '202601'")).isEmpty());
 
     QFile vazio(Arquivo("FP202601.CPF"));
     ASSERT_TRUE(vazio.open(QIODevice::WriteOnly | QIODevice::Truncate));
     vazio.close();
-    Resultado r = Importa(pasta.path());
+    Resultado r = Importa(pasta.path(), {QStringLiteral("--manter")});
     EXPECT_EQ(r.codigo, 0) << r.saida.toStdString();
-    EXPECT_TRUE(r.saida.contains(QStringLiteral("SIM958 FP202601.CPF: arquivo vazio, não importado (a tabela ficou como estava)")))
-        << r.saida.toStdString();
+    EXPECT_TRUE(r.saida.contains(QStringLiteral("SIM958 FP202601.CPF: mês já importado, mantido"))) << r.saida.toStdString();
     EXPECT_EQ(Linhas(QStringLiteral("SIM958")), folhas);
+    r = Importa(pasta.path());
+    EXPECT_EQ(r.codigo, 0) << r.saida.toStdString();
+    EXPECT_TRUE(r.saida.contains(QStringLiteral("SIM958 FP202601.CPF: 0 Registros"))) << r.saida.toStdString();
+    EXPECT_TRUE(Linhas(QStringLiteral("SIM958"), QStringLiteral("DTREFEDOCU = '202601'")).isEmpty());
+    EXPECT_EQ(Linhas(QStringLiteral("SIM958")), outrosMeses);
 
     QFile sr(Arquivo("SR202601.CPF"));
     ASSERT_TRUE(sr.open(QIODevice::ReadOnly));
@@ -103,6 +113,61 @@ TEST_F(ImportaFolhaPrograma, AnotherMonthsFileOrAnEmptyOneLeavesTheTable)
         EXPECT_TRUE(r.saida.contains(QStringLiteral("A tabela SIM957 ficou como estava."))) << r.saida.toStdString();
         EXPECT_EQ(Linhas(QStringLiteral("SIM957")), suspensoes);
     }
+}
+
+// Two stations importing one month at once, as two processes: whichever finds the table taken
+// is refused in Portuguese and may import again; the month is in each table once, never twice,
+// however the two runs meet.
+TEST_F(ImportaFolhaPrograma, TwoImportsOfOneMonthAtOnceLeaveOneCopy)
+{
+    // Long files keep the two runs side by side; the month starts empty, as on its first import.
+    for (const char *nome : {"AP202601.CPF", "AF202601.CPF"}) {
+        QFile f(Arquivo(nome));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray texto = f.readAll();
+        f.close();
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        for (int i = 0; i < 2000; ++i)
+            f.write(texto);
+    }
+    {
+        fb::Connection c(base.parametros());
+        for (const char *tabela : {"SIM951", "SIM959"})
+            c.executeImmediate(QStringLiteral("DELETE FROM %1 WHERE DTREFEDOCU = '202601'").arg(QString::fromLatin1(tabela)));
+        c.close();
+    }
+    const long long agentes = 4 * 2000, daFolha = 6 * 2000;
+
+    std::vector<std::unique_ptr<QProcess>> importacoes;
+    for (int i = 0; i < 2; ++i) {
+        importacoes.push_back(std::make_unique<QProcess>());
+        importacoes.back()->setProcessChannelMode(QProcess::MergedChannels);
+        importacoes.back()->start(QStringLiteral(IMPORTAFOLHA_EXE),
+                                  {"--config", exe.path(), "--pasta", pasta.path(), "--mes", "01"});
+    }
+    int concluidas = 0;
+    for (auto &p : importacoes) {
+        ASSERT_TRUE(p->waitForFinished(600000));
+        const QString saida = QString::fromUtf8(p->readAll());
+        SCOPED_TRACE(saida.toStdString());
+        EXPECT_FALSE(saida.contains(QStringLiteral("erased")));
+        if (p->exitCode() == 0) {
+            ++concluidas;
+            continue;
+        }
+        EXPECT_EQ(p->exitCode(), 1);
+        EXPECT_TRUE(saida.contains(QStringLiteral("outra estação (ou outro programa) está gravando na tabela SIM95")));
+    }
+    EXPECT_GE(concluidas, 1);
+    fb::Connection c(base.parametros());
+    for (const auto &[tabela, linhas] : {std::pair{"SIM951", agentes}, std::pair{"SIM959", daFolha}}) {
+        fb::Statement st(c, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE DTREFEDOCU = '202601'").arg(QString::fromLatin1(tabela)));
+        st.execute();
+        ASSERT_TRUE(st.next());
+        EXPECT_EQ(st.value(0).toLongLong(), linhas) << tabela;
+        st.close();
+    }
+    c.close();
 }
 
 }  // namespace

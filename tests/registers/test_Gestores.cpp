@@ -49,6 +49,10 @@ protected:
 
 TEST_F(Gestores, AManagerTypedInIsSavedWithACodeOfItsOwn)
 {
+    // A manager deleted earlier leaves a gap below the greatest code: the count of managers is
+    // a code in use.
+    Executa(QStringLiteral("DELETE FROM PRALM_GEST WHERE CODIGO = (SELECT MIN(CODIGO) FROM PRALM_GEST)"));
+    ASSERT_LT(Total(), Conta(QStringLiteral("SELECT MAX(CODIGO) FROM PRALM_GEST")));
     TfrmGestores f;
     TDM_Gestores &m = *f.Modulo();
     MostraAtiva(f);

@@ -9,12 +9,16 @@
 #include "PacoteBinario.h"
 #include "UImportaXML.h"
 #include "UPesquisaTCE.h"
+#include "VerificadorPacotes.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -144,9 +148,23 @@ TEST(ListasTCE, ImportReplacesTheWholeListOrNothing)
 struct ArquivoRuim {
     const char *caso;
     QByteArray bytes;
+    const char *motivo = nullptr;  // what the message says is wrong, when the case checks it
 };
 
 class ListasNaBase : public BaseRegistros {};
+
+// A list in the XML form as the system writes it.
+QByteArray ListaXml()
+{
+    ClientDataSet cds;
+    DefineEstruturaLista(cds);
+    cds.CreateDataSet();
+    cds.Append();
+    cds.FieldByName(QStringLiteral("CODIGO")).SetAsString(QStringLiteral("100030000"));
+    cds.FieldByName(QStringLiteral("DESCRICAO")).SetAsString(QStringLiteral("Contribuição"));
+    cds.Post();
+    return cds.SaveToXml();
+}
 
 TEST_F(ListasNaBase, AFileThatIsNoListIsRefusedAndKept)
 {
@@ -160,10 +178,24 @@ TEST_F(ListasNaBase, AFileThatIsNoListIsRefusedAndKept)
                     "<FIELD attrname=\"CODIGO\" fieldtype=\"string\" WIDTH=\"20\"/>"
                     "<FIELD attrname=\"DESCRICAO\" fieldtype=\"string\" WIDTH=\"250\"/></FIELDS><PARAMS/></METADATA>"
                     "<ROWDATA><ROW CODIGO=\"") + QByteArray(5000, '1') + "\" DESCRICAO=\"x\"/></ROWDATA></DATAPACKET>"},
+        // Either field alone is no list: codes without descriptions, or descriptions without codes.
+        {"xml without the descriptions", QByteArray("<?xml version=\"1.0\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+                                                    "<FIELD attrname=\"CODIGO\" fieldtype=\"string\" WIDTH=\"20\"/></FIELDS>"
+                                                    "<PARAMS/></METADATA><ROWDATA><ROW CODIGO=\"100030000\"/></ROWDATA></DATAPACKET>")},
+        {"xml without the codes", QByteArray("<?xml version=\"1.0\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+                                             "<FIELD attrname=\"DESCRICAO\" fieldtype=\"string\" WIDTH=\"250\"/></FIELDS>"
+                                             "<PARAMS/></METADATA><ROWDATA><ROW DESCRICAO=\"x\"/></ROWDATA></DATAPACKET>")},
         {"xml of other fields", QByteArray("<?xml version=\"1.0\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
                                            "<FIELD attrname=\"X\" fieldtype=\"i4\"/></FIELDS><PARAMS/></METADATA>"
                                            "<ROWDATA><ROW X=\"1\"/></ROWDATA></DATAPACKET>")},
         {"text", QByteArray("100030000           Contribuição\r\n")},
+        {"xml cut short", ListaXml().left(ListaXml().size() - 40), "o arquivo termina no meio do XML (linha 1, coluna"},
+        {"xml whose entities expand without end",
+         QByteArray("<?xml version=\"1.0\"?><!DOCTYPE d [<!ENTITY a \"") + QByteArray(60, 'a') + "\">"
+             "<!ENTITY b \"" + QByteArray("&a;").repeated(40) + "\"><!ENTITY c \"" + QByteArray("&b;").repeated(40) + "\">"
+             "<!ENTITY e \"" + QByteArray("&c;").repeated(40) + "\">]><DATAPACKET Version=\"2.0\"><METADATA><FIELDS/><PARAMS/></METADATA>"
+             "<ROWDATA><ROW CODIGO=\"&e;\"/></ROWDATA></DATAPACKET>",
+         "o XML está malformado na linha 1, coluna"},
     };
     const QString arquivo = ArquivoListaTce(kListaExtraOrc);
     QDir().mkpath(QFileInfo(arquivo).absolutePath());
@@ -171,7 +203,17 @@ TEST_F(ListasNaBase, AFileThatIsNoListIsRefusedAndKept)
         SCOPED_TRACE(c.caso);
         GravaBytes(arquivo, c.bytes);
         ClientDataSet cds;
-        EXPECT_THROW(CarregaLista(cds, arquivo), EListaInvalida);
+        try {
+            CarregaLista(cds, arquivo);
+            ADD_FAILURE() << "read";
+        } catch (const EListaInvalida &e) {
+            // In Portuguese, naming the file and what is wrong in it.
+            const QString texto = QString::fromStdString(e.what());
+            EXPECT_TRUE(texto.startsWith(QStringLiteral("O arquivo \"%1\" não é uma lista").arg(QDir::toNativeSeparators(arquivo))));
+            if (c.motivo) {
+                EXPECT_TRUE(texto.contains(QString::fromUtf8(c.motivo))) << e.what();
+            }
+        }
         EXPECT_FALSE(cds.Active());
 
         caixas.limpa();
@@ -192,7 +234,7 @@ TEST_F(ListasNaBase, AFileThatIsNoListIsRefusedAndKept)
 }
 
 // A list the suite saved in the binary form is shown as it is, and stays as it is until a
-// change is saved (then in the XML form).
+// change is saved (in the binary form again).
 TEST_F(ListasNaBase, TheDialogShowsAListSavedInTheBinaryForm)
 {
     const QString arquivo = ArquivoListaTce(kListaExtraOrc);
@@ -217,10 +259,161 @@ TEST_F(ListasNaBase, TheDialogShowsAListSavedInTheBinaryForm)
     f.BtnInserirClick();
     f.CdsDados.FieldByName(QStringLiteral("CODIGO")).SetAsString(QStringLiteral("100040000"));
     ASSERT_TRUE(f.BtnSalvarClick());
-    EXPECT_TRUE(Le(arquivo).startsWith("<?xml"));
+    EXPECT_TRUE(ClientDataSet::IsBinaryPacket(Le(arquivo)));
     ClientDataSet lida;
     CarregaLista(lida, arquivo);
     EXPECT_EQ(lida.RecordCount(), 3);
+}
+
+// The list as the independent checker reads it: its fields and its rows.
+struct ListaVerificada {
+    QStringList campos;
+    QJsonArray linhas;
+};
+ListaVerificada Verifica(const QString &arquivo)
+{
+    const verificador::Leitura l = verificador::Le(arquivo);
+    EXPECT_TRUE(l.ok) << l.erro.toStdString();
+    return {verificador::Campos(l.pacote), l.pacote.value(QStringLiteral("rows")).toArray()};
+}
+
+QJsonArray LinhasJson(const std::vector<CodigoDescricao> &linhas)
+{
+    QJsonArray json;
+    for (const auto &[codigo, descricao] : linhas)
+        json.append(QJsonObject{{QStringLiteral("CODIGO"), codigo}, {QStringLiteral("DESCRICAO"), descricao}});
+    return json;
+}
+
+// A list made empty is XML; saved after an edit ("Salvar") or an import it is a binary packet
+// the suite's other programs read: fixed texts of 20 and 250, the rows in Windows-1252.
+TEST_F(ListasNaBase, SavedAndImportedListsAreBinaryPacketsOtherProgramsRead)
+{
+    const QStringList campos = {QStringLiteral("CODIGO ZSTRING 20"), QStringLiteral("DESCRICAO ZSTRING 250")};
+    TFrmPesquisaTCE f;
+    f.VarLISTA = kListaFonteRecurso;
+    f.AbreLista();
+    EXPECT_TRUE(Le(f.ArquivoLista()).startsWith("<?xml"));
+
+    f.BtnInserirClick();
+    f.CdsDados.FieldByName(QStringLiteral("CODIGO")).SetAsString(QStringLiteral("118"));
+    f.CdsDados.FieldByName(QStringLiteral("DESCRICAO")).SetAsString(QStringLiteral("Transferências do FUNDEB – “Ação” €"));
+    ASSERT_TRUE(f.BtnSalvarClick());
+    ASSERT_TRUE(ClientDataSet::IsBinaryPacket(Le(f.ArquivoLista())));
+    ListaVerificada v = Verifica(f.ArquivoLista());
+    EXPECT_EQ(v.campos, campos);
+    EXPECT_EQ(verificador::DiferencaLinhas(LinhasJson(Linhas(f.CdsDados)), v.linhas), QString());
+
+    const std::vector<CodigoDescricao> importadas = {{QStringLiteral("100"), QStringLiteral("Recursos Ordinários")},
+                                                     {QStringLiteral("102"), QStringLiteral("Saúde – Atenção Básica")},
+                                                     {QStringLiteral("12345678901234567890"), QString()}};
+    QByteArray texto;
+    for (const auto &[codigo, descricao] : importadas)
+        texto += cp1252::encode(LinhaTextoLista(codigo, descricao) + QStringLiteral("\r\n"));
+    GravaBytes(f.ArquivoTexto(), texto);
+    EXPECT_EQ(ImportaTextoLista(f.ArquivoTexto(), f.ArquivoLista()), 3);
+    v = Verifica(f.ArquivoLista());
+    EXPECT_EQ(v.campos, campos);
+    EXPECT_EQ(verificador::DiferencaLinhas(LinhasJson(importadas), v.linhas), QString());
+}
+
+// Another program's list, binary or XML, with fields of its own: read, and after an edit written
+// back in the binary form with every field and row it had, and the new row.
+TEST_F(ListasNaBase, AnotherProgramsListIsWrittenBackWholeAfterAnEdit)
+{
+    const QByteArray xml = "<?xml version=\"1.0\" standalone=\"yes\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+                           "<FIELD attrname=\"CODIGO\" fieldtype=\"string\" WIDTH=\"30\"/>"
+                           "<FIELD attrname=\"DESCRICAO\" fieldtype=\"string\" WIDTH=\"400\"/>"
+                           "<FIELD attrname=\"ATIVO\" fieldtype=\"boolean\"/><FIELD attrname=\"DESDE\" fieldtype=\"date\"/>"
+                           "<FIELD attrname=\"ORDEM\" fieldtype=\"i4\"/></FIELDS><PARAMS/></METADATA><ROWDATA>"
+                           "<ROW CODIGO=\"100080000\" DESCRICAO=\"Depósitos e Cauções\" ATIVO=\"TRUE\" DESDE=\"20240229\" ORDEM=\"2\"/>"
+                           "<ROW CODIGO=\"100030000\" ATIVO=\"FALSE\" ORDEM=\"-1\"/>"
+                           "</ROWDATA></DATAPACKET>";
+    QFile amostra(verificador::PastaAmostras() + QStringLiteral("/lista_basica_var.bin"));
+    ASSERT_TRUE(amostra.open(QIODevice::ReadOnly));
+    const std::pair<const char *, QByteArray> casos[] = {
+        {"binary list of varying texts", amostra.readAll()},
+        {"XML list with more fields", xml},
+    };
+    const QString arquivo = ArquivoListaTce(kListaExtraOrc);
+    QDir().mkpath(QFileInfo(arquivo).absolutePath());
+    for (const auto &[caso, bytes] : casos) {
+        SCOPED_TRACE(caso);
+        GravaBytes(arquivo, bytes);
+        ClientDataSet antes;
+        antes.LoadFromFile(arquivo);
+        QJsonArray esperadas = verificador::Linhas(antes);
+
+        TFrmPesquisaTCE f;
+        f.VarLISTA = kListaExtraOrc;
+        f.AbreLista();
+        ASSERT_FALSE(f.ListaRecusada());
+        f.BtnInserirClick();
+        f.CdsDados.FieldByName(QStringLiteral("CODIGO")).SetAsString(QStringLiteral("200070000"));
+        f.CdsDados.FieldByName(QStringLiteral("DESCRICAO")).SetAsString(QStringLiteral("Nova – ç"));
+        ASSERT_TRUE(f.BtnSalvarClick());
+        ASSERT_TRUE(ClientDataSet::IsBinaryPacket(Le(arquivo)));
+
+        QJsonObject nova;
+        for (int i = 0; i < antes.FieldCount(); ++i)
+            nova.insert(antes.Fields(i).FieldName(), QJsonValue::Null);
+        nova.insert(QStringLiteral("CODIGO"), QStringLiteral("200070000"));
+        nova.insert(QStringLiteral("DESCRICAO"), QStringLiteral("Nova – ç"));
+        esperadas.append(nova);
+        const ListaVerificada v = Verifica(arquivo);
+        EXPECT_EQ(v.campos.size(), antes.FieldCount());
+        EXPECT_EQ(verificador::DiferencaLinhas(esperadas, v.linhas), QString());
+        ClientDataSet depois;
+        depois.LoadFromFile(arquivo);
+        EXPECT_EQ(depois.FieldNames(), antes.FieldNames());
+        for (int i = 0; i < antes.FieldCount(); ++i) {
+            EXPECT_EQ(depois.Fields(i).DataType(), antes.Fields(i).DataType()) << i;
+            EXPECT_EQ(depois.Fields(i).Size(), antes.Fields(i).Size()) << i;
+        }
+    }
+}
+
+// A list that was not read (a file cut short) is never written out: neither "Gerar TXT" nor
+// "Salvar" touch the list or its text twin, the backup the refusal points to.
+TEST_F(ListasNaBase, AListThatWasNotReadIsNeverWrittenOut)
+{
+    const QString arquivo = ArquivoListaTce(kListaExtraOrc);
+    QDir().mkpath(QFileInfo(arquivo).absolutePath());
+    const QByteArray binaria = pacote::ListaBinaria({{"100030000", "Contribui\xe7\xe3o"}, {"200040000", "INSS"}});
+    const QByteArray cortada = binaria.left(binaria.size() - 7);
+    const QByteArray gemeo = cp1252::encode(LinhaTextoLista(QStringLiteral("100030000"), QStringLiteral("Contribuição")) + QStringLiteral("\r\n")
+                                            + LinhaTextoLista(QStringLiteral("200040000"), QStringLiteral("INSS")) + QStringLiteral("\r\n"));
+    GravaBytes(arquivo, cortada);
+    GravaBytes(ArquivoTextoLista(arquivo), gemeo);
+
+    using Acao = std::function<void(TFrmPesquisaTCE &)>;
+    const std::pair<const char *, Acao> casos[] = {
+        {"Gerar TXT", [](TFrmPesquisaTCE &f) { f.BtnGerarTxtClick(); }},
+        {"Salvar after a row typed into the grid", [](TFrmPesquisaTCE &f) {
+             f.CdsDados.Append();
+             f.CdsDados.FieldByName(QStringLiteral("CODIGO")).SetAsString(QStringLiteral("999"));
+             f.BtnSalvarClick();
+         }},
+        {"closing after a row typed into the grid", [](TFrmPesquisaTCE &f) {
+             f.CdsDados.Append();
+             f.CdsDados.FieldByName(QStringLiteral("CODIGO")).SetAsString(QStringLiteral("999"));
+             f.done(mrOk);
+         }},
+    };
+    for (const auto &[caso, acao] : casos) {
+        SCOPED_TRACE(caso);
+        caixas.limpa();
+        TFrmPesquisaTCE f;
+        f.VarLISTA = kListaExtraOrc;
+        f.AbreLista();
+        ASSERT_TRUE(f.ListaRecusada());
+        acao(f);
+        ASSERT_EQ(Caixas().size(), 2);
+        EXPECT_TRUE(Caixas()[1].startsWith(QStringLiteral("A lista \"%1\" não foi lida: nada foi gravado").arg(QDir::toNativeSeparators(arquivo))))
+            << Caixas()[1].toStdString();
+        EXPECT_EQ(Le(arquivo), cortada);
+        EXPECT_EQ(Le(f.ArquivoTexto()), gemeo);
+    }
 }
 
 TEST_F(ListasNaBase, TheDialogCreatesAMissingListAndSavesWhatIsInserted)
@@ -279,6 +472,7 @@ TEST_F(ListasNaBase, TheExtraBudgetTwinAddsTheCodesInUseThatTheListLacks)
     f.CdsDados.FieldByName(QStringLiteral("DESCRICAO")).SetAsString(QStringLiteral("INSS"));
     ASSERT_TRUE(f.BtnSalvarClick());
     f.BtnGerarTxtClick();
+    ASSERT_FALSE(Caixas().isEmpty());
     EXPECT_TRUE(Caixas().last().startsWith(QStringLiteral("Arquivo TXT criado com Sucesso!\rGravado na Pasta: ")));
 
     QStringList codigos;

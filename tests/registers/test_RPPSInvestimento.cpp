@@ -219,6 +219,58 @@ TEST_F(RPPSInvestimento, TheAppliedAmountIsMissingWhenItsEditIsEmptied)
     EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM RPPS_INVESTIMENTO WHERE COD_INVEST = 78")), 0);
 }
 
+// An amount the screen shows as 0,00 and the user leaves alone is stored as the 0 shown, in
+// the investments and the instalments alike; the grid then shows it as 0,00, not blank.
+TEST_F(RPPSInvestimento, AmountsLeftAtZeroAreStoredAsZero)
+{
+    TFrmRPPSInvestimento investimento;
+    TFrmRPPSParcelamento parcelamento;
+    struct Caso {
+        TFrmRPPSCadastro *tela;
+        std::vector<std::pair<const char *, QVariant>> valores;
+        std::vector<std::pair<const char *, TEvDBNumEdit *>> montantes;
+        const char *tabela;
+        const char *chave;
+        QVariant codigo;
+    };
+    const Caso casos[] = {
+        {&investimento,
+         {{"ENTIDADE", 1}, {"COD_INVEST", 77}, {"CNPJ_FUNDO", QStringLiteral("11.222.333/0001-81")}, {"ALOCACAO", QStringLiteral("999")},
+          {"DATA_REF", QDate(2026, 2, 28)}, {"DESCR_INVEST", QStringLiteral("Outros")}, {"COD_CONTA", QStringLiteral("001004")}},
+         {{"VALOR_APLIC", investimento.ValorAplic}, {"VALOR_RESGATE", investimento.ValorResg},
+          {"VALOR_RENDIMENTO", investimento.ValorRend}, {"SALDO_ATUAL", investimento.ValorSald}},
+         "RPPS_INVESTIMENTO", "COD_INVEST", 77},
+        {&parcelamento,
+         {{"ENTIDADE", 1}, {"NUMERO_LEI", QStringLiteral("77/2026")}, {"DATA_PUBL", QDate(2026, 2, 2)},
+          {"COMPET_PARC", QStringLiteral("Janeiro de 2026")}, {"DATA_REF", QDate(2026, 2, 28)}},
+         {{"VALOR_PARCELA", parcelamento.ValorParc}},
+         "RPPS_PARCELAMENTO", "NUMERO_LEI", QStringLiteral("77/2026")},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.tabela);
+        caixas.limpa();
+        c.tela->show();
+        c.tela->BtnIncluirClick();
+        ClientDataSet &cds = c.tela->Modulo()->Dados();
+        for (const auto &[campo, valor] : c.valores)
+            cds.FieldByName(QLatin1String(campo)).SetValue(valor);
+        for (const auto &[campo, edit] : c.montantes)
+            EXPECT_EQ(edit->text(), QStringLiteral("0,00")) << campo;
+        c.tela->BtnConfirmaClick();
+        EXPECT_EQ(Caixas(), QStringList{QStringLiteral("Registro Gravado com Sucesso!")});
+        for (const auto &[campo, edit] : c.montantes) {
+            const QVariant gravado = Consulta(QStringLiteral("SELECT CAST(%1 AS VARCHAR(30)) FROM %2 WHERE %3 = ?")
+                                                  .arg(QLatin1String(campo), QLatin1String(c.tabela), QLatin1String(c.chave)),
+                                              {c.codigo});
+            EXPECT_EQ(gravado.toString(), QStringLiteral("0.00")) << campo;
+            ASSERT_TRUE(cds.Locate(QLatin1String(c.chave), c.codigo));
+            const int coluna = c.tela->DBGrid1->Modelo()->ColunaDoCampo(QLatin1String(campo));
+            EXPECT_EQ(c.tela->DBGrid1->model()->index(cds.RecNo() - 1, coluna).data().toString(), QStringLiteral("0,00")) << campo;
+        }
+        c.tela->close();
+    }
+}
+
 // An amount edit takes every digit its NUMERIC(15,2) column holds, thirteen before the comma,
 // and the database stores exactly what was typed; a fourteenth is refused. A digit typed
 // between the decimals of an amount shown whole takes its place.

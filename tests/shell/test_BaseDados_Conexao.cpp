@@ -88,8 +88,75 @@ TEST_F(TdmTest, AMissingDatabaseEndsTheProgramWithoutAConnectionAttempt)
     ASSERT_EQ(caixas.mostradas().size(), 1u);  // one box, not a second one from the connect
     const PedidoMensagem &m = caixas.mostradas().front();
     EXPECT_EQ(m.titulo, QStringLiteral("Erro na Base de Dados"));
-    EXPECT_EQ(m.texto, QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."));
+    EXPECT_TRUE(m.texto.startsWith(QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.\r\r")))
+        << m.texto.toStdString();
     EXPECT_EQ(m.tipo, TipoMensagem::Erro);
+}
+
+// After the system's text, the message names the configuration file, the database looked for
+// and what in the file leads nowhere, so that it can be mended without guessing.
+TEST_F(TdmTest, ADatabaseNotFoundNamesTheConfigurationFileAndWhatIsWrongInIt)
+{
+    QTemporaryDir bases;
+    ASSERT_TRUE(QDir(bases.path()).mkpath(QStringLiteral("ARQ2026")));
+    ASSERT_TRUE(QDir(bases.path()).mkpath(QStringLiteral("ARQ2027")));
+    QFile lixo(QDir(bases.path()).filePath(QStringLiteral("ARQ2027/KELVRO2027.FDB")));
+    ASSERT_TRUE(lixo.open(QIODevice::WriteOnly));
+    lixo.write("isto não é um banco de dados");
+    lixo.close();
+    const QString ini = QDir(exe.path()).filePath(QStringLiteral("Kelvro.ini"));
+    const QString pasta = bases.path() + QLatin1Char('/');
+    struct Caso {
+        const char *nome;
+        QString ano, caminho;  // a null caminho: no Kelvro.ini at all
+        QStringList linhas;    // after "Arquivo de configuração: <ini>"
+    };
+    const Caso casos[] = {
+        {"no file", QString(), QString(), {QStringLiteral("O arquivo não existe: sem ele não há ano nem pasta do banco de dados.")}},
+        {"no year", QStringLiteral(""), pasta, {QStringLiteral("A chave \"ano\" da seção [KELVRO] está vazia ou não existe.")}},
+        {"a year that is not one", QStringLiteral("20x6"), pasta,
+         {QStringLiteral("A chave \"ano\" da seção [KELVRO] vale \"20x6\", que não é um ano de quatro algarismos.")}},
+        {"no folder", QStringLiteral("2026"), QStringLiteral(""),
+         {QStringLiteral("Banco de dados procurado: ARQ2026/KELVRO2026.FDB"),
+          QStringLiteral("A chave \"Caminho_Base_Dados\" da seção [KELVRO] está vazia: sem \"Servidor\", é ela que diz a pasta dos "
+                         "bancos de dados.")}},
+        {"a folder that is not there", QStringLiteral("2026"), bases.path() + QStringLiteral("/NADA/"),
+         {QStringLiteral("Banco de dados procurado: %1/NADA/ARQ2026/KELVRO2026.FDB").arg(bases.path()),
+          QStringLiteral("A pasta da chave \"Caminho_Base_Dados\" (%1/NADA/) não existe.").arg(bases.path())}},
+        {"no final separator", QStringLiteral("2026"), bases.path(),
+         {QStringLiteral("Banco de dados procurado: %1ARQ2026/KELVRO2026.FDB").arg(bases.path()),
+          QStringLiteral("A chave \"Caminho_Base_Dados\" (%1) não termina com \"/\": a pasta do ano é procurada com o nome dela "
+                         "emendado, e não dentro dela.")
+              .arg(bases.path())}},
+        {"no folder of the year", QStringLiteral("2031"), pasta,
+         {QStringLiteral("Banco de dados procurado: %1ARQ2031/KELVRO2031.FDB").arg(pasta),
+          QStringLiteral("A pasta do ano (%1ARQ2031) não existe em \"Caminho_Base_Dados\".").arg(pasta)}},
+        {"no database in the year's folder", QStringLiteral("2026"), pasta,
+         {QStringLiteral("Banco de dados procurado: %1ARQ2026/KELVRO2026.FDB").arg(pasta),
+          QStringLiteral("A pasta do ano não tem o arquivo KELVRO2026.FDB.")}},
+        {"a file that is no database", QStringLiteral("2027"), pasta,
+         {QStringLiteral("Banco de dados procurado: %1ARQ2027/KELVRO2027.FDB").arg(pasta),
+          QStringLiteral("O arquivo existe, mas não abriu como banco de dados: ")}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        QFile::remove(ini);
+        if (!c.caminho.isNull()) {
+            TIniFile kelvro(ini);
+            kelvro.WriteString(QStringLiteral("KELVRO"), QStringLiteral("ano"), c.ano);
+            kelvro.WriteString(QStringLiteral("KELVRO"), QStringLiteral("Caminho_Base_Dados"), c.caminho);
+        }
+        Aplicacao::limpaSolicitacao();
+        MessengerRoteiro caixas;
+        Tdm modulo;
+        EXPECT_THROW(modulo.CdsCliente.Open(), EAbort);
+        ASSERT_EQ(caixas.mostradas().size(), 1u);
+        const QString esperado = QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.\r\r"
+                                                "Arquivo de configuração: ")
+                                 + ini + QLatin1Char('\r') + c.linhas.join(QLatin1Char('\r'));
+        EXPECT_TRUE(caixas.mostradas().front().texto.startsWith(esperado))
+            << caixas.mostradas().front().texto.toStdString() << "\n" << esperado.toStdString();
+    }
 }
 
 TEST_F(TdmTest, BaseDadosExisteAnswersWithoutMessagesOrErrors)

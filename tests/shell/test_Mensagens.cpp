@@ -152,6 +152,25 @@ TEST(MensagemBotoes, TitleFromTheCallerOrTheTypeAndAnUnknownDefault)
     EXPECT_EQ(m.botoes[size_t(m.botaoPadrao)], mrOk);
 }
 
+// A value read from a file is quoted whole up to 60 characters; beyond, it is cut and its
+// length said, never split inside a character outside the basic plane.
+TEST(ValorNaMensagem, LongValuesAreCutWithTheirLength)
+{
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");  // two UTF-16 units
+    const struct {
+        QString valor, texto;
+    } casos[] = {
+        {QString(), QStringLiteral("\"\"")},
+        {QStringLiteral("20x6"), QStringLiteral("\"20x6\"")},
+        {QString(60, QLatin1Char('9')), QLatin1Char('"') + QString(60, QLatin1Char('9')) + QLatin1Char('"')},
+        {QString(100000, QLatin1Char('9')), QLatin1Char('"') + QString(60, QLatin1Char('9')) + QStringLiteral("...\" (100000 caracteres)")},
+        {QString(59, QLatin1Char('a')) + emoji + QStringLiteral("b"),
+         QLatin1Char('"') + QString(59, QLatin1Char('a')) + QStringLiteral("...\" (62 caracteres)")},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(ValorNaMensagem(c.valor), c.texto) << c.valor.left(70).toStdString();
+}
+
 // --- The Qt presenter's box --------------------------------------------------------------------
 
 TEST(CaixaMensagem, IconTitleTextAndResult)

@@ -216,8 +216,8 @@ TEST(JanelaAno, AMissingDatabaseEndsTheProgramBeforeAnyUseOfIt)
         EXPECT_EQ(janela.Painel(3), QStringLiteral("Usuário: DEMO"));
     }
     ASSERT_EQ(caixas.mostradas().size(), 1u);
-    EXPECT_EQ(caixas.mostradas().front().texto,
-              QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."));
+    EXPECT_TRUE(caixas.mostradas().front().texto.startsWith(
+        QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.")));
     EsvaziaEventos();
 }
 

@@ -176,7 +176,7 @@ TEST_F(ErrosTest, AppExceptionTranslatesByClassAndText)
         {Classe::Outra, QStringLiteral("Dynamic SQL Error\nSQL error code = -206\nColumn unknown\nXYZ\nAt line 1, column 8"),
          estrutura, ColunaNaoEncontrada(QStringLiteral("XYZ"))},
         {Classe::Outra, QStringLiteral("Unable to complete network request to host \"srv\""), info,
-         QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!Unable to complete network request to host \"srv\"")},
+         QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!\rUnable to complete network request to host \"srv\"")},
         {Classe::Outra, QStringLiteral("List index out of bounds (3)"), info,
          QStringLiteral("O seguinte erro ocorreu...\rErro:List index out of bounds (3)")},
     };
@@ -202,7 +202,7 @@ TEST_F(ErrosTest, ALostConnectionWithoutTheModuleOnlyShowsTheBox)
     ASSERT_EQ(dm, nullptr);
     const auto caixas = CaixasDe(Classe::Banco, QStringLiteral("unable to complete network request to host \"srv\""));
     ASSERT_EQ(caixas.size(), 1u);
-    EXPECT_TRUE(caixas[0].texto.startsWith(QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!unable")));
+    EXPECT_TRUE(caixas[0].texto.startsWith(QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!\runable")));
 }
 
 // --- TrataErroBanco by text ----------------------------------------------------------------------

@@ -242,7 +242,7 @@ TEST_F(ErrosBancoTest, ALostConnectionIsReopened)
 
     auto caixas = appException(perdida);
     ASSERT_EQ(caixas.size(), 1u);
-    EXPECT_EQ(caixas[0].texto, QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!") + perdida.message());
+    EXPECT_EQ(caixas[0].texto, QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!\r") + perdida.message());
     ASSERT_TRUE(modulo.Conexao.connected());
     EXPECT_NE(conexaoAtual(), antes);
 
@@ -291,7 +291,7 @@ TEST_F(ErrosBancoTest, AKilledAttachmentIsReopened)
         } catch (const fb::DatabaseError &e) {
             const auto caixas = appException(e);
             ASSERT_EQ(caixas.size(), 1u);
-            EXPECT_EQ(caixas[0].texto, QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!") + e.message());
+            EXPECT_EQ(caixas[0].texto, QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!\r") + e.message());
             EXPECT_TRUE(e.message().contains(QStringLiteral("shutdown"))) << e.message().toStdString();
         }
         ASSERT_TRUE(modulo.Conexao.connected());

@@ -9,28 +9,37 @@
 //   - every window and dialog lies inside the screen's work area, its buttons in view;
 //   - a modal screen is on top (what the screen shows there is the screen itself);
 //   - no page needs horizontal scrolling, no edit shows a value cut (its start scrolled away);
-//   - each drop-down list opens inside the screen, its rows about one line high with their text.
+//   - each drop-down list opens inside the screen, its rows about one line high with their text;
+//   - each grid titles its columns for the user, not with the names of their fields; shows its
+//     amounts with two decimals and thousands separators; and cuts no title or value of a
+//     column while the grid, or the screen beside its window, leaves room for it.
 // It saves a picture of each screen, menu and first list in build/tests/artefatos/telas.
 #include "test_Principal.h"
 
 #include "CadastroBase.h"
 #include "CapturaTela.h"
 #include "CadastroRPPS.h"
+#include "DataSetModel.h"
+#include "DataSetValue.h"
 #include "EDBDate.h"
 #include "EDBNum.h"
 #include "EEdBtn.h"
 #include "EXPStyle.h"
+#include "KelvroDBGrid.h"
 #include "LocalizaEmpresa.h"
 #include "Messenger.h"
 #include "ModulosIniciais.h"
 #include "Cores.h"
 #include "funcoes.h"
 #include "PrincipalPRALM.h"
+#include "RegrasNumero.h"
 #include "TelasPrograma.h"
 #include "UFundo.h"
 #include "UGerarArquivoTXT.h"
 #include "UListaManual.h"
 #include "UOpenDiretorio.h"
+#include "UPesquisar.h"
+#include "RotuloElidido.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +48,7 @@
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -55,6 +65,7 @@
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -156,6 +167,17 @@ bool dentroDe(const QWidget *w, const QWidget *ate)
         if (qobject_cast<const T *>(p))
             return true;
     return false;
+}
+
+// A column titled with its field's name, where that name is no word the user reads as it
+// stands ("NOME", "CEP", "BANCO" are; "DTLAN", "TIPO_FOLHA", "PERC_TES_NAC" are not). The
+// generic lookup is left out: its columns are the ones its SELECT names.
+bool tituloCru(const QString &titulo, const QString &campo)
+{
+    static const QStringList palavras{QStringLiteral("NOME"),  QStringLiteral("CEP"),    QStringLiteral("CIDADE"),
+                                      QStringLiteral("BANCO"), QStringLiteral("CONTA"),  QStringLiteral("TIPO"),
+                                      QStringLiteral("STATUS"), QStringLiteral("ID"),    QStringLiteral("ERRO")};
+    return titulo == campo && !palavras.contains(campo);
 }
 
 // Pixels on a list row that stand out from the row's own background (its right end).
@@ -295,8 +317,8 @@ public:
 
     static void fecha(QPointer<QWidget> janela)
     {
-        if (!janela)
-            return;
+        if (!janela || !janela->isVisible())
+            return;  // closed by the step itself (a choice made in it)
         if (auto *d = qobject_cast<QDialog *>(janela.data())) {
             d->reject();
             esperaEventos(100);
@@ -369,12 +391,79 @@ private:
             if (n->isVisibleTo(&janela) && n->ShowButton() && n->EnabledBtn())
                 verificaSuspensa(janela, tela, n->objectName(), [n] { n->ShowCalculator(); }, [] { return TFrmDBNumEdCalc::Existente(); });
         }
+        // A name in a box of its own shown whole (the entity beside its codes).
+        for (TRotuloElidido *r : janela.findChildren<TRotuloElidido *>()) {
+            if (r->isVisibleTo(&janela) && r->TextoVisivel() != r->text())
+                falha(tela, QStringLiteral("nome cortado"), pagina + r->objectName() + QStringLiteral(" \"") + r->TextoVisivel() + u'"');
+        }
+        for (QTableView *grade : janela.findChildren<QTableView *>()) {
+            if (grade->isVisibleTo(&janela))
+                verificaGrade(*grade, janela, tela, pagina);
+        }
         bool primeira = true;
         for (QComboBox *c : janela.findChildren<QComboBox *>()) {
             if (!c->isVisibleTo(&janela) || c->count() == 0)
                 continue;
             verificaLista(*c, nome, tela, primeira);
             primeira = false;
+        }
+    }
+
+    // A grid as its user reads it: its columns titled for the user, its amounts with two
+    // decimals and thousands separators, and every title and value whole where the grid, or
+    // the screen beside a window that does not fill it, has room for it.
+    void verificaGrade(QTableView &grade, QWidget &janela, const QString &tela, const QString &pagina)
+    {
+        const auto *modelo = qobject_cast<const DataSetModel *>(grade.model());
+        if (!modelo)
+            return;
+        const QString nome = pagina + grade.objectName() + u' ';
+        ClientDataSet *ds = modelo->DataSet();
+        int usada = 0;
+        for (int c = 0; c < modelo->columnCount(); ++c)
+            usada += grade.isColumnHidden(c) ? 0 : grade.columnWidth(c);
+        int sobra = qMax(0, grade.viewport()->width() - usada);
+        // The screen beside a window that does not fill it, less a margin kept for its frame.
+        if (!(janela.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+            sobra += qMax(0, janela.screen()->availableGeometry().width() - janela.frameGeometry().width() - 40);
+        // Text drawn in a cell: its margins and the grid line (as the columns are sized).
+        const int margem = 2 * (grade.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grade) + 1) + 2;
+        const int linhas = qMin(modelo->rowCount(), 2000);
+        for (int c = 0; c < modelo->columnCount(); ++c) {
+            if (grade.isColumnHidden(c))
+                continue;
+            const QString campo = modelo->CampoDaColuna(c);
+            const QString titulo = modelo->headerData(c, Qt::Horizontal).toString().trimmed();
+            if (tituloCru(titulo, campo) && !qobject_cast<TFrmPesquisar *>(&janela))
+                falha(tela, QStringLiteral("título com o nome do campo"), nome + campo);
+            const int largura = grade.columnWidth(c);
+            if (sobra > 0 && grade.horizontalHeader()->sectionSizeHint(c) > largura)
+                falha(tela, QStringLiteral("título cortado"),
+                      nome + QStringLiteral("\"%1\" em %2 px, %3 px livres").arg(titulo).arg(largura).arg(sobra));
+            DataSetField *f = ds && ds->Active() ? ds->FindField(campo) : nullptr;
+            // Amounts: the decimal columns; the percentages of an allocation are no amounts.
+            const bool valor = f && dataset::isNumericType(f->DataType()) && !dataset::isIntegerType(f->DataType())
+                && !campo.startsWith(QStringLiteral("PERC_"), Qt::CaseInsensitive);
+            bool cortouValor = false, valorErrado = false;
+            for (int r = 0; r < linhas; ++r) {
+                const QString texto = modelo->index(r, c).data().toString();
+                if (texto.isEmpty())
+                    continue;
+                if (valor && !valorErrado) {
+                    const QVariant v = ds->ValueAt(r, f->Index());
+                    const QString esperado = dataset::isNull(v) ? QString() : RegrasNumero::FormataNumero(v.toDouble(), 2);
+                    if (texto != esperado) {
+                        valorErrado = true;
+                        falha(tela, QStringLiteral("valor sem duas casas"),
+                              nome + QStringLiteral("%1: \"%2\" (%3)").arg(campo, texto, esperado));
+                    }
+                }
+                if (!cortouValor && sobra > 0 && grade.fontMetrics().horizontalAdvance(texto) + margem > largura) {
+                    cortouValor = true;
+                    falha(tela, QStringLiteral("valor cortado"),
+                          nome + QStringLiteral("%1: \"%2\" em %3 px, %4 px livres").arg(campo, texto).arg(largura).arg(sobra));
+                }
+            }
         }
     }
 
@@ -617,7 +706,22 @@ TEST_F(TelasComJanelas, EveryScreenDialogMenuAndListAsTheUserSeesIt)
             if (auto *seletor = qobject_cast<TfrmOpenDiretorio *>(&d))
                 EXPECT_EQ(QDir::cleanPath(seletor->Caminho()), QDir::cleanPath(saida.path()));
         }));
-        EXPECT_TRUE(inspetor.abreModal(QStringLiteral("Gera - Pesquisa de Empresas"), [&] { g.BtnEntidade->click(); }));
+        // An entity chosen: its code and name come back to the screen, the name whole.
+        EXPECT_TRUE(inspetor.abreModal(QStringLiteral("Gera - Pesquisa de Empresas"), [&] { g.BtnEntidade->click(); }, [](QWidget &d) {
+            if (auto *empresas = qobject_cast<TFrmPesquisaEmpresa *>(&d))
+                empresas->btnOk->click();
+        }));
+        EXPECT_FALSE(g.LblNome->text().isEmpty());
+        // A run of the demo month: the file list and the log with its findings, as the user
+        // then reads them (the box that tells of the findings is seen and closed first).
+        g.EdCaminho->setText(saida.path() + u'/');
+        g.ComboResponsavel->setCurrentIndex(0);
+        const int janeiro = g.CboMesSIM->findText(QStringLiteral("01 -"), Qt::MatchStartsWith);
+        g.CboMesSIM->setCurrentIndex(janeiro);
+        emit g.CboMesSIM->activated(janeiro);
+        EXPECT_TRUE(inspetor.abreModal(QStringLiteral("Gera - fim da execução"), [&] { g.btnGeraArq->click(); }));
+        EXPECT_GT(g.DBGrid1->model()->rowCount(), 0) << "the demo month has findings";
+        inspetor.inspeciona(janela, QStringLiteral("Gerar Arquivos após a execução"), g.windowTitle());
     };
     auto dentroDoRpps = [&](TFrmListaManual &lista) {
         for (QTreeWidgetItemIterator it(lista.ListaManual); *it; ++it) {

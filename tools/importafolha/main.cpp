@@ -2,9 +2,10 @@
 // without a display (the demo script loads its payroll month with it):
 //   importafolha --config DIR --pasta DIR --mes MM [--manter]
 // The year is the "ano" of the Kelvro.ini in --config; --manter keeps a month already
-// imported (its files are left out). Exit codes: 0 every file there was stored (a missing or
-// empty file is left out and its table kept), 1 a file in error (the message names it and its
-// line) or a folder that does not exist, 2 bad arguments.
+// imported (its files are left out). Exit codes: 0 every file there was stored (an empty file
+// stores its month with no rows, "0 Registros"; a missing file is left out and its table
+// kept), 1 a file in error (the message names it and its line) or a folder that does not
+// exist, 2 bad arguments.
 #include "BaseDados.h"
 #include "FileLookup.h"
 #include "ImportacaoFolha.h"
@@ -72,9 +73,6 @@ int main(int argc, char **argv)
                 break;
             case SituacaoArquivoFolha::Ausente:
                 situacao = QStringLiteral("arquivo não encontrado");
-                break;
-            case SituacaoArquivoFolha::Vazio:
-                situacao = QStringLiteral("arquivo vazio, não importado (a tabela ficou como estava)");
                 break;
             case SituacaoArquivoFolha::JaImportado:
                 situacao = QStringLiteral("mês já importado, mantido");

@@ -1,0 +1,63 @@
+#include "DataPacketRecords.h"
+
+#include "ClientDataSet.h"
+
+namespace datapacket {
+
+namespace {
+
+[[noreturn]] void badPacket(const QString &form, const QString &why)
+{
+    throw DataSetError(QStringLiteral("Pacote de dados %1 inválido: %2").arg(form, why));
+}
+
+}  // namespace
+
+void ApplyChangeLog(std::vector<Record> &records, const std::vector<quint32> &triples, const QString &form)
+{
+    if (triples.size() % 3)
+        badPacket(form, QStringLiteral("registro de alterações malformado"));
+    const quint32 count = quint32(records.size());
+    for (size_t i = 0; i < triples.size(); i += 3) {
+        const quint32 rec = triples[i], replaced = triples[i + 1];
+        if (rec < 1 || rec > count)
+            badPacket(form, QStringLiteral("o registro de alterações cita o registro %1 e o pacote tem %2").arg(rec).arg(count));
+        // A new version of a record is always stored after the version it replaces.
+        if (replaced >= rec)
+            badPacket(form, QStringLiteral("no registro de alterações o registro %1 substitui o %2, que não vem antes dele")
+                                .arg(rec)
+                                .arg(replaced));
+        if (replaced > 0) {
+            records[rec - 1].replaces = int(replaced);
+            records[replaced - 1].superseded = true;
+        }
+    }
+}
+
+std::vector<std::vector<QVariant>> CurrentRows(std::vector<Record> &records, const QString &form)
+{
+    // Records in file order: what a change repeats from the record it replaces is known by then.
+    int lastOriginal = 0;
+    for (size_t r = 0; r < records.size(); ++r) {
+        Record &rec = records[r];
+        for (size_t i = 0; i < rec.values.size(); ++i) {
+            if (!rec.unchanged[i])
+                continue;
+            if (rec.replaces == 0)
+                rec.replaces = lastOriginal;
+            if (rec.replaces == 0)
+                badPacket(form, QStringLiteral("o registro %1 repete valores de um original que o pacote não tem").arg(r + 1));
+            rec.values[i] = records[size_t(rec.replaces - 1)].values[i];
+        }
+        if (rec.status & kRecOriginal)
+            lastOriginal = int(r + 1);
+    }
+    std::vector<std::vector<QVariant>> rows;
+    for (Record &rec : records) {
+        if (!(rec.status & (kRecOriginal | kRecDeleted | kRecUnused)) && !rec.superseded)
+            rows.push_back(std::move(rec.values));
+    }
+    return rows;
+}
+
+}  // namespace datapacket

@@ -1,0 +1,37 @@
+// What the two packet readers share: the records of a packet as stored, with their statuses,
+// turned into the rows the dataset shows. A packet saved with its changes pending holds, beside
+// the current records, the originals of changed records and the deleted ones; both forms must
+// show the same rows for the same data, so both go through here.
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include <vector>
+
+namespace datapacket {
+
+// Record statuses, the same numbers in both forms (the XML form's RowState).
+constexpr int kRecOriginal = 0x01;
+constexpr int kRecDeleted = 0x02;
+constexpr int kRecInserted = 0x04;
+constexpr int kRecModified = 0x08;
+constexpr int kRecUnused = 0x20;
+
+struct Record {
+    int status = 0;
+    std::vector<QVariant> values;
+    std::vector<bool> unchanged;  // the value is the original's
+    int replaces = 0;             // 1-based record this one replaces, always an earlier one (0: none known)
+    bool superseded = false;
+};
+
+// Ties the records by the change log (triples: record, the record it replaces, status; records
+// counted from 1). `form` names the packet's form in the messages ("XML", "binário").
+void ApplyChangeLog(std::vector<Record> &records, const std::vector<quint32> &triples, const QString &form);
+
+// The rows shown: originals, deleted, unused and superseded records left out; an unchanged value
+// taken from the record it replaces or, without a change log, from the nearest original before it.
+std::vector<std::vector<QVariant>> CurrentRows(std::vector<Record> &records, const QString &form);
+
+}  // namespace datapacket

@@ -1,0 +1,250 @@
+// The dataset's binary packets against the samples and the checker made apart from the
+// project: every sample is read as the checker reads it (a damaged one may be refused, with a
+// message that says so), and whatever the dataset writes the checker reads back strictly, with
+// the same fields and rows.
+#include "ClientDataSet.h"
+#include "VerificadorPacotes.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QTemporaryDir>
+
+#include <map>
+
+namespace {
+
+using namespace verificador;
+
+struct Amostra {
+    QString arquivo;
+    QString nome;  // "lista_basica", "extra/bcd"
+    bool extra = false;
+};
+
+std::vector<Amostra> Amostras()
+{
+    std::vector<Amostra> amostras;
+    const QDir pasta(PastaAmostras());
+    for (const QString &sub : {QString(), QStringLiteral("extra")}) {
+        const QDir d(pasta.filePath(sub));
+        for (const QString &nome : d.entryList({QStringLiteral("*.bin")}, QDir::Files, QDir::Name))
+            amostras.push_back({d.filePath(nome), (sub.isEmpty() ? QString() : sub + QLatin1Char('/')) + nome.chopped(4), !sub.isEmpty()});
+    }
+    return amostras;
+}
+
+// What the reader does with the damaged samples: refuse them (with the words that name the
+// damage), or read them. A sample not listed here may go either way, a refusal saying why.
+const std::map<QString, QString> kRecusadas = {
+    {QStringLiteral("extra/assinatura_deslocada"), QStringLiteral("não no início do arquivo")},
+    {QStringLiteral("extra/bcd"), QStringLiteral("tipo que o sistema não lê")},
+    {QStringLiteral("extra/bytes_no_fim"), QStringLiteral("bytes depois do último registro")},
+    {QStringLiteral("extra/headersize_zero"), QStringLiteral("os registros começam na posição")},
+    {QStringLiteral("extra/int18_zero"), QStringLiteral("sem a descrição dos campos")},
+    {QStringLiteral("extra/registros_a_menos"), QStringLiteral("o arquivo termina antes do fim")},
+    {QStringLiteral("extra/var_mais_largo"), QStringLiteral("admite no máximo 5")},
+};
+const QStringList kLidas = {
+    QStringLiteral("extra/alterada_igual"), QStringLiteral("extra/bits_3"),      QStringLiteral("extra/data_zero"),
+    QStringLiteral("extra/dataset_delta"),  QStringLiteral("extra/inteiros"),    QStringLiteral("extra/int18_one"),
+    QStringLiteral("extra/moeda_subtype"),  QStringLiteral("extra/obrigatorio"), QStringLiteral("extra/status_unused"),
+    QStringLiteral("extra/texto_cheio"),    QStringLiteral("extra/texto_espacos"), QStringLiteral("extra/var_prefixo2"),
+};
+
+TEST(AmostrasDePacotes, EverySampleIsReadAsExpectedOrRefusedSayingWhy)
+{
+    const std::vector<Amostra> amostras = Amostras();
+    ASSERT_FALSE(amostras.empty()) << "no samples in " << PastaAmostras().toStdString();
+    for (const Amostra &a : amostras) {
+        SCOPED_TRACE(a.nome.toStdString());
+        const QJsonObject esperado = LeJson(a.arquivo.chopped(4) + QStringLiteral(".expected.json"));
+        ASSERT_TRUE(esperado.contains(QStringLiteral("rows")));
+        ClientDataSet ds;
+        try {
+            ds.LoadFromFile(a.arquivo);
+        } catch (const DataSetError &e) {
+            EXPECT_FALSE(ds.Active());
+            EXPECT_TRUE(a.extra && !kLidas.contains(a.nome)) << e.what();
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Pacote de dados binário inválido: "))) << e.what();
+            if (auto it = kRecusadas.find(a.nome); it != kRecusadas.end()) {
+                EXPECT_TRUE(e.message().contains(it->second)) << e.what();
+            }
+            continue;
+        }
+        EXPECT_FALSE(kRecusadas.count(a.nome)) << "read, and it was to be refused";
+        const QJsonArray linhas = esperado.value(QStringLiteral("rows")).toArray();
+        EXPECT_EQ(DiferencaLinhas(linhas, Linhas(ds)), QString()) << ds.FieldNames().join(QLatin1Char(',')).toStdString();
+        // Fields in the packet's order.
+        if (esperado.contains(QStringLiteral("fields"))) {
+            QStringList nomes;
+            for (const QJsonValue &f : esperado.value(QStringLiteral("fields")).toArray())
+                nomes << f.toObject().value(QStringLiteral("name")).toString();
+            EXPECT_EQ(ds.FieldNames(), nomes);
+        }
+    }
+}
+
+// Every sample the dataset reads, written back in the binary form: the checker reads it strictly
+// with the rows of the sample; the samples of the suite's own kinds keep their fields as they were.
+TEST(AmostrasDePacotes, WhatIsReadIsWrittenBackWhole)
+{
+    QTemporaryDir pasta;
+    for (const Amostra &a : Amostras()) {
+        SCOPED_TRACE(a.nome.toStdString());
+        ClientDataSet ds;
+        try {
+            ds.LoadFromFile(a.arquivo);
+        } catch (const DataSetError &) {
+            continue;  // refused: the test above says whether that is right
+        }
+        const QJsonArray lidas = Linhas(ds);
+        const QString copia = pasta.filePath(QFileInfo(a.arquivo).fileName());
+        ds.SaveToFile(copia, DataPacketFormat::Binary);
+        const Leitura l = Le(copia);
+        ASSERT_TRUE(l.ok) << l.erro.toStdString();
+        EXPECT_EQ(DiferencaLinhas(lidas, l.pacote.value(QStringLiteral("rows")).toArray()), QString());
+        if (!a.extra) {
+            const Leitura original = Le(a.arquivo);
+            ASSERT_TRUE(original.ok) << original.erro.toStdString();
+            EXPECT_EQ(Campos(l.pacote), Campos(original.pacote));
+        }
+        ClientDataSet outra;
+        outra.LoadFromFile(copia);
+        EXPECT_EQ(DiferencaLinhas(lidas, Linhas(outra)), QString());
+    }
+}
+
+// A dataset of every type the binary form keeps, with NULLs, accents and the ends of the ranges.
+void TodosOsTipos(ClientDataSet &ds)
+{
+    struct Campo {
+        const char *nome;
+        DataSetFieldType tipo;
+        int tamanho;
+    };
+    const Campo campos[] = {
+        {"FIXO", DataSetFieldType::String, 20},       {"TEXTO", DataSetFieldType::String, 40},
+        {"LONGO", DataSetFieldType::String, 300},     {"LIVRE", DataSetFieldType::String, 0},
+        {"I2", DataSetFieldType::SmallInt, 0},        {"I4", DataSetFieldType::Integer, 0},
+        {"I8", DataSetFieldType::LargeInt, 0},        {"R8", DataSetFieldType::Float, 0},
+        {"MOEDA", DataSetFieldType::Currency, 0},     {"DIA", DataSetFieldType::Date, 0},
+        {"HORA", DataSetFieldType::Time, 0},          {"MOMENTO", DataSetFieldType::DateTime, 0},
+        {"SIM", DataSetFieldType::Boolean, 0},        {"NOTAS", DataSetFieldType::Memo, 0},
+        {"BYTES", DataSetFieldType::Blob, 0},
+    };
+    DataSetFieldDefs &d = ds.FieldDefs();
+    d.Clear();
+    for (const Campo &c : campos)
+        d.Add(QString::fromLatin1(c.nome), c.tipo, c.tamanho);
+    d[0].required = true;
+    d[0].fixed = true;
+    ds.CreateDataSet();
+    const std::vector<std::vector<QVariant>> linhas = {
+        {QStringLiteral("Ação €"), QStringLiteral("Consignações — INSS"), QString(QStringLiteral("é")).repeated(300), QStringLiteral("x"), -32768,
+         2147483647, QVariant::fromValue<qlonglong>(-9007199254740993LL), 0.1 + 0.2, -1234.56, QDate(2024, 2, 29), QTime(23, 59, 59, 999),
+         QDateTime(QDate(1999, 12, 31), QTime(12, 34, 56, 789)), true, QStringLiteral("linha 1\r\nlinha 2 ç"), QByteArray("\x00\x01\xff", 3)},
+        {QStringLiteral("9"), QString(), QString(), QString(), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}},
+        {QString(QLatin1Char('Z')).repeated(20), QStringLiteral(""), QStringLiteral("a"), QString(QLatin1Char('L')).repeated(1000), 32767,
+         -2147483647 - 1, QVariant::fromValue<qlonglong>(std::numeric_limits<qlonglong>::max()), -0.0, 0.01, QDate(1, 1, 1), QTime(0, 0),
+         QDateTime(QDate(2024, 2, 29), QTime(0, 0)), false, QString(), QByteArray()},
+    };
+    for (const auto &linha : linhas) {
+        ds.Append();
+        for (size_t i = 0; i < linha.size(); ++i) {
+            if (linha[i].isValid())
+                ds.Fields(int(i)).SetValue(linha[i]);
+        }
+        ds.Post();
+    }
+}
+
+TEST(PacotesBinarios, TheCheckerReadsWhatTheDatasetWrites)
+{
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("TIPOS.XML"));
+    ClientDataSet ds;
+    TodosOsTipos(ds);
+    ds.SaveToFile(arquivo, DataPacketFormat::Binary);
+    const Leitura l = Le(arquivo);
+    ASSERT_TRUE(l.ok) << l.erro.toStdString();
+    EXPECT_EQ(DiferencaLinhas(Linhas(ds), l.pacote.value(QStringLiteral("rows")).toArray()), QString());
+    // Fixed texts stay fixed, varying ones carry their width; a currency is a float marked money.
+    EXPECT_EQ(Campos(l.pacote),
+              (QStringList{QStringLiteral("FIXO ZSTRING 20"), QStringLiteral("TEXTO VAR_ZSTRING 1 WIDTH 40"),
+                           QStringLiteral("LONGO VAR_ZSTRING 2 WIDTH 300"), QStringLiteral("LIVRE VAR_ZSTRING 4"), QStringLiteral("I2 INT 2"),
+                           QStringLiteral("I4 INT 4"), QStringLiteral("I8 INT 8"), QStringLiteral("R8 FLOAT 8"), QStringLiteral("MOEDA FLOAT 8"),
+                           QStringLiteral("DIA DATE 4"), QStringLiteral("HORA TIME 4"), QStringLiteral("MOMENTO TIMESTAMP 8"),
+                           QStringLiteral("SIM BOOL 2"), QStringLiteral("NOTAS VAR_BYTES 4"), QStringLiteral("BYTES VAR_BYTES 4")}));
+    const QJsonArray campos = l.pacote.value(QStringLiteral("fields")).toArray();
+    EXPECT_EQ(campos[0].toObject().value(QStringLiteral("attrs")).toInt(), 4);  // required
+    EXPECT_EQ(campos[8].toObject().value(QStringLiteral("props")).toArray()[0].toObject().value(QStringLiteral("value")).toString(),
+              QStringLiteral("Money"));
+
+    // Read back by the dataset: the same structure and rows.
+    ClientDataSet lida;
+    lida.LoadFromFile(arquivo);
+    ASSERT_EQ(lida.FieldCount(), ds.FieldCount());
+    for (int i = 0; i < ds.FieldCount(); ++i) {
+        SCOPED_TRACE(ds.Fields(i).FieldName().toStdString());
+        EXPECT_EQ(lida.Fields(i).DataType(), ds.Fields(i).DataType());
+        EXPECT_EQ(lida.Fields(i).Size(), ds.Fields(i).Size());
+        EXPECT_EQ(lida.Fields(i).Def().fixed, ds.Fields(i).Def().fixed);
+        EXPECT_EQ(lida.Fields(i).Required(), ds.Fields(i).Required());
+    }
+    EXPECT_EQ(DiferencaLinhas(Linhas(ds), Linhas(lida)), QString());
+
+    // The XML form keeps the fixed marking too.
+    ds.SaveToFile(arquivo);
+    ClientDataSet xml;
+    xml.LoadFromFile(arquivo);
+    EXPECT_TRUE(xml.Fields(0).Def().fixed);
+    EXPECT_FALSE(xml.Fields(1).Def().fixed);
+}
+
+// What the binary form cannot hold is refused before the file is touched.
+TEST(PacotesBinarios, WhatTheFormCannotHoldIsRefusedAndTheFileKept)
+{
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("LISTA.XML"));
+    struct Caso {
+        const char *nome;
+        DataSetFieldType tipo;
+        QVariant valor;
+        const char *motivo;
+    };
+    const Caso casos[] = {
+        {"a character Windows-1252 lacks", DataSetFieldType::String, QStringLiteral("Σ soma"), "que o Windows-1252 não tem"},
+        {"a NUL inside a text", DataSetFieldType::String, QString::fromUtf8("a\0b", 3), "caractere nulo"},
+        {"a BCD field", DataSetFieldType::BCD, 1.5, "BCD"},
+        {"a date before the year 1", DataSetFieldType::Date, QDate(-5, 1, 1), "fora dos anos 1 a 9999"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        {
+            QFile f(arquivo);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("antes");
+        }
+        ClientDataSet ds;
+        ds.FieldDefs().Add(QStringLiteral("X"), c.tipo, 10);
+        ds.CreateDataSet();
+        ds.Append();
+        ds.Fields(0).SetValue(c.valor);
+        ds.Post();
+        try {
+            ds.SaveToFile(arquivo, DataPacketFormat::Binary);
+            ADD_FAILURE() << "written";
+        } catch (const DataSetError &e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.motivo))) << e.what();
+        }
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("antes"));
+        EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files), QStringList{QStringLiteral("LISTA.XML")});  // no temporary left
+    }
+}
+
+}  // namespace
