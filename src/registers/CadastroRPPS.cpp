@@ -572,16 +572,14 @@ void TFrmRPPSCadastro::showEvent(QShowEvent *event)
 
 void TFrmRPPSCadastro::OcupaATela()
 {
-    QScreen *monitor = screen() ? screen() : QGuiApplication::primaryScreen();
-    if (!monitor)
-        return;
-    // The work area less the frame the window manager draws around the window (title bar and
-    // borders), which is not known before the window is first shown.
-    const QRect area = monitor->availableGeometry().marginsRemoved(QMargins(8, 34, 8, 8));
-    // The whole width, so that the grid's columns show their texts; the height the fields and
-    // buttons need with the rest for the grid's rows.
-    const QSize tamanho(qMax(minimumSizeHint().width(), area.width()), qMax(minimumSizeHint().height(), area.height()));
-    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, tamanho.boundedTo(area.size()), area));
+    // The whole width, so that the grid's columns show their texts, and the height the fields
+    // and buttons need with the rest for the grid's rows. Only the window manager knows the
+    // frame it draws around the window (title bar and borders), and it learns it only when it
+    // takes the window: so it is the one that fits the window, frame included, to the work area.
+    // The work area itself is the size where no window manager runs (no frame then).
+    if (QScreen *monitor = screen() ? screen() : QGuiApplication::primaryScreen())
+        setGeometry(monitor->availableGeometry());
+    setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void TFrmRPPSCadastro::FormShow()

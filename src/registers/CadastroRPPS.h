@@ -254,7 +254,7 @@ protected:
     void Liga(TDM_RPPSCadastro *modulo, std::vector<ColunaGrid> colunas, QWidget *primeiroCampo);
 
     void showEvent(QShowEvent *event) override;
-    // Centred on the work area of its screen and as large as it allows.
+    // The work area of its screen, left to the window manager to fill (maximised).
     void OcupaATela();
 
 private:

@@ -3,6 +3,7 @@
 #include "Cores.h"
 #include "Messenger.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
@@ -10,8 +11,10 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <array>
 #include <memory>
+#include <vector>
 
 TFrmFundo *FrmFundo = nullptr;
 TFrmFundo *FrmFundo2 = nullptr;
@@ -54,6 +57,42 @@ QPixmap ImagemEscurecida(const QPixmap &tela)
     return escurecida;
 }
 
+// The screen under a new backdrop as the program's windows stand now. The screen itself gives
+// what the program does not draw (the desktop, the window manager's frames, other programs),
+// but it still shows for a while what has just closed: the menu whose entry opened the screen
+// stays on it until the window system has the windows under the menu paint that part again,
+// some time later. So each window of the program on the screen is laid over that picture as it
+// draws itself: the other windows first, then each backdrop level with the form it hosts.
+QPixmap TelaAtual(QScreen *tela, const QRect &area)
+{
+    // A popup still open would stand over the backdrop and in its picture.
+    for (int i = 0; i < 10 && QApplication::activePopupWidget(); ++i)
+        QApplication::activePopupWidget()->close();
+    QPixmap imagem = tela->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+    if (imagem.isNull())
+        return imagem;
+    std::vector<QWidget *> janelas;
+    std::vector<QWidget *> niveis;
+    for (TFrmFundo **nivel : kNiveis) {
+        if (*nivel) {
+            niveis.push_back(*nivel);
+            if ((*nivel)->X)
+                niveis.push_back((*nivel)->X);
+        }
+    }
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->windowType() != Qt::Popup && !qobject_cast<TFrmFundo *>(w) && std::find(niveis.begin(), niveis.end(), w) == niveis.end())
+            janelas.push_back(w);
+    }
+    janelas.insert(janelas.end(), niveis.begin(), niveis.end());
+    QPainter p(&imagem);
+    for (QWidget *w : janelas) {
+        if (w->isVisible() && !w->isMinimized() && w->windowHandle() && w->windowHandle()->isExposed())
+            p.drawPixmap(w->geometry().topLeft() - area.topLeft(), w->grab());
+    }
+    return imagem;
+}
+
 }  // namespace
 
 TFrmFundo::TFrmFundo(QWidget *parent) : TFrmFundo(1, 100, parent) {}
@@ -75,7 +114,7 @@ TFrmFundo::TFrmFundo(int nivel, int intervaloMs, QWidget *parent)
             area = tela->geometry();
         setGeometry(0, 0, area.width(), area.height());
         // Taken before the backdrop is shown, so the picture holds what it is to cover.
-        imagem_ = ImagemEscurecida(tela->grabWindow(0, 0, 0, area.width(), area.height()));
+        imagem_ = ImagemEscurecida(TelaAtual(tela, QRect(0, 0, area.width(), area.height())));
     }
     // Without a picture the dark sheet itself is translucent, where the system blends it.
     setAutoFillBackground(imagem_.isNull());

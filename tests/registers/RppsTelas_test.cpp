@@ -109,8 +109,10 @@ TEST_F(RppsCapturaTela, EachScreenFitsTheScreenAndShowsItsValuesWhole)
         cds.Last();  // the row of the widest values, where there is one
         esperaEventos(200);
 
-        EXPECT_TRUE(tela.contains(f->frameGeometry())) << "janela " << f->frameGeometry().width() << "x"
-                                                       << f->frameGeometry().height();
+        const QRect janela = moldura(*f);
+        EXPECT_TRUE(tela.contains(janela)) << "janela " << janela.width() << "x" << janela.height() << "+"
+                                           << janela.x() << "+" << janela.y();
+        EXPECT_EQ(janela, tela) << "the window takes the whole work area, for the grid's columns";
         for (QWidget *b : {static_cast<QWidget *>(f->BtnConfirma), static_cast<QWidget *>(f->BtnFechar),
                            static_cast<QWidget *>(f->BtnIncluir)}) {
             const QRect r(b->mapToGlobal(QPoint(0, 0)), b->size());

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QImage>
@@ -16,8 +17,15 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <xcb/xcb.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
 #include <set>
+#include <vector>
 
 namespace capturatela {
 
@@ -29,15 +37,99 @@ inline void esperaEventos(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
+// Until the window is exposed by the X server (shown where a window manager, when one runs,
+// has placed it).
+inline void esperaExposta(const QWidget &w)
+{
+    QDeadlineTimer prazo(30000);
+    while (!(w.windowHandle() && w.windowHandle()->isExposed()) && !prazo.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(w.windowHandle() && w.windowHandle()->isExposed()) << "janela não exposta";
+}
+
 // Shown, exposed by the X server and active.
 inline void mostraEEspera(QWidget &w)
 {
     w.show();
-    QDeadlineTimer prazo(10000);
-    while (!(w.windowHandle() && w.windowHandle()->isExposed()) && !prazo.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    esperaExposta(w);
     w.activateWindow();
-    esperaEventos(200);
+    QDeadlineTimer prazo(10000);
+    while (QGuiApplication::focusWindow() != w.windowHandle() && !prazo.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+namespace detalhe {
+
+template <class T>
+using RespostaX = std::unique_ptr<T, decltype(&std::free)>;
+
+template <class T>
+RespostaX<T> resposta(T *r)
+{
+    return RespostaX<T>(r, &std::free);
+}
+
+inline xcb_atom_t atomo(xcb_connection_t *c, const char *nome)
+{
+    const auto r = resposta(xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, uint16_t(std::strlen(nome)), nome), nullptr));
+    return r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+// The 32-bit values of a property, empty where the window has none.
+inline std::vector<uint32_t> propriedade(xcb_connection_t *c, xcb_window_t janela, const char *nome, xcb_atom_t tipo)
+{
+    const xcb_atom_t a = atomo(c, nome);
+    if (a == XCB_ATOM_NONE)
+        return {};
+    const auto r = resposta(xcb_get_property_reply(c, xcb_get_property(c, 0, janela, a, tipo, 0, 16), nullptr));
+    if (!r || r->format != 32 || r->type != tipo)
+        return {};
+    const auto *v = static_cast<const uint32_t *>(xcb_get_property_value(r.get()));
+    return std::vector<uint32_t>(v, v + xcb_get_property_value_length(r.get()) / 4);
+}
+
+}  // namespace detalhe
+
+// Where the X server has a shown window with the frame its window manager draws around it,
+// as the user sees it. The toolkit keeps the frame it measured first for a window, and a
+// manager still at work on the window then (a busy machine) leaves that measure wrong for good.
+// Empty until the window is on the screen and, where a manager runs, framed by it (the manager
+// publishes the frame's extents on the window when it takes it).
+inline std::optional<QRect> molduraNoServidor(const QWidget &w)
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !w.windowHandle() || !w.isVisible())
+        return std::nullopt;
+    xcb_connection_t *c = x11->connection();
+    const auto janela = xcb_window_t(w.windowHandle()->winId());
+    const auto atributos = detalhe::resposta(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, janela), nullptr));
+    const auto geometria = detalhe::resposta(xcb_get_geometry_reply(c, xcb_get_geometry(c, janela), nullptr));
+    if (!atributos || atributos->map_state != XCB_MAP_STATE_VIEWABLE || !geometria)
+        return std::nullopt;
+    const auto posicao = detalhe::resposta(
+        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, janela, geometria->root, 0, 0), nullptr));
+    if (!posicao)
+        return std::nullopt;
+    QRect r(posicao->dst_x, posicao->dst_y, geometria->width, geometria->height);
+    const bool comGerenciador = !detalhe::propriedade(c, geometria->root, "_NET_SUPPORTING_WM_CHECK", XCB_ATOM_WINDOW).empty();
+    if (!comGerenciador || w.windowType() == Qt::Popup || w.windowType() == Qt::ToolTip)
+        return r;  // nothing frames it
+    // left, right, top, bottom
+    const std::vector<uint32_t> m = detalhe::propriedade(c, janela, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL);
+    if (m.size() != 4)
+        return std::nullopt;
+    return r.adjusted(-int(m[0]), -int(m[2]), int(m[1]), int(m[3]));
+}
+
+// The frame of a shown window as the user sees it, once the window manager has framed it.
+inline QRect moldura(const QWidget &w)
+{
+    QDeadlineTimer prazo(30000);
+    std::optional<QRect> r;
+    while (!(r = molduraNoServidor(w)) && !prazo.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(r) << qPrintable(w.windowTitle()) << ": a janela não chegou à tela com a moldura do gerenciador";
+    return r.value_or(w.frameGeometry());
 }
 
 inline bool temXvfb()

@@ -29,6 +29,7 @@
 #include "LocalizaEmpresa.h"
 #include "Messenger.h"
 #include "ModulosIniciais.h"
+#include "Cores.h"
 #include "funcoes.h"
 #include "PrincipalPRALM.h"
 #include "RegrasNumero.h"
@@ -55,6 +56,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
@@ -243,8 +245,9 @@ public:
         esperaEventos(250);
         fotografa(nome);
         const QRect area = janela.screen()->availableGeometry();
-        if (!area.contains(janela.frameGeometry()))
-            falha(tela, QStringLiteral("fora da tela"), texto(janela.frameGeometry()) + QStringLiteral(" em ") + texto(area));
+        const QRect moldura = capturatela::moldura(janela);
+        if (!area.contains(moldura))
+            falha(tela, QStringLiteral("fora da tela"), texto(moldura) + QStringLiteral(" em ") + texto(area));
         if (janela.isModal() || QApplication::activeModalWidget() == &janela)
             verificaPorCima(janela, tela);
         verificaPagina(janela, nome, tela, QString());
@@ -331,6 +334,9 @@ private:
     // A modal window is the one the user sees where it stands: the screen there shows it.
     void verificaPorCima(QWidget &janela, const QString &nome)
     {
+        // What the window shows now is on the screen before the screen is read.
+        capturatela::esperaExposta(janela);
+        janela.repaint();
         const QImage propria = janela.grab().toImage();
         const QRect global(janela.mapToGlobal(QPoint(0, 0)), janela.size());
         const QImage tela = QGuiApplication::primaryScreen()->grabWindow(0, global.x(), global.y(), global.width(), global.height()).toImage();
@@ -470,8 +476,9 @@ private:
         QWidget *suspensa = janelaAberta();
         if (!suspensa || !suspensa->isVisible())
             return;  // the edit's dataset does not open it in this mode
-        if (!janela.screen()->availableGeometry().contains(suspensa->frameGeometry()))
-            falha(tela, QStringLiteral("janela do edit fora da tela"), edit + QStringLiteral(" ") + texto(suspensa->frameGeometry()));
+        const QRect moldura = capturatela::moldura(*suspensa);
+        if (!janela.screen()->availableGeometry().contains(moldura))
+            falha(tela, QStringLiteral("janela do edit fora da tela"), edit + QStringLiteral(" ") + texto(moldura));
         verificaPorCima(*suspensa, tela + QStringLiteral(" ") + edit);
         if (suspensasFotografadas_.insert(QString::fromLatin1(suspensa->metaObject()->className())).second)
             fotografa(tela + QStringLiteral("_") + edit);
@@ -554,7 +561,7 @@ TEST_F(TelasComJanelas, EveryScreenDialogMenuAndListAsTheUserSeesIt)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     esperaEventos(500);
     // The window manager frames the window: the frame is larger than the window itself.
-    EXPECT_NE(janela.frameGeometry(), janela.geometry()) << "no window manager?";
+    EXPECT_NE(capturatela::moldura(janela).size(), janela.size()) << "no window manager?";
     inspetor.inspeciona(janela, QStringLiteral("Principal"), janela.windowTitle());
     // From here on the screens' messages are the program's message boxes, seen and closed like
     // every other dialog.
@@ -573,6 +580,64 @@ TEST_F(TelasComJanelas, EveryScreenDialogMenuAndListAsTheUserSeesIt)
         menu->hide();
         esperaEventos(100);
     }
+
+    // A screen opened from the menu bar as the user opens it: the menu drops, the entry is
+    // chosen and Enter pressed. The dimmed picture of the screen under it shows, where the menu
+    // stood, the main window, not the menu: the first entry that opens over the backdrop.
+    auto escurecida = [](const QImage &imagem) {
+        QImage r = imagem.convertToFormat(QImage::Format_RGB32);
+        QPainter p(&r);
+        p.setOpacity(200.0 / 255.0);
+        p.fillRect(r.rect(), CorDeTColor(0x535353));
+        return r;
+    };
+    auto parecidos = [](QRgb a, QRgb b) {
+        return std::abs(qRed(a) - qRed(b)) <= 3 && std::abs(qGreen(a) - qGreen(b)) <= 3 && std::abs(qBlue(a) - qBlue(b)) <= 3;
+    };
+    bool fundoVisto = false;
+    for (QAction *acao : janela.MainMenu1->actions()) {
+        QMenu *menu = acao->menu();
+        for (QAction *entrada : menu ? menu->actions() : QList<QAction *>{}) {
+            if (fundoVisto || entrada->menu() || entrada->isSeparator() || !entrada->isEnabled() || !entrada->isVisible())
+                continue;
+            janela.MainMenu1->setActiveAction(acao);
+            QDeadlineTimer prazoMenu(30000);
+            while (!exposta(*menu) && !prazoMenu.hasExpired())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            menu->setActiveAction(entrada);
+            menu->repaint();  // on the screen as the user sees it, the entry chosen
+            const QRect ondeEstava = menu->geometry();
+            const QImage doMenu = escurecida(menu->grab().toImage());
+            inspetor.abreModal(QStringLiteral("Menu ") + entrada->text() + QStringLiteral(" sobre o fundo"), [&] {
+                QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                QApplication::sendEvent(menu, &enter);
+            }, [&](QWidget &) {
+                if (!FrmFundo || FrmFundo->Imagem().isNull())
+                    return;
+                fundoVisto = true;
+                const QImage fundo = FrmFundo->Imagem().toImage().copy(ondeEstava);
+                const QImage daJanela =
+                    escurecida(janela.grab(QRect(janela.mapFromGlobal(ondeEstava.topLeft()), ondeEstava.size())).toImage());
+                // Only the points where the menu and the window differ tell them apart.
+                int pontos = 0, comoMenu = 0, comoJanela = 0;
+                for (int y = 1; y < doMenu.height() && y < fundo.height(); y += 2)
+                    for (int x = 1; x < doMenu.width() && x < fundo.width(); x += 2) {
+                        if (parecidos(doMenu.pixel(x, y), daJanela.pixel(x, y)))
+                            continue;
+                        ++pontos;
+                        comoMenu += parecidos(fundo.pixel(x, y), doMenu.pixel(x, y));
+                        comoJanela += parecidos(fundo.pixel(x, y), daJanela.pixel(x, y));
+                    }
+                if (pontos == 0 || comoJanela * 10 < pontos * 9)
+                    inspetor.falha(QStringLiteral("Menu ") + entrada->text(), QStringLiteral("menu no fundo"),
+                                   QStringLiteral("%1 de %2 pontos como o menu, %3 como a janela").arg(comoMenu).arg(pontos).arg(comoJanela));
+                FrmFundo->Imagem().save(QDir(qEnvironmentVariable(kPastaCaptura)).filePath(QStringLiteral("fundo_do_menu.png")));
+            });
+            janela.AreaMdi->closeAllSubWindows();  // an entry that opens a screen in the main window
+            esperaEventos(100);
+        }
+    }
+    EXPECT_TRUE(fundoVisto) << "no menu entry opens a screen over the backdrop";
 
     // What a screen opens, where its mode lets the user open it: the lookups of its "..."
     // buttons, the dialogs of its edits' buttons and those of the table above; each dialog is
