@@ -40,6 +40,7 @@
 #include "UOpenDiretorio.h"
 #include "UPesquisar.h"
 #include "RotuloElidido.h"
+#include "uAppException.h"
 
 #include <gtest/gtest.h>
 
@@ -546,6 +547,9 @@ TEST_F(TelasComJanelas, EveryScreenDialogMenuAndListAsTheUserSeesIt)
     AmbientePrincipal ambiente(true);
     MessengerRoteiro caixas;  // messages of the start-up answered by their default button
     InstalaEstiloXP();
+    // Qt's own dialogs (files, folders, printing) in Portuguese, as the program's application
+    // loads them: without them the pictures would show English dialogs no user sees.
+    ASSERT_TRUE(CarregaTraducoesQt(qApp));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("PRALM [2012]"));  // as the program names itself
     Inspetor inspetor(QDir(qEnvironmentVariable(kPastaCaptura)));
 
