@@ -182,6 +182,50 @@ TEST(ControlesDB, ACpfOrCnpjEditTakesTheDigitsOfWhatIsTypedOrPasted)
     }
 }
 
+TEST(ControlesDB, APlainEditOverADecimalColumnShowsAndTakesTheDecimalComma)
+{
+    // As the allocation's percentages: NUMERIC(15,4) read as BCD.
+    ClientDataSet ds;
+    DataSetFieldDef &def = ds.FieldDefs().Add(QStringLiteral("PERC"), DataSetFieldType::BCD, 15);
+    def.scale = 4;
+    ds.CreateDataSet();
+    ds.Append();
+    ds.Post();
+    TDataSource fonte(&ds);
+    TDBEdit perc;
+    perc.SetDataSource(&fonte);
+    perc.SetDataField(QStringLiteral("PERC"));
+
+    struct Lido {
+        double valor;
+        const char *mostrado;
+    };
+    const Lido lidos[] = {{2.5, "2,5"}, {35, "35"}, {0, "0"}, {12.3456, "12,3456"}, {-0.25, "-0,25"}};
+    for (const Lido &c : lidos) {
+        SCOPED_TRACE(c.mostrado);
+        ds.Edit();
+        ds.FieldByName(QStringLiteral("PERC")).SetAsFloat(c.valor);
+        ds.Post();
+        EXPECT_EQ(perc.text(), QString::fromUtf8(c.mostrado));
+    }
+
+    // What the user types is read with the comma (a point alone is taken as the decimal point
+    // too) and shown back with the comma.
+    struct Digitado {
+        const char *digitado;
+        double gravado;
+        const char *mostrado;
+    };
+    const Digitado digitados[] = {{"7,25", 7.25, "7,25"}, {"10", 10, "10"}, {"1.234,5", 1234.5, "1234,5"}, {"3.75", 3.75, "3,75"}};
+    for (const Digitado &c : digitados) {
+        SCOPED_TRACE(c.digitado);
+        EsvaziaEDigita(perc, QString::fromUtf8(c.digitado));
+        ds.Post();
+        EXPECT_DOUBLE_EQ(ds.FieldByName(QStringLiteral("PERC")).AsFloat(), c.gravado);
+        EXPECT_EQ(perc.text(), QString::fromUtf8(c.mostrado));
+    }
+}
+
 TEST(ControlesDB, ARadioGroupStoresTheCodeOfTheButtonAndAReadOnlyOneOnlyShowsIt)
 {
     auto ds = NovoDataSet();

@@ -9,6 +9,7 @@
 //   - every window and dialog lies inside the screen's work area, its buttons in view;
 //   - a modal screen is on top (what the screen shows there is the screen itself);
 //   - no page needs horizontal scrolling, no edit shows a value cut (its start scrolled away);
+//   - a decimal number, in a plain edit or a grid cell, is written with the decimal comma;
 //   - each drop-down list opens inside the screen, its rows about one line high with their text;
 //   - each grid titles its columns for the user, not with the names of their fields; shows its
 //     amounts with two decimals and thousands separators; and cuts no title or value of a
@@ -19,6 +20,7 @@
 #include "CadastroBase.h"
 #include "CapturaTela.h"
 #include "CadastroRPPS.h"
+#include "ControlesDB.h"
 #include "DataSetModel.h"
 #include "DataSetValue.h"
 #include "EDBDate.h"
@@ -179,6 +181,20 @@ bool tituloCru(const QString &titulo, const QString &campo)
                                       QStringLiteral("BANCO"), QStringLiteral("CONTA"),  QStringLiteral("TIPO"),
                                       QStringLiteral("STATUS"), QStringLiteral("ID"),    QStringLiteral("ERRO")};
     return titulo == campo && !palavras.contains(campo);
+}
+
+// A decimal number as the user reads it: the comma before the decimals, points only between
+// groups of thousands ("2,5", "-1.234,56", "35"); never "2.5" nor "1234.5".
+bool numeroBrasileiro(const QString &texto)
+{
+    static const QRegularExpression forma(QStringLiteral(R"(^-?(\d+|\d{1,3}(\.\d{3})+)(,\d+)?$)"));
+    return forma.match(texto.trimmed()).hasMatch();
+}
+
+// A field of a decimal column (not a whole number).
+bool campoDecimal(const DataSetField *f)
+{
+    return f && dataset::isNumericType(f->DataType()) && !dataset::isIntegerType(f->DataType());
 }
 
 // Pixels on a list row that stand out from the row's own background (its right end).
@@ -383,6 +399,11 @@ private:
                       pagina + e->objectName() + QStringLiteral(" \"") + e->displayText() + QStringLiteral("\" ") +
                           QStringLiteral("%1 px em %2").arg(largura).arg(livre));
         }
+        // A plain edit over a decimal column writes its number as the rest of the system does.
+        for (TDBEdit *e : janela.findChildren<TDBEdit *>()) {
+            if (e->isVisibleTo(&janela) && !e->displayText().isEmpty() && campoDecimal(e->Field()) && !numeroBrasileiro(e->displayText()))
+                falha(tela, QStringLiteral("número sem vírgula decimal"), pagina + e->objectName() + QStringLiteral(" \"") + e->displayText() + u'"');
+        }
         // The calendar and the calculator the date and number edits open beside themselves.
         for (TEvDBDateEdit *d : janela.findChildren<TEvDBDateEdit *>()) {
             if (d->isVisibleTo(&janela) && d->ShowButton() && d->EnabledBtn())
@@ -443,13 +464,17 @@ private:
                       nome + QStringLiteral("\"%1\" em %2 px, %3 px livres").arg(titulo).arg(largura).arg(sobra));
             DataSetField *f = ds && ds->Active() ? ds->FindField(campo) : nullptr;
             // Amounts: the decimal columns; the percentages of an allocation are no amounts.
-            const bool valor = f && dataset::isNumericType(f->DataType()) && !dataset::isIntegerType(f->DataType())
-                && !campo.startsWith(QStringLiteral("PERC_"), Qt::CaseInsensitive);
-            bool cortouValor = false, valorErrado = false;
+            const bool decimal = campoDecimal(f);
+            const bool valor = decimal && !campo.startsWith(QStringLiteral("PERC_"), Qt::CaseInsensitive);
+            bool cortouValor = false, valorErrado = false, semVirgula = false;
             for (int r = 0; r < linhas; ++r) {
                 const QString texto = modelo->index(r, c).data().toString();
                 if (texto.isEmpty())
                     continue;
+                if (decimal && !valor && !semVirgula && !numeroBrasileiro(texto)) {
+                    semVirgula = true;
+                    falha(tela, QStringLiteral("número sem vírgula decimal"), nome + QStringLiteral("%1: \"%2\"").arg(campo, texto));
+                }
                 if (valor && !valorErrado) {
                     const QVariant v = ds->ValueAt(r, f->Index());
                     const QString esperado = dataset::isNull(v) ? QString() : RegrasNumero::FormataNumero(v.toDouble(), 2);
