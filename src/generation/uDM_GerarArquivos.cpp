@@ -7,6 +7,7 @@
 #include "FileLookup.h"
 #include "IniFile.h"
 #include "SqlQuery.h"
+#include "TravaPasta.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -433,10 +434,18 @@ TDM_GerarArquivos::TDM_GerarArquivos()
 
 // The datasets that carry a file name write it once more as they close (see PreparaDatasets):
 // while the working files are still this engine's, before the members (the lock among them) go.
+// An engine that never held them (a screen opened while another run holds them) writes nothing
+// over that run's files.
 TDM_GerarArquivos::~TDM_GerarArquivos()
 {
+    std::unique_ptr<QLockFile> momento;
+    if (!travaTrabalho_)
+        momento = ReservaTrabalho().trava;
+    const bool nossos = travaTrabalho_ || momento;
     for (ClientDataSet *cds : {&cdsOficio, &cdsEnt, &CdsLista, &cdsEtiqueta}) {
         try {
+            if (!nossos)
+                cds->SetFileName(QString());
             cds->Close();
         } catch (...) {
             // The dataset was going away with its data all the same.

@@ -458,6 +458,10 @@ TEST(GeraSimComTela, AScreensRunHoldsTheWorkingFilesUntilTheScreenCloses)
     {
         TDM_GerarArquivos outraTela;
         outraTela._ApagaXML();
+        // Nor does it write rows of its own over them as it closes.
+        outraTela.cdsOficio.CreateDataSet();
+        outraTela.cdsOficio.Append();
+        outraTela.cdsOficio.Post();
     }
     EXPECT_EQ(conteudo("DOC_OFICIO.XML"), oficio);
     EXPECT_FALSE(conteudo("DOC_ENTIDADE.XML").isEmpty());
