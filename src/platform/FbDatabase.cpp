@@ -242,130 +242,6 @@ using Firebird::IStatement;
 using Firebird::IStatus;
 using Firebird::ITransaction;
 
-// The installed engine's root folder: where the build found it, else the usual places.
-QString installedRoot()
-{
-    QStringList candidates;
-#ifdef PRALM_FIREBIRD_ROOT
-    candidates << QStringLiteral(PRALM_FIREBIRD_ROOT);
-#endif
-    candidates << QStringLiteral("/usr/lib/x86_64-linux-gnu/firebird/3.0") << QStringLiteral("/usr/lib/firebird/3.0")
-               << QStringLiteral("/opt/firebird") << QStringLiteral("/usr/local/firebird");
-    for (const QString &c : candidates) {
-        if (QFileInfo::exists(c + QStringLiteral("/firebird.msg")) && QFileInfo(c + QStringLiteral("/plugins")).isDir())
-            return c;
-    }
-    return {};
-}
-
-// The installed firebird.conf with the settings given in place of its own.
-QByteArray confWith(const QString &root, const QStringList &settings)
-{
-    QStringList keys;
-    for (const QString &setting : settings)
-        keys << setting.section(QLatin1Char('='), 0, 0).trimmed();
-    QByteArray conf;
-    QFile installed(root + QStringLiteral("/firebird.conf"));
-    if (installed.open(QIODevice::ReadOnly)) {
-        for (const QByteArray &line : installed.readAll().split('\n')) {
-            const QString key = QString::fromLatin1(line).section(QLatin1Char('='), 0, 0).trimmed();
-            if (line.contains('=') && keys.contains(key, Qt::CaseInsensitive))
-                conf += '#';
-            conf += line + '\n';
-        }
-    }
-    conf += "\n# Written by pralm.\n";
-    for (const QString &setting : settings)
-        conf += setting.toUtf8() + '\n';
-    return conf;
-}
-
-void writeIfChanged(const QString &path, const QByteArray &content)
-{
-    QFile current(path);
-    if (current.open(QIODevice::ReadOnly) && current.readAll() == content)
-        return;
-    current.close();
-    // Written aside and renamed, so that a process starting meanwhile reads a whole file.
-    const QString part = path + QStringLiteral(".%1").arg(QCoreApplication::applicationPid());
-    QFile f(part);
-    if (f.open(QIODevice::WriteOnly) && f.write(content) == content.size() && f.flush()) {
-        f.close();
-        if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) == 0)
-            return;
-    }
-    QFile::remove(part);
-}
-
-// Links in `to` to every entry of `from` but the names left out; with copyModules, shared
-// libraries are hard links or copies instead.
-void mirror(const QString &from, const QString &to, const QStringList &leftOut, bool copyModules = false)
-{
-    for (const QFileInfo &entry : QDir(from).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)) {
-        if (leftOut.contains(entry.fileName()))
-            continue;
-        const QString dest = to + u'/' + entry.fileName();
-        const QString target = entry.absoluteFilePath();
-        const QFileInfo current(dest);
-        if (copyModules && entry.fileName().endsWith(QLatin1String(".so"))) {
-            if (current.exists() && !current.isSymLink() && current.size() == entry.size()
-                && current.lastModified() >= entry.lastModified())
-                continue;
-            const QString part = dest + QStringLiteral(".%1").arg(QCoreApplication::applicationPid());
-            QFile::remove(part);
-            if (::link(QFile::encodeName(target).constData(), QFile::encodeName(part).constData()) != 0)
-                QFile::copy(target, part);
-            if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(dest).constData()) != 0)
-                QFile::remove(part);
-            continue;
-        }
-        if (current.symLinkTarget() == target)
-            continue;
-        QFile::remove(dest);
-        QFile::link(target, dest);
-    }
-}
-
-}  // namespace
-
-QString sharedEngineFolder() { return QStringLiteral("/tmp/pralm-firebird"); }
-
-void prepareEngine()
-{
-    // The embedded engine in its default mode holds a database file alone: a second program
-    // of the suite on the same year's database would find it locked. In Classic mode every
-    // process attaches the file with an engine of its own, and they agree through the lock
-    // files of one folder, which must be the same for all of them. An administrator who
-    // points FIREBIRD at a root of their own keeps it.
-    if (qEnvironmentVariableIsSet("FIREBIRD"))
-        return;
-    const QString base = sharedEngineFolder();
-    const QString lock = base + QStringLiteral("/lock");
-    const QString root = base + QStringLiteral("/root-") + QString::number(::getuid());
-    QDir().mkpath(lock);
-    // Any user's processes take their locks in the one folder.
-    ::chmod(QFile::encodeName(base).constData(), 01777);
-    ::chmod(QFile::encodeName(lock).constData(), 01777);
-    if (!makeEngineRoot(root, {QStringLiteral("ServerMode = Classic")}))
-        return;
-    qputenv("FIREBIRD", QFile::encodeName(root));
-    qputenv("FIREBIRD_LOCK", QFile::encodeName(lock));
-}
-
-bool makeEngineRoot(const QString &folder, const QStringList &settings)
-{
-    const QString installed = installedRoot();
-    if (installed.isEmpty() || !QDir().mkpath(folder + QStringLiteral("/intl")))
-        return false;
-    mirror(installed, folder, {QStringLiteral("firebird.conf"), QStringLiteral("intl")});
-    // The engine refuses a character-set module reached through a link: intl/ holds a copy.
-    mirror(installed + QStringLiteral("/intl"), folder + QStringLiteral("/intl"), {}, true);
-    writeIfChanged(folder + QStringLiteral("/firebird.conf"), confWith(installed, settings));
-    return QFileInfo::exists(folder + QStringLiteral("/firebird.conf"));
-}
-
-namespace {
-
 IMaster *master()
 {
     // The engine reads its root and lock folder when it first starts.
@@ -414,6 +290,21 @@ ITransaction *tra(const Transaction &t) { return static_cast<ITransaction *>(t.h
 
 const unsigned char *bytesOf(const QByteArray &b) { return reinterpret_cast<const unsigned char *>(b.constData()); }
 
+// An engine call that makes an attachment (`make`, given the status to fill), within the
+// engine's wait (boundedEngineCall); raises what the engine refused.
+template <class Make>
+IAttachment *boundedAttachment(const QString &what, const QString &location, Make make)
+{
+    IAttachment *a = nullptr;
+    boundedEngineCall(what, location, [&a, make] {
+        Status st;
+        IAttachment *made = make(st.w());
+        st.check();
+        a = made;
+    });
+    return a;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -450,10 +341,9 @@ void Connection::attach()
         return;
     const QByteArray dpb = buildDpb(params_);
     const QByteArray path = params_.location.toLocal8Bit();
-    Status st;
-    IAttachment *a = dispatcher()->attachDatabase(st.w(), path.constData(), unsigned(dpb.size()), bytesOf(dpb));
-    st.check();
-    att_ = a;
+    att_ = boundedAttachment(QStringLiteral("abrir"), params_.location, [dpb, path](CheckStatusWrapper *st) {
+        return dispatcher()->attachDatabase(st, path.constData(), unsigned(dpb.size()), bytesOf(dpb));
+    });
 }
 
 void Connection::close()
@@ -696,9 +586,9 @@ std::unique_ptr<Connection> Connection::createDatabase(const ConnectionParams &p
     dpb.append(reinterpret_cast<const char *>(&size), 4);
     dpbText(dpb, isc_dpb_set_db_charset, defaultCharset.toLatin1());
     const QByteArray path = params.location.toLocal8Bit();
-    Status st;
-    IAttachment *a = dispatcher()->createDatabase(st.w(), path.constData(), unsigned(dpb.size()), bytesOf(dpb));
-    st.check();
+    IAttachment *a = boundedAttachment(QStringLiteral("criar"), params.location, [dpb, path](CheckStatusWrapper *st) {
+        return dispatcher()->createDatabase(st, path.constData(), unsigned(dpb.size()), bytesOf(dpb));
+    });
     auto conn = std::make_unique<Connection>(params);
     conn->att_ = a;
     return conn;
@@ -708,9 +598,11 @@ void Connection::dropDatabase(const ConnectionParams &params)
 {
     Connection conn(params);
     conn.open();
-    Status st;
-    att(conn)->dropDatabase(st.w());
-    st.check();
+    boundedEngineCall(QStringLiteral("apagar"), params.location, [&conn] {
+        Status st;
+        att(conn)->dropDatabase(st.w());
+        st.check();
+    });
     conn.att_ = nullptr;
 }
 

@@ -3,6 +3,8 @@
 // interface pointers to that file and mean nothing elsewhere.
 #pragma once
 
+#include "FbEngine.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
@@ -267,18 +269,5 @@ private:
 
 // Splits an isql-style script into statements (exposed for tests).
 QStringList splitScript(const QString &script);
-
-// Sets up the engine before its first use (the first connection does it): unless FIREBIRD
-// names a root folder already, FIREBIRD points at a root of our own (the installed one with
-// ServerMode = Classic) and FIREBIRD_LOCK at the one lock folder that every process of the
-// machine uses, so that several programs attach one database file at once. Child processes
-// inherit both.
-void prepareEngine();
-// The folder of that root and lock folder.
-QString sharedEngineFolder();
-// Makes `folder` a root folder for the engine: links to the installed root's files and a
-// firebird.conf of the installed settings with `settings` ("Key = Value") in place of theirs.
-// False when no installed engine is found or the folder cannot be written.
-bool makeEngineRoot(const QString &folder, const QStringList &settings);
 
 }  // namespace fb

@@ -214,7 +214,8 @@ int rodaSegundoPrograma(const QStringList &argumentos, QString &saida, QProcessE
 
 // With the main window open on a year, a second program of the suite opens the same year's
 // database, reads and writes it, and each sees what the other wrote. The second program sets
-// up its engine by itself: it does not inherit this process's settings.
+// up its engine by itself, as a program the user starts does: it inherits only the engine
+// folder (this test program's own, PRALM_PASTA_MOTOR), not the root and lock folder made in it.
 TEST_F(TdmTest, TwoProgramsWorkOnOneYearsDatabaseAtOnce)
 {
     TestDatabase base(2026);

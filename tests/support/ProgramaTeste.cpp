@@ -4,7 +4,13 @@
 
 ResultadoPrograma ExecutaPrograma(const QString &programa, const QStringList &argumentos)
 {
+    return ExecutaPrograma(programa, argumentos, QProcessEnvironment::systemEnvironment());
+}
+
+ResultadoPrograma ExecutaPrograma(const QString &programa, const QStringList &argumentos, const QProcessEnvironment &ambiente)
+{
     QProcess p;
+    p.setProcessEnvironment(ambiente);
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(programa, argumentos);
     ResultadoPrograma r;

@@ -1,6 +1,7 @@
 // One of the command-line tools run as a script runs it, for its exit code and what it prints.
 #pragma once
 
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -10,6 +11,8 @@ struct ResultadoPrograma {
 };
 
 ResultadoPrograma ExecutaPrograma(const QString &programa, const QStringList &argumentos);
+// The same with the environment given.
+ResultadoPrograma ExecutaPrograma(const QString &programa, const QStringList &argumentos, const QProcessEnvironment &ambiente);
 
 // The text of a PDF as pdftotext lays it out, or a text saying why it could not be read.
 QString TextoDoPdf(const QString &pdf);

@@ -3,7 +3,9 @@
 //   segundo_programa le <pasta do Kelvro.ini> <nome>  opens the year's database as the system
 //       does, prints the client's name (CADCLI.CLNT1) and writes <nome> in its place;
 //   segundo_programa segura <arquivo.FDB>  attaches the file, prints "pronto" and holds it
-//       until its standard input closes.
+//       until its standard input closes;
+//   segundo_programa cria <arquivo.FDB>  creates the database and holds it the same way (a
+//       program that has used the engine's shared files for a creation and keeps them).
 // Message boxes go to standard error; any box or error ends it with a code other than 0.
 #include "Abort.h"
 #include "BaseDados.h"
@@ -14,6 +16,7 @@
 
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <string>
 
 namespace {
@@ -40,19 +43,24 @@ int le(const QString &pasta, const QString &nome)
     return caixas.mostradas().empty() ? 0 : 2;
 }
 
-int segura(const QString &arquivo)
+int segura(const QString &arquivo, bool cria)
 {
     fb::ConnectionParams p = Tdm::ParametrosConexao();
     p.location = arquivo;
     try {
-        fb::Connection c(p);
-        c.open();
+        std::unique_ptr<fb::Connection> c;
+        if (cria) {
+            c = fb::Connection::createDatabase(p);
+        } else {
+            c = std::make_unique<fb::Connection>(p);
+            c->open();
+        }
         std::printf("pronto\n");
         std::fflush(stdout);
         std::string linha;
         while (std::getline(std::cin, linha)) {
         }
-        c.close();
+        c->close();
     } catch (const fb::DatabaseError &e) {
         std::fprintf(stderr, "%s\n", e.message().toUtf8().constData());
         return 1;
@@ -68,8 +76,8 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments();
     if (args.size() == 4 && args[1] == u"le")
         return le(args[2], args[3]);
-    if (args.size() == 3 && args[1] == u"segura")
-        return segura(args[2]);
-    std::fprintf(stderr, "uso: segundo_programa le <pasta> <nome> | segura <arquivo>\n");
+    if (args.size() == 3 && (args[1] == u"segura" || args[1] == u"cria"))
+        return segura(args[2], args[1] == u"cria");
+    std::fprintf(stderr, "uso: segundo_programa le <pasta> <nome> | segura <arquivo> | cria <arquivo>\n");
     return 64;
 }

@@ -1,0 +1,43 @@
+// The embedded engine's setting up, shared by every program of the suite on this computer: its
+// root and lock folders, and the bound on how long opening or creating a database may take.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace fb {
+
+// Sets up the engine before its first use (the first connection does it): unless FIREBIRD
+// names a root folder already, FIREBIRD points at a root of our own (the installed one with
+// ServerMode = Classic) and FIREBIRD_LOCK at the one lock folder that every process of the
+// machine uses, so that several programs attach one database file at once. Child processes
+// inherit both. While it lives, the process holds the lock folder (a shared lock on the file
+// "pralm.uso" in it); the first program to start in a folder that no program of the suite
+// holds clears what the engine left there, so that a program that died inside the engine
+// stops nothing the next day.
+void prepareEngine();
+// The folder of that root and lock folder: PRALM_PASTA_MOTOR when set, else
+// /tmp/pralm-firebird.
+QString sharedEngineFolder();
+// Makes `folder` a root folder for the engine: links to the installed root's files and a
+// firebird.conf of the installed settings with `settings` ("Key = Value") in place of theirs.
+// False when no installed engine is found or the folder cannot be written.
+bool makeEngineRoot(const QString &folder, const QStringList &settings);
+
+// How long the embedded engine may take to open, create or drop a database before it is taken
+// for stuck: PRALM_ESPERA_MOTOR seconds when set, else 60.
+int engineWaitSeconds();
+// True when `location` is a file of this computer, which the embedded engine opens (no server
+// part: "/dados/X.FDB", "C:\\DADOS\\X.FDB"); false for "servidor:/dados/X.FDB".
+bool isEmbeddedLocation(const QString &location);
+// Runs `call`, an engine call that opens (`what`: "abrir"), creates ("criar") or drops
+// ("apagar") the database at `location`, and returns or raises what it does. On a file of this
+// computer the call runs on a thread of its own: when it has not returned within
+// engineWaitSeconds(), the engine is stuck on its shared files (a program died while it held
+// them), and waiting longer would wait forever. The program then says so and ends at once with
+// exit code 1 (a normal end would wait on the engine as well).
+void boundedEngineCall(const QString &what, const QString &location, std::function<void()> call);
+
+}  // namespace fb
