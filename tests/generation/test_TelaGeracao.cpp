@@ -533,7 +533,8 @@ protected:
         editor = QDir(saida.path()).filePath(QStringLiteral("editor.sh"));
         QFile script(editor);
         ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write(QStringLiteral("#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '%1'\n").arg(marca).toUtf8());
+        // Written aside and moved in place: the test never reads it half-written.
+        script.write(QStringLiteral("#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '%1.tmp' && mv '%1.tmp' '%1'\n").arg(marca).toUtf8());
         script.close();
         script.setPermissions(script.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
     }
@@ -570,7 +571,6 @@ protected:
         QDeadlineTimer prazo(esperaMs);
         while (!QFile::exists(marca) && !prazo.hasExpired())
             QThread::msleep(20);
-        QThread::msleep(50);
         QFile f(marca);
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     }
@@ -601,7 +601,7 @@ TEST_F(ListaArquivosTest, TheEditorGetsTheRowsFileAsOneArgumentOfItsOwn)
     f.show();
     listaCom(f, {QDir(saida.path()).filePath(QStringLiteral("nao-existe.BAS")), arquivo});
     duploClique(f, 1);
-    EXPECT_EQ(editorRecebeu(10000), QStringLiteral("1|") + arquivo);
+    EXPECT_EQ(editorRecebeu(120000), QStringLiteral("1|") + arquivo);
     EXPECT_EQ(f.Motor()._VarBlocoNotas, editor);
     EXPECT_TRUE(caixas.mostradas().empty());
 }

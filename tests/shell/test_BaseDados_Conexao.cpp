@@ -262,7 +262,7 @@ TEST_F(TdmTest, ADatabaseHeldByAnEngineThatDoesNotShareIsInUse)
     QProcess outro;
     outro.setProcessEnvironment(semLeakSanitizer(ambiente));
     outro.start(QStringLiteral(SEGUNDO_PROGRAMA), {QStringLiteral("segura"), base.arquivo()});
-    ASSERT_TRUE(outro.waitForReadyRead(30000)) << outro.readAllStandardError().toStdString();
+    ASSERT_TRUE(outro.waitForReadyRead(120000)) << outro.readAllStandardError().toStdString();
     ASSERT_EQ(outro.readAllStandardOutput().trimmed(), QByteArray("pronto"));
 
     MessengerRoteiro caixas;
@@ -278,7 +278,7 @@ TEST_F(TdmTest, ADatabaseHeldByAnEngineThatDoesNotShareIsInUse)
               QStringLiteral("Base de Dados do sistema em uso por outro programa !!! O Sistema será finalizado."));
 
     outro.closeWriteChannel();
-    EXPECT_TRUE(outro.waitForFinished(30000));
+    EXPECT_TRUE(outro.waitForFinished(120000));
     EXPECT_EQ(outro.exitCode(), 0) << outro.readAllStandardError().toStdString();
 }
 

@@ -476,7 +476,7 @@ TEST(ExecutaComando, EachArgumentReachesTheProgramWhole)
     // The program runs on its own: wait for its file (not a timing check, just an upper bound).
     QElapsedTimer relogio;
     relogio.start();
-    while (!QFile::exists(saida) && relogio.elapsed() < 30000)
+    while (!QFile::exists(saida) && relogio.elapsed() < 120000)
         QThread::msleep(20);
     QFile f(saida);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

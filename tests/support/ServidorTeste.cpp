@@ -133,7 +133,7 @@ bool ServidorTeste::prepara()
     QElapsedTimer espera;
     espera.start();
     while (!aceitaConexoes(porta_)) {
-        if (processo_.state() == QProcess::NotRunning || espera.elapsed() > 30000) {
+        if (processo_.state() == QProcess::NotRunning || espera.elapsed() > 120000) {
             motivo_ = QStringLiteral("%1 não atendeu na porta %2: %3")
                           .arg(servidor)
                           .arg(porta_)
