@@ -60,6 +60,13 @@ struct DataSetFieldDef {
     int scale = 0;       // decimals of a BCD
     bool required = false;
     bool fixed = false;  // a text of fixed length (kept so in the packets written)
+    // How a binary packet that was read stored the field (its type, size and attribute words),
+    // so that it is written back as another program wrote it: a one-byte or unsigned integer, a
+    // wide text, a varying fixed text, attributes this system does not use. Type 0: the field
+    // did not come from a binary packet, and takes the layout of its type.
+    quint16 packetType = 0;
+    quint16 packetSize = 0;
+    quint16 packetAttributes = 0;
     // Set by the provider: the table and column the field was read from (empty for
     // expressions), and whether the field is written back when changes are applied.
     QString originTable;
@@ -501,6 +508,10 @@ private:
 
     QString fileName_;
     bool readOnly_ = false;
+    // The properties of the binary packet last read, as stored (its change log left out: the
+    // rows are written without pending changes), written back with its rows.
+    QByteArray packetProperties_;
+    int packetPropertyCount_ = 0;
 
     SqlProvider *provider_ = nullptr;
     QString commandText_;

@@ -319,6 +319,7 @@ void ClientDataSet::LoadFromXml(const QByteArray &xml)
                     rec.status = attrs.value(QStringLiteral("RowState")).toInt(&ok);
                     if (!ok || rec.status < 0)
                         badPacket(QStringLiteral("RowState '%1' no registro %2").arg(attrs.value(QStringLiteral("RowState"))).arg(records.size() + 1));
+                    datapacket::CheckStatus(rec.status, int(records.size() + 1), QStringLiteral("XML"));
                 }
                 // A changed row carries only what changed: the rest is its original's.
                 rec.unchanged.assign(rec.values.size(), (rec.status & datapacket::kRecModified) != 0);
