@@ -317,7 +317,7 @@ void ClientDataSet::LoadFromXml(const QByteArray &xml)
                 if (attrs.hasAttribute(QStringLiteral("RowState"))) {
                     bool ok = false;
                     rec.status = attrs.value(QStringLiteral("RowState")).toInt(&ok);
-                    if (!ok || rec.status < 0)
+                    if (!ok)
                         badPacket(QStringLiteral("RowState '%1' no registro %2").arg(attrs.value(QStringLiteral("RowState"))).arg(records.size() + 1));
                     datapacket::CheckStatus(rec.status, int(records.size() + 1), QStringLiteral("XML"));
                 }
