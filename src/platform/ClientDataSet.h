@@ -352,12 +352,15 @@ public:
     // code page lacks, or a BCD field, raises DataSetError and nothing is written). The rows
     // written are the current ones (deleted records left out). A dataset without a provider
     // merges its change log when saved; one with a provider keeps its changes pending, since
-    // they have yet to reach the database.
+    // they have yet to reach the database. What was read from a binary packet is written back
+    // in the binary form with its fields laid out and marked as they were there, and with the
+    // packet's properties (its change log aside).
     // Read in either form: the binary one is told by its signature. A packet saved with
     // pending changes shows its current rows (originals of changed rows and deleted rows left
     // out) whatever its form. Reading replaces structure and rows and opens the dataset; a
-    // packet that cannot be read, or holds a text longer than its field's width, raises
-    // DataSetError and leaves the dataset closed.
+    // packet that cannot be read, holds a text longer than its field's width, a record status
+    // the format does not define or (binary) a text byte with no Windows-1252 character, raises
+    // DataSetError naming the record, field or byte, and leaves the dataset closed.
     void SaveToFile(const QString &path, DataPacketFormat format = DataPacketFormat::Xml);
     void LoadFromFile(const QString &path);
     QByteArray SaveToXml();
