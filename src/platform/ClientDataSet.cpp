@@ -483,6 +483,8 @@ void ClientDataSet::closeInternal(bool writeFile)
     rows_.clear();
     view_.clear();
     buffer_.clear();
+    packetProperties_.clear();
+    packetPropertyCount_ = 0;
     editRec_ = insertBefore_ = nullptr;
     cur_ = -1;
     bof_ = eof_ = true;

@@ -60,6 +60,13 @@ struct DataSetFieldDef {
     int scale = 0;       // decimals of a BCD
     bool required = false;
     bool fixed = false;  // a text of fixed length (kept so in the packets written)
+    // How a binary packet that was read stored the field (its type, size and attribute words),
+    // so that it is written back as another program wrote it: a one-byte or unsigned integer, a
+    // wide text, a varying fixed text, attributes this system does not use. Type 0: the field
+    // did not come from a binary packet, and takes the layout of its type.
+    quint16 packetType = 0;
+    quint16 packetSize = 0;
+    quint16 packetAttributes = 0;
     // Set by the provider: the table and column the field was read from (empty for
     // expressions), and whether the field is written back when changes are applied.
     QString originTable;
@@ -345,12 +352,15 @@ public:
     // code page lacks, or a BCD field, raises DataSetError and nothing is written). The rows
     // written are the current ones (deleted records left out). A dataset without a provider
     // merges its change log when saved; one with a provider keeps its changes pending, since
-    // they have yet to reach the database.
+    // they have yet to reach the database. What was read from a binary packet is written back
+    // in the binary form with its fields laid out and marked as they were there, and with the
+    // packet's properties (its change log aside).
     // Read in either form: the binary one is told by its signature. A packet saved with
     // pending changes shows its current rows (originals of changed rows and deleted rows left
     // out) whatever its form. Reading replaces structure and rows and opens the dataset; a
-    // packet that cannot be read, or holds a text longer than its field's width, raises
-    // DataSetError and leaves the dataset closed.
+    // packet that cannot be read, holds a text longer than its field's width, a record status
+    // the format does not define or (binary) a text byte with no Windows-1252 character, raises
+    // DataSetError naming the record, field or byte, and leaves the dataset closed.
     void SaveToFile(const QString &path, DataPacketFormat format = DataPacketFormat::Xml);
     void LoadFromFile(const QString &path);
     QByteArray SaveToXml();
@@ -501,6 +511,10 @@ private:
 
     QString fileName_;
     bool readOnly_ = false;
+    // The properties of the binary packet last read, as stored (its change log left out: the
+    // rows are written without pending changes), written back with its rows.
+    QByteArray packetProperties_;
+    int packetPropertyCount_ = 0;
 
     SqlProvider *provider_ = nullptr;
     QString commandText_;

@@ -89,6 +89,16 @@ bool canEncode(const QString &text, qsizetype *firstBad)
     return true;
 }
 
+qsizetype firstUndefined(const char *data, qsizetype len)
+{
+    const auto *b = reinterpret_cast<const unsigned char *>(data);
+    for (qsizetype i = 0; i < len; ++i) {
+        if (b[i] == 0x81 || b[i] == 0x8D || b[i] == 0x8F || b[i] == 0x90 || b[i] == 0x9D)
+            return i;
+    }
+    return -1;
+}
+
 TextCheck checkText(const QByteArray &bytes, qsizetype *at)
 {
     const auto *b = reinterpret_cast<const unsigned char *>(bytes.constData());
@@ -132,17 +142,18 @@ TextCheck checkText(const QByteArray &bytes, qsizetype *at)
             i += seguem;
         }
     }
-    qsizetype indefinido = -1;
-    for (qsizetype i = 0; indefinido < 0 && i < n; ++i) {
-        if (b[i] == 0x81 || b[i] == 0x8D || b[i] == 0x8F || b[i] == 0x90 || b[i] == 0x9D)
-            indefinido = i;
-    }
+    const qsizetype indefinido = firstUndefined(bytes);
     if (at)
         *at = utf8 && multibyte ? -1 : indefinido;
     // UTF-8 first: its continuation bytes include the undefined ones ("Á" is C3 81).
     if (utf8 && multibyte)
         return TextCheck::Utf8;
     return indefinido >= 0 ? TextCheck::Undefined : TextCheck::Ok;
+}
+
+QString undefinedByteText(unsigned char byte)
+{
+    return QStringLiteral("o byte 0x%1 não é um caractere Windows-1252 (ANSI)").arg(QString::number(byte, 16).toUpper());
 }
 
 QString whyNotText(const QByteArray &bytes, qsizetype *at)
@@ -155,8 +166,7 @@ QString whyNotText(const QByteArray &bytes, qsizetype *at)
     case TextCheck::Utf8:
         return QStringLiteral("o arquivo está gravado em UTF-8 e a importação lê texto Windows-1252 (ANSI)");
     case TextCheck::Undefined:
-        return QStringLiteral("o byte 0x%1 não é um caractere Windows-1252 (ANSI)")
-            .arg(QString::number(uchar(bytes.at(onde)), 16).toUpper());
+        return undefinedByteText(uchar(bytes.at(onde)));
     case TextCheck::Ok:
         break;
     }

@@ -28,6 +28,12 @@ bool canEncode(const QString &text, qsizetype *firstBad = nullptr);
 // as two characters each). Undefined: a byte the code page leaves without a character; when
 // `at` is given it receives that byte's offset.
 enum class TextCheck { Ok, Utf8, Undefined };
+// The offset of the first byte the code page leaves without a character (0x81, 0x8D, 0x8F,
+// 0x90, 0x9D), or -1.
+qsizetype firstUndefined(const char *data, qsizetype len);
+inline qsizetype firstUndefined(const QByteArray &bytes) { return firstUndefined(bytes.constData(), bytes.size()); }
+// "o byte 0x9D não é um caractere Windows-1252 (ANSI)", as the user is told of such a byte.
+QString undefinedByteText(unsigned char byte);
 TextCheck checkText(const QByteArray &bytes, qsizetype *at = nullptr);
 
 // Why an import refuses the bytes of a text file, in the words the imports show the user:

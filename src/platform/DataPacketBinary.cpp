@@ -24,7 +24,9 @@
 // A text of fixed length is a non-varying text kind of that many bytes, NUL-filled; a varying
 // one carries its limit in the property WIDTH. Texts are in Windows-1252, the code page of the
 // suite's files. What this system writes is the current rows, every one as read (status 0):
-// its files keep no pending changes.
+// its files keep no pending changes. A packet that was read is written back with its fields laid
+// out and marked as it had them, and with its properties (the change log aside), so that a list
+// of another program stays one that program reads as before.
 #include "ClientDataSet.h"
 
 #include "Cp1252.h"
@@ -127,7 +129,8 @@ struct Property {
 
 bool validPrefix(quint16 size) { return size == 1 || size == 2 || size == 4; }
 
-void readProperty(Reader &in, QHash<QByteArray, Property> &into, const QString &owner)
+// Returns the property's name.
+QByteArray readProperty(Reader &in, QHash<QByteArray, Property> &into, const QString &owner)
 {
     const QByteArray name = in.name();
     Property p;
@@ -145,6 +148,7 @@ void readProperty(Reader &in, QHash<QByteArray, Property> &into, const QString &
         badPacket(QStringLiteral("o arquivo termina antes do fim da propriedade '%1' de %2").arg(QString::fromLatin1(name), owner));
     p.bytes = QByteArray(reinterpret_cast<const char *>(in.take(length)), length);
     into.insert(name.toUpper(), p);
+    return name;
 }
 
 QHash<QByteArray, Property> readProperties(Reader &in, const QString &owner)
@@ -240,6 +244,9 @@ BinaryField readField(Reader &in)
     if (f.def.name.trimmed().isEmpty())
         badPacket(QStringLiteral("campo sem nome"));
     const QHash<QByteArray, Property> props = readProperties(in, QStringLiteral("campo '%1'").arg(f.def.name));
+    f.def.packetType = type;
+    f.def.packetSize = f.size;
+    f.def.packetAttributes = attributes;
     f.kind = type & kKindMask;
     f.varying = (type & kVarying) != 0;
     f.def.required = (attributes & kAttrRequired) != 0;
@@ -328,6 +335,10 @@ QVariant readValue(Reader &in, const BinaryField &f, int record)
         const qsizetype nul = bytes.indexOf('\0');
         if (nul >= 0)
             bytes.truncate(nul);
+        // Such a byte is no text of the suite's: taken as a control character it would vanish
+        // from screens and files ("1.1.2.05" shown as "1.1.2.5").
+        if (const qsizetype at = cp1252::firstUndefined(bytes); at >= 0)
+            bad(cp1252::undefinedByteText(quint8(bytes.at(at))));
         return cp1252::decode(bytes);
     }
     case KindInt: return QVariant::fromValue<qlonglong>(in.signedOf(f.size));
@@ -408,11 +419,47 @@ private:
     throw DataSetError(QStringLiteral("Não foi possível gravar o pacote de dados binário: %1").arg(why));
 }
 
-// How a field of the dataset is laid out; what the reader makes of it is the field again.
+// Whether the layout a packet gave a field still holds the dataset's field: what the reader makes
+// of it is the field's type, and a text's limit fits its length bytes.
+bool keepsLayout(const BinaryField &f, const DataSetFieldDef &def)
+{
+    if (f.varying && !validPrefix(f.size))
+        return false;
+    switch (f.kind) {
+    case KindZString:
+    case KindUnicode: {
+        if (def.type != DataSetFieldType::String)
+            return false;
+        const qint64 bytes = qint64(def.size) * (f.wide ? 2 : 1);
+        if (!f.varying)
+            return def.fixed && bytes == f.size;
+        return f.size == 4 || def.size <= 0 || (bytes >> (8 * f.size)) == 0;
+    }
+    case KindBytes:
+        return f.varying && (def.type == DataSetFieldType::Memo || def.type == DataSetFieldType::Blob);
+    default:
+        return !f.varying && std::any_of(std::begin(kFixedLayouts), std::end(kFixedLayouts), [&](const FixedLayout &l) {
+                   return l.kind == f.kind && l.size == f.size && l.type == def.type;
+               });
+    }
+}
+
+// How a field of the dataset is laid out; what the reader makes of it is the field again. A
+// field read from a binary packet keeps the layout it had there while that still holds it.
 BinaryField layoutOf(const DataSetFieldDef &def)
 {
     BinaryField f;
     f.def = def;
+    if (def.packetType && !(def.packetType & kArray)) {
+        f.kind = def.packetType & kKindMask;
+        f.varying = (def.packetType & kVarying) != 0;
+        f.size = def.packetSize;
+        f.wide = f.kind == KindUnicode;
+        if (keepsLayout(f, def))
+            return f;
+        f = BinaryField();
+        f.def = def;
+    }
     switch (def.type) {
     case DataSetFieldType::String:
         f.kind = KindZString;
@@ -459,7 +506,8 @@ void writeField(Writer &w, const BinaryField &f)
     w.name(name);
     w.number(f.size, 2);
     w.number(quint16(f.kind | (f.varying ? kVarying : 0)), 2);
-    w.number(f.def.required ? kAttrRequired : 0, 2);
+    // The attributes as read, with the dataset's word on whether a value is required.
+    w.number(quint16((f.def.packetAttributes & ~kAttrRequired) | (f.def.required ? kAttrRequired : 0)), 2);
     QByteArray props;
     Writer p(props);
     int count = 0;
@@ -471,12 +519,17 @@ void writeField(Writer &w, const BinaryField &f)
         ++count;
     };
     if (f.def.type == DataSetFieldType::String && f.varying && f.def.size > 0) {
+        // In bytes: a wide text's two per character.
+        const quint64 width = quint64(f.def.size) * (f.wide ? 2 : 1);
+        const quint16 bytes = width > 0xFFFF ? 4 : 2;
         QByteArray v;
-        Writer(v).number(quint64(f.def.size), 2);
-        writeProperty(p, "WIDTH", 2, KindUInt, v);
+        Writer(v).number(width, bytes);
+        writeProperty(p, "WIDTH", bytes, KindUInt, v);
         ++count;
     }
-    if (f.def.type == DataSetFieldType::Memo)
+    if (f.def.type == DataSetFieldType::String && f.varying && f.def.fixed)
+        subtype("FixedChar");
+    else if (f.def.type == DataSetFieldType::Memo)
         subtype("Text");
     else if (f.def.type == DataSetFieldType::Blob)
         subtype("Binary");
@@ -500,20 +553,31 @@ void writeValue(Writer &w, const BinaryField &f, const QVariant &v, int record)
 {
     switch (f.kind) {
     case KindZString:
+    case KindUnicode:
     case KindBytes: {
         QByteArray bytes;
+        const QString text = f.def.type == DataSetFieldType::Blob ? QString() : v.toString();
         if (f.def.type == DataSetFieldType::Blob) {
             bytes = v.toByteArray();
+        } else if (f.wide) {
+            bytes.reserve(text.size() * 2);
+            for (const QChar c : text) {
+                bytes.append(char(c.unicode() & 0xFF));
+                bytes.append(char(c.unicode() >> 8));
+            }
         } else {
-            const QString text = v.toString();
             qsizetype bad = -1;
             bytes = cp1252::encode(text, &bad);
             if (bad >= 0)
                 badRow(f, record, QStringLiteral("tem o caractere '%1', que o Windows-1252 não tem").arg(text.at(bad)));
-            // The text ends at its first NUL when read back: one inside it would cut it.
-            if (f.kind == KindZString && bytes.contains('\0'))
-                badRow(f, record, QStringLiteral("tem um caractere nulo"));
+            // The five bytes without a character would be refused when the list is read again.
+            if (const qsizetype at = cp1252::firstUndefined(bytes); at >= 0)
+                badRow(f, record, QStringLiteral("tem o caractere U+%1, que o Windows-1252 não tem")
+                                      .arg(QString::number(text.at(at).unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0'))));
         }
+        // The text ends at its first NUL when read back: one inside it would cut it.
+        if ((f.kind == KindZString || f.wide) && text.contains(QChar(0)))
+            badRow(f, record, QStringLiteral("tem um caractere nulo"));
         if (!f.varying) {
             if (bytes.size() > f.size)
                 badRow(f, record, QStringLiteral("tem %1 bytes e o campo tem %2").arg(bytes.size()).arg(f.size));
@@ -532,6 +596,13 @@ void writeValue(Writer &w, const BinaryField &f, const QVariant &v, int record)
         const int shift = 64 - 8 * f.size;
         if (shift > 0 && (qint64(quint64(n) << shift) >> shift) != n)
             badRow(f, record, QStringLiteral("%1 não cabe em %2 bytes").arg(n).arg(f.size));
+        w.number(quint64(n), f.size);
+        return;
+    }
+    case KindUInt: {
+        const qint64 n = v.toLongLong();
+        if (n < 0 || (f.size < 8 && quint64(n) >> (8 * f.size)))
+            badRow(f, record, QStringLiteral("%1 não cabe em %2 bytes sem sinal").arg(n).arg(f.size));
         w.number(quint64(n), f.size);
         return;
     }
@@ -585,7 +656,8 @@ void ClientDataSet::writeBinaryPacket(QIODevice &destino)
     Writer d(description);
     for (const BinaryField &f : fields)
         writeField(d, f);
-    d.number(0, 2);  // no properties of the packet
+    d.number(quint64(packetPropertyCount_), 2);
+    d.bytes(packetProperties_);
     const qsizetype firstRecord = 24 + description.size();
     if (firstRecord > 0xFFFF || records > std::numeric_limits<qint32>::max())
         unwritable(QStringLiteral("o pacote é grande demais para a forma binária"));
@@ -658,8 +730,12 @@ void ClientDataSet::LoadFromBinary(const QByteArray &packet)
     const quint16 dataOffset = in.u16();
     if (recordCount < 0)
         badPacket(QStringLiteral("número de registros %1").arg(recordCount));
+    // The word says whether the field descriptions follow; a packet that does not say so is one
+    // this system cannot vouch for, even when descriptions seem to be there.
     if (!(flags & kFlagFields))
-        badPacket(QStringLiteral("pacote sem a descrição dos campos"));
+        badPacket(QStringLiteral("a palavra da posição 18 do cabeçalho é %1, sem o bit 1 que diz que os campos estão descritos "
+                                 "(os pacotes trazem ali 1 ou 3)")
+                      .arg(flags));
 
     std::vector<BinaryField> fields;
     DataSetFieldDefs defs;
@@ -670,7 +746,18 @@ void ClientDataSet::LoadFromBinary(const QByteArray &packet)
         defs.Add(f.def.name, f.def.type) = f.def;
         fields.push_back(std::move(f));
     }
-    const QHash<QByteArray, Property> props = readProperties(in, QStringLiteral("pacote"));
+    // The packet's properties, kept as stored to be written back; the change log only ties the
+    // records read, and the rows are written without pending changes.
+    QHash<QByteArray, Property> props;
+    QByteArray keptProperties;
+    int keptCount = 0;
+    for (quint16 n = in.u16(); n > 0; --n) {
+        const qsizetype from = in.pos();
+        if (readProperty(in, props, QStringLiteral("pacote")).toUpper() != "CHANGE_LOG") {
+            keptProperties += packet.mid(from, in.pos() - from);
+            ++keptCount;
+        }
+    }
     if ((flags & kFlagOffsetSet) && in.pos() != dataOffset)
         badPacket(QStringLiteral("os registros começam na posição %1 e o cabeçalho diz %2").arg(in.pos()).arg(dataOffset));
 
@@ -682,6 +769,7 @@ void ClientDataSet::LoadFromBinary(const QByteArray &packet)
     for (int r = 0; r < recordCount; ++r) {
         datapacket::Record &rec = records[size_t(r)];
         rec.status = in.u8();
+        datapacket::CheckStatus(rec.status, r + 1, QStringLiteral("binário"));
         const unsigned char *bits = in.take(bitBytes);
         rec.values.resize(fields.size());
         rec.unchanged.assign(fields.size(), false);
@@ -711,4 +799,6 @@ void ClientDataSet::LoadFromBinary(const QByteArray &packet)
     }
     std::vector<std::vector<QVariant>> rows = datapacket::CurrentRows(records, QStringLiteral("binário"));
     loadPacket(defs, rows, QStringLiteral("binário"));
+    packetProperties_ = keptProperties;
+    packetPropertyCount_ = keptCount;
 }

@@ -13,6 +13,16 @@ namespace {
 
 }  // namespace
 
+void CheckStatus(int status, int record, const QString &form)
+{
+    constexpr int known = kRecOriginal | kRecDeleted | kRecInserted | kRecModified | kRecUnused | kRecDetailUpdate;
+    if (status & ~known)
+        badPacket(form, QStringLiteral("o registro %1 tem a situação %2%3, com bits que o formato não define")
+                            .arg(record)
+                            .arg(status)
+                            .arg(status >= 0 ? QStringLiteral(" (0x%1)").arg(QString::number(status, 16).toUpper()) : QString()));
+}
+
 void ApplyChangeLog(std::vector<Record> &records, const std::vector<quint32> &triples, const QString &form)
 {
     if (triples.size() % 3)

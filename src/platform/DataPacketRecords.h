@@ -17,6 +17,12 @@ constexpr int kRecDeleted = 0x02;
 constexpr int kRecInserted = 0x04;
 constexpr int kRecModified = 0x08;
 constexpr int kRecUnused = 0x20;
+constexpr int kRecDetailUpdate = 0x40;  // a detail's update: the record is shown as it is
+
+// Refuses a status with a bit no packet defines (0xFF for 0x00): read anyway, the record would
+// be taken for deleted or an original, hidden, and gone from the file at the next save.
+// `record` counts from 1.
+void CheckStatus(int status, int record, const QString &form);
 
 struct Record {
     int status = 0;

@@ -317,8 +317,9 @@ void ClientDataSet::LoadFromXml(const QByteArray &xml)
                 if (attrs.hasAttribute(QStringLiteral("RowState"))) {
                     bool ok = false;
                     rec.status = attrs.value(QStringLiteral("RowState")).toInt(&ok);
-                    if (!ok || rec.status < 0)
+                    if (!ok)
                         badPacket(QStringLiteral("RowState '%1' no registro %2").arg(attrs.value(QStringLiteral("RowState"))).arg(records.size() + 1));
+                    datapacket::CheckStatus(rec.status, int(records.size() + 1), QStringLiteral("XML"));
                 }
                 // A changed row carries only what changed: the rest is its original's.
                 rec.unchanged.assign(rec.values.size(), (rec.status & datapacket::kRecModified) != 0);

@@ -1,9 +1,10 @@
 // The court's lists of valid codes, kept in local files: "EXTRA_ORC" (extra-budget account
 // codes) and "FONTE_RECURSO" (resource-source codes). Each list is a client-dataset packet
-// (read in the XML or the binary form, written in the XML form) with the fields CODIGO (20)
-// and DESCRICAO (250), and has a fixed-width text twin: one line per code, the code in 20
-// characters and the description in 250, no separator, Windows-1252, CR LF. The twin is what
-// the court's people send and what the import reads.
+// with the fields CODIGO (20) and DESCRICAO (250), read in the XML or the binary form and written
+// in the binary form, which the suite's other programs read; only a list created because its file
+// was missing is written, empty, in the XML form. Each has a fixed-width text twin: one line per
+// code, the code in 20 characters and the description in 250, no separator, Windows-1252, CR LF.
+// The twin is what the court's people send and what the import reads.
 //
 // Also the SQL of the extra-budget accounts that the relation screen and the twin read.
 #pragma once

@@ -43,7 +43,7 @@ const std::map<QString, QString> kRecusadas = {
     {QStringLiteral("extra/bcd"), QStringLiteral("tipo que o sistema não lê")},
     {QStringLiteral("extra/bytes_no_fim"), QStringLiteral("bytes depois do último registro")},
     {QStringLiteral("extra/headersize_zero"), QStringLiteral("os registros começam na posição")},
-    {QStringLiteral("extra/int18_zero"), QStringLiteral("sem a descrição dos campos")},
+    {QStringLiteral("extra/int18_zero"), QStringLiteral("a palavra da posição 18 do cabeçalho é 0")},
     {QStringLiteral("extra/registros_a_menos"), QStringLiteral("o arquivo termina antes do fim")},
     {QStringLiteral("extra/var_mais_largo"), QStringLiteral("admite no máximo 5")},
 };
@@ -56,6 +56,7 @@ const QStringList kLidas = {
 
 TEST(AmostrasDePacotes, EverySampleIsReadAsExpectedOrRefusedSayingWhy)
 {
+    PULA_SEM_AMOSTRAS();
     const std::vector<Amostra> amostras = Amostras();
     ASSERT_FALSE(amostras.empty()) << "no samples in " << PastaAmostras().toStdString();
     for (const Amostra &a : amostras) {
@@ -88,9 +89,11 @@ TEST(AmostrasDePacotes, EverySampleIsReadAsExpectedOrRefusedSayingWhy)
 }
 
 // Every sample the dataset reads, written back in the binary form: the checker reads it strictly
-// with the rows of the sample; the samples of the suite's own kinds keep their fields as they were.
+// with the rows of the sample, every record as read; the fields keep their types, sizes,
+// attributes and properties, and the packet its properties; the header's words are the samples'.
 TEST(AmostrasDePacotes, WhatIsReadIsWrittenBackWhole)
 {
+    PULA_SEM_AMOSTRAS();
     QTemporaryDir pasta;
     for (const Amostra &a : Amostras()) {
         SCOPED_TRACE(a.nome.toStdString());
@@ -106,10 +109,16 @@ TEST(AmostrasDePacotes, WhatIsReadIsWrittenBackWhole)
         const Leitura l = Le(copia);
         ASSERT_TRUE(l.ok) << l.erro.toStdString();
         EXPECT_EQ(DiferencaLinhas(lidas, l.pacote.value(QStringLiteral("rows")).toArray()), QString());
+        for (const QJsonValue &r : l.pacote.value(QStringLiteral("records")).toArray())
+            EXPECT_EQ(r.toObject().value(QStringLiteral("status")).toInt(), 0);
+        const Leitura original = Le(a.arquivo, false);
+        ASSERT_TRUE(original.ok) << original.erro.toStdString();
+        EXPECT_EQ(Estrutura(l.pacote).toStdString(), Estrutura(original.pacote).toStdString());
         if (!a.extra) {
-            const Leitura original = Le(a.arquivo);
-            ASSERT_TRUE(original.ok) << original.erro.toStdString();
-            EXPECT_EQ(Campos(l.pacote), Campos(original.pacote));
+            const QJsonObject escrito = l.pacote.value(QStringLiteral("header")).toObject();
+            const QJsonObject lido = original.pacote.value(QStringLiteral("header")).toObject();
+            for (const char *palavra : {"version", "unknown8", "unknown18"})
+                EXPECT_EQ(escrito.value(QLatin1String(palavra)), lido.value(QLatin1String(palavra))) << palavra;
         }
         ClientDataSet outra;
         outra.LoadFromFile(copia);
@@ -117,7 +126,8 @@ TEST(AmostrasDePacotes, WhatIsReadIsWrittenBackWhole)
     }
 }
 
-// A dataset of every type the binary form keeps, with NULLs, accents and the ends of the ranges.
+// A dataset of every type the binary form keeps, with NULLs, accents and the ends of the ranges
+// (255 characters, the most a one-byte length holds; the last day of the year 9999).
 void TodosOsTipos(ClientDataSet &ds)
 {
     struct Campo {
@@ -127,7 +137,8 @@ void TodosOsTipos(ClientDataSet &ds)
     };
     const Campo campos[] = {
         {"FIXO", DataSetFieldType::String, 20},       {"TEXTO", DataSetFieldType::String, 40},
-        {"LONGO", DataSetFieldType::String, 300},     {"LIVRE", DataSetFieldType::String, 0},
+        {"LIMITE", DataSetFieldType::String, 255},    {"LONGO", DataSetFieldType::String, 300},
+        {"LIVRE", DataSetFieldType::String, 0},
         {"I2", DataSetFieldType::SmallInt, 0},        {"I4", DataSetFieldType::Integer, 0},
         {"I8", DataSetFieldType::LargeInt, 0},        {"R8", DataSetFieldType::Float, 0},
         {"MOEDA", DataSetFieldType::Currency, 0},     {"DIA", DataSetFieldType::Date, 0},
@@ -143,13 +154,15 @@ void TodosOsTipos(ClientDataSet &ds)
     d[0].fixed = true;
     ds.CreateDataSet();
     const std::vector<std::vector<QVariant>> linhas = {
-        {QStringLiteral("Ação €"), QStringLiteral("Consignações — INSS"), QString(QStringLiteral("é")).repeated(300), QStringLiteral("x"), -32768,
+        {QStringLiteral("Ação €"), QStringLiteral("Consignações — INSS"), QString(QStringLiteral("ç")).repeated(255),
+         QString(QStringLiteral("é")).repeated(300), QStringLiteral("x"), -32768,
          2147483647, QVariant::fromValue<qlonglong>(-9007199254740993LL), 0.1 + 0.2, -1234.56, QDate(2024, 2, 29), QTime(23, 59, 59, 999),
          QDateTime(QDate(1999, 12, 31), QTime(12, 34, 56, 789)), true, QStringLiteral("linha 1\r\nlinha 2 ç"), QByteArray("\x00\x01\xff", 3)},
-        {QStringLiteral("9"), QString(), QString(), QString(), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}},
-        {QString(QLatin1Char('Z')).repeated(20), QStringLiteral(""), QStringLiteral("a"), QString(QLatin1Char('L')).repeated(1000), 32767,
+        {QStringLiteral("9"), QString(), QString(), QString(), QString(), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}},
+        {QString(QLatin1Char('Z')).repeated(20), QStringLiteral(""), QStringLiteral("b"), QStringLiteral("a"), QString(QLatin1Char('L')).repeated(1000), 32767,
          -2147483647 - 1, QVariant::fromValue<qlonglong>(std::numeric_limits<qlonglong>::max()), -0.0, 0.01, QDate(1, 1, 1), QTime(0, 0),
          QDateTime(QDate(2024, 2, 29), QTime(0, 0)), false, QString(), QByteArray()},
+        {QStringLiteral("fim"), {}, {}, {}, {}, {}, {}, {}, {}, {}, QDate(9999, 12, 31), {}, QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59, 999)), {}, {}, {}},
     };
     for (const auto &linha : linhas) {
         ds.Append();
@@ -163,6 +176,7 @@ void TodosOsTipos(ClientDataSet &ds)
 
 TEST(PacotesBinarios, TheCheckerReadsWhatTheDatasetWrites)
 {
+    PULA_SEM_AMOSTRAS();
     QTemporaryDir pasta;
     const QString arquivo = pasta.filePath(QStringLiteral("TIPOS.XML"));
     ClientDataSet ds;
@@ -171,16 +185,27 @@ TEST(PacotesBinarios, TheCheckerReadsWhatTheDatasetWrites)
     const Leitura l = Le(arquivo);
     ASSERT_TRUE(l.ok) << l.erro.toStdString();
     EXPECT_EQ(DiferencaLinhas(Linhas(ds), l.pacote.value(QStringLiteral("rows")).toArray()), QString());
-    // Fixed texts stay fixed, varying ones carry their width; a currency is a float marked money.
+    // The header's words as other programs write them; every record as read, none pending.
+    const QJsonObject cabecalho = l.pacote.value(QStringLiteral("header")).toObject();
+    EXPECT_EQ(cabecalho.value(QStringLiteral("version")).toInt(), 1);
+    EXPECT_EQ(cabecalho.value(QStringLiteral("unknown8")).toInt(), 18);
+    EXPECT_EQ(cabecalho.value(QStringLiteral("unknown18")).toInt(), 3);
+    const QJsonArray registros = l.pacote.value(QStringLiteral("records")).toArray();
+    ASSERT_EQ(registros.size(), 4);
+    for (const QJsonValue &r : registros)
+        EXPECT_EQ(r.toObject().value(QStringLiteral("status")).toInt(), 0);
+    // Fixed texts stay fixed, varying ones carry their width, in a length of the fewest bytes
+    // that hold it; a currency is a float marked money.
     EXPECT_EQ(Campos(l.pacote),
               (QStringList{QStringLiteral("FIXO ZSTRING 20"), QStringLiteral("TEXTO VAR_ZSTRING 1 WIDTH 40"),
+                           QStringLiteral("LIMITE VAR_ZSTRING 1 WIDTH 255"),
                            QStringLiteral("LONGO VAR_ZSTRING 2 WIDTH 300"), QStringLiteral("LIVRE VAR_ZSTRING 4"), QStringLiteral("I2 INT 2"),
                            QStringLiteral("I4 INT 4"), QStringLiteral("I8 INT 8"), QStringLiteral("R8 FLOAT 8"), QStringLiteral("MOEDA FLOAT 8"),
                            QStringLiteral("DIA DATE 4"), QStringLiteral("HORA TIME 4"), QStringLiteral("MOMENTO TIMESTAMP 8"),
                            QStringLiteral("SIM BOOL 2"), QStringLiteral("NOTAS VAR_BYTES 4"), QStringLiteral("BYTES VAR_BYTES 4")}));
     const QJsonArray campos = l.pacote.value(QStringLiteral("fields")).toArray();
     EXPECT_EQ(campos[0].toObject().value(QStringLiteral("attrs")).toInt(), 4);  // required
-    EXPECT_EQ(campos[8].toObject().value(QStringLiteral("props")).toArray()[0].toObject().value(QStringLiteral("value")).toString(),
+    EXPECT_EQ(campos[9].toObject().value(QStringLiteral("props")).toArray()[0].toObject().value(QStringLiteral("value")).toString(),
               QStringLiteral("Money"));
 
     // Read back by the dataset: the same structure and rows.
@@ -220,6 +245,11 @@ TEST(PacotesBinarios, WhatTheFormCannotHoldIsRefusedAndTheFileKept)
         {"a NUL inside a text", DataSetFieldType::String, QString::fromUtf8("a\0b", 3), "caractere nulo"},
         {"a BCD field", DataSetFieldType::BCD, 1.5, "BCD"},
         {"a date before the year 1", DataSetFieldType::Date, QDate(-5, 1, 1), "fora dos anos 1 a 9999"},
+        {"the first day after the year 9999", DataSetFieldType::Date, QDate(10000, 1, 1), "fora dos anos 1 a 9999"},
+        {"a moment after the year 9999", DataSetFieldType::DateTime, QDateTime(QDate(10000, 1, 1), QTime(0, 0)), "fora dos anos 1 a 9999"},
+        // Read back, the byte would be refused as no character.
+        {"a character of a byte Windows-1252 leaves undefined", DataSetFieldType::String, QStringLiteral("1.1.2.") + QChar(0x81) + QLatin1Char('0'),
+         "tem o caractere U+0081, que o Windows-1252 não tem"},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);

@@ -129,8 +129,11 @@ TEST(DataPacketBinaryTest, ReadsAListSavedInTheBinaryForm)
     EXPECT_EQ(ds.Fields(0).DataType(), DataSetFieldType::String);
     EXPECT_EQ(ds.Fields(0).Size(), 20);
     EXPECT_TRUE(ds.Fields(0).Required());
+    // A varying text marked FixedChar is of fixed length.
+    EXPECT_TRUE(ds.Fields(0).Def().fixed);
     EXPECT_EQ(ds.Fields(1).Size(), 250);
     EXPECT_FALSE(ds.Fields(1).Required());
+    EXPECT_FALSE(ds.Fields(1).Def().fixed);
     // The current rows in the packet's order; texts in the Windows code page.
     EXPECT_EQ(Valores(ds), (QStringList{QStringLiteral("100030000|Contribuição ao RPPS"), QStringLiteral("100040000|INSS – Servidor"),
                                         QStringLiteral("200040000|<nulo>")}));
@@ -205,6 +208,63 @@ TEST(DataPacketBinaryTest, ReadsTheSimpleTypes)
         EXPECT_TRUE(ds.Fields(i).IsNull()) << ds.Fields(i).FieldName().toStdString();
 }
 
+// Another program's packet with layouts this system does not choose for itself: a one-byte and
+// unsigned integers, a four-byte boolean, a wide varying text with a one-byte length, a varying
+// text marked fixed, attributes beyond "required", a property of the packet. Written back after
+// an edit, its header and descriptions are byte for byte what they were, the values in them.
+TEST(DataPacketBinaryTest, AnotherProgramsPacketIsWrittenBackWithItsLayouts)
+{
+    Pacote p;
+    p.Campo("I1", 1, Int).Campo("U1", 1, UInt).Campo("U2", 2, UInt).Campo("U4", 4, UInt).Campo("B4", 4, Bool);
+    p.Campo("NOME", 1, Unicode | Variavel, 7, {Largura(40)});
+    p.Campo("CODIGO", 1, ZString | Variavel, 0, {Largura(20), Subtipo("FixedChar")});
+    p.Campo("FIXO", 8, Unicode);
+    p.DoPacote({"DATASET_DELTA", 4, UInt, LittleEndian(1, 4)});
+    p.Registro(Lido, {Inteiro(-128, 1), Inteiro(255, 1), Inteiro(65535, 2), Inteiro(4294967295LL, 4), Inteiro(1, 4),
+                      Texto(QByteArray("J\0o\0\xe3\0o\0", 8)), Texto("100030000"), {Valor::Dado, QByteArray("A\0\xe7\0\0\0\0\0", 8)}});
+    const QByteArray original = p.Bytes();
+    const int inicio = quint8(original[22]) | (quint8(original[23]) << 8);
+
+    ClientDataSet ds;
+    ds.LoadFromBinary(original);
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("NOME")).Size(), 20);
+    ds.Append();
+    ds.FieldByName(QStringLiteral("I1")).SetAsInteger(127);
+    ds.FieldByName(QStringLiteral("U4")).SetAsInteger(0);
+    ds.FieldByName(QStringLiteral("NOME")).SetAsString(QStringLiteral("Ωmega ő"));
+    ds.FieldByName(QStringLiteral("CODIGO")).SetAsString(QStringLiteral("200040000"));
+    ds.FieldByName(QStringLiteral("FIXO")).SetAsString(QStringLiteral("ção"));
+    ds.Post();
+    const QByteArray escrito = ds.SaveToBinary();
+    ASSERT_GE(escrito.size(), inicio);
+    // The header but its record count, then the descriptions.
+    EXPECT_EQ(escrito.left(14).toHex(' '), original.left(14).toHex(' '));
+    EXPECT_EQ(escrito.mid(18, inicio - 18).toHex(' '), original.mid(18, inicio - 18).toHex(' '));
+
+    ClientDataSet lido;
+    lido.LoadFromBinary(escrito);
+    EXPECT_EQ(Valores(lido), (QStringList{QStringLiteral("-128|255|65535|4294967295|True|João|100030000|Aç"),
+                                          QStringLiteral("127|<nulo>|<nulo>|0|<nulo>|Ωmega ő|200040000|ção")}));
+
+    // A value the field's bytes cannot hold is refused, naming it.
+    const std::pair<const char *, qint64> foraDoLimite[] = {{"I1", 128}, {"U1", -1}, {"U2", 65536}};
+    for (const auto &[campo, valor] : foraDoLimite) {
+        SCOPED_TRACE(campo);
+        ClientDataSet outro;
+        outro.LoadFromBinary(original);
+        outro.Edit();
+        outro.FieldByName(QLatin1String(campo)).SetAsInteger(valor);
+        outro.Post();
+        try {
+            outro.SaveToBinary();
+            ADD_FAILURE() << "written";
+        } catch (const DataSetError &e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("o valor do campo '%1' no registro 1 %2 não cabe em").arg(QLatin1String(campo)).arg(valor)))
+                << e.what();
+        }
+    }
+}
+
 // A text longer than its field's width is refused in either form, and the dataset stays shut.
 TEST(DataPacketBinaryTest, ATextWiderThanItsFieldIsRefused)
 {
@@ -228,6 +288,14 @@ TEST(DataPacketBinaryTest, ATextWiderThanItsFieldIsRefused)
     EXPECT_THROW(ds.LoadFromBinary(p.Bytes()), DataSetError);
     EXPECT_FALSE(ds.Active());
 }
+
+// Read wrong, these would lose rows or characters without a word: refused, saying which record,
+// field and byte.
+struct PacoteRuim {
+    std::string caso;
+    QByteArray bytes;
+    QString motivo;  // what the message says, when the case checks it
+};
 
 TEST(DataPacketBinaryTest, MalformedPacketsAreRefused)
 {
@@ -255,13 +323,21 @@ TEST(DataPacketBinaryTest, MalformedPacketsAreRefused)
     QByteArray registrosNegativos = boa;
     registrosNegativos[17] = char(0x80);
 
-    const std::vector<std::pair<const char *, QByteArray>> casos = {
+    QByteArray situacaoIndefinida = boa;
+    // The third record, read as it is (status 0), made 0xFF: its bits 0x10 and 0x80 mean nothing.
+    const qsizetype terceiro = boa.indexOf(QByteArray("\x00\x00\x09" "100050000", 12));
+    ASSERT_GT(terceiro, 0);
+    situacaoIndefinida[terceiro] = char(0xFF);
+
+    std::vector<PacoteRuim> casos = {
         {"signature only", boa.left(4)},
         {"header cut", boa.left(20)},
         {"field descriptions cut", boa.left(40)},
         {"last record cut", boa.left(boa.size() - 1)},
         {"bytes after the last record", boa + QByteArray("\0", 1)},
-        {"no field descriptions", semDescricao},
+        {"no field descriptions", semDescricao, QStringLiteral("a palavra da posição 18 do cabeçalho é 2, sem o bit 1")},
+        {"a status with bits the format does not define", situacaoIndefinida,
+         QStringLiteral("Pacote de dados binário inválido: o registro 3 tem a situação 255 (0xFF), com bits que o formato não define")},
         {"records not where the header says", deslocamentoErrado},
         {"more records than the file holds", registrosDemais},
         {"a negative number of records", registrosNegativos},
@@ -286,10 +362,24 @@ TEST(DataPacketBinaryTest, MalformedPacketsAreRefused)
              return p.Bytes();
          }()},
     };
-    for (const auto &[caso, bytes] : casos) {
-        SCOPED_TRACE(caso);
+    // The five bytes Windows-1252 leaves without a character, in a code ("1.1.2.05" with its "0"
+    // made that byte), as the payroll import refuses them.
+    for (const char byte : {'\x81', '\x8D', '\x8F', '\x90', '\x9D'}) {
+        casos.push_back({"byte " + std::to_string(quint8(byte)) + " in a text",
+                         comRegistros({{Lido, Texto("1.1.2.05")}, {Lido, Texto(QByteArray("1.1.2.") + byte + '5')}}),
+                         QStringLiteral("Pacote de dados binário inválido: valor do campo 'X' no registro 2: o byte 0x%1 não é um "
+                                        "caractere Windows-1252 (ANSI)")
+                             .arg(QString::number(quint8(byte), 16).toUpper())});
+    }
+    for (const PacoteRuim &c : casos) {
+        SCOPED_TRACE(c.caso);
         ClientDataSet ds;
-        EXPECT_THROW(ds.LoadFromBinary(bytes), DataSetError);
+        try {
+            ds.LoadFromBinary(c.bytes);
+            ADD_FAILURE() << "read";
+        } catch (const DataSetError &e) {
+            EXPECT_TRUE(e.message().contains(c.motivo)) << e.what();
+        }
         EXPECT_FALSE(ds.Active());
     }
 }

@@ -160,6 +160,12 @@ TEST(DataPacketXmlTest, BrokenPacketsAreRefused)
         "<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"X\" fieldtype=\"i4\"/></FIELDS></METADATA>"
         "<ROWDATA><ROW X=\"um\"/></ROWDATA></DATAPACKET>",
         "<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"X\" fieldtype=\"i4\"/>",
+        // Statuses no packet has: taken for deleted or originals, the rows would be hidden and
+        // gone at the next save.
+        "<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"X\" fieldtype=\"i4\"/></FIELDS></METADATA>"
+        "<ROWDATA><ROW X=\"1\"/><ROW RowState=\"-1\" X=\"2\"/></ROWDATA></DATAPACKET>",
+        "<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"X\" fieldtype=\"i4\"/></FIELDS></METADATA>"
+        "<ROWDATA><ROW X=\"1\"/><ROW RowState=\"255\" X=\"2\"/></ROWDATA></DATAPACKET>",
     };
     for (const QByteArray &xml : bad) {
         SCOPED_TRACE(xml.toStdString());
@@ -192,23 +198,26 @@ TEST(DataPacketXmlTest, SavingWritesTheCurrentRowsAndMergesTheLog)
     back.Next();
     EXPECT_EQ(back.Fields(0).AsInteger(), 3);
 
-    // Rows read from a file are logged when deleted: a deleted one is not written back and
-    // does not return when the file is read again.
+    // Rows read from a file are logged when deleted: a deleted one is not written back, in
+    // either form, and does not return when the file is read again.
     QTemporaryDir pasta;
     const QString arquivo = pasta.filePath(QStringLiteral("DOC_TESTE.XML"));
-    back.SaveToFile(arquivo);
-    ClientDataSet lido;
-    lido.LoadFromFile(arquivo);
-    ASSERT_EQ(lido.RecordCount(), 2);
-    lido.First();
-    lido.Delete();
-    ASSERT_EQ(lido.UpdateStatus(), DataSetUpdateStatus::Unmodified);  // now on the other row
-    lido.SaveToFile(arquivo);
-    ClientDataSet denovo;
-    denovo.LoadFromFile(arquivo);
-    ASSERT_EQ(denovo.RecordCount(), 1);
-    denovo.First();
-    EXPECT_EQ(denovo.Fields(0).AsInteger(), 3);
+    for (const DataPacketFormat forma : {DataPacketFormat::Xml, DataPacketFormat::Binary}) {
+        SCOPED_TRACE(forma == DataPacketFormat::Xml ? "XML" : "binary");
+        back.SaveToFile(arquivo, forma);
+        ClientDataSet lido;
+        lido.LoadFromFile(arquivo);
+        ASSERT_EQ(lido.RecordCount(), 2);
+        lido.First();
+        lido.Delete();
+        ASSERT_EQ(lido.UpdateStatus(), DataSetUpdateStatus::Unmodified);  // now on the other row
+        lido.SaveToFile(arquivo, forma);
+        ClientDataSet denovo;
+        denovo.LoadFromFile(arquivo);
+        ASSERT_EQ(denovo.RecordCount(), 1);
+        denovo.First();
+        EXPECT_EQ(denovo.Fields(0).AsInteger(), 3);
+    }
 }
 
 // A save replaces the file whole and leaves nothing else in its folder; a save that cannot

@@ -277,6 +277,7 @@ TEST_F(ComparaFolha, TheWorkingFileIsABinaryPacketAndAnOldXmlOneIsRead)
     QFile f(trabalho);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(ClientDataSet::IsBinaryPacket(f.readAll()));
+    PULA_SEM_AMOSTRAS();
     const verificador::Leitura l = verificador::Le(trabalho);
     ASSERT_TRUE(l.ok) << l.erro.toStdString();
     EXPECT_EQ(verificador::Campos(l.pacote), (QStringList{QStringLiteral("ARQ ZSTRING 10"), QStringLiteral("MUN ZSTRING 10"), QStringLiteral("ORGAO ZSTRING 10"),

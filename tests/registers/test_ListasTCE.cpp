@@ -285,10 +285,12 @@ QJsonArray LinhasJson(const std::vector<CodigoDescricao> &linhas)
     return json;
 }
 
-// A list made empty is XML; saved after an edit ("Salvar") or an import it is a binary packet
-// the suite's other programs read: fixed texts of 20 and 250, the rows in Windows-1252.
+// A list created because its file was missing is XML; saved after an edit ("Salvar") or an
+// import, even of a blank text, it is a binary packet the suite's other programs read: fixed texts
+// of 20 and 250, the rows in Windows-1252.
 TEST_F(ListasNaBase, SavedAndImportedListsAreBinaryPacketsOtherProgramsRead)
 {
+    PULA_SEM_AMOSTRAS();
     const QStringList campos = {QStringLiteral("CODIGO ZSTRING 20"), QStringLiteral("DESCRICAO ZSTRING 250")};
     TFrmPesquisaTCE f;
     f.VarLISTA = kListaFonteRecurso;
@@ -315,12 +317,21 @@ TEST_F(ListasNaBase, SavedAndImportedListsAreBinaryPacketsOtherProgramsRead)
     v = Verifica(f.ArquivoLista());
     EXPECT_EQ(v.campos, campos);
     EXPECT_EQ(verificador::DiferencaLinhas(LinhasJson(importadas), v.linhas), QString());
+
+    GravaBytes(f.ArquivoTexto(), QByteArray("\r\n  \r\n"));
+    EXPECT_EQ(ImportaTextoLista(f.ArquivoTexto(), f.ArquivoLista()), 0);
+    ASSERT_TRUE(ClientDataSet::IsBinaryPacket(Le(f.ArquivoLista())));
+    v = Verifica(f.ArquivoLista());
+    EXPECT_EQ(v.campos, campos);
+    EXPECT_TRUE(v.linhas.isEmpty());
 }
 
 // Another program's list, binary or XML, with fields of its own: read, and after an edit written
-// back in the binary form with every field and row it had, and the new row.
+// back in the binary form with every field and row it had, and the new row; a binary one with its
+// fields laid out as they were (a varying text marked fixed stays so).
 TEST_F(ListasNaBase, AnotherProgramsListIsWrittenBackWholeAfterAnEdit)
 {
+    PULA_SEM_AMOSTRAS();
     const QByteArray xml = "<?xml version=\"1.0\" standalone=\"yes\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
                            "<FIELD attrname=\"CODIGO\" fieldtype=\"string\" WIDTH=\"30\"/>"
                            "<FIELD attrname=\"DESCRICAO\" fieldtype=\"string\" WIDTH=\"400\"/>"
@@ -333,6 +344,7 @@ TEST_F(ListasNaBase, AnotherProgramsListIsWrittenBackWholeAfterAnEdit)
     ASSERT_TRUE(amostra.open(QIODevice::ReadOnly));
     const std::pair<const char *, QByteArray> casos[] = {
         {"binary list of varying texts", amostra.readAll()},
+        {"binary list of varying texts, the code marked fixed", pacote::ListaBinaria({{"100030000", "Contribui\xe7\xe3o"}})},
         {"XML list with more fields", xml},
     };
     const QString arquivo = ArquivoListaTce(kListaExtraOrc);
@@ -340,6 +352,8 @@ TEST_F(ListasNaBase, AnotherProgramsListIsWrittenBackWholeAfterAnEdit)
     for (const auto &[caso, bytes] : casos) {
         SCOPED_TRACE(caso);
         GravaBytes(arquivo, bytes);
+        const bool binaria = ClientDataSet::IsBinaryPacket(bytes);
+        const verificador::Leitura original = binaria ? verificador::Le(arquivo, false) : verificador::Leitura();
         ClientDataSet antes;
         antes.LoadFromFile(arquivo);
         QJsonArray esperadas = verificador::Linhas(antes);
@@ -362,6 +376,9 @@ TEST_F(ListasNaBase, AnotherProgramsListIsWrittenBackWholeAfterAnEdit)
         esperadas.append(nova);
         const ListaVerificada v = Verifica(arquivo);
         EXPECT_EQ(v.campos.size(), antes.FieldCount());
+        if (binaria) {
+            EXPECT_EQ(verificador::Estrutura(verificador::Le(arquivo).pacote).toStdString(), verificador::Estrutura(original.pacote).toStdString());
+        }
         EXPECT_EQ(verificador::DiferencaLinhas(esperadas, v.linhas), QString());
         ClientDataSet depois;
         depois.LoadFromFile(arquivo);

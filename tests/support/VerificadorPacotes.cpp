@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QJsonDocument>
 #include <QProcess>
 
@@ -17,6 +19,18 @@ QString PastaAmostras()
     return QDir::cleanPath(QStringLiteral(PRALM_SOURCE_DIR "/../shared/packets"));
 }
 
+QString FaltaAmostras()
+{
+    const QDir pasta(PastaAmostras());
+    if (!pasta.exists())
+        return pasta.path() + QStringLiteral(" (the samples and cdsbin.py, kept beside the clone)");
+    if (!QFileInfo::exists(pasta.filePath(QStringLiteral("cdsbin.py"))))
+        return pasta.filePath(QStringLiteral("cdsbin.py"));
+    if (QStandardPaths::findExecutable(QStringLiteral("python3")).isEmpty())
+        return QStringLiteral("python3, which runs cdsbin.py");
+    return {};
+}
+
 QJsonObject LeJson(const QString &arquivo)
 {
     QFile f(arquivo);
@@ -25,12 +39,14 @@ QJsonObject LeJson(const QString &arquivo)
     return QJsonDocument::fromJson(f.readAll()).object();
 }
 
-Leitura Le(const QString &arquivo)
+Leitura Le(const QString &arquivo, bool estrito)
 {
     Leitura l;
     QProcess p;
-    p.start(QStringLiteral("python3"), {QDir(PastaAmostras()).filePath(QStringLiteral("cdsbin.py")), QStringLiteral("read"), arquivo,
-                                        QStringLiteral("--strict")});
+    QStringList argumentos = {QDir(PastaAmostras()).filePath(QStringLiteral("cdsbin.py")), QStringLiteral("read"), arquivo};
+    if (estrito)
+        argumentos << QStringLiteral("--strict");
+    p.start(QStringLiteral("python3"), argumentos);
     // A generous bound: the machine may be loaded, and the checker only reads a small file.
     if (!p.waitForFinished(300000)) {
         p.kill();
@@ -70,6 +86,18 @@ QStringList Campos(const QJsonObject &pacote)
                       .arg(largura);
     }
     return campos;
+}
+
+QString Estrutura(const QJsonObject &pacote)
+{
+    QJsonArray propriedades;
+    for (const QJsonValue &p : pacote.value(QStringLiteral("dataset_props")).toArray()) {
+        if (p.toObject().value(QStringLiteral("name")).toString() != u"CHANGE_LOG")
+            propriedades.append(p);
+    }
+    const QJsonObject estrutura{{QStringLiteral("fields"), pacote.value(QStringLiteral("fields"))},
+                                {QStringLiteral("dataset_props"), propriedades}};
+    return QString::fromUtf8(QJsonDocument(estrutura).toJson(QJsonDocument::Compact));
 }
 
 namespace {
