@@ -15,7 +15,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLockFile>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QSignalBlocker>
@@ -438,9 +437,9 @@ TDM_GerarArquivos::TDM_GerarArquivos()
 // over that run's files.
 TDM_GerarArquivos::~TDM_GerarArquivos()
 {
-    std::unique_ptr<QLockFile> momento;
+    std::unique_ptr<TravaPasta> momento;
     if (!travaTrabalho_)
-        momento = ReservaTrabalho().trava;
+        momento = TravaTrabalhoSeLivre();
     const bool nossos = travaTrabalho_ || momento;
     for (ClientDataSet *cds : {&cdsOficio, &cdsEnt, &CdsLista, &cdsEtiqueta}) {
         try {

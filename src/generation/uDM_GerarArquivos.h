@@ -31,8 +31,7 @@
 #include <vector>
 
 class ArquivoInteiro;
-class QLockFile;
-struct PastaReservada;
+class TravaPasta;
 class SqlQuery;
 
 class QObject;
@@ -313,7 +312,8 @@ private:
     // with a message while another engine holds them; true when taken now, false when the
     // engine held them already.
     bool ReservaArquivosTrabalho();
-    PastaReservada ReservaTrabalho() const;  // the lock on the working files, or why not
+    // The working files' lock for a moment's use, when nobody holds it (null otherwise).
+    std::unique_ptr<TravaPasta> TravaTrabalhoSeLivre() const;
     // The warning of a run that did not end: the month's files in the folder that this run did
     // not write. Empty when there are none.
     QString ArquivosDeOutraExecucao() const;
@@ -590,8 +590,8 @@ private:
     // Per-file state
     QString CodARQ, DescrARQ, NomeARQ, STATUS_TXT, LinhaATUAL;
     std::unique_ptr<ArquivoInteiro> ArqTXT;  // the file being written, from the gate to FechaArquivo
-    std::unique_ptr<QLockFile> travaPasta_;   // held from the folder check to the end of the run
-    std::unique_ptr<QLockFile> travaTrabalho_;  // the working files (ReservaArquivosTrabalho)
+    std::unique_ptr<TravaPasta> travaPasta_;   // held from the folder check to the end of the run
+    std::unique_ptr<TravaPasta> travaTrabalho_;  // the working files (ReservaArquivosTrabalho)
     bool execucaoIniciada_ = false;
     QSet<QString> arquivosDaExecucao_;        // names of the files this run closed whole
     // Makes the file object of a path; tests put a failing disk here.

@@ -20,7 +20,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QLockFile>
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -342,38 +341,44 @@ const QString kTravaTrabalho = QStringLiteral("PRALM_TRABALHO.LCK");
 
 void TDM_GerarArquivos::ReservaPasta()
 {
-    PastaReservada r = ReservaPastaDaGeracao(_PathMES, kTravaPasta, QStringLiteral("está gravando na pasta"),
-                                             QStringLiteral(" ou escolha outra pasta: duas gerações na mesma pasta "
-                                                            "misturariam os arquivos."));
+    PastaReservada r = ReservaPastaDaGeracao(_PathMES, kTravaPasta,
+                                             {QStringLiteral("está gravando na pasta"),
+                                              QStringLiteral(" ou escolha outra pasta: duas gerações na mesma pasta "
+                                                             "misturariam os arquivos.")});
     if (!r.trava) {
         MensagemOk(r.recusa, TipoMensagem::Advertencia);
         Abort();
     }
+    if (!r.aviso.isEmpty())
+        MensagemOk(r.aviso, TipoMensagem::Informacao);
     travaPasta_ = std::move(r.trava);
     arquivosDaExecucao_.clear();
     // The folder is this run's alone now: a temporary file in it is what a run cut short left.
     ArquivoInteiro::ApagaTemporariosAbandonados(_PathMES);
 }
 
-PastaReservada TDM_GerarArquivos::ReservaTrabalho() const
+std::unique_ptr<TravaPasta> TDM_GerarArquivos::TravaTrabalhoSeLivre() const
 {
-    return ReservaPastaDaGeracao(pastaXML_, kTravaTrabalho,
-                                 QStringLiteral("está usando os arquivos de trabalho (LOG_ERROS.XML, DOC_OFICIO.XML, "
-                                                "DOC_ENTIDADE.XML, LISTA_ARQUIVOS.XML, DOC_ETIQUETA.XML) da pasta"),
-                                 QStringLiteral(" (na tela de geração, até a tela ser fechada): duas gerações com os mesmos "
-                                                "arquivos de trabalho misturariam o log, o ofício e a etiqueta de uma com os "
-                                                "da outra."));
+    return TravaSeLivre(pastaXML_, kTravaTrabalho);
 }
 
 bool TDM_GerarArquivos::ReservaArquivosTrabalho()
 {
     if (travaTrabalho_)
         return false;
-    PastaReservada r = ReservaTrabalho();
+    PastaReservada r = ReservaPastaDaGeracao(
+        pastaXML_, kTravaTrabalho,
+        {QStringLiteral("está usando os arquivos de trabalho (LOG_ERROS.XML, DOC_OFICIO.XML, DOC_ENTIDADE.XML, "
+                        "LISTA_ARQUIVOS.XML, DOC_ETIQUETA.XML) da pasta"),
+         QStringLiteral(" ou use outra pasta do programa (outra instalação, ou a opção --config do gerasim): duas gerações "
+                        "com os mesmos arquivos de trabalho misturariam o log, o ofício e a etiqueta de uma com os da outra."),
+         true});
     if (!r.trava) {
         MensagemOk(r.recusa, TipoMensagem::Advertencia);
         Abort();
     }
+    if (!r.aviso.isEmpty())
+        MensagemOk(r.aviso, TipoMensagem::Informacao);
     travaTrabalho_ = std::move(r.trava);
     return true;
 }

@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QLockFile>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
@@ -169,9 +168,9 @@ void TDM_GerarArquivos::_ApagaXML()
 {
     // The files of a run another screen or program still holds are its own: the screen opened
     // meanwhile leaves them as they are.
-    std::unique_ptr<QLockFile> momento;
+    std::unique_ptr<TravaPasta> momento;
     if (!travaTrabalho_) {
-        momento = ReservaTrabalho().trava;
+        momento = TravaTrabalhoSeLivre();
         if (!momento)
             return;
     }

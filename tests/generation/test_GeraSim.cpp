@@ -7,17 +7,28 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QLockFile>
 #include <QRegularExpression>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QSysInfo>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <thread>
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 
@@ -34,7 +45,8 @@ protected:
     using Resultado = ResultadoPrograma;
     // A run of January for the city hall with the basic registers; an option given here takes
     // the place of its default (gerasim refuses an option given twice).
-    Resultado Executa(const QStringList &argumentos)
+    Resultado Executa(const QStringList &argumentos) { return ExecutaPrograma(QStringLiteral(GERASIM_EXE), Argumentos(argumentos)); }
+    QStringList Argumentos(const QStringList &argumentos) const
     {
         QStringList args{"--config", exe.path(), "--pasta", saida.path(), "--mes", "01", "--responsavel", "PR",
                          "--entidade", "1", "--municipio", "141", "--grupos", "BAS"};
@@ -50,7 +62,7 @@ protected:
             else
                 args << opcao << valor;
         }
-        return ExecutaPrograma(QStringLiteral(GERASIM_EXE), args);
+        return args;
     }
     QString Pasta() const { return QDir(saida.path()).filePath(QStringLiteral("PAAAA")); }
     QStringList Arquivos() const { return QDir(Pasta()).entryList(QDir::Files | QDir::System, QDir::Name); }
@@ -58,6 +70,95 @@ protected:
     QTemporaryDir exe;
     QTemporaryDir saida;
     TestDatabase base{2026};
+};
+
+// A lock file's lines as a run writes them: process, program, computer (then the machine and
+// boot ids, left out here, and the user).
+QByteArray LinhasDeTrava(qint64 processo, const QString &programa, const QString &computador, const QString &usuario = {})
+{
+    QByteArray linhas = QByteArray::number(processo) + '\n' + programa.toUtf8() + '\n' + computador.toUtf8() + '\n';
+    if (!usuario.isEmpty())
+        linhas += "\n\n" + usuario.toUtf8() + '\n';
+    return linhas;
+}
+
+bool GravaArquivo(const QString &caminho, const QByteArray &conteudo)
+{
+    QFile f(caminho);
+    return QDir().mkpath(QFileInfo(caminho).path()) && f.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           f.write(conteudo) == conteudo.size();
+}
+
+// ", do usuário root": the user a refusal names for a program of this computer run by this test.
+QString DoUsuario()
+{
+    const struct passwd *registro = ::getpwuid(::geteuid());
+    return registro ? QStringLiteral(", do usuário ") + QString::fromLocal8Bit(registro->pw_name) : QString();
+}
+
+// A refusal by another gerasim of this computer names it and its user, and does not advise
+// deleting its lock: it is running.
+bool NomeiaOutroGerasimDestaMaquina(const QString &saida)
+{
+    return saida.contains(QStringLiteral("Ela é do gerasim%1, neste computador.\nAguarde o fim dela").arg(DoUsuario())) &&
+           !saida.contains(QStringLiteral("apague"));
+}
+
+// An idle program of this computer under one of the suite's names ("pralm", "gerasim"): what a
+// lock names while that program holds it.
+class ProgramaOcioso {
+public:
+    explicit ProgramaOcioso(const QString &nome)
+    {
+        const QString executavel = QDir(pasta_.path()).filePath(nome);
+        QFile::copy(QStandardPaths::findExecutable(QStringLiteral("sleep")), executavel);
+        QFile::setPermissions(executavel, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        processo_.start(executavel, {QStringLiteral("600")});
+        processo_.waitForStarted();
+    }
+    ~ProgramaOcioso()
+    {
+        processo_.kill();
+        processo_.waitForFinished();
+    }
+    qint64 Processo() const { return processo_.processId(); }
+
+private:
+    QTemporaryDir pasta_;
+    QProcess processo_;
+};
+
+// Counts the looks other programs take at a file: each time one closes it unwritten.
+class LeiturasDe {
+public:
+    explicit LeiturasDe(const QString &arquivo) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        if (fd_ >= 0 && ::inotify_add_watch(fd_, QFile::encodeName(arquivo).constData(), IN_CLOSE_NOWRITE) < 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~LeiturasDe()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    LeiturasDe(const LeiturasDe &) = delete;
+    LeiturasDe &operator=(const LeiturasDe &) = delete;
+
+    bool Vigiando() const { return fd_ >= 0; }
+    int Novas()
+    {
+        int n = 0;
+        alignas(inotify_event) char area[4096];
+        for (ssize_t lidos; (lidos = ::read(fd_, area, sizeof area)) > 0;)
+            for (const char *p = area; p < area + lidos; p += sizeof(inotify_event) + reinterpret_cast<const inotify_event *>(p)->len)
+                ++n;
+        return n;
+    }
+
+private:
+    int fd_;
 };
 
 TEST_F(GeraSim, TheExitCodeTellsSuccessFindingsFailureAndWrongArguments)
@@ -133,20 +234,25 @@ TEST_F(GeraSim, AFolderAnotherRunWritesIntoIsRefused)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("\"101\",\"141\"\r\n");
     }
-    auto recusada = [&](const QString &computador, qint64 processo) {
+    // The run in the way is named, and what to do: a run of this computer is running (its
+    // lock is not to be deleted), one of another computer may have ended there unseen.
+    auto recusada = [&](const QString &computador, qint64 processo, const QString &quem, const QString &seTerminou) {
         const Resultado r = Executa({});
         EXPECT_EQ(r.codigo, 1) << r.saida.toStdString();
         EXPECT_TRUE(r.saida.contains(QStringLiteral("A geração não foi concluída: Outra geração de arquivos está gravando na pasta (%1/) "
-                                                    "(computador %2, processo %3)")
-                                         .arg(Pasta(), computador)
-                                         .arg(processo)))
+                                                    "(computador %2, processo %3).\n%4\nAguarde o fim dela ou escolha outra pasta: "
+                                                    "duas gerações na mesma pasta misturariam os arquivos.%5\n")
+                                         .arg(Pasta(), computador, QString::number(processo), quem, seTerminou)))
             << r.saida.toStdString();
         EXPECT_EQ(Arquivos(), (QStringList{temporario, "PRALM_GERACAO.LCK"}));
     };
     {
         QLockFile outraGeracao(trava);
         ASSERT_TRUE(outraGeracao.tryLock(0));
-        recusada(QSysInfo::machineHostName(), QCoreApplication::applicationPid());
+        recusada(QSysInfo::machineHostName(), QCoreApplication::applicationPid(),
+                 QStringLiteral("Ela é do programa %1%2, neste computador.")
+                     .arg(QFileInfo(QCoreApplication::applicationFilePath()).fileName(), DoUsuario()),
+                 QString());
     }
     // A run on another computer that shares the folder, going for an hour: its lock is not
     // taken for abandoned by its age.
@@ -157,7 +263,8 @@ TEST_F(GeraSim, AFolderAnotherRunWritesIntoIsRefused)
         ASSERT_TRUE(outroComputador.flush());  // the date set after the last write
         ASSERT_TRUE(outroComputador.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3600), QFileDevice::FileModificationTime));
     }
-    recusada(QStringLiteral("OUTRO-PC"), 4194303);
+    recusada(QStringLiteral("OUTRO-PC"), 4194303, QStringLiteral("Ela é do gerasim, no computador OUTRO-PC."),
+             QStringLiteral("\nSe nenhuma geração estiver em andamento no computador OUTRO-PC, apague o arquivo %1.").arg(trava));
     // The lock a run on this computer left when it was killed does not hold the folder.
     {
         QFile abandonada(trava);
@@ -206,7 +313,8 @@ TEST_F(GeraSim, TwoRunsStartedTogetherNeverMixTheirFiles)
         b = Executa(separada);
         primeira.join();
         for (const Resultado *r : {&a, &b}) {
-            EXPECT_TRUE(r->codigo == 3 || (r->codigo == 1 && r->saida.contains(QStringLiteral("Outra geração de arquivos está gravando na pasta"))))
+            EXPECT_TRUE(r->codigo == 3 || (r->codigo == 1 && r->saida.contains(QStringLiteral("Outra geração de arquivos está gravando na pasta")) &&
+                                           NomeiaOutroGerasimDestaMaquina(r->saida)))
                 << r->saida.toStdString();
         }
         EXPECT_TRUE(a.codigo == 3 || b.codigo == 3);
@@ -338,7 +446,8 @@ TEST_F(GeraSim, TwoRunsFromOneProgramFolderNeverMixTheirCoverLetters)
                 EXPECT_EQ(MesDaEtiqueta(QDir(run.pdf).filePath(QStringLiteral("Etiqueta.pdf"))), run.mes);
             } else {
                 EXPECT_EQ(run.r.codigo, 1) << run.r.saida.toStdString();
-                EXPECT_TRUE(run.r.saida.contains(QStringLiteral("Outra geração de arquivos está usando os arquivos de trabalho")))
+                EXPECT_TRUE(run.r.saida.contains(QStringLiteral("Outra geração de arquivos está usando os arquivos de trabalho")) &&
+                            NomeiaOutroGerasimDestaMaquina(run.r.saida))
                     << run.r.saida.toStdString();
                 EXPECT_TRUE(Relatorios(run.pdf).isEmpty());
             }
@@ -414,7 +523,8 @@ TEST_F(GeraSim, AReportFolderAnotherRunWritesIntoIsRefused)
         b = Executa({"--config", outraConfig.path(), "--mes", "03", "--pasta", saida2.path(), "--pdf", pdf.path()});
         primeira.join();
         for (const Resultado *r : {&a, &b})
-            EXPECT_TRUE(r->codigo == 3 || (r->codigo == 1 && r->saida.contains(QStringLiteral("está gravando relatórios na pasta"))))
+            EXPECT_TRUE(r->codigo == 3 || (r->codigo == 1 && r->saida.contains(QStringLiteral("está gravando relatórios na pasta")) &&
+                                           NomeiaOutroGerasimDestaMaquina(r->saida)))
                 << r->saida.toStdString();
         ASSERT_TRUE(a.codigo == 3 || b.codigo == 3);
         EXPECT_EQ(QDir(pdf.path()).entryList(QDir::Files), kRelatorios);
@@ -423,6 +533,284 @@ TEST_F(GeraSim, AReportFolderAnotherRunWritesIntoIsRefused)
         EXPECT_EQ(MesDaEtiqueta(QDir(pdf.path()).filePath(QStringLiteral("Etiqueta.pdf"))), oficio.first());
         // The reports are those of the run that ended with them.
         EXPECT_EQ(oficio.first() == u"202601" ? a.codigo : b.codigo, 3);
+    }
+}
+
+// Holds a process stopped (SIGSTOP) until Continua or the end of the scope.
+class Parada {
+public:
+    explicit Parada(const QProcess &processo) : pid_(processo.state() == QProcess::Running ? processo.processId() : 0)
+    {
+        if (pid_ <= 0 || ::kill(pid_t(pid_), SIGSTOP) != 0) {
+            pid_ = 0;
+            return;
+        }
+        // The signal is delivered on the process's way back to work: stopped, it is seen so.
+        QFile estado(QStringLiteral("/proc/%1/stat").arg(pid_));
+        for (QDeadlineTimer limite(60000); !limite.hasExpired(); QThread::msleep(1)) {
+            if (!estado.open(QIODevice::ReadOnly))
+                break;
+            const QByteArray linha = estado.readAll();
+            estado.close();
+            const qsizetype fim = linha.lastIndexOf(')');
+            if (fim < 0 || fim + 2 >= linha.size() || linha[fim + 2] == 'T' || linha[fim + 2] == 't' || linha[fim + 2] == 'Z')
+                break;
+        }
+    }
+    ~Parada() { Continua(); }
+    Parada(const Parada &) = delete;
+    Parada &operator=(const Parada &) = delete;
+
+    bool Parou() const { return pid_ > 0; }
+    void Continua()
+    {
+        if (pid_ > 0)
+            ::kill(pid_t(pid_), SIGCONT);
+        pid_ = 0;
+    }
+
+private:
+    qint64 pid_;
+};
+
+// A run holds its report folder until its three reports are written: another run into the
+// folder meanwhile is refused naming it, and the folder ends with one run's whole set. The
+// first run is stopped as soon as its reports begin, until the second has ended; the second
+// has a database of its own, so as to wait on nothing of the stopped run's but the folder.
+TEST_F(GeraSim, AReportFolderIsHeldUntilAllItsReportsAreWritten)
+{
+    TestDatabase outraBase{2026};
+    demo::GeraBaseDemo(outraBase.conexao(), 2026, 1);
+    outraBase.conexao().close();
+    QTemporaryDir outraConfig, outraSaida, pdf;
+    EscreveKelvroLocal(outraConfig.path(), QStringLiteral("2026"), outraBase.pasta());
+    const QString trava = QStringLiteral("PRALM_RELATORIOS.LCK");
+    // January with the demo's finding, March sent without it: each report tells its run.
+    auto mesDoRelatorio = [&](const QString &nome) -> QString {
+        const QString arquivo = QDir(pdf.path()).filePath(nome);
+        if (nome == u"Oficio.pdf")
+            return MesesDoOficio(arquivo).join(QLatin1Char(','));
+        if (nome == u"Etiqueta.pdf")
+            return MesDaEtiqueta(arquivo);
+        return TextoDoPdf(arquivo).contains(QStringLiteral("A CONTA NÃO FOI PARAMETRIZADA")) ? QStringLiteral("202601")
+                                                                                              : QStringLiteral("202603");
+    };
+    bool flagrada = false;  // a round where the second run came while the first's reports were half written
+    for (int rodada = 0; rodada < 10 && !flagrada; ++rodada) {
+        SCOPED_TRACE(rodada);
+        for (const QString &nome : QDir(pdf.path()).entryList(QDir::Files))
+            QFile::remove(QDir(pdf.path()).filePath(nome));
+        QProcess primeira;
+        primeira.setProcessChannelMode(QProcess::MergedChannels);
+        primeira.start(QStringLiteral(GERASIM_EXE), Argumentos({"--pdf", pdf.path()}));
+        ASSERT_TRUE(primeira.waitForStarted());
+        const qint64 processo = primeira.processId();
+        // Stopped as soon as the folder holds anything of its reports.
+        for (QDeadlineTimer limite(120000); primeira.state() != QProcess::NotRunning && !limite.hasExpired();) {
+            QStringList nomes = QDir(pdf.path()).entryList(QDir::Files);
+            nomes.removeOne(trava);
+            if (!nomes.isEmpty())
+                break;
+            primeira.waitForFinished(1);
+        }
+        Parada parada(primeira);
+        const bool noMeio = parada.Parou() && !QFileInfo::exists(QDir(pdf.path()).filePath(QStringLiteral("Etiqueta.pdf")));
+        const Resultado segunda = ExecutaPrograma(QStringLiteral(GERASIM_EXE),
+                                                  Argumentos({"--config", outraConfig.path(), "--pasta", outraSaida.path(), "--mes",
+                                                              "03", "--envio", "A", "--pdf", pdf.path()}));
+        parada.Continua();
+        ASSERT_TRUE(primeira.state() == QProcess::NotRunning || primeira.waitForFinished(120000));
+        const QString saidaPrimeira = QString::fromUtf8(primeira.readAll());
+        EXPECT_EQ(primeira.exitCode(), 3) << saidaPrimeira.toStdString();
+        if (noMeio) {
+            flagrada = true;
+            EXPECT_EQ(segunda.codigo, 1) << segunda.saida.toStdString();
+            EXPECT_TRUE(segunda.saida.contains(QStringLiteral("Outra geração de arquivos está gravando relatórios na pasta (%1/) "
+                                                              "(computador %2, processo %3).")
+                                                   .arg(pdf.path(), QSysInfo::machineHostName(), QString::number(processo))))
+                << segunda.saida.toStdString();
+        } else {
+            EXPECT_TRUE(segunda.codigo == 0 ||
+                        (segunda.codigo == 1 && segunda.saida.contains(QStringLiteral("está gravando relatórios na pasta"))))
+                << segunda.saida.toStdString();
+        }
+        ASSERT_EQ(QDir(pdf.path()).entryList(QDir::Files), kRelatorios);
+        QStringList meses;
+        for (const QString &nome : kRelatorios)
+            meses << nome + QLatin1Char('=') + mesDoRelatorio(nome);
+        const QString mes = mesDoRelatorio(QStringLiteral("Etiqueta.pdf"));
+        EXPECT_EQ(meses, (QStringList{"Etiqueta.pdf=" + mes, "Oficio.pdf=" + mes, "Relatorio_Erros.pdf=" + mes}));
+    }
+    if (!flagrada)
+        GTEST_SKIP() << "nenhuma rodada parou a primeira geração no meio dos seus relatórios";
+}
+
+// A run that finds the lock of a run that has created it and not yet written it (that run
+// holds it meanwhile, as a run does from creating it) waits for it to be written: it is refused
+// naming that run, and never goes on without the lock it asked for. The other run names itself
+// only after this one has looked at its lock a few times.
+TEST_F(GeraSim, ALockBeingWrittenIsWaitedForAndItsWriterNamed)
+{
+    QTemporaryDir pdf;
+    const struct {
+        const char *nome;
+        QString trava;
+        const char *uso;
+    } casos[] = {
+        {"pasta de saída", QDir(Pasta()).filePath(QStringLiteral("PRALM_GERACAO.LCK")), "está gravando na pasta"},
+        {"arquivos de trabalho", QDir(exe.path()).filePath(QStringLiteral("PRALM_TRABALHO.LCK")),
+         "está usando os arquivos de trabalho"},
+        {"pasta dos relatórios", QDir(pdf.path()).filePath(QStringLiteral("PRALM_RELATORIOS.LCK")),
+         "está gravando relatórios na pasta"},
+    };
+    const QByteArray estaGeracao = LinhasDeTrava(QCoreApplication::applicationPid(),
+                                                 QFileInfo(QCoreApplication::applicationFilePath()).fileName(),
+                                                 QSysInfo::machineHostName());
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(c.trava).path()));
+        const int fd = ::open(QFile::encodeName(c.trava).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+        LeiturasDe leituras(c.trava);
+        ASSERT_TRUE(leituras.Vigiando());
+        QProcess run;
+        run.setProcessChannelMode(QProcess::MergedChannels);
+        run.start(QStringLiteral(GERASIM_EXE), Argumentos({"--pdf", pdf.path()}));
+        for (int vistas = 0; vistas < 4 && !run.waitForFinished(10);)
+            vistas += leituras.Novas();
+        const bool gravada = ::pwrite(fd, estaGeracao.constData(), size_t(estaGeracao.size()), 0) == estaGeracao.size();
+        run.waitForFinished(120000);
+        const QString saida = QString::fromUtf8(run.readAll());
+        ::unlink(QFile::encodeName(c.trava).constData());
+        ::close(fd);
+        ASSERT_TRUE(gravada);
+        EXPECT_EQ(run.exitCode(), 1) << saida.toStdString();
+        EXPECT_TRUE(saida.contains(QStringLiteral("A geração não foi concluída: Outra geração de arquivos %1").arg(QString::fromUtf8(c.uso))))
+            << saida.toStdString();
+        EXPECT_TRUE(saida.contains(EstaMaquina())) << saida.toStdString();
+        EXPECT_TRUE(Relatorios(pdf.path()).isEmpty());
+    }
+}
+
+// A lock file that names nobody and that nobody holds was left so (by a program stopped between
+// creating and writing it, a full disk, a copy): after a short grace the run takes it over,
+// says so, runs, and leaves no lock behind.
+TEST_F(GeraSim, AnAbandonedLockThatNamesNobodyIsTakenOverSayingSo)
+{
+    QTemporaryDir pdf;
+    const QString geracao = QDir(Pasta()).filePath(QStringLiteral("PRALM_GERACAO.LCK"));
+    const struct {
+        const char *nome;
+        QString trava;
+        QByteArray conteudo;
+    } casos[] = {
+        {"vazio, na pasta de saída", geracao, QByteArray()},
+        {"cortado, nos arquivos de trabalho", QDir(exe.path()).filePath(QStringLiteral("PRALM_TRABALHO.LCK")), "4194303\ngera"},
+        {"zeros de um disco cheio, na pasta dos relatórios", QDir(pdf.path()).filePath(QStringLiteral("PRALM_RELATORIOS.LCK")),
+         QByteArray(4096, '\0')},
+        {"outro conteúdo, na pasta de saída", geracao, "[PRALM]\r\nCAMINHO=C:\\SIM\\\r\n"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_TRUE(GravaArquivo(c.trava, c.conteudo));
+        const Resultado r = Executa({"--pdf", pdf.path()});
+        EXPECT_EQ(r.codigo, 3) << r.saida.toStdString();
+        EXPECT_TRUE(r.saida.contains(QStringLiteral("O arquivo de trava %1 estava vazio ou ilegível e nenhum programa o estava "
+                                                    "gravando: foi tomado como abandonado (o que resta de um programa interrompido "
+                                                    "ao criá-lo, de um disco cheio ou de uma cópia), e a pasta (%2/) foi reservada "
+                                                    "para esta geração.")
+                                         .arg(c.trava, QFileInfo(c.trava).path())))
+            << r.saida.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(c.trava));
+        EXPECT_TRUE(Arquivos().contains(QStringLiteral("GE202601.BAS")));
+        EXPECT_EQ(QDir(pdf.path()).entryList(QDir::Files), kRelatorios);
+        QDir(Pasta()).removeRecursively();
+    }
+
+    // Two runs of two installations meet it together: one takes it over, and the other, if it
+    // does not come after the first has ended, is refused naming the first; never both at once.
+    QTemporaryDir outraConfig;
+    EscreveKelvroLocal(outraConfig.path(), QStringLiteral("2026"), base.pasta());
+    for (int rodada = 0; rodada < 2; ++rodada) {
+        SCOPED_TRACE(rodada);
+        ASSERT_TRUE(GravaArquivo(geracao, QByteArray()));
+        Resultado a, b;
+        std::thread primeira([&] { a = Executa({"--grupos", "BAS,BAL"}); });
+        b = Executa({"--config", outraConfig.path(), "--grupos", "BAS,BAL"});
+        primeira.join();
+        for (const Resultado *r : {&a, &b})
+            EXPECT_TRUE(r->codigo == 3 || (r->codigo == 1 && r->saida.contains(QStringLiteral("Outra geração de arquivos está gravando na pasta")) &&
+                                           NomeiaOutroGerasimDestaMaquina(r->saida)))
+                << r->saida.toStdString();
+        EXPECT_TRUE(a.codigo == 3 || b.codigo == 3);
+        EXPECT_FALSE(QFileInfo::exists(geracao));
+        QDir(Pasta()).removeRecursively();
+    }
+}
+
+// Who holds the folder and what to do, as the refusal says it. A holder on this computer is
+// running (one gone from it does not hold the folder): its program and user are named, with
+// what ends its hold, and deleting the lock is never the advice. Deleting is offered only for a
+// holder on another computer, once its program there has ended.
+TEST_F(GeraSim, ARefusalNamesTheProgramThatHoldsTheFolderAndWhatToDo)
+{
+    QTemporaryDir pdf;
+    const ProgramaOcioso tela(QStringLiteral("pralm")), outroGerasim(QStringLiteral("gerasim"));
+    ASSERT_GT(tela.Processo(), 0);
+    ASSERT_GT(outroGerasim.Processo(), 0);
+    const QString aqui = QSysInfo::machineHostName();
+    const QString trabalho = QDir(exe.path()).filePath(QStringLiteral("PRALM_TRABALHO.LCK"));
+    const QString geracao = QDir(Pasta()).filePath(QStringLiteral("PRALM_GERACAO.LCK"));
+    const QString relatorios = QDir(pdf.path()).filePath(QStringLiteral("PRALM_RELATORIOS.LCK"));
+    const QString usaTrabalho = QStringLiteral("Outra geração de arquivos está usando os arquivos de trabalho (LOG_ERROS.XML, "
+                                               "DOC_OFICIO.XML, DOC_ENTIDADE.XML, LISTA_ARQUIVOS.XML, DOC_ETIQUETA.XML) da pasta (%1/) ")
+                                    .arg(exe.path());
+    const QString outraPastaDoPrograma = QStringLiteral(
+        " ou use outra pasta do programa (outra instalação, ou a opção --config do gerasim): duas gerações com os mesmos "
+        "arquivos de trabalho misturariam o log, o ofício e a etiqueta de uma com os da outra.");
+    const QString telaAberta = QStringLiteral("; a tela mantém a reserva até ser fechada, mesmo depois do fim da geração.\n"
+                                              "Feche essa tela");
+    const struct {
+        const char *nome;
+        QString trava;
+        QByteArray linhas;
+        QString diz;
+    } casos[] = {
+        {"a tela de geração, deixada aberta neste computador", trabalho, LinhasDeTrava(tela.Processo(), "pralm", aqui),
+         usaTrabalho + QStringLiteral("(computador %1, processo %2).\nEla é da tela de geração do programa pralm%3, neste computador")
+                           .arg(aqui, QString::number(tela.Processo()), DoUsuario()) +
+             telaAberta + outraPastaDoPrograma + QLatin1Char('\n')},
+        {"a tela de geração, em outro computador", trabalho, LinhasDeTrava(4194303, "pralm", "OUTRO-PC", "maria"),
+         usaTrabalho +
+             QStringLiteral("(computador OUTRO-PC, processo 4194303).\nEla é da tela de geração do programa pralm, do usuário maria, "
+                            "no computador OUTRO-PC") +
+             telaAberta + outraPastaDoPrograma +
+             QStringLiteral("\nSe a tela de geração no computador OUTRO-PC estiver fechada, apague o arquivo %1.\n").arg(trabalho)},
+        {"o gerasim deste computador, nos arquivos de trabalho", trabalho, LinhasDeTrava(outroGerasim.Processo(), "gerasim", aqui),
+         usaTrabalho + QStringLiteral("(computador %1, processo %2).\nEla é do gerasim%3, neste computador.\nAguarde o fim dela")
+                           .arg(aqui, QString::number(outroGerasim.Processo()), DoUsuario()) +
+             outraPastaDoPrograma + QLatin1Char('\n')},
+        {"o gerasim deste computador, na pasta de saída", geracao, LinhasDeTrava(outroGerasim.Processo(), "gerasim", aqui),
+         QStringLiteral("Outra geração de arquivos está gravando na pasta (%1/) (computador %2, processo %3).\nEla é do gerasim%4, "
+                        "neste computador.\nAguarde o fim dela ou escolha outra pasta: duas gerações na mesma pasta misturariam "
+                        "os arquivos.\n")
+             .arg(Pasta(), aqui, QString::number(outroGerasim.Processo()), DoUsuario())},
+        {"o gerasim de outro computador, na pasta dos relatórios", relatorios, LinhasDeTrava(4194303, "gerasim", "OUTRO-PC"),
+         QStringLiteral("Outra geração de arquivos está gravando relatórios na pasta (%1/) (computador OUTRO-PC, processo 4194303).\n"
+                        "Ela é do gerasim, no computador OUTRO-PC.\nAguarde o fim dela ou escolha outra pasta para os relatórios: "
+                        "duas gerações na mesma pasta misturariam os relatórios de uma com os da outra.\nSe nenhuma geração "
+                        "estiver em andamento no computador OUTRO-PC, apague o arquivo %2.\n")
+             .arg(pdf.path(), relatorios)},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_TRUE(GravaArquivo(c.trava, c.linhas));
+        const Resultado r = Executa({"--pdf", pdf.path()});
+        QFile::remove(c.trava);
+        EXPECT_EQ(r.codigo, 1) << r.saida.toStdString();
+        EXPECT_TRUE(r.saida.contains(QStringLiteral("A geração não foi concluída: ") + c.diz)) << r.saida.toStdString();
+        EXPECT_EQ(r.saida.contains(QStringLiteral("apague")), c.diz.contains(QStringLiteral("OUTRO-PC"))) << r.saida.toStdString();
     }
 }
 
@@ -475,13 +863,17 @@ TEST(GeraSimComTela, AScreensRunHoldsTheWorkingFilesUntilTheScreenCloses)
     EXPECT_TRUE(conteudo("DOC_OFICIO.XML").contains("GE202603.BAS"));
 }
 
-// Reports that do not fit on the disk are named with the cause, not listed, not left behind
-// empty or cut, and the run says it did not end well.
+// A full disk. A run that cannot take its report folder's lock there, or its output folder's,
+// does not run (its reports would be written unheld), and says why. One that takes the lock
+// but whose reports do not fit names each with the cause, lists none, leaves none behind empty
+// or cut, and says it did not end well.
 TEST_F(GeraSim, ReportsOnAFullDiskAreNamedAndLeaveNothing)
 {
     DiscoPequeno disco(64);
     if (!disco.Montado())
         GTEST_SKIP() << disco.Motivo().toStdString();
+    const QString folga = QDir(disco.Pasta()).filePath(QStringLiteral("folga"));
+    ASSERT_TRUE(GravaArquivo(folga, QByteArray(4096, 'x')));  // a page, for a lock later
     {
         QFile enche(QDir(disco.Pasta()).filePath(QStringLiteral("enche")));
         ASSERT_TRUE(enche.open(QIODevice::WriteOnly));
@@ -489,6 +881,26 @@ TEST_F(GeraSim, ReportsOnAFullDiskAreNamedAndLeaveNothing)
         while (enche.write(bloco) == bloco.size() && enche.flush()) {
         }
     }
+    const struct {
+        const char *nome;
+        QStringList argumentos;
+        QString pasta;
+    } cheias[] = {
+        {"pasta dos relatórios", {"--pdf", disco.Pasta()}, disco.Pasta()},
+        {"pasta de saída", {"--pasta", disco.Pasta()}, QDir(disco.Pasta()).filePath(QStringLiteral("PAAAA"))},
+    };
+    for (const auto &c : cheias) {
+        SCOPED_TRACE(c.nome);
+        const Resultado r = Executa(c.argumentos);
+        EXPECT_EQ(r.codigo, 1) << r.saida.toStdString();
+        EXPECT_TRUE(r.saida.contains(
+            QStringLiteral("A geração não foi concluída: Não foi possível reservar a pasta (%1/) para a geração: disco cheio.\n").arg(c.pasta)))
+            << r.saida.toStdString();
+        EXPECT_FALSE(r.saida.contains(QStringLiteral("Arquivos gravados em"))) << r.saida.toStdString();
+        EXPECT_EQ(QDir(disco.Pasta()).entryList(QDir::Files), (QStringList{"enche", "folga"}));
+    }
+
+    ASSERT_TRUE(QFile::remove(folga));
     const Resultado r = Executa({"--pdf", disco.Pasta()});
     EXPECT_EQ(r.codigo, 1) << r.saida.toStdString();
     EXPECT_TRUE(r.saida.contains(QStringLiteral("Arquivos gravados em"))) << r.saida.toStdString();

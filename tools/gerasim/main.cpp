@@ -25,7 +25,6 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QLineEdit>
-#include <QLockFile>
 
 #include <csignal>
 #include <cstdio>
@@ -253,16 +252,19 @@ int main(int argc, char **argv)
                                                     "do exercício.")
                                          .arg(entidade));
 
-        std::unique_ptr<QLockFile> travaRelatorios;
+        std::unique_ptr<TravaPasta> travaRelatorios;
         if (p.isSet(pdf)) {
             QDir().mkpath(p.value(pdf));
-            PastaReservada r = ReservaPastaDaGeracao(QDir(p.value(pdf)).absolutePath(), kTravaRelatorios,
-                                                     QStringLiteral("está gravando relatórios na pasta"),
-                                                     QStringLiteral(" ou escolha outra pasta para os relatórios: duas gerações na "
-                                                                    "mesma pasta misturariam os relatórios de uma com os da outra."));
-            // A folder that cannot hold the lock (a full disk) cannot hold the reports either:
-            // each is then named with its own cause.
-            if (!r.trava && r.outraGeracao) {
+            PastaReservada r = ReservaPastaDaGeracao(
+                QDir(p.value(pdf)).absolutePath(), kTravaRelatorios,
+                {QStringLiteral("está gravando relatórios na pasta"),
+                 QStringLiteral(" ou escolha outra pasta para os relatórios: duas gerações na mesma pasta misturariam os "
+                                "relatórios de uma com os da outra.")});
+            if (!r.aviso.isEmpty())
+                escreve(r.aviso);
+            // Without the lock this run's reports could land among another's: whatever kept
+            // it from the folder (another run, a full disk), the run does not go on.
+            if (!r.trava) {
                 escreve(QStringLiteral("A geração não foi concluída: ") + r.recusa);
                 dm->Conexao.close();
                 return int(kInterrompida);
