@@ -248,6 +248,15 @@ Remocao RemoveAbandonada(const QByteArray &nativo, const Encontrada &vista)
 }
 
 // Holds the new lock file and names this process in it; the error that stopped it, or 0.
+// Whether the name `nativo` is still the file open as `fd`.
+bool NomeAindaE(const QByteArray &nativo, int fd)
+{
+    struct stat aberto {};
+    struct stat nome {};
+    return ::fstat(fd, &aberto) == 0 && ::stat(nativo.constData(), &nome) == 0 && aberto.st_dev == nome.st_dev &&
+           aberto.st_ino == nome.st_ino;
+}
+
 int GravaDono(int fd)
 {
     // Held before the file names anybody, so that a run looking at it meanwhile sees it being
@@ -333,9 +342,16 @@ PastaReservada Reserva(const QString &pasta, const QString &nomeTrava, const Uso
         const int fd = ::open(nativo.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
             if (const int erro = GravaDono(fd)) {
-                ::unlink(nativo.constData());
+                if (NomeAindaE(nativo, fd))
+                    ::unlink(nativo.constData());
                 ::close(fd);
                 return falha(Causa(erro));
+            }
+            // A run that found the file empty for the whole grace (this process held up between
+            // creating it and holding it) took it for abandoned and removed it: it is not ours.
+            if (!NomeAindaE(nativo, fd)) {
+                ::close(fd);
+                continue;
             }
             r.trava = std::make_unique<TravaPasta>(arquivo, fd);
             if (tomadaDeAbandonada)
@@ -400,10 +416,7 @@ TravaPasta::~TravaPasta()
     // Removed only while the name is still this lock's: a file put there since (this one
     // deleted by hand and the folder taken by another run) is the other run's.
     const QByteArray nativo = QFile::encodeName(arquivo_);
-    struct stat nosso {};
-    struct stat nome {};
-    if (::fstat(descritor_, &nosso) == 0 && ::stat(nativo.constData(), &nome) == 0 && nosso.st_dev == nome.st_dev &&
-        nosso.st_ino == nome.st_ino)
+    if (NomeAindaE(nativo, descritor_))
         ::unlink(nativo.constData());
     ::close(descritor_);
 }
