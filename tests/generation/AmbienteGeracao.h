@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <memory>
 
 // The bytes of a SIM file made of these lines, each ended by CR LF.
@@ -98,6 +99,12 @@ public:
     {
         QFile f(QDir(saida.path()).filePath(QStringLiteral("PAAAA/") + nome));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // How many lines of a generated file hold `trecho` (none when the file does not exist).
+    qsizetype LinhasCom(const QString &nome, const QByteArray &trecho) const
+    {
+        const QList<QByteArray> ls = Arquivo(nome).split('\n');
+        return std::count_if(ls.begin(), ls.end(), [&](const QByteArray &l) { return l.contains(trecho); });
     }
     bool Existe(const QString &nome) const { return QFile::exists(QDir(saida.path()).filePath(QStringLiteral("PAAAA/") + nome)); }
     // The names of the files in the output folder, temporary ones included.

@@ -189,6 +189,37 @@ TEST_F(ArquivosLCO, WithoutTheProcurementUnitsManagerEveryProcessLineHasTwoFindi
     EXPECT_EQ(achados, 6);
 }
 
+// A process is the month's by its homologation (501, 502, 505, 506), its allocations by the
+// process date (507), a contract by its publication (511, 513): the month's first and last days
+// are in it, the days either side are not.
+TEST_F(ArquivosLCO, TheMonthsFirstAndLastDaysAreInItsFiles)
+{
+    struct Caso {
+        const char *data;
+        bool doMes;
+    };
+    const Caso casos[] = {{"2026-02-28", false}, {"2026-03-01", true}, {"2026-03-31", true}, {"2026-04-01", false}};
+    // The lines of process 001/2026 and of its contract 012/2026 in a month that has them.
+    struct Linhas {
+        const char *arquivo, *numero;
+        int quantas;
+    };
+    const Linhas linhasDoMes[] = {
+        {"LI202603.LCO", "\"001/2026\"", 2}, {"PE202603.LCO", "\"001/2026\"", 1}, {"LT202603.LCO", "\"001/2026\"", 2},
+        {"TL202603.LCO", "\"001/2026\"", 2}, {"DL202603.LCO", "\"001/2026\"", 2}, {"CO202603.LCO", "\"0122026\"", 2},
+        {"CT202603.LCO", "\"0122026\"", 2},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.data);
+        amb.Executa(QStringLiteral("UPDATE CADLIC SET DTHOM = '%1', DATAE = '%1' WHERE NUMLIC = '001/2026'; "
+                                   "UPDATE CONTRATOS SET DTPUBL = '%1' WHERE CODIGO = '012/2026'; COMMIT;")
+                        .arg(QLatin1String(c.data)));
+        ASSERT_TRUE(geraMarco());
+        for (const Linhas &l : linhasDoMes)
+            EXPECT_EQ(amb.LinhasCom(QString::fromLatin1(l.arquivo), l.numero), c.doMes ? l.quantas : 0) << l.arquivo;
+    }
+}
+
 TEST_F(ArquivosLCO, TheMunicipalityOfTheAllocationsIsComparedAsANumber)
 {
     // "012" is the court code 12 of the health fund; a text that is no number selects nothing.

@@ -9,9 +9,10 @@
 
 namespace {
 
-// March 2026. Allowances: one paid in two parts (two lines, each with the whole value), one
-// without portaria and with a short motive, paid without a payment order, one liquidated in
-// February and paid in March (left out).
+// March 2026. Allowances: one paid in two parts (two lines, each with the whole value, in the
+// order they were paid: the part numbered 2 was paid first), one without portaria and with a
+// short motive, paid without a payment order, one liquidated in February and paid in March
+// (left out).
 const char *kDiarias = R"SQL(
 INSERT INTO DESPES (PKEMP, NEMPG, FICHA, DATAE, VADEM, ELEMENTO) VALUES (1, 41, 1, '2026-03-02', 500, '14');
 INSERT INTO DESPES (PKEMP, NEMPG, FICHA, DATAE, VADEM, ELEMENTO) VALUES (2, 42, 1, '2026-03-03', 150, '14');
@@ -19,12 +20,12 @@ INSERT INTO DESPES (PKEMP, NEMPG, FICHA, DATAE, VADEM, ELEMENTO) VALUES (3, 43, 
 INSERT INTO DESLIQ (PKEMP, NUMSUB, DATAE, VADEM) VALUES (1, 1, '2026-03-05', 500);
 INSERT INTO DESLIQ (PKEMP, NUMSUB, DATAE, VADEM) VALUES (2, 1, '2026-03-07', 150);
 INSERT INTO DESLIQ (PKEMP, NUMSUB, DATAE, VADEM) VALUES (3, 1, '2026-02-20', 100);
-INSERT INTO DESSUB (PKEMP, NUMSUB, NUMLIQ, DTPAG, VADEM) VALUES (1, 1, 1, '2026-03-06', 300);
-INSERT INTO DESSUB (PKEMP, NUMSUB, NUMLIQ, DTPAG, VADEM) VALUES (1, 2, 1, '2026-03-20', 200);
+INSERT INTO DESSUB (PKEMP, NUMSUB, NUMLIQ, DTPAG, VADEM) VALUES (1, 1, 1, '2026-03-20', 300);
+INSERT INTO DESSUB (PKEMP, NUMSUB, NUMLIQ, DTPAG, VADEM) VALUES (1, 2, 1, '2026-03-06', 200);
 INSERT INTO DESSUB (PKEMP, NUMSUB, NUMLIQ, DTPAG, VADEM) VALUES (2, 1, 1, '2026-03-08', 150);
 INSERT INTO DESSUB (PKEMP, NUMSUB, NUMLIQ, DTPAG, VADEM) VALUES (3, 1, 1, '2026-03-02', 100);
-INSERT INTO SUBORD (PKEMP, NUMSUB, ORDPG, DATA) VALUES (1, 1, 77, '2026-03-06');
-INSERT INTO SUBORD (PKEMP, NUMSUB, ORDPG, DATA) VALUES (1, 2, 78, '2026-03-20');
+INSERT INTO SUBORD (PKEMP, NUMSUB, ORDPG, DATA) VALUES (1, 1, 77, '2026-03-20');
+INSERT INTO SUBORD (PKEMP, NUMSUB, ORDPG, DATA) VALUES (1, 2, 78, '2026-03-06');
 INSERT INTO SUBORD (PKEMP, NUMSUB, ORDPG, DATA) VALUES (3, 1, 79, '2026-03-02');
 INSERT INTO PRALM_DIARIA (PKEMP, NUMSUB, CPF, PORTARIA, DT_PORTARIA, MOTIVO, CIDADE, UF, DT_SAIDA, DT_CHEGADA, QTD, VLR_UNI, VLR_TOTAL)
   VALUES (1, 1, '12345678909', '015/2026', '2026-03-01', 'Curso de contabilidade pública', 'Fortaleza', 'CE', '2026-03-10', '2026-03-12', 2.5, 200, 500);
@@ -118,13 +119,14 @@ const char *kBrancos27a32 =
 TEST_F(ArquivosOUTeOSE, EveryFileOfAMonthWithItsFindingsAndCoverRows)
 {
     ASSERT_TRUE(geraMarco({QStringLiteral("OUT"), QStringLiteral("OSE")}));
-    // One line per payment of the month, each with the allowance's whole value; 2.5 days keep
-    // their decimal; a payment without an order leaves field 21 blank.
+    // One line per payment of the month, each with the allowance's whole value, the parts of one
+    // allowance in the order they were paid; 2.5 days keep their decimal; a payment without an
+    // order leaves field 21 blank.
     EXPECT_EQ(amb.Arquivo(QStringLiteral("DA202603.OUT")),
               linhas({"\"805\",\"141\",202600,\"02\",\"01\",\"12345678909\",\"015/2026\",20260301,202603,\"CURSO DE CONTABILIDADE PUBLICA\","
-                      "\"FORTALEZA\",\"CE\",20260310,20260312,2.5,200.00,500.00,20260302,\"00000041\",\"001\",\"77\"",
-                      "\"805\",\"141\",202600,\"02\",\"01\",\"12345678909\",\"015/2026\",20260301,202603,\"CURSO DE CONTABILIDADE PUBLICA\","
                       "\"FORTALEZA\",\"CE\",20260310,20260312,2.5,200.00,500.00,20260302,\"00000041\",\"002\",\"78\"",
+                      "\"805\",\"141\",202600,\"02\",\"01\",\"12345678909\",\"015/2026\",20260301,202603,\"CURSO DE CONTABILIDADE PUBLICA\","
+                      "\"FORTALEZA\",\"CE\",20260310,20260312,2.5,200.00,500.00,20260302,\"00000041\",\"001\",\"77\"",
                       "\"805\",\"141\",202600,\"02\",\"01\",\"98765432100\",\"          \",20260302,202603,\"IDA\",\"CRATO\",\"CE\",20260315,0,"
                       "1.0,150.00,150.00,20260303,\"00000042\",\"001\",\"        \""}));
     // The federal receipt's FICHA has two budget rows: it is sent once, with the function and
@@ -174,6 +176,31 @@ TEST_F(ArquivosOUTeOSE, EveryFileOfAMonthWithItsFindingsAndCoverRows)
                            "CONTEÚDO DO CAMPO ESTA MENOR QUE O TAMANHO MÍNIMO (5 CARACTER)."}));
     // The transfers add no row to the cover letter.
     EXPECT_EQ(oficio(), (QStringList{"805|1|0", "901|1|0", "902|1|0"}));
+}
+
+// An allowance is the month's by its liquidation and its payment, a work by the date it was
+// accounted for (901), a measurement by its commitment (902): the month's first and last days
+// are in it, the days either side are not. The transfers' fixture has its receipts on these days.
+TEST_F(ArquivosOUTeOSE, TheMonthsFirstAndLastDaysAreInItsFiles)
+{
+    struct Caso {
+        const char *data;
+        bool doMes;
+    };
+    const Caso casos[] = {{"2026-02-28", false}, {"2026-03-01", true}, {"2026-03-31", true}, {"2026-04-01", false}};
+    // The allowance 42, the work 8 and the commitment 21 of work 7, one line each in a month that has them.
+    const std::pair<const char *, const char *> linhasDoMes[] = {
+        {"DA202603.OUT", ",\"00000042\","}, {"OS202603.OSE", ",\"0008\","}, {"MO202603.OSE", ",\"21\","}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.data);
+        amb.Executa(QStringLiteral("UPDATE DESLIQ SET DATAE = '%1' WHERE PKEMP = 2; UPDATE DESSUB SET DTPAG = '%1' WHERE PKEMP = 2; "
+                                   "UPDATE PRALM_OBRA SET DATA_PRESTACAO_OBR = '%1' WHERE CODIGO_OBR = 8; "
+                                   "UPDATE DESPES SET DATAE = '%1' WHERE PKEMP = 21; COMMIT;")
+                        .arg(QLatin1String(c.data)));
+        ASSERT_TRUE(geraMarco({QStringLiteral("OUT"), QStringLiteral("OSE")}));
+        for (const auto &[nome, marca] : linhasDoMes)
+            EXPECT_EQ(amb.LinhasCom(QString::fromLatin1(nome), marca), c.doMes ? 1 : 0) << nome;
+    }
 }
 
 TEST_F(ArquivosOUTeOSE, GatesOfTheGroups)

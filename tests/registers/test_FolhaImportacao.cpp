@@ -201,6 +201,10 @@ TEST_F(FolhaImportacao, ABadLineLeavesItsTableAsItWas)
         {"too long for its column",
          LinhaDe(er, 2, QStringLiteral("202603")).replace(QStringLiteral("DEITEM 2"), QString(5000, QLatin1Char('A'))),
          "o campo DEITEMREMU (campo 5) tem 5000 caracteres e o limite é "},
+        // The column's width exactly, plus one: the smallest value the engine would refuse.
+        {"one character over its column",
+         LinhaDe(er, 2, QStringLiteral("202603")).replace(QStringLiteral("DEITEM 2"), QString(256, QLatin1Char('A'))),
+         QStringLiteral("o campo DEITEMREMU (campo 5) tem 256 caracteres e o limite é 255: \"%1...\"").arg(QString(60, QLatin1Char('A')))},
         {"one field short", LinhaDe(er, 2, QStringLiteral("202603")).section(QLatin1Char(','), 0, -2),
          "a linha tem 13 campos e são esperados 14"},
         // A quote inside a field moves the fields after it: that field is named, not the month
@@ -271,6 +275,7 @@ TEST_F(FolhaImportacao, FieldsAreStoredAsTheFileMeansThem)
 {
     EscreveArquivos(1);
     const ArquivoFolha &ap = ArquivosFolha()[0];
+    const QString cheio = QString(80, QChar(0xC3));  // NOMEPAI holds 80 characters: 160 bytes of accented ones
     QStringList campos;
     for (const QString &coluna : ap.colunas) {
         if (coluna == QLatin1String("NOMEAGENTE"))
@@ -279,6 +284,8 @@ TEST_F(FolhaImportacao, FieldsAreStoredAsTheFileMeansThem)
             campos << QStringLiteral("\"Rua São José, 45, Centro, Iguatu\"");
         else if (coluna == QLatin1String("NOMEMAE"))
             campos << QStringLiteral("\"Maria, das Dores\"");
+        else if (coluna == QLatin1String("NOMEPAI"))
+            campos << QLatin1Char('"') + cheio + QLatin1Char('"');
         else if (coluna == QLatin1String("FONEAGENTE"))
             campos << QString();  // empty field between two commas
         else if (coluna == QLatin1String("DTREFEDOCU"))
@@ -293,6 +300,7 @@ TEST_F(FolhaImportacao, FieldsAreStoredAsTheFileMeansThem)
     EXPECT_EQ(Consulta(QStringLiteral("SELECT ENDEREAGEN") + onde).toString(), QStringLiteral("Rua São José, 45, Centro, Iguatu"));
     EXPECT_EQ(Consulta(QStringLiteral("SELECT NOMEAGENTE") + onde).toString(), QStringLiteral("JOÃO CONCEIÇÃO"));
     EXPECT_EQ(Consulta(QStringLiteral("SELECT NOMEMAE") + onde).toString(), QStringLiteral("Maria das Dores"));
+    EXPECT_EQ(Consulta(QStringLiteral("SELECT NOMEPAI") + onde).toString(), cheio);
     EXPECT_TRUE(Consulta(QStringLiteral("SELECT FONEAGENTE") + onde).isNull());
 }
 
