@@ -186,9 +186,11 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
     case Qt::EditRole: {
         const QVariant &valor = index.row() == linhaEmEdicao() ? ds_->Fields(campo).Value()
                                                                : ds_->ValueAt(index.row(), campo);
-        const int decimais = colunas_[size_t(index.column())].decimais;
-        if (decimais >= 0 && dataset::isNumericType(tipo) && !dataset::isNull(valor))
-            return RegrasNumero::FormataNumero(valor.toDouble(), decimais);
+        const ColunaGrid &coluna = colunas_[size_t(index.column())];
+        if (coluna.decimais >= 0 && dataset::isNumericType(tipo) && !dataset::isNull(valor))
+            return RegrasNumero::FormataNumero(valor.toDouble(), coluna.decimais);
+        if (coluna.texto && role == Qt::DisplayRole)
+            return coluna.texto(dataset::toText(valor, tipo));
         return dataset::toText(valor, tipo);
     }
     case Qt::TextAlignmentRole:

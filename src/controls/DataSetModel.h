@@ -7,6 +7,7 @@
 
 #include <QAbstractTableModel>
 
+#include <functional>
 #include <vector>
 
 // A column as the screens declare it.
@@ -19,6 +20,9 @@ struct ColunaGrid {
     // A number shown with thousands separators and this many decimals ("###,##0.00" is 2; an
     // empty value stays empty); -1 shows it as the field gives it.
     int decimais = -1;
+    // The text shown for the field's text, where the screen shows more than the field keeps;
+    // none: the field's text.
+    std::function<QString(const QString &)> texto = {};
 };
 
 class DataSetModel : public QAbstractTableModel {

@@ -543,8 +543,9 @@ void TfrmGeraArquivoTXT::criaPaginaErros()
     ComboXML->setMinimumWidth(320);
 
     DBGrid1 = cria<TKelvroDBGrid>(p, "DBGrid1");
+    // The log keeps a file's name in 60 characters; the grid shows the layout's whole name.
     DBGrid1->SetColunas({{QStringLiteral("STATUS"), QString(), 120},
-                         {QStringLiteral("TIPO"), QString(), 220},
+                         {.campo = QStringLiteral("TIPO"), .titulo = {}, .largura = 220, .texto = &TDM_GerarArquivos::TipoInteiro},
                          {QStringLiteral("SEQ"), QStringLiteral("CAMPO"), 60},
                          {QStringLiteral("ID"), QString(), 160},
                          {QStringLiteral("ERRO"), QString(), 320},
@@ -994,7 +995,8 @@ void TfrmGeraArquivoTXT::DBGrid1CellClick(int coluna)
     const QString campo = DBGrid1->CampoDaColuna(coluna);
     if (campo.isEmpty() || !log.Active() || log.IsEmpty())
         return;
-    Memo3->setPlainText(log.FieldByName(campo).AsString());
+    const QString texto = log.FieldByName(campo).AsString();
+    Memo3->setPlainText(campo.compare(u"TIPO", Qt::CaseInsensitive) == 0 ? TDM_GerarArquivos::TipoInteiro(texto) : texto);
 }
 
 void TfrmGeraArquivoTXT::DBGrid1KeyUp()

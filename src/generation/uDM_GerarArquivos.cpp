@@ -6,6 +6,7 @@
 #include "BaseDados.h"
 #include "FileLookup.h"
 #include "IniFile.h"
+#include "LayoutsSIM.h"
 #include "SqlQuery.h"
 #include "TravaPasta.h"
 
@@ -306,6 +307,18 @@ bool TDM_GerarArquivos::VerificaSeFaz(const QString &arquivo, const QString &cod
 QString TDM_GerarArquivos::NomeCaixaArquivo(const QString &arquivo, const QString &codigo)
 {
     return QStringLiteral("ch") + arquivo.mid(0, 2) + arquivo.mid(3, 3) + codigo;
+}
+
+QString TDM_GerarArquivos::TipoInteiro(const QString &tipo)
+{
+    const QString separador = QStringLiteral(" - ");
+    const qsizetype fim = tipo.indexOf(separador);
+    const LayoutSIM *layout = fim > 0 ? LayoutPorCodigo(tipo.left(fim)) : nullptr;
+    if (!layout)
+        return tipo;
+    const QString inteiro = layout->Codigo() + separador + layout->Descricao();
+    // Only the layout's own text, cut or whole: anything else is shown as it was logged.
+    return inteiro.startsWith(tipo.trimmed()) ? inteiro : tipo;
 }
 
 bool TDM_GerarArquivos::CaixaArquivoMarcada(const QObject *tela, const QString &arquivo, const QString &codigo)

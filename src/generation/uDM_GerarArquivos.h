@@ -95,10 +95,11 @@ struct DadosCliente {
     QString PRE;     // the mayor
 };
 
-// The log's file ("502 - PUBLICAÇÕES DE PROCS. ADMIN. PARA AQUISIÇÕES DE BENS E SERVIÇOS"): wide
-// enough for the code and description of every layout, the longest 71 characters; at 60 six of
-// them reached the log, its filter and the error report cut ("... DE BENS E SE").
-constexpr int kTamanhoTipoLog = 80;
+// The log's file, its code and description, in the working file's 60 characters: the six longest
+// layouts reach the log, its file filter and the error report cut there ("502 - PUBLICAÇÕES DE
+// PROCS. ADMIN. PARA AQUISIÇÕES DE BENS E SE"); the screen's grid shows them whole
+// (TDM_GerarArquivos::TipoInteiro).
+constexpr int kTamanhoTipoLog = 60;
 
 class TDM_GerarArquivos {
 public:
@@ -127,6 +128,9 @@ public:
     // The name of a file's checkbox: "ch" + characters 1-2 of the file text + characters 4-6
     // + the code ("GE.BAS", "101" -> "chGEBAS101"); the screen's names are in lower case.
     static QString NomeCaixaArquivo(const QString &arquivo, const QString &codigo);
+    // A file as the log keeps it ("502 - ... DE BENS E SE") with its layout's code and whole
+    // description; a text of no layout as it is.
+    static QString TipoInteiro(const QString &tipo);
     // The body the screen gives _VerificaSeFaz: the tick state of the checkbox under `tela`
     // whose name is NomeCaixaArquivo without regard to letter case; false when there is none.
     static bool CaixaArquivoMarcada(const QObject *tela, const QString &arquivo, const QString &codigo);

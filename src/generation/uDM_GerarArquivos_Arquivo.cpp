@@ -252,7 +252,7 @@ void TDM_GerarArquivos::AdicionaErro(int seq, const QString &id, const QString &
 {
     TipoERRO = QStringLiteral("ERRO");
     // The error page's file filter compares its entries with what the log keeps: both take the
-    // same text, whole for every layout.
+    // same text, cut at the log's width.
     const QString tipo = (CodARQ + QStringLiteral(" - ") + DescrARQ).left(kTamanhoTipoLog);
     if (!ErrosTabelas.contains(tipo) && ErrosTabelas.size() < 500) {
         ErrosTabelas << tipo;

@@ -6,6 +6,7 @@
 
 #include "BaseDados.h"
 #include "CodigosLicitacao.h"
+#include "Messenger.h"
 #include "funcoes.h"
 
 #include <QTime>
@@ -72,7 +73,7 @@ QString TDM_GerarArquivos::CodigoDaLista(const QString &codigo, int seq, const Q
     // record would pass for this one's.
     if (codigo.isEmpty())
         achadosPendentes_.push_back({seq, id,
-                                     QStringLiteral("O VALOR \"%1\" %2 NÃO ESTÁ NA TABELA DO TRIBUNAL.").arg(valor.trimmed(), registro),
+                                     QStringLiteral("O VALOR %1 %2 NÃO ESTÁ NA TABELA DO TRIBUNAL.").arg(ValorNaMensagem(valor.trimmed()), registro),
                                      QStringLiteral("VALOR DO CAMPO: ") + valor.trimmed(),
                                      QStringLiteral("CORRIJA O CADASTRO DE ORIGEM DESTE VALOR."), false});
     return CampoTexto(codigo, 1);
@@ -84,7 +85,7 @@ QString TDM_GerarArquivos::InteiroDoCadastro(const char *campo, int seq, const Q
     if (CampoAux(campo).IsNull())
         return QString();
     const QString valor = Campo(campo);
-    return InteiroOuAchado(valor, seq, id, QStringLiteral("O %1 \"%2\" NÃO É UM NÚMERO INTEIRO.").arg(oQue, valor.trimmed()), solucao, false);
+    return InteiroOuAchado(valor, seq, id, QStringLiteral("O %1 %2 NÃO É UM NÚMERO INTEIRO.").arg(oQue, ValorNaMensagem(valor.trimmed())), solucao, false);
 }
 
 namespace {

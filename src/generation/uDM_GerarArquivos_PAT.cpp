@@ -141,6 +141,8 @@ void TDM_GerarArquivos::GeraArquivo980()
 {
     if (!PortaoBens(QStringLiteral("980"), QStringLiteral("BP.PAT"), QStringLiteral("BENS INCORPORADOS AO PATRIMÔNIO DO MUNICÍPIO")))
         return;
+    // Built once, not for each asset of each run.
+    static const QRegularExpression kSeparadores(QStringLiteral("[,\"\r\n]"));
     EscreveArquivo(SqlBensIncorporados(), [&] {
         CarregaGestor(Campo("CODLO"));
         const QString descricao = Campo("DISCR_PAT");
@@ -148,7 +150,7 @@ void TDM_GerarArquivos::GeraArquivo980()
         // every field after it, so those characters are left out and the asset is reported.
         const QString tipoGravado = Campo("CODIGO_TIP_PAT");
         QString tipo = tipoGravado;
-        tipo.remove(QRegularExpression(QStringLiteral("[,\"\r\n]")));
+        tipo.remove(kSeparadores);
         const QString bairro = Campo("BAIRRO");
         const QString endereco = Campo("ENDERECO") + Campo("NUMERO") + QStringLiteral(", BA ") + bairro + QStringLiteral(", CD/UF ") +
                                  Campo("CIDADE") + QStringLiteral("/") + Campo("ESTADO") + QStringLiteral(", CEP ") + Campo("CEP");

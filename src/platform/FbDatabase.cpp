@@ -797,7 +797,8 @@ QString parseParams(const QString &sql, QStringList &names)
 
 [[noreturn]] void conversionError(const QVariant &value, int index, const QString &sql)
 {
-    raiseOwn(QStringLiteral("Valor '%1' inválido para o parâmetro %2.").arg(value.toString()).arg(index + 1), sql);
+    // The value may be anything a user typed or a file held: quoted as every message quotes one.
+    raiseOwn(QStringLiteral("Valor %1 inválido para o parâmetro %2.").arg(ValorNaMensagem(value.toString())).arg(index + 1), sql);
 }
 
 bool variantIsNull(const QVariant &v) { return !v.isValid() || v.isNull(); }

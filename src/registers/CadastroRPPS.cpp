@@ -183,6 +183,7 @@ bool TDM_RPPSCadastro::_Cancelar()
     AcaoTela(QStringLiteral("BOTAO"), QStringLiteral("RENOMEIA"), tela_->Btnfechar, QStringLiteral("Fechar"));
     // A change posted by a save that failed must not stay in the grid as if it had been saved.
     CancelaAlteracoes();
+    Cancelado();
     return true;
 }
 

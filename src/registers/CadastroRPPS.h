@@ -128,6 +128,9 @@ protected:
                    QObject *const *primeiroCampo, std::vector<ChecagemRPPS> checagens);
     // Close and open the client dataset: the whole table, as the database returns it.
     void AbreTabela();
+    // After "Cancelar" has dropped what was typed: the row at hand is the current one again
+    // (a register that shows more of it than its fields refreshes that here).
+    virtual void Cancelado() {}
 
     // The exit checks' look-up: runs `sql` (one ":NAME" marker) on the query with the value bound;
     // true when a row came back (the query stays on it). A code that must be an integer and is

@@ -111,7 +111,8 @@ public:
     bool ValidaInstrumento(const QString &numero);
     bool ValidaExtincao(const QString &numero);
     // LabForFun names the manager of the row at hand: the module calls it whenever another row
-    // becomes current, the form once its Tela is filled (the table opened before).
+    // becomes current and after "Cancelar", the form once its Tela is filled (the table opened
+    // before).
     void MostraGestor();
 
     // Before the dataset, so that it outlives the dataset's handlers that use it.
@@ -122,6 +123,10 @@ public:
 protected:
     // Needs the connection module `dm`; opens the table.
     TDM_RPPSColegiado(QObject *dono, const ColegiadoRPPS &descricao);
+
+protected:
+    // The label showed the new row's manager, or the one of a CPF typed and then dropped.
+    void Cancelado() override { MostraGestor(); }
 
 private:
     // Clears the field of a code that was not found: False.

@@ -51,6 +51,14 @@ void saiDoCampo(Controle *controle, TFieldDataLink &link, QFocusEvent *event,
         onExit(controle);
 }
 
+// What a limit of the screen's comes to on a field: never more than a text column holds, which
+// the dataset would cut without a word; 0 (no limit of the screen's) takes the column's.
+int LimiteNaColuna(int limite, const DataSetField *f)
+{
+    const int coluna = f && f->DataType() == DataSetFieldType::String && f->Size() > 0 ? f->Size() : 0;
+    return coluna > 0 && (limite <= 0 || limite > coluna) ? coluna : limite;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -84,17 +92,10 @@ void TDBEdit::SetSoDigitos(int digitos)
 
 void TDBEdit::ajustaTamanho()
 {
-    const DataSetField *f = link_.Field();
     // A digits-only edit counts its digits itself: a number pasted with its punctuation must
     // reach it whole before the punctuation is taken out.
-    if (soDigitos_ > 0)
-        setMaxLength(32767);
-    else if (maxLength_ > 0)
-        setMaxLength(maxLength_);
-    else if (f && f->DataType() == DataSetFieldType::String && f->Size() > 0)
-        setMaxLength(f->Size());
-    else
-        setMaxLength(32767);
+    const int limite = soDigitos_ > 0 ? 0 : LimiteNaColuna(maxLength_, link_.Field());
+    setMaxLength(limite > 0 ? limite : 32767);
 }
 
 void TDBEdit::carregaCampo()
@@ -143,7 +144,7 @@ void TDBEdit::deixaSoDigitos()
         if (i < cursorPosition())
             ++cursor;
     }
-    digitos.truncate(soDigitos_);
+    digitos.truncate(LimiteNaColuna(soDigitos_, link_.Field()));
     if (digitos == atual)
         return;
     const bool antes = carregando_;
@@ -312,10 +313,7 @@ void TDBMemo::SetMaxLength(int length)
 
 int TDBMemo::Limite() const
 {
-    if (maxLength_ > 0)
-        return maxLength_;
-    const DataSetField *f = link_.Field();
-    return f && f->DataType() == DataSetFieldType::String ? f->Size() : 0;
+    return LimiteNaColuna(maxLength_, link_.Field());
 }
 
 QString TDBMemo::Texto() const

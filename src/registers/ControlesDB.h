@@ -36,7 +36,8 @@ public:
     void SetDataSource(TDataSource *source) { link_.SetDataSource(source); }
     DataSetField *Field() const { return link_.Field(); }
 
-    // Characters accepted; 0 (the default) takes the size of a string field.
+    // Characters accepted; 0 (the default) takes the size of a string field, and a larger
+    // number still stops at it.
     int MaxLength() const { return maxLength_; }
     void SetMaxLength(int length);
 
@@ -46,7 +47,8 @@ public:
 
     // A CPF or CNPJ: the edit takes digits only, up to `digitos` of them (0: any text). Typed
     // punctuation is dropped and a pasted "12.345.678/0001-95" keeps its fourteen digits, so
-    // that the number is never cut to the edit's length with its dots in it.
+    // that the number is never cut to the edit's length with its dots in it (nor kept longer
+    // than a text column holds).
     int SoDigitos() const { return soDigitos_; }
     void SetSoDigitos(int digitos);
 
@@ -125,7 +127,8 @@ public:
     // Characters accepted; 0 (the default) takes the size of a string field.
     int MaxLength() const { return maxLength_; }
     void SetMaxLength(int length);
-    // The limit in force: MaxLength, else the field's size (0: none).
+    // The limit in force: MaxLength, else the field's size, never more than a text field holds
+    // (0: none).
     int Limite() const;
 
     // The text as the field receives it (line breaks as CR LF).

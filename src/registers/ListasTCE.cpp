@@ -3,6 +3,7 @@
 #include "ArquivoInteiro.h"
 #include "BaseDados.h"
 #include "Cp1252.h"
+#include "Messenger.h"
 #include "SqlQuery.h"
 #include "funcoes.h"
 
@@ -160,24 +161,60 @@ std::vector<CodigoDescricao> CodigosExtraEmUso(fb::Connection &conexao)
     return codigos;
 }
 
+std::optional<CaractereRecusado> CaractereForaDoWindows1252(const QString &codigo, const QString &descricao)
+{
+    for (const auto &[campo, texto] : {std::pair{kCodigo, codigo}, std::pair{kDescricao, descricao}}) {
+        qsizetype onde = -1;
+        if (!cp1252::canEncode(texto, &onde))
+            return CaractereRecusado{campo, texto.mid(onde, texto.at(onde).isHighSurrogate() ? 2 : 1)};
+    }
+    return std::nullopt;
+}
+
+QString TextoCaractereRecusado(int linha, const QString &codigo, const CaractereRecusado &c)
+{
+    return QStringLiteral("A linha %1 (código %2) tem no campo %3 o caractere \"%4\", que o Windows-1252, o código de "
+                          "página da lista e do seu arquivo TXT, não tem.")
+        .arg(QString::number(linha), ValorNaMensagem(codigo.trimmed()), c.campo, c.caractere);
+}
+
 void GravaTextoLista(ClientDataSet &lista, const QString &arquivoTxt, const std::vector<CodigoDescricao> &extras)
 {
     QByteArray bytes;
     QSet<QString> naLista;
-    const QString fimLinha = QStringLiteral("\r\n");
+    int linha = 0;
+    // A character the code page lacks would be written as "?", and the import of the twin, the
+    // list's backup, would store the "?": the twin is refused instead, naming its line.
+    const auto acrescenta = [&](const QString &codigo, const QString &descricao) {
+        ++linha;
+        const QString texto = LinhaTextoLista(codigo, descricao);
+        const qsizetype ruim = cp1252::encodeAppend(bytes, texto + QStringLiteral("\r\n"));
+        if (ruim >= 0)
+            throw ECaractereRecusado(TextoCaractereRecusado(
+                linha, codigo,
+                {ruim < kLarguraCodigoLista ? kCodigo : kDescricao, texto.mid(ruim, texto.at(ruim).isHighSurrogate() ? 2 : 1)}));
+    };
     const DataSetBookmark marca = lista.GetBookmark();
-    for (lista.First(); !lista.Eof(); lista.Next()) {
-        const QString codigo = lista.FieldByName(kCodigo).AsString();
-        naLista.insert(codigo.trimmed());
-        cp1252::encodeAppend(bytes, LinhaTextoLista(codigo, lista.FieldByName(kDescricao).AsString()) + fimLinha);
+    const auto voltaAoRegistro = [&] {
+        if (marca && lista.BookmarkValid(marca))
+            lista.GotoBookmark(marca);
+    };
+    try {
+        for (lista.First(); !lista.Eof(); lista.Next()) {
+            const QString codigo = lista.FieldByName(kCodigo).AsString();
+            naLista.insert(codigo.trimmed());
+            acrescenta(codigo, lista.FieldByName(kDescricao).AsString());
+        }
+    } catch (...) {
+        voltaAoRegistro();
+        throw;
     }
-    if (marca && lista.BookmarkValid(marca))
-        lista.GotoBookmark(marca);
+    voltaAoRegistro();
     for (const auto &[codigo, descricao] : extras) {
         if (naLista.contains(codigo.trimmed()))
             continue;
         naLista.insert(codigo.trimmed());
-        cp1252::encodeAppend(bytes, LinhaTextoLista(codigo, descricao) + fimLinha);
+        acrescenta(codigo, descricao);
     }
     ArquivoInteiro arquivo(arquivoTxt);
     arquivo.Abre();

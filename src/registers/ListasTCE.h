@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -73,8 +74,26 @@ QString LinhaTextoLista(const QString &codigo, const QString &descricao);
 // description of the first account that holds it, in ledger-code order.
 std::vector<CodigoDescricao> CodigosExtraEmUso(fb::Connection &conexao);
 
+// A character of a code or a description that Windows-1252, the code page of the list file and
+// of its text twin, does not have ("Ω"): written, it would come back as "?".
+struct CaractereRecusado {
+    QString campo;      // "CODIGO" or "DESCRICAO"
+    QString caractere;  // two UTF-16 units for one outside the basic plane
+};
+// The first such character of the row, the code looked at first.
+std::optional<CaractereRecusado> CaractereForaDoWindows1252(const QString &codigo, const QString &descricao);
+// "A linha 3 (código "100030000") tem no campo DESCRICAO o caractere "Ω", que o Windows-1252 ... não tem."
+QString TextoCaractereRecusado(int linha, const QString &codigo, const CaractereRecusado &c);
+
+// A text twin refused for a character of a row: what() names the line, code, field and character.
+class ECaractereRecusado : public std::runtime_error {
+public:
+    explicit ECaractereRecusado(const QString &mensagem) : std::runtime_error(mensagem.toStdString()) {}
+};
+
 // Writes the text twin: the list's rows in its order, then the extras whose code the list
-// lacks (each once). The file appears whole or not at all (raises ErroArquivo).
+// lacks (each once). The file appears whole or not at all (raises ErroArquivo); a row with a
+// character the twin cannot hold writes nothing and raises ECaractereRecusado naming its line.
 void GravaTextoLista(ClientDataSet &lista, const QString &arquivoTxt, const std::vector<CodigoDescricao> &extras = {});
 
 // Rebuilds the list file from a text twin: every non-blank line a row (characters 1-20 the

@@ -28,7 +28,7 @@ TFrmPesquisaLiquidacao::TFrmPesquisaLiquidacao(QWidget *parent)
                     {QStringLiteral("NUMSUB"), QStringLiteral(" PARCELA")},
                     {.campo = QStringLiteral("VADEM"), .titulo = QStringLiteral("VALOR"), .decimais = 2},
                     {QStringLiteral("NOME"), QStringLiteral("NOME")},
-                    {QStringLiteral("INSMF"), QStringLiteral("CPF/CNPJ")}},
+                    {QStringLiteral("INSMF"), QStringLiteral("INSMF")}},
                    parent)
 {
     auto *filtros = new QGridLayout;

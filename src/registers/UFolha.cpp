@@ -91,10 +91,8 @@ TFrmFolha::TFrmFolha(QWidget *parent) : QDialog(parent), _DM_Folha(new TDM_Folha
     _DM_Folha->Tela.cboTipo_Folha = cboTipo_Folha;
     _DM_Folha->Tela.edCATEC = edCATEC;
     _DM_Folha->cdsFOLHA.Open();
-    // Titled as the entry row above names them.
-    Grade->Liga(&_DM_Folha->cdsFOLHA, {{QStringLiteral("CATEC"), QStringLiteral("Categoria Econômica")},
-                                      {QStringLiteral("TIPO"), QStringLiteral("Tipo de Folha de Pagamento")},
-                                      {QStringLiteral("TIPO_FOLHA"), QStringLiteral("Tipo da Folha")}});
+    // A plain grid of the table's three columns, under their own names.
+    Grade->Liga(&_DM_Folha->cdsFOLHA);
 
     connect(btnAdicionar, &QPushButton::clicked, _DM_Folha, &TDM_Folha::_Inserir);
     connect(btnExcluir, &QPushButton::clicked, _DM_Folha, &TDM_Folha::_Excluir);

@@ -46,7 +46,7 @@ TFrmPesCATEC::TFrmPesCATEC(QWidget *parent) : QDialog(parent), dspCATEC(dm->Cone
     Grade->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
     cdsCATEC.Open();
-    Grade->Liga(&cdsCATEC, {{QStringLiteral("CATEC"), QStringLiteral("Código"), 100}, {QStringLiteral("NOME"), QStringLiteral("Nome"), 400}});
+    Grade->Liga(&cdsCATEC, {{QStringLiteral("CATEC"), {}, 100}, {QStringLiteral("NOME"), {}, 400}});
 
     btnOk = new QPushButton(QStringLiteral("&Ok"));
     btnOk->setObjectName(QStringLiteral("btnOk"));

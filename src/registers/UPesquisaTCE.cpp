@@ -2,6 +2,7 @@
 
 #include "BaseDados.h"
 #include "GradeRelacao.h"
+#include "DataSetValue.h"
 #include "ListasTCE.h"
 #include "UFundo.h"
 #include "UImportaXML.h"
@@ -213,15 +214,21 @@ bool TFrmPesquisaTCE::BtnSalvarClick()
         BtnSalvar->setEnabled(false);
         return true;
     }
+    caractereRecusado_ = false;
     try {
         if (CdsDados.Active() && (emEdicao() || CdsDados.ChangeCount() > 0)) {
+            if (!caracteresGravaveis()) {
+                caractereRecusado_ = true;
+                return false;
+            }
             if (emEdicao())
                 CdsDados.Post();
             GravaLista(CdsDados, arquivoLista_);
             MensagemOk(QStringLiteral("Dados Gravados com Sucesso!"), TipoMensagem::Informacao);
         }
-    } catch (const std::exception &) {
-        Caixa(QStringLiteral("Erro ao Gravar a Informação. Tente Novamente!"), TipoMensagem::Erro, QStringLiteral("Atenção"));
+    } catch (const std::exception &e) {
+        Caixa(QStringLiteral("Erro ao Gravar a Informação. Tente Novamente!\r\r") + QString::fromStdString(e.what()),
+              TipoMensagem::Erro, QStringLiteral("Atenção"));
         return false;
     }
     BtnSalvar->setEnabled(false);
@@ -230,9 +237,50 @@ bool TFrmPesquisaTCE::BtnSalvarClick()
 
 void TFrmPesquisaTCE::done(int resultado)
 {
-    // However the dialog ends, what was typed is saved first.
-    BtnSalvarClick();
+    // However the dialog ends, what was typed is saved first. Closed on a row refused for a
+    // character, the dialog would drop it: it stays open for the row to be corrected.
+    if (!BtnSalvarClick() && caractereRecusado_)
+        return;
     QDialog::done(resultado);
+}
+
+bool TFrmPesquisaTCE::caracteresGravaveis()
+{
+    const auto recusa = [this](int linha, const QString &codigo, const CaractereRecusado &c) {
+        Caixa(TextoCaractereRecusado(linha, codigo, c)
+                  + QStringLiteral("\r\rNada foi gravado. Corrija o caractere na linha, que continua na lista como foi "
+                                   "digitada, e salve novamente."),
+              TipoMensagem::Erro, QStringLiteral("Atenção"));
+        const int coluna = Grade->Modelo()->ColunaDoCampo(c.campo);
+        // The row being typed is already the grid's current one: moving would post it.
+        if (!emEdicao())
+            Grade->setCurrentIndex(Grade->Modelo()->index(linha - 1, qMax(coluna, 0)));
+        else if (coluna >= 0)
+            Grade->setCurrentIndex(Grade->currentIndex().siblingAtColumn(coluna));
+        Grade->setFocus();
+        return false;
+    };
+    const DataSetField &codigo = CdsDados.FieldByName(QStringLiteral("CODIGO"));
+    const DataSetField &descricao = CdsDados.FieldByName(QStringLiteral("DESCRICAO"));
+    // The row being typed, as typed; it is the grid's insertion row or a row of the list.
+    const int digitada = CdsDados.State() == DataSetState::Insert ? Grade->Modelo()->LinhaInsercao()
+                         : emEdicao()                              ? CdsDados.RecNo() - 1
+                                                                   : -1;
+    if (emEdicao()) {
+        if (const auto c = CaractereForaDoWindows1252(codigo.AsString(), descricao.AsString()))
+            return recusa(digitada + 1, codigo.AsString(), *c);
+    }
+    // The other rows: a list another program wrote in the XML form may hold such a character,
+    // and a row typed into a cell is posted with it.
+    for (int r = 0; r < CdsDados.RecordCount(); ++r) {
+        if (r == digitada && CdsDados.State() == DataSetState::Edit)
+            continue;
+        const QString c = dataset::toText(CdsDados.ValueAt(r, codigo.Index()), codigo.DataType());
+        const QString d = dataset::toText(CdsDados.ValueAt(r, descricao.Index()), descricao.DataType());
+        if (const auto recusado = CaractereForaDoWindows1252(c, d))
+            return recusa(r + 1, c, *recusado);
+    }
+    return true;
 }
 
 void TFrmPesquisaTCE::GradeDuploClique()
@@ -287,6 +335,13 @@ void TFrmPesquisaTCE::BtnGerarTxtClick()
     CdsDados.SetFiltered(false);
     try {
         GravaTextoLista(CdsDados, arquivoTexto_, extras);
+    } catch (const ECaractereRecusado &e) {
+        CdsDados.SetFiltered(filtrada);
+        MensagemOk(QString::fromStdString(e.what())
+                       + QStringLiteral("\r\rO arquivo TXT não foi gravado (o que havia nele ficou como estava). Corrija o "
+                                        "caractere e gere o arquivo novamente."),
+                   TipoMensagem::Erro);
+        return;
     } catch (...) {
         CdsDados.SetFiltered(filtrada);
         throw;

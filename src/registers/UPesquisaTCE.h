@@ -54,12 +54,14 @@ public:
     void Pesquisa(const QString &texto);
     void BtnInserirClick();
     // Posts a row being inserted or edited and writes the list when it changed. True when
-    // nothing was left unsaved.
+    // nothing was left unsaved. A row with a character the list file cannot hold is refused,
+    // naming its line, field and character, and stays as typed (still being typed, when it was).
     bool BtnSalvarClick();
     void BtnGerarTxtClick();
     void BtnImportarClick();
     void GradeDuploClique();
-    // However the dialog ends, "Salvar" runs first.
+    // However the dialog ends, "Salvar" runs first; a row it refused for a character keeps the
+    // dialog open on it.
     void done(int resultado) override;
 
 protected:
@@ -71,6 +73,10 @@ private:
     bool emEdicao() const;
     // The message of "Salvar" and "Gerar TXT" on a list that was not read.
     QString ListaNaoLida() const;
+    // No row holds a character the list file cannot hold; else the first is said and made the
+    // grid's current cell, and False.
+    bool caracteresGravaveis();
+    bool caractereRecusado_ = false;
 
     QString arquivoLista_;
     QString arquivoTexto_;

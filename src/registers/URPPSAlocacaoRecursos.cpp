@@ -44,12 +44,12 @@ TFrmRPPSAlocacaoRecursos::TFrmRPPSAlocacaoRecursos(QWidget *parent)
     principal->insertWidget(principal->indexOf(pnDados) + 1, painel);
 
     _DM_RPPSAlocacaoRecursos = new TDM_RPPSAlocacaoRecursos(this);
-    // Titled as the fields above are labelled, each percentage by its category.
-    std::vector<ColunaGrid> colunas{{QStringLiteral("ENTIDADE"), QStringLiteral("Entidade")},
-                                    {QStringLiteral("DATA_APROV"), QStringLiteral("Data Aprovação")}};
-    for (const auto &[coluna, rotulo] : percentuais)
-        colunas.push_back({coluna, rotulo});
-    colunas.push_back({QStringLiteral("DATA_REF"), QStringLiteral("Data Referencia")});
+    // The register's grid is titled with the column names.
+    std::vector<ColunaGrid> colunas{{QStringLiteral("ENTIDADE"), QStringLiteral("ENTIDADE")},
+                                    {QStringLiteral("DATA_APROV"), QStringLiteral("DATA_APROV")}};
+    for (const auto &p : percentuais)
+        colunas.push_back({p.first, p.first});
+    colunas.push_back({QStringLiteral("DATA_REF"), QStringLiteral("DATA_REF")});
     Liga(_DM_RPPSAlocacaoRecursos, std::move(colunas), CodEnt);
     auto &t = _DM_RPPSAlocacaoRecursos->Tela;
     t.CodEnt = CodEnt;

@@ -24,19 +24,12 @@ TFrmRPPSParcelamento::TFrmRPPSParcelamento(QWidget *parent)
     DataRef = Data(QStringLiteral("DataRef"), QStringLiteral("Data da Referencia"), QStringLiteral("DATA_REF"), 1);
 
     _DM_RPPSParcelamento = new TDM_RPPSParcelamento(this);
-    // Titled as the fields above are labelled.
-    Liga(_DM_RPPSParcelamento,
-         {{QStringLiteral("ENTIDADE"), QStringLiteral("Entidade")},
-          {QStringLiteral("NUMERO_LEI"), QStringLiteral("Numero Lei")},
-          {QStringLiteral("DATA_PUBL"), QStringLiteral("Data da Publicação")},
-          {QStringLiteral("NUMERO_TERMO"), QStringLiteral("Numero Termo")},
-          {QStringLiteral("DATA_TERMO"), QStringLiteral("Data do Termo")},
-          {QStringLiteral("COMPET_PARC"), QStringLiteral("Competências Parceladas")},
-          {.campo = QStringLiteral("VALOR_PARCELA"), .titulo = QStringLiteral("Valor do Parcelamento"), .decimais = 2},
-          {QStringLiteral("NUMERO_TERMO_REVOG"), QStringLiteral("Nº Termo Revogação")},
-          {QStringLiteral("DATA_REF"), QStringLiteral("Data da Referencia")},
-          {QStringLiteral("DATA_REVOG_PARC"), QStringLiteral("Data da Revogação")}},
-         CodEnt);
+    // The register's grid is titled with the column names.
+    std::vector<ColunaGrid> colunas;
+    for (const char *c : {"ENTIDADE", "NUMERO_LEI", "DATA_PUBL", "NUMERO_TERMO", "DATA_TERMO", "COMPET_PARC", "VALOR_PARCELA",
+                          "NUMERO_TERMO_REVOG", "DATA_REF", "DATA_REVOG_PARC"})
+        colunas.push_back({.campo = QLatin1String(c), .titulo = QLatin1String(c), .decimais = qstrcmp(c, "VALOR_PARCELA") == 0 ? 2 : -1});
+    Liga(_DM_RPPSParcelamento, std::move(colunas), CodEnt);
     auto &t = _DM_RPPSParcelamento->Tela;
     t.CodEnt = CodEnt;
     t.NUmeroLei = NumeroLei;

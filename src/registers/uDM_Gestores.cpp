@@ -300,12 +300,12 @@ QString TDM_Gestores::importaLinha(const QStringList &campos, int linha)
         const int limite = cdsGestor.FieldByName(QString::fromLatin1(t.coluna)).Size();
         const qsizetype tamanho = campo(t.numero).size();
         if (limite > 0 && tamanho > limite)
-            return QStringLiteral("o campo %1 (campo %2) tem %3 caracteres e o limite é %4: \"%5\"")
+            return QStringLiteral("o campo %1 (campo %2) tem %3 caracteres e o limite é %4: %5")
                 .arg(QString::fromLatin1(t.coluna))
                 .arg(t.numero)
                 .arg(tamanho)
                 .arg(limite)
-                .arg(campo(t.numero));
+                .arg(ValorNaMensagem(campo(t.numero)));
     }
     const QVariant codlo = unidadePorCodigosTce(campo(4), campo(5), campo(6));
 

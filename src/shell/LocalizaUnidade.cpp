@@ -11,7 +11,7 @@ TFrmPesquisaUnidade::TFrmPesquisaUnidade(QWidget *parent)
                     {QStringLiteral("ORGAO"), QStringLiteral("UO"), 28, Qt::AlignHCenter},
                     {QStringLiteral("UNIDADE"), QStringLiteral("UG"), 28, Qt::AlignHCenter},
                     {QStringLiteral("NOME"), QString(), 388},
-                    {QStringLiteral("CODLO"), QStringLiteral("UNID. GESTORA"), 77}},
+                    {QStringLiteral("CODLO"), QString(), 77}},
                    parent)
 {
 }

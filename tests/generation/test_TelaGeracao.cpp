@@ -685,6 +685,27 @@ TEST_F(PaginaErrosTest, AClickedOrReachedCellShowsItsWholeTextUnderTheGrid)
     EXPECT_EQ(f->Memo3->toPlainText(), QStringLiteral("ENDEREÇO"));
 }
 
+// The log keeps a long file's name cut at its 60 characters; the grid, and the text under it
+// when the cell is clicked, show the layout's whole name. A text of no layout shows as logged.
+TEST_F(PaginaErrosTest, AFileNameTheLogCutShowsWholeOnTheScreen)
+{
+    const LayoutSIM *layout = LayoutPorCodigo(QStringLiteral("502"));
+    ASSERT_TRUE(layout);
+    const QString inteiro = QStringLiteral("502 - ") + layout->Descricao();
+    ASSERT_GT(inteiro.size(), 60);
+    ClientDataSet &log = f->Motor().CdsLOG;
+    log.Append();
+    log.FieldByName(QStringLiteral("STATUS")).SetAsString(QStringLiteral("ERRO"));
+    log.FieldByName(QStringLiteral("TIPO")).SetAsString(inteiro.left(60));
+    log.Post();
+    ASSERT_EQ(f->DBGrid1->model()->rowCount(), 4);
+    EXPECT_EQ(celula(3, "TIPO").data().toString(), inteiro);
+    f->DBGrid1->setCurrentIndex(celula(3, "TIPO"));
+    f->DBGrid1->CellClick(celula(3, "TIPO").column());
+    EXPECT_EQ(f->Memo3->toPlainText(), inteiro);
+    EXPECT_EQ(celula(0, "TIPO").data().toString(), QStringLiteral("103 - ÓRGÃOS"));
+}
+
 TEST_F(PaginaErrosTest, DoubleClickOnTheLineColumnOpensTheLineInAWindowOfItsOwn)
 {
     emit f->DBGrid1->doubleClicked(celula(0, "ERRO"));

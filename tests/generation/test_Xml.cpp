@@ -449,9 +449,11 @@ TEST_F(XmlTest, ErrorReportSolutionsGrowAndPagesBreakUnderTheirHeader)
     EXPECT_NEAR(solucao->ret.height(), relatorio::AlturaTexto(solucao->fonte, solucao->ret.width(), solucao->texto), 0.01);
 }
 
-// Every layout's code and description reach the log whole, and the error report shows them
-// whole in its "Tipo:" box: wrapped where they pass it, never cut at its edge.
-TEST_F(XmlTest, EveryFileNameReachesTheLogAndTheErrorReportWhole)
+// Every layout's code and description reach the log in its 60 characters, the longest cut
+// there as the working file keeps them; the error report shows in its "Tipo:" box what the log
+// keeps (wrapped where it passes the box, never cut at its edge); and the screen gets each one
+// back whole.
+TEST_F(XmlTest, EveryFileNameReachesTheLogInItsSixtyCharactersAndTheScreenWhole)
 {
     TDM_GerarArquivos motor;
     T::RecriaXML(motor, motor.CdsLOG, QStringLiteral("LOG_ERROS.XML"));
@@ -470,12 +472,22 @@ TEST_F(XmlTest, EveryFileNameReachesTheLogAndTheErrorReportWhole)
                 << item.texto.toStdString();
         }
     }
+    EXPECT_EQ(motor.CdsLOG.FieldByName(QStringLiteral("TIPO")).Size(), 60);
+    int cortados = 0;
     for (const LayoutSIM &layout : LayoutsSIM()) {
-        const QString tipo = layout.Codigo() + QStringLiteral(" - ") + layout.Descricao();
+        const QString inteiro = layout.Codigo() + QStringLiteral(" - ") + layout.Descricao();
         ASSERT_TRUE(motor.CdsLOG.Locate(QStringLiteral("ID"), layout.Codigo()));
-        EXPECT_EQ(motor.CdsLOG.FieldByName(QStringLiteral("TIPO")).AsString().toStdString(), tipo.toStdString());
+        const QString tipo = motor.CdsLOG.FieldByName(QStringLiteral("TIPO")).AsString();
+        EXPECT_EQ(tipo.toStdString(), inteiro.left(60).toStdString());
         EXPECT_TRUE(noRelatorio.count(tipo)) << tipo.toStdString();
+        EXPECT_EQ(TDM_GerarArquivos::TipoInteiro(tipo).toStdString(), inteiro.toStdString());
+        cortados += tipo != inteiro;
     }
+    EXPECT_GT(cortados, 0);
+    // A text that is not a layout's code and description, or the start of them, stays as it is.
+    for (const QString &outro : {QStringLiteral("TODOS"), QStringLiteral("101 - OUTRA COISA"), QStringLiteral("000 - GESTORES"),
+                                 QStringLiteral("101"), QString()})
+        EXPECT_EQ(TDM_GerarArquivos::TipoInteiro(outro).toStdString(), outro.toStdString());
 }
 
 TEST_F(XmlTest, AnEmptyLogPrintsABlankReport)

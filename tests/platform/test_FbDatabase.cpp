@@ -145,6 +145,30 @@ TEST_F(FbDatabaseTest, TextOutsideTheCodePageIsRefusedNotMangled)
     EXPECT_EQ(count(*conn, QStringLiteral("SELECT COUNT(*) AS N FROM ORGAO WHERE CODIGO = 9")), 0);
 }
 
+// A value a parameter cannot take is named in the message as every message quotes one: a short
+// one whole, a long one (a whole file pasted into a search) cut at 60 characters, its length said.
+TEST_F(FbDatabaseTest, AValueAParameterCannotTakeIsQuotedCut)
+{
+    struct Caso {
+        QString valor;
+        QString mensagem;
+    };
+    const Caso casos[] = {
+        {QStringLiteral("12a"), QStringLiteral("Valor \"12a\" inválido para o parâmetro 1.")},
+        {QString(5000, u'9') + u'x', QStringLiteral("Valor \"") + QString(60, u'9') + QStringLiteral("...\" (5001 caracteres) inválido para o parâmetro 1.")},
+    };
+    for (const Caso &c : casos) {
+        Statement st(*conn, QStringLiteral("SELECT NOME FROM ORGAO WHERE CODIGO = :C"));
+        st.setParam(QStringLiteral("C"), c.valor);
+        try {
+            st.execute();
+            ADD_FAILURE() << "executed";
+        } catch (const DatabaseError &e) {
+            EXPECT_EQ(e.message(), c.mensagem);
+        }
+    }
+}
+
 // The error translation matches on the server's texts and codes: they must come through whole.
 TEST_F(FbDatabaseTest, ServerErrorsCarryTheirTextsAndCodes)
 {

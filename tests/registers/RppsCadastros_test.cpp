@@ -3,6 +3,7 @@
 // refuses, the cancel after a failed save, and the launcher's dispatch.
 #include "ApoioRegistros.h"
 #include "CadastroRPPS.h"
+#include "CadastroRPPSColegiado.h"
 #include "ControlesDB.h"
 #include "EDBDate.h"
 #include "UListaManual.h"
@@ -551,11 +552,12 @@ TEST_F(RppsCadastros, ChangesAndDeletionsTouchOneOfTwoIdenticalRows)
 }
 
 // The manager's name beside the CPF is the one of the committee at hand, blank when its CPF is
-// no manager's.
+// no manager's; a new row or another CPF dropped with "Cancelar" gives the row at hand's back.
 TEST_F(RppsCadastros, TheManagersNameFollowsTheRowAtHand)
 {
     Executa(QStringLiteral("insert into RPPS_COMITE (COD_COMITE, ENTIDADE, CPF_GESTOR, DATA_REF) values (2, 1, "
                            "'000.000.001-91', '2026-01-31')"));
+    Executa(QStringLiteral("insert into DESFOR (CODIF, NOME, INSMF, CODTIP) values (98001, 'OUTRA GESTORA', '529.982.247-25', '02')"));
     const QString nome = Consulta(QStringLiteral("select d.NOME from DESFOR d join RPPS_COMITE c on c.CPF_GESTOR = d.INSMF "
                                                  "where c.COD_COMITE = 1 and d.CODTIP = '02'"))
                              .toString();
@@ -578,6 +580,19 @@ TEST_F(RppsCadastros, TheManagersNameFollowsTheRowAtHand)
         EXPECT_EQ(rotulo->text(), QString());
         ASSERT_TRUE(cds.Locate(codigo, 1));
         EXPECT_EQ(rotulo->text(), nome);
+
+        f->BtnIncluirClick();
+        EXPECT_EQ(rotulo->text(), QString());
+        f->BtnFecharClick();
+        EXPECT_EQ(cds.FieldByName(codigo).AsInteger(), 1);
+        EXPECT_EQ(rotulo->text(), nome);
+        f->BtnAlterarClick();
+        cds.FieldByName(QStringLiteral("CPF_GESTOR")).SetAsString(QStringLiteral("529.982.247-25"));
+        qobject_cast<TFrmRPPSColegiado *>(f.get())->CPFGestorExit();
+        EXPECT_EQ(rotulo->text(), QStringLiteral("OUTRA GESTORA"));
+        f->BtnFecharClick();
+        EXPECT_EQ(rotulo->text(), nome);
+        EXPECT_TRUE(Caixas().isEmpty()) << Caixas().join(u'|').toStdString();
     }
 }
 

@@ -67,6 +67,36 @@ TEST(ControlesDB, TypingIntoAnEmptyDatasetInsertsAndThePostWritesBeforeBeforePos
     EXPECT_EQ(ds->FieldByName(QStringLiteral("NOME")).AsString(), QStringLiteral("Ana"));
 }
 
+// A limit a screen gives its field never passes the text column: what is shown is what the row
+// keeps (the dataset would cut the rest without a word).
+TEST(ControlesDB, AFieldsLimitNeverPassesItsColumn)
+{
+    auto ds = NovoDataSet();  // NOME holds 5 characters
+    TDataSource fonte(ds.get());
+    TDBEdit nome;
+    nome.SetMaxLength(30);
+    nome.SetDataSource(&fonte);
+    nome.SetDataField(QStringLiteral("NOME"));
+    EXPECT_EQ(nome.maxLength(), 5);
+    nome.SetMaxLength(3);
+    EXPECT_EQ(nome.maxLength(), 3);
+
+    TDBEdit digitos;
+    digitos.SetSoDigitos(14);
+    digitos.SetDataSource(&fonte);
+    digitos.SetDataField(QStringLiteral("NOME"));
+    EsvaziaEDigita(digitos, QStringLiteral("12.345.678"));
+    EXPECT_EQ(digitos.text(), QStringLiteral("12345"));
+    ds->Post();
+    EXPECT_EQ(ds->FieldByName(QStringLiteral("NOME")).AsString(), QStringLiteral("12345"));
+
+    TDBMemo memo;
+    memo.SetMaxLength(30);
+    memo.SetDataSource(&fonte);
+    memo.SetDataField(QStringLiteral("NOME"));
+    EXPECT_EQ(memo.Limite(), 5);
+}
+
 TEST(ControlesDB, TheComboStoresTheCodeOfTheItemAndShowsTheItemOfTheCode)
 {
     auto ds = NovoDataSet();

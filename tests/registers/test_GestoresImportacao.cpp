@@ -303,6 +303,9 @@ TEST_F(GestoresImportacao, ALineThatCannotBeStoredStoresNothingAndIsNamed)
         {com(13, QStringLiteral("\"%1\"").arg(QString(41, u'N'))),
          QStringLiteral("Linha 2: o campo NOME (campo 13) tem 41 caracteres e o limite é 40: \"%1\".").arg(QString(41, u'N'))},
         {com(15, QStringLiteral("12345")), QStringLiteral("Linha 2: o campo CARGO (campo 15) tem 5 caracteres e o limite é 2: \"12345\".")},
+        // A long one is quoted cut, its length said.
+        {com(13, QStringLiteral("\"%1\"").arg(QString(3000, u'N'))),
+         QStringLiteral("Linha 2: o campo NOME (campo 13) tem 3000 caracteres e o limite é 40: \"%1...\" (3000 caracteres).").arg(QString(60, u'N'))},
         {com(8, QStringLiteral("CC")), QStringLiteral("Linha 2: o campo INGRESSO (campo 8) tem 2 caracteres e o limite é 1: \"CC\".")},
         // An empty line inside the file is a line like any other.
         {QString(), QStringLiteral("Linha 2: a linha tem 0 campos e são esperados 16.")},

@@ -4,6 +4,7 @@
 #include "ApoioRegistros.h"
 
 #include "Cp1252.h"
+#include "DataSetModel.h"
 #include "GradeRelacao.h"
 #include "ListasTCE.h"
 #include "PacoteBinario.h"
@@ -502,6 +503,152 @@ TEST_F(ListasNaBase, TheExtraBudgetTwinAddsTheCodesInUseThatTheListLacks)
     EXPECT_EQ(codigos, (QStringList{QStringLiteral("100040000"), QStringLiteral("100022025"), QStringLiteral("100030000"),
                                     QStringLiteral("100060000"), QStringLiteral("100070000"), QStringLiteral("200040000"),
                                     QStringLiteral("200070000"), QStringLiteral("100050000")}));
+}
+
+// A code or description with a character that Windows-1252 lacks cannot reach the lists nor
+// their text twins: written it would come back as "?" (and the import of the twin, the list's
+// backup, would store the "?"). "Gerar TXT" and "Salvar" refuse it, naming the line, the code,
+// the field and the character, and write nothing; the row stays to be corrected.
+TEST(ListasTCECaracteres, TheTextTwinRefusesACharacterItCannotHoldAndIsNotWritten)
+{
+    QTemporaryDir pasta;
+    const QString lista = pasta.filePath(QStringLiteral("L.XML"));
+    const QString txt = pasta.filePath(QStringLiteral("L.TXT"));
+    const QByteArray antes("antes\r\n");
+    struct Caso {
+        const char *caso;
+        std::vector<CodigoDescricao> linhas;
+        std::vector<CodigoDescricao> extras;
+        const char *esperado;  // what the refusal says
+    };
+    const std::vector<Caso> casos = {
+        {"a description of the list", {{"100", "Saúde"}, {"101", "Ω Ômega"}, {"102", "x"}}, {},
+         "A linha 2 (código \"101\") tem no campo DESCRICAO o caractere \"Ω\""},
+        {"a code of the list", {{"10ő", "Ok"}}, {}, "A linha 1 (código \"10ő\") tem no campo CODIGO o caractere \"ő\""},
+        {"a character outside the basic plane", {{"100", "Fonte 😀"}}, {},
+         "A linha 1 (código \"100\") tem no campo DESCRICAO o caractere \"😀\""},
+        {"an account's description in use", {{"100", "Saúde"}}, {{"100", "repetido Ω"}, {"200", "Caução ő"}},
+         "A linha 2 (código \"200\") tem no campo DESCRICAO o caractere \"ő\""},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.caso);
+        ClientDataSet cds;
+        DefineEstruturaLista(cds);
+        cds.CreateDataSet();
+        for (const auto &[codigo, descricao] : c.linhas) {  // as typed, never saved
+            cds.Append();
+            cds.FieldByName(QStringLiteral("CODIGO")).SetAsString(codigo);
+            cds.FieldByName(QStringLiteral("DESCRICAO")).SetAsString(descricao);
+            cds.Post();
+        }
+        cds.First();
+        cds.Next();
+        const int atual = cds.RecNo();
+        GravaBytes(txt, antes);
+        try {
+            GravaTextoLista(cds, txt, c.extras);
+            ADD_FAILURE() << "written";
+        } catch (const ECaractereRecusado &e) {
+            EXPECT_TRUE(QString::fromStdString(e.what()).startsWith(QString::fromUtf8(c.esperado))) << e.what();
+        }
+        EXPECT_EQ(Le(txt), antes);
+        EXPECT_EQ(cds.RecNo(), atual);
+    }
+    // Characters Windows-1252 has, beyond Latin-1 too, are written.
+    ClientDataSet cds;
+    GravaListaDeLinhas(cds, lista, {{"100", "Saúde – “Ação” €"}});
+    GravaTextoLista(cds, txt);
+    EXPECT_EQ(Le(txt), cp1252::encode(LinhaTextoLista("100", "Saúde – “Ação” €") + QStringLiteral("\r\n")));
+}
+
+TEST_F(ListasNaBase, GerarTxtRefusesTheRowAndKeepsTheTextFile)
+{
+    TFrmPesquisaTCE f;
+    f.VarLISTA = kListaFonteRecurso;
+    f.AbreLista();
+    f.BtnInserirClick();
+    GravaCelula(f.CdsDados, 0, QStringLiteral("CODIGO"), QStringLiteral("118"));
+    GravaCelula(f.CdsDados, 0, QStringLiteral("DESCRICAO"), QStringLiteral("FUNDEB"));
+    ASSERT_TRUE(f.BtnSalvarClick());
+    // A row changed in its cell is posted with the character.
+    GravaCelula(f.CdsDados, 0, QStringLiteral("DESCRICAO"), QStringLiteral("FUNDEB Ω"));
+    GravaBytes(f.ArquivoTexto(), "antes\r\n");
+    caixas.limpa();
+    f.BtnGerarTxtClick();
+    ASSERT_EQ(Caixas().size(), 1);
+    EXPECT_TRUE(Caixas()[0].startsWith(QStringLiteral("A linha 1 (código \"118\") tem no campo DESCRICAO o caractere \"Ω\"")))
+        << Caixas()[0].toStdString();
+    EXPECT_TRUE(Caixas()[0].contains(QStringLiteral("O arquivo TXT não foi gravado")));
+    EXPECT_EQ(Le(f.ArquivoTexto()), QByteArray("antes\r\n"));
+}
+
+// "Salvar", and closing the dialog, with a row that holds such a character: the message names
+// the line, field and character, nothing is written, and the row stays as typed, the dialog open
+// on it; corrected, it is saved and the dialog closes.
+TEST_F(ListasNaBase, SalvarRefusesTheRowAndKeepsItAsTyped)
+{
+    TFrmPesquisaTCE f;
+    f.VarLISTA = kListaFonteRecurso;
+    f.show();
+    ASSERT_TRUE(f.CdsDados.Active());
+    const QByteArray antes = Le(f.ArquivoLista());
+    f.BtnInserirClick();
+    GravaCelula(f.CdsDados, 0, QStringLiteral("CODIGO"), QStringLiteral("118"));
+    GravaCelula(f.CdsDados, 0, QStringLiteral("DESCRICAO"), QStringLiteral("Transferências ő"));
+    caixas.limpa();
+    EXPECT_FALSE(f.BtnSalvarClick());
+    ASSERT_EQ(Caixas().size(), 1);
+    EXPECT_TRUE(Caixas()[0].startsWith(QStringLiteral("A linha 1 (código \"118\") tem no campo DESCRICAO o caractere \"ő\"")))
+        << Caixas()[0].toStdString();
+    EXPECT_EQ(f.CdsDados.State(), DataSetState::Insert);
+    EXPECT_EQ(f.CdsDados.FieldByName(QStringLiteral("DESCRICAO")).AsString(), QStringLiteral("Transferências ő"));
+    EXPECT_EQ(f.Grade->Modelo()->CampoDaColuna(f.Grade->currentIndex().column()), QStringLiteral("DESCRICAO"));
+    EXPECT_TRUE(f.BtnSalvar->isEnabled());
+    EXPECT_EQ(Le(f.ArquivoLista()), antes);
+
+    // Closed, the dialog says so again and stays open with the row.
+    f.done(mrOk);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(Caixas().size(), 2);
+    EXPECT_EQ(f.CdsDados.FieldByName(QStringLiteral("DESCRICAO")).AsString(), QStringLiteral("Transferências ő"));
+    EXPECT_EQ(Le(f.ArquivoLista()), antes);
+
+    GravaCelula(f.CdsDados, 0, QStringLiteral("DESCRICAO"), QStringLiteral("Transferências õ"));
+    f.done(mrOk);
+    EXPECT_FALSE(f.isVisible());
+    ClientDataSet lida;
+    CarregaLista(lida, f.ArquivoLista());
+    ASSERT_EQ(lida.RecordCount(), 1);
+    EXPECT_EQ(lida.FieldByName(QStringLiteral("DESCRICAO")).AsString(), QStringLiteral("Transferências õ"));
+}
+
+// A row of the list itself (one another program wrote in the XML form) that holds such a
+// character is named when a new row is saved, which is kept.
+TEST_F(ListasNaBase, SalvarNamesARowOfTheFileThatHoldsOne)
+{
+    const QString arquivo = ArquivoListaTce(kListaFonteRecurso);
+    QDir().mkpath(QFileInfo(arquivo).absolutePath());
+    const QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+                           "<FIELD attrname=\"CODIGO\" fieldtype=\"string\" WIDTH=\"20\"/>"
+                           "<FIELD attrname=\"DESCRICAO\" fieldtype=\"string\" WIDTH=\"250\"/></FIELDS><PARAMS/></METADATA><ROWDATA>"
+                           "<ROW CODIGO=\"100\" DESCRICAO=\"Ordinários\"/><ROW CODIGO=\"101\" DESCRICAO=\"Ω Royalties\"/>"
+                           "</ROWDATA></DATAPACKET>";
+    GravaBytes(arquivo, xml);
+    TFrmPesquisaTCE f;
+    f.VarLISTA = kListaFonteRecurso;
+    f.AbreLista();
+    ASSERT_FALSE(f.ListaRecusada());
+    ASSERT_EQ(f.CdsDados.RecordCount(), 2);
+    f.BtnInserirClick();
+    GravaCelula(f.CdsDados, 2, QStringLiteral("CODIGO"), QStringLiteral("102"));
+    caixas.limpa();
+    EXPECT_FALSE(f.BtnSalvarClick());
+    ASSERT_EQ(Caixas().size(), 1);
+    EXPECT_TRUE(Caixas()[0].startsWith(QStringLiteral("A linha 2 (código \"101\") tem no campo DESCRICAO o caractere \"Ω\"")))
+        << Caixas()[0].toStdString();
+    EXPECT_EQ(f.CdsDados.State(), DataSetState::Insert);
+    EXPECT_EQ(f.CdsDados.FieldByName(QStringLiteral("CODIGO")).AsString(), QStringLiteral("102"));
+    EXPECT_EQ(Le(arquivo), xml);
 }
 
 }  // namespace

@@ -301,7 +301,7 @@ std::vector<Fixa> fixas()
          [](TFrmLocaliza &f) -> ClientDataSet & { return static_cast<TFrmPesquisaUnidade &>(f).cdsLocUnidade; },
          QStringLiteral("Pesquisa"), QStringLiteral("UNIDADES GESTORAS"),
          {QStringLiteral("PODER"), QStringLiteral("ORGAO"), QStringLiteral("UNIDADE"), QStringLiteral("NOME"), QStringLiteral("CODLO")},
-         {QStringLiteral("OR"), QStringLiteral("UO"), QStringLiteral("UG"), QStringLiteral("NOME"), QStringLiteral("UNID. GESTORA")}},
+         {QStringLiteral("OR"), QStringLiteral("UO"), QStringLiteral("UG"), QStringLiteral("NOME"), QStringLiteral("CODLO")}},
         {"budget units", [] { return new TFrmPesquisaUnidadeOrcamentaria; },
          [](TFrmLocaliza &f) -> ClientDataSet & { return static_cast<TFrmPesquisaUnidadeOrcamentaria &>(f).cdsLocUnidade; },
          QStringLiteral("Pesquisa"), QStringLiteral("  SELECIONE UNIDADES ORÇAMENTÁRIAS"),

@@ -11,9 +11,10 @@
 //   - no page needs horizontal scrolling, no edit shows a value cut (its start scrolled away);
 //   - a decimal number, in a plain edit or a grid cell, is written with the decimal comma;
 //   - each drop-down list opens inside the screen, its rows about one line high with their text;
-//   - each grid titles its columns for the user, not with the names of their fields; shows its
-//     amounts with two decimals and thousands separators; and cuts no title or value of a
-//     column while the grid, or the screen beside its window, leaves room for it.
+//   - each grid titles its columns for the user, not with the names of their fields (but where
+//     its register titles them so); shows its amounts with two decimals and thousands
+//     separators; and cuts no title or value of a column while the grid, or the screen beside
+//     its window, leaves room for it.
 // It saves a picture of each screen, menu and first list in build/tests/artefatos/telas.
 #include "test_Principal.h"
 
@@ -77,6 +78,7 @@
 #include <QTreeWidgetItemIterator>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -172,15 +174,44 @@ bool dentroDe(const QWidget *w, const QWidget *ate)
     return false;
 }
 
+// The grids whose registers title these columns with the names of their fields, as the
+// accountants know them from the suite: by the window's class, the fields (none: every column).
+struct TitulosDeCampo {
+    const char *janela;
+    std::vector<const char *> campos;
+};
+const TitulosDeCampo kTitulosDeCampo[] = {
+    {"TFrmRPPSParcelamento", {}},
+    {"TFrmRPPSAlocacaoRecursos", {}},
+    {"TFrmFolha", {"CATEC", "TIPO", "TIPO_FOLHA"}},
+    {"TFrmPesCATEC", {"CATEC", "NOME"}},
+    {"TFRMCCorrente", {"BANCO", "AGENCIA", "CONTA", "DTLAN", "SALDOINICIAL", "BALCO", "DESCRICAO"}},
+    {"TFrmPesquisaLiquidacao", {"NOME", "INSMF"}},
+    {"TFrmPesquisaUnidade", {"NOME", "CODLO"}},
+    {"TfrmComparaFolha", {"CATEC", "TIPO", "DATA", "ANO", "MES", "VALOR"}},
+};
+
+bool tituloDeCampo(const QWidget &janela, const QString &campo)
+{
+    for (const TitulosDeCampo &t : kTitulosDeCampo) {
+        if (!janela.inherits(t.janela))
+            continue;
+        return t.campos.empty() || std::any_of(t.campos.begin(), t.campos.end(), [&](const char *c) { return campo == QLatin1String(c); });
+    }
+    return false;
+}
+
 // A column titled with its field's name, where that name is no word the user reads as it
-// stands ("NOME", "CEP", "BANCO" are; "DTLAN", "TIPO_FOLHA", "PERC_TES_NAC" are not). The
-// generic lookup is left out: its columns are the ones its SELECT names.
-bool tituloCru(const QString &titulo, const QString &campo)
+// stands ("NOME", "CEP", "BANCO" are; "DTLAN", "TIPO_FOLHA", "PERC_TES_NAC" are not) and its
+// register does not title it so. The generic lookup is left out: its columns are the ones its
+// SELECT names.
+bool tituloCru(const QWidget &janela, const QString &titulo, const QString &campo)
 {
     static const QStringList palavras{QStringLiteral("NOME"),  QStringLiteral("CEP"),    QStringLiteral("CIDADE"),
                                       QStringLiteral("BANCO"), QStringLiteral("CONTA"),  QStringLiteral("TIPO"),
                                       QStringLiteral("STATUS"), QStringLiteral("ID"),    QStringLiteral("ERRO")};
-    return titulo == campo && !palavras.contains(campo);
+    return titulo == campo && !palavras.contains(campo) && !tituloDeCampo(janela, campo)
+           && !qobject_cast<const TFrmPesquisar *>(&janela);
 }
 
 // A decimal number as the user reads it: the comma before the decimals, points only between
@@ -456,7 +487,7 @@ private:
                 continue;
             const QString campo = modelo->CampoDaColuna(c);
             const QString titulo = modelo->headerData(c, Qt::Horizontal).toString().trimmed();
-            if (tituloCru(titulo, campo) && !qobject_cast<TFrmPesquisar *>(&janela))
+            if (tituloCru(janela, titulo, campo))
                 falha(tela, QStringLiteral("título com o nome do campo"), nome + campo);
             const int largura = grade.columnWidth(c);
             if (sobra > 0 && grade.horizontalHeader()->sectionSizeHint(c) > largura)
