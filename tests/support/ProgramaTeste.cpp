@@ -31,12 +31,15 @@ ResultadoPrograma ExecutaPrograma(const QString &programa, const QStringList &ar
 ResultadoPrograma FimDoPrograma(QProcess &programa)
 {
     ResultadoPrograma r;
-    if (!programa.waitForFinished(kDoisMinutos)) {
+    // waitForFinished is false for a program that has already ended.
+    if (programa.state() != QProcess::NotRunning && !programa.waitForFinished(kDoisMinutos)) {
         programa.kill();
         programa.waitForFinished();
         r.saida = QString::fromUtf8(programa.readAll());
         return r;
     }
+    if (programa.error() == QProcess::FailedToStart)
+        return r;
     r.codigo = programa.exitStatus() == QProcess::NormalExit ? programa.exitCode() : -1;
     r.saida = QString::fromUtf8(programa.readAll());
     return r;
@@ -65,6 +68,18 @@ void EnviaSinal(const QProcess &programa, int sinal)
 #endif
 }
 
+const std::vector<SinalDeTermino> &SinaisDeTermino()
+{
+    static const std::vector<SinalDeTermino> sinais{
+        {SIGINT, "interrompida por Ctrl+C"},
+        {SIGTERM, "interrompida pelo sistema (sinal 15)"},
+#ifdef SIGHUP
+        {SIGHUP, "interrompida: o terminal ou a sessão foi fechado (sinal 1)"},
+#endif
+    };
+    return sinais;
+}
+
 QString TextoDoPdf(const QString &pdf)
 {
     QProcess p;
@@ -78,8 +93,8 @@ ArquivoEmEspera::ArquivoEmEspera(const QString &caminho) : caminho_(caminho)
 {
 #ifdef Q_OS_UNIX
     QFile f(caminho);
-    if (f.open(QIODevice::ReadOnly))
-        conteudo_ = f.readAll();
+    existia_ = f.open(QIODevice::ReadOnly);
+    conteudo_ = f.readAll();
     f.close();
     QFile::remove(caminho);
     criado_ = ::mkfifo(QFile::encodeName(caminho).constData(), 0600) == 0;
@@ -95,7 +110,7 @@ ArquivoEmEspera::~ArquivoEmEspera()
         return;
     QFile::remove(caminho_);
     QFile f(caminho_);
-    if (f.open(QIODevice::WriteOnly))
+    if (existia_ && f.open(QIODevice::WriteOnly))
         f.write(conteudo_);
 #endif
 }

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 class QProcess;
 
@@ -27,6 +28,14 @@ bool EsperaQue(QProcess &programa, const std::function<bool()> &condicao);
 // Sends the signal to the program, which must be running.
 void EnviaSinal(const QProcess &programa, int sinal);
 
+// The signals that ask a program to end (Ctrl+C, the system's request, a closed terminal or
+// session), each with the words the tools tell a stop by it in.
+struct SinalDeTermino {
+    int sinal;
+    const char *diz;
+};
+const std::vector<SinalDeTermino> &SinaisDeTermino();
+
 // The text of a PDF as pdftotext lays it out, or a text saying why it could not be read.
 QString TextoDoPdf(const QString &pdf);
 
@@ -35,7 +44,8 @@ QString TextoDoPdf(const QString &pdf);
 // reading gets the file's contents. Unix only (Criado() is false elsewhere).
 class ArquivoEmEspera {
 public:
-    // The file's contents are kept to be served; the destructor puts the file back.
+    // The file's contents (none when there is no file) are kept to be served; the destructor
+    // puts the file back as it was.
     explicit ArquivoEmEspera(const QString &caminho);
     ~ArquivoEmEspera();
     ArquivoEmEspera(const ArquivoEmEspera &) = delete;
@@ -54,6 +64,7 @@ private:
 
     QString caminho_;
     QByteArray conteudo_;
+    bool existia_ = false;
     bool criado_ = false;
     int escrita_ = -1;  // the pipe's end open for the reading being served
 };

@@ -2,6 +2,7 @@
 // mistakes, and demodb's database never left half-built under the name the program opens.
 #include "FbDatabase.h"
 #include "ProgramaTeste.h"
+#include "TestDatabase.h"
 
 #include <QDir>
 #include <QFile>
@@ -162,15 +163,7 @@ long long Entidades(const QString &base)
 {
     fb::ConnectionParams params;
     params.location = base;
-    fb::Connection c(params);
-    c.open();
-    fb::Statement st(c, QStringLiteral("SELECT COUNT(*) FROM TABEMPRESA"));
-    st.execute();
-    st.next();
-    const long long n = st.value(0).toLongLong();
-    st.close();
-    c.close();
-    return n;
+    return LinhasDaTabela(params, QStringLiteral("TABEMPRESA"));
 }
 
 // A build that fails says so with a code a script takes for failure, and leaves nothing of the
@@ -235,15 +228,7 @@ TEST(Ferramentas, ASignalStopsADemodbBuildAndLeavesNothing)
 {
     QTemporaryDir pasta;
     const QString base = QDir(pasta.path()).filePath(QStringLiteral("ARQ2026/KELVRO2026.FDB"));
-    const struct {
-        int sinal;
-        const char *diz;
-    } casos[] = {
-        {SIGINT, "interrompida por Ctrl+C"},
-        {SIGTERM, "interrompida pelo sistema (sinal 15)"},
-        {SIGHUP, "interrompida: o terminal ou a sessão foi fechado (sinal 1)"},
-    };
-    for (const auto &c : casos) {
+    for (const SinalDeTermino &c : SinaisDeTermino()) {
         SCOPED_TRACE(c.diz);
         QProcess demodb;
         demodb.setProcessChannelMode(QProcess::MergedChannels);
