@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -103,12 +104,14 @@ TEST_F(ImportaFolhaPrograma, AFolderWhoseNameEndsInABlankIsImported)
 // two files: the files before are stored, the one being stored is whole, the others are left as
 // they were, and the import says so with a failure's exit code. (Ctrl+C and SIGTERM once went to
 // the database client, which shut the connection down under the next file; SIGHUP ended the
-// program.) The signal goes once the first file is told; the last file is long, so the import
-// is far from done then.
+// program.) The signal goes once the first file is told, while the second, long, is stored.
 TEST_F(ImportaFolhaPrograma, ASignalStopsTheImportBetweenTwoFiles)
 {
-    Alonga("AF202601.CPF", 3000);
-    const long long antes = LinhasDaTabela(base.parametros(), QStringLiteral("SIM959"));
+    Alonga("DS202601.CPF", 30000);
+    const QStringList depois{"SIM953", "SIM959"};  // tables of files after the long one
+    QHash<QString, long long> antes;
+    for (const QString &tabela : depois)
+        antes.insert(tabela, LinhasDaTabela(base.parametros(), tabela));
     for (const SinalDeTermino &c : SinaisDeTermino()) {
         SCOPED_TRACE(c.diz);
         QProcess importa;
@@ -127,8 +130,10 @@ TEST_F(ImportaFolhaPrograma, ASignalStopsTheImportBetweenTwoFiles)
                                                     "descritos; os demais não foram importados.")
                                          .arg(QString::fromUtf8(c.diz))))
             << r.saida.toStdString();
-        EXPECT_FALSE(r.saida.contains(QStringLiteral("SIM959 AF202601.CPF"))) << r.saida.toStdString();
-        EXPECT_EQ(LinhasDaTabela(base.parametros(), QStringLiteral("SIM959")), antes);
+        for (const QString &tabela : depois) {
+            EXPECT_FALSE(r.saida.contains(tabela + QLatin1Char(' '))) << r.saida.toStdString();
+            EXPECT_EQ(LinhasDaTabela(base.parametros(), tabela), antes.value(tabela)) << tabela.toStdString();
+        }
     }
 }
 
