@@ -33,8 +33,12 @@ std::unique_ptr<fb::Connection> CriaBaseDeScripts(const QString &arquivoFdb, con
 // pension fund. The data depend only on ano and escala. escala 1 gives a small fixture (a few
 // rows per table); the movement tables grow linearly with escala (escala 200: tens of
 // thousands of liquidations and items). Everything is written in one transaction, committed
-// at the end. Raises std::invalid_argument for escala < 1 or a year outside 1900-2099.
+// at the end. Raises std::invalid_argument for escala < 1 or a year outside kPrimeiroAnoDemo to
+// kUltimoAnoDemo.
 void GeraBaseDemo(fb::Connection &conn, int ano, int escala = 1);
+// The exercise years the demo municipality can be made for.
+constexpr int kPrimeiroAnoDemo = 1900;
+constexpr int kUltimoAnoDemo = 2099;
 
 // The municipality's fixed facts, for tests and messages.
 QString NomeMunicipio();  // "São João do Jaguaribe"

@@ -1059,8 +1059,8 @@ void GeraBaseDemo(fb::Connection &conn, int ano, int escala)
 {
     if (escala < 1)
         throw std::invalid_argument("escala deve ser 1 ou mais");
-    if (ano < 1900 || ano > 2099)
-        throw std::invalid_argument("ano fora do intervalo 1900-2099");
+    if (ano < kPrimeiroAnoDemo || ano > kUltimoAnoDemo)
+        throw std::invalid_argument(QStringLiteral("ano fora do intervalo %1-%2").arg(kPrimeiroAnoDemo).arg(kUltimoAnoDemo).toStdString());
     Gerador(conn, ano, escala).gera();
 }
 

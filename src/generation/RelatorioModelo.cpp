@@ -19,7 +19,6 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QSaveFile>
-#include <QStorageInfo>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -368,15 +367,7 @@ void GravaPdf(const Documento &doc, const QString &arquivo)
     // when every byte reached the disk: a full disk or a failing painter leaves no report cut
     // short (nor an empty one) under the report's name.
     QSaveFile destino(arquivo);
-    // Qt tells a write refused for want of space only sometimes as such: a disk with no
-    // room left says it plainly.
-    auto causaGravacao = [&] {
-        const QFileDevice::FileError tipo = destino.error() == QFileDevice::NoError ? QFileDevice::WriteError : destino.error();
-        if ((tipo == QFileDevice::WriteError || tipo == QFileDevice::ResourceError) &&
-            QStorageInfo(QFileInfo(arquivo).absolutePath()).bytesAvailable() == 0)
-            return CausaErroArquivo(std::make_error_code(std::errc::no_space_on_device));
-        return CausaErroArquivo({}, tipo);
-    };
+    auto causaGravacao = [&] { return CausaErroGravacao(destino, arquivo); };
     auto falha = [&](const QString &causa) {
         destino.cancelWriting();
         throw ErroArquivo(QStringLiteral("O relatório %1 não foi gravado: %2.").arg(QDir::toNativeSeparators(arquivo), causa), arquivo,

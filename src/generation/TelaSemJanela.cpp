@@ -10,16 +10,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSocketNotifier>
 #include <QTabWidget>
-
-#include <csignal>
-#include <iterator>
-
-#ifdef Q_OS_UNIX
-#include <sys/socket.h>
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -124,23 +115,33 @@ QComboBox *TelaSemJanela::Combo(const QString &nome) const { return raiz_->findC
 
 QLineEdit *TelaSemJanela::Edit(const QString &nome) const { return raiz_->findChild<QLineEdit *>(nome); }
 
+int IndiceDoItem(const QStringList &itens, const QString &inicio)
+{
+    for (qsizetype i = 0; i < itens.size(); ++i)
+        if (itens[i].startsWith(inicio, Qt::CaseInsensitive))
+            return int(i);
+    return -1;
+}
+
+QString InicioDoItemMes(const QString &mes) { return mes.rightJustified(2, QLatin1Char('0')) + QStringLiteral(" -"); }
+
 bool TelaSemJanela::EscolheItem(const QString &combo, const QString &inicio)
 {
     QComboBox *c = Combo(combo);
     if (!c)
         return false;
-    for (int i = 0; i < c->count(); ++i) {
-        if (c->itemText(i).startsWith(inicio, Qt::CaseInsensitive)) {
-            c->setCurrentIndex(i);
-            return true;
-        }
-    }
-    return false;
+    QStringList itens;
+    for (int i = 0; i < c->count(); ++i)
+        itens << c->itemText(i);
+    const int escolhido = IndiceDoItem(itens, inicio);
+    if (escolhido >= 0)
+        c->setCurrentIndex(escolhido);
+    return escolhido >= 0;
 }
 
 bool TelaSemJanela::EscolheMes(const QString &mes)
 {
-    if (!EscolheItem(QStringLiteral("CboMesSIM"), mes.rightJustified(2, QLatin1Char('0')) + QStringLiteral(" -")))
+    if (!EscolheItem(QStringLiteral("CboMesSIM"), InicioDoItemMes(mes)))
         return false;
     motor_._MesChange(Combo(QStringLiteral("CboMesSIM"))->currentText().trimmed());
     SincronizaArquivos();
@@ -162,65 +163,4 @@ void TelaSemJanela::Gerar()
     ::MontaListaEtiquetas(raiz_.get(), motor_);
     CopiaEscolhas(raiz_.get(), motor_);
     motor_._Gerar();
-}
-
-// ---------------------------------------------------------------------------------------------
-// Signals
-// ---------------------------------------------------------------------------------------------
-
-#ifdef Q_OS_UNIX
-namespace {
-
-// A signal handler may do next to nothing: it writes the signal's number into a socket, whose
-// other end the event loop watches.
-int canalSinal[2] = {-1, -1};
-// A closed terminal or session (SIGHUP) asks the program to end as the system does.
-constexpr int kSinais[] = {SIGINT, SIGTERM, SIGHUP};
-constexpr int kQuantosSinais = int(std::size(kSinais));
-struct sigaction anteriores[kQuantosSinais];
-
-extern "C" void avisaSinal(int sinal)
-{
-    const char numero = char(sinal);
-    [[maybe_unused]] const ssize_t n = ::write(canalSinal[0], &numero, 1);
-}
-
-}  // namespace
-#endif
-
-InterrupcaoPorSinal::InterrupcaoPorSinal(TDM_GerarArquivos &motor) : motor_(motor)
-{
-#ifdef Q_OS_UNIX
-    if (canalSinal[0] >= 0 || ::socketpair(AF_UNIX, SOCK_STREAM, 0, canalSinal) != 0)
-        return;
-    aviso_ = std::make_unique<QSocketNotifier>(canalSinal[1], QSocketNotifier::Read);
-    QObject::connect(aviso_.get(), &QSocketNotifier::activated, [this] {
-        char numero = 0;
-        if (::read(canalSinal[1], &numero, 1) == 1) {
-            sinal_ = numero;
-            motor_._Parar = true;
-        }
-    });
-    struct sigaction acao = {};
-    acao.sa_handler = avisaSinal;
-    sigemptyset(&acao.sa_mask);
-    // Calls the signal breaks off (the database's, the disk's) start again.
-    acao.sa_flags = SA_RESTART;
-    for (int i = 0; i < kQuantosSinais; ++i)
-        ::sigaction(kSinais[i], &acao, &anteriores[i]);
-#endif
-}
-
-InterrupcaoPorSinal::~InterrupcaoPorSinal()
-{
-#ifdef Q_OS_UNIX
-    if (!aviso_)
-        return;
-    for (int i = 0; i < kQuantosSinais; ++i)
-        ::sigaction(kSinais[i], &anteriores[i], nullptr);
-    aviso_.reset();
-    ::close(canalSinal[0]);
-    ::close(canalSinal[1]);
-    canalSinal[0] = canalSinal[1] = -1;
-#endif
 }

@@ -6,13 +6,13 @@
 #include "TelaGeracao.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
-class QSocketNotifier;
 class QWidget;
 class TDM_GerarArquivos;
 
@@ -29,8 +29,8 @@ public:
     QComboBox *Combo(const QString &nome) const;
     QLineEdit *Edit(const QString &nome) const;
 
-    // The month: the item that begins with the two digits ("00" to "12"); runs the month
-    // change as the screen does. False when there is no such item.
+    // The month: the item InicioDoItemMes gives; runs the month change as the screen does.
+    // False when there is no such item.
     bool EscolheMes(const QString &mes);
     // The item of a combo that begins with the text ("PR", "X"); false when none does.
     bool EscolheItem(const QString &combo, const QString &inicio);
@@ -47,23 +47,8 @@ private:
     std::unique_ptr<QWidget> raiz_;
 };
 
-// Ctrl+C (SIGINT), the system's request to end (SIGTERM) and a closed terminal or session
-// (SIGHUP) press "Cancelar" on a headless run while the object lives: the file being written is
-// finished and closed, then the run stops as a cancelled one, so an interrupted run leaves no
-// file cut short. The signal is seen when the run lets pending events through (at every file).
-// One object at a time; the signals' earlier handling comes back when it is destroyed.
-class InterrupcaoPorSinal {
-public:
-    explicit InterrupcaoPorSinal(TDM_GerarArquivos &motor);
-    ~InterrupcaoPorSinal();
-    InterrupcaoPorSinal(const InterrupcaoPorSinal &) = delete;
-    InterrupcaoPorSinal &operator=(const InterrupcaoPorSinal &) = delete;
-
-    // The signal received (SIGINT, SIGTERM, SIGHUP), 0 while none was.
-    int Sinal() const { return sinal_; }
-
-private:
-    TDM_GerarArquivos &motor_;
-    std::unique_ptr<QSocketNotifier> aviso_;
-    int sinal_ = 0;
-};
+// The index of the first of `itens` that begins with `inicio` (case aside), -1 when none does:
+// how a choice given as text ("PR", "X") is read as the screen's item.
+int IndiceDoItem(const QStringList &itens, const QString &inicio);
+// The beginning of a month's item ("01 -") for a month given in one or two digits ("1", "01").
+QString InicioDoItemMes(const QString &mes);

@@ -1,8 +1,10 @@
 #include "ArquivoInteiro.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QStorageInfo>
 
 #include <cerrno>
 #include <filesystem>
@@ -97,6 +99,15 @@ QString CausaErroArquivo(std::error_code erro, QFileDevice::FileError tipo)
     default:
         return QStringLiteral("falha de gravação no disco");
     }
+}
+
+QString CausaErroGravacao(const QFileDevice &arquivo, const QString &caminho, int numero)
+{
+    const QFileDevice::FileError tipo = arquivo.error() == QFileDevice::NoError ? QFileDevice::WriteError : arquivo.error();
+    if (numero == ENOSPC ||
+        (tipo != QFileDevice::PermissionsError && QStorageInfo(QFileInfo(caminho).absolutePath()).bytesAvailable() == 0))
+        return CausaErroArquivo(std::make_error_code(std::errc::no_space_on_device));
+    return CausaErroArquivo(numero != 0 ? std::error_code(numero, std::generic_category()) : std::error_code(), tipo);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -31,6 +31,12 @@ private:
 // error. Never the system's own English text, and never an empty or "unknown" cause.
 QString CausaErroArquivo(std::error_code erro, QFileDevice::FileError tipo = QFileDevice::UnspecifiedError);
 
+// The cause of a write through a Qt file that failed, into the folder of `caminho`, worded as
+// CausaErroArquivo words it. Qt tells a write refused for want of space only sometimes as such
+// (at times with no text at all: "Erro desconhecido"): a disk with no room left says it plainly.
+// `numero`: the system's error of the call that failed, when the caller has it.
+QString CausaErroGravacao(const QFileDevice &arquivo, const QString &caminho, int numero = 0);
+
 class ArquivoInteiro {
 public:
     explicit ArquivoInteiro(const QString &caminho);

@@ -7,6 +7,8 @@
 // keeps from its original.
 #include "ClientDataSet.h"
 
+#include "ArquivoInteiro.h"
+
 #include "DataPacketRecords.h"
 #include "DataSetValue.h"
 
@@ -19,6 +21,7 @@
 #include <QBuffer>
 #include <QXmlStreamWriter>
 
+#include <cerrno>
 #include <filesystem>
 
 namespace {
@@ -391,17 +394,21 @@ void ClientDataSet::SaveToFile(const QString &path, DataPacketFormat format)
     // times and rewrites from its datasets. The packet goes to the file as it is made: the log
     // of a large month is tens of megabytes, which a copy in memory would add to the run's peak.
     QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
+    // The cause as the SIM files word theirs ("disco cheio"), never the system's own text nor Qt's
+    // "Erro desconhecido".
     auto falha = [&](const QString &motivo) {
         throw DataSetError(QStringLiteral("Não foi possível gravar o arquivo '%1': %2").arg(path, motivo));
     };
     if (!file.open())
-        falha(file.errorString());
+        falha(CausaErroGravacao(file, path, errno));
     if (format == DataPacketFormat::Binary)
         writeBinaryPacket(file);
     else
         writePacket(file);
-    if (file.error() != QFileDevice::NoError || !file.flush())
-        falha(file.errorString());
+    if (file.error() != QFileDevice::NoError)
+        falha(CausaErroGravacao(file, path));
+    if (!file.flush())
+        falha(CausaErroGravacao(file, path, errno));
     const QFileInfo antigo(path);
     file.setPermissions(antigo.exists() ? antigo.permissions()
                                         : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
@@ -411,7 +418,7 @@ void ClientDataSet::SaveToFile(const QString &path, DataPacketFormat format)
     std::filesystem::rename(std::filesystem::path(file.fileName().toStdU16String()),
                             std::filesystem::path(path.toStdU16String()), erro);
     if (erro)
-        falha(QString::fromLocal8Bit(erro.message().c_str()));
+        falha(CausaErroArquivo(erro));
     file.setAutoRemove(false);
     if (!provider_)
         MergeChangeLog();

@@ -1,6 +1,6 @@
 // Thin layer over the Firebird client library: connection, transaction, statement.
-// Only FbDatabase.cpp includes the client library's headers; the handle() accessors give its
-// interface pointers to that file and mean nothing elsewhere.
+// Only FbDatabase.cpp (and FbCancelamento.cpp) include the client library's headers; the handle()
+// accessors give its interface pointers to those files and mean nothing elsewhere.
 #pragma once
 
 #include "FbEngine.h"
@@ -225,6 +225,12 @@ public:
     void executeScript(const QString &script);
 
     void *handle() const { return att_; }
+
+    // From another thread, while this connection's own may be inside the engine: asks the
+    // engine to stop the call running on the connection, which then raises DatabaseError
+    // ("operation was cancelled") at the engine's next safe point, its work undone. With no call
+    // running at that moment nothing happens. Never raises.
+    void cancelOperation() noexcept;
 
     // The catalogue's facts of a table, read once per attachment with one statement that
     // stays prepared, in the reading transaction while one is open (else in a short one of

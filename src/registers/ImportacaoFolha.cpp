@@ -102,8 +102,9 @@ QString ReferenciaFolha(int ano, int mes) { return QStringLiteral("%1%2").arg(an
 
 QString NomeArquivoFolha(const QString &pasta, const QString &prefixo, int ano, int mes)
 {
-    // A folder typed without its final separator still names the folder the files are in.
-    return QDir(pasta.trimmed()).filePath(prefixo + ReferenciaFolha(ano, mes) + QStringLiteral(".CPF"));
+    // A folder typed without its final separator still names the folder the files are in. The
+    // name is the folder's as given (one may end in a blank); the screen trims what was typed.
+    return QDir(pasta).filePath(prefixo + ReferenciaFolha(ano, mes) + QStringLiteral(".CPF"));
 }
 
 QString LimpaCampoFolha(const QString &campo)

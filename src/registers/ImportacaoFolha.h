@@ -26,8 +26,8 @@ struct ArquivoFolha {
 // The nine files in the order they are imported.
 const std::vector<ArquivoFolha> &ArquivosFolha();
 
-// The file's full name: the folder joined as a path (with or without a final separator)
-// with prefix + year + two-digit month + ".CPF".
+// The file's full name: the folder, as given, joined as a path (with or without a final
+// separator) with prefix + year + two-digit month + ".CPF".
 QString NomeArquivoFolha(const QString &pasta, const QString &prefixo, int ano, int mes);
 
 // The reference of the month's rows (column DTREFEDOCU): year and month, "yyyymm".

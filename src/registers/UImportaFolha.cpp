@@ -164,7 +164,8 @@ void TfrmImportaFolha::BtnImportarClick()
     }
     TImportacaoFolha importacao(dm->Conexao, Mexer, CboMes->currentIndex() + 1, ChkExcluir->isChecked());
     QString erro;
-    importacao.Importa(Caminho, [&](size_t i, const ResultadoArquivoFolha &r) {
+    // The folder checked above: blanks typed around it are not the folder's.
+    importacao.Importa(pasta, [&](size_t i, const ResultadoArquivoFolha &r) {
         const bool ok = r.situacao == SituacaoArquivoFolha::Importado;
         V[i]->setVisible(ok);
         X[i]->setVisible(!ok);

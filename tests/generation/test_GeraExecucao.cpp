@@ -5,7 +5,11 @@
 #include "Abort.h"
 #include "DiscosTeste.h"
 #include "LayoutsSIM.h"
+#include "ProgramaTeste.h"
 #include "funcoes.h"
+
+#include <QHash>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -376,31 +380,56 @@ TEST(GeracaoEntidades, AMunicipalityCodeOtherThanThreeDigitsIsRefusedBeforeAnyth
 }
 
 // Ctrl+C, the system's request to end and a closed terminal or session (which once killed the
-// run, leaving a temporary file and the folder's lock) all press "Cancelar".
+// run, leaving a temporary file and the folder's lock) all press "Cancelar" on a headless run:
+// the file being written is finished, then the run stops as interrupted, leaving no temporary
+// file and no lock. Each signal goes to a gerasim of its own, once it has written its first
+// file: one the program does not handle fails its case, and the others still run.
 TEST(GeracaoExecucao, CtrlCOnAHeadlessRunStopsItOnceTheFileBeingWrittenIsWhole)
 {
-    for (const int sinal : {SIGINT, SIGTERM, SIGHUP}) {
-        SCOPED_TRACE(sinal);
-        AmbienteGeracao amb;
-        InterrupcaoPorSinal interrupcao(*amb.motor);
-        // The signal is seen at the run's next pass through the events, which keeps the pace of
-        // the repaints; without a pace, that is the managers' file's own close.
-        amb.motor->RitmoRepintura = 0;
-        // The signal just as the managers' file is reached.
-        const auto verifica = amb.motor->_VerificaSeFaz;
-        amb.motor->_VerificaSeFaz = [&](const QString &arquivo, const QString &codigo) {
-            if (codigo == u"101")
-                std::raise(sinal);
-            return verifica(arquivo, codigo);
-        };
-        EXPECT_FALSE(amb.Gera(QStringLiteral("01"), QStringLiteral("PR"), QStringLiteral("1"), {QStringLiteral("BAS")}, true));
-        EXPECT_EQ(interrupcao.Sinal(), sinal);
-        EXPECT_EQ(amb.UltimaMensagem(), QStringLiteral("Operação Cancelada. Verifique os Erros ocorridos."));
-        // The files before it and the managers' own, whole; nothing after, nothing in part, no lock.
-        EXPECT_EQ(amb.Pasta(), (QStringList{"GE202601.BAS", "OR202601.BAS", "UO202601.BAS"}));
-        const QByteArray gestores = amb.Arquivo(QStringLiteral("GE202601.BAS"));
-        EXPECT_TRUE(gestores.endsWith("\r\n"));
-        EXPECT_TRUE(amb.Lista().contains(QStringLiteral("GE202601.BAS:1:%1").arg(gestores.count("\r\n"))));
+    TestDatabase base{2026};
+    demo::GeraBaseDemo(base.conexao(), 2026, 1);
+    base.conexao().close();
+    QTemporaryDir exe, saida;
+    EscreveKelvroLocal(exe.path(), QStringLiteral("2026"), base.pasta());
+    QDir pasta(QDir(saida.path()).filePath(QStringLiteral("PAAAA")));
+    const QStringList argumentos{"--config", exe.path(), "--pasta", saida.path(), "--mes", "01", "--entidade", "1", "--municipio", "141"};
+    auto arquivos = [&] {
+        QHash<QString, QByteArray> a;
+        for (const QString &nome : pasta.entryList(QDir::Files | QDir::System | QDir::Hidden)) {
+            QFile f(pasta.filePath(nome));
+            a.insert(nome, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
+        }
+        return a;
+    };
+    // The month's every file, from a run left alone.
+    const ResultadoPrograma inteira = ExecutaPrograma(QStringLiteral(GERASIM_EXE), argumentos);
+    ASSERT_TRUE(inteira.codigo == 0 || inteira.codigo == 3) << inteira.saida.toStdString();
+    const auto completos = arquivos();
+    ASSERT_GT(completos.size(), 10);
+
+    for (const SinalDeTermino &c : SinaisDeTermino()) {
+        SCOPED_TRACE(c.diz);
+        pasta.removeRecursively();
+        QProcess gerasim;
+        gerasim.setProcessChannelMode(QProcess::MergedChannels);
+        gerasim.start(QStringLiteral(GERASIM_EXE), argumentos);
+        ASSERT_TRUE(EsperaQue(gerasim, [&] {
+            for (const QString &nome : pasta.entryList(QDir::Files))
+                if (completos.contains(nome))
+                    return true;
+            return false;
+        })) << gerasim.readAll().toStdString();
+        EnviaSinal(gerasim, c.sinal);
+        const ResultadoPrograma r = FimDoPrograma(gerasim);
+        EXPECT_EQ(r.codigo, 1) << r.saida.toStdString();
+        EXPECT_TRUE(r.saida.contains(QStringLiteral("A geração não foi concluída: %1").arg(QString::fromUtf8(c.diz)))) << r.saida.toStdString();
+        // Each file left is whole, as the run left alone wrote it; nothing in part, no lock.
+        const auto deixados = arquivos();
+        for (auto it = deixados.cbegin(); it != deixados.cend(); ++it) {
+            EXPECT_TRUE(completos.contains(it.key())) << it.key().toStdString();
+            EXPECT_TRUE(it.value() == completos.value(it.key())) << it.key().toStdString();
+        }
+        EXPECT_FALSE(QFileInfo::exists(QDir(exe.path()).filePath(QStringLiteral("PRALM_TRABALHO.LCK"))));
     }
 }
 

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QHash>
 #include <QLockFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QProcess>
 #include <QStandardPaths>
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <thread>
 
 #include <fcntl.h>
@@ -185,7 +187,7 @@ TEST_F(GeraSim, TheExitCodeTellsSuccessFindingsFailureAndWrongArguments)
         {"com achados", {"--envio", "X"}, 3, "A CONTA NÃO FOI PARAMETRIZADA.", true},
         {"recusada", {"--responsavel", "CA", "--sem-consolidar"}, 1,
          "A geração não foi concluída: A Entidade Selecionada não é do Tipo \"CÂMARA\" como especificado.", false},
-        {"mês", {"--mes", "13"}, 2, "", false},
+        {"mês", {"--mes", "13"}, 2, "Mês inválido: \"13\" (--mes: 00 a 12).", false},
         {"município de quatro algarismos", {"--municipio", "1234"}, 2, "Município inválido: \"1234\"", false},
         {"município com letras", {"--municipio", "1A"}, 2, "Município inválido: \"1A\"", false},
         {"entidade com letras", {"--entidade", "abc"}, 2, "Entidade inválida: \"abc\"", false},
@@ -219,6 +221,50 @@ TEST_F(GeraSim, TheExitCodeTellsSuccessFindingsFailureAndWrongArguments)
     QFile f(parametros);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), escolhas);
+}
+
+// A choice none of the screen's items begins with is a wrong argument naming its option, told
+// before anything is opened or made (the output and report folders were once made first).
+TEST_F(GeraSim, AChoiceThatIsNoneOfTheScreensIsRefusedNamingItsOptionBeforeAnythingIsMade)
+{
+    QTemporaryDir fora;
+    const QString pasta = QDir(fora.path()).filePath(QStringLiteral("saida"));
+    const QString pdf = QDir(fora.path()).filePath(QStringLiteral("pdf"));
+    const struct {
+        const char *opcao, *valor, *diz;
+    } casos[] = {
+        {"--mes", "13", "Mês inválido: \"13\" (--mes: 00 a 12)."},
+        {"--responsavel", "XX", "Responsável inválido: \"XX\" (--responsavel: PR, CA ou UG)."},
+        {"--envio", "Z", "Tipo de envio inválido: \"Z\" (--envio: X, O, M, E ou A)."},
+        {"--balancete", "Q", "Tipo de balancete inválido: \"Q\" (--balancete: C, P ou G)."},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.opcao);
+        const Resultado r = Executa({"--pasta", pasta, "--pdf", pdf, c.opcao, c.valor});
+        EXPECT_EQ(r.codigo, 2) << r.saida.toStdString();
+        EXPECT_TRUE(r.saida.contains(QString::fromUtf8(c.diz))) << r.saida.toStdString();
+        EXPECT_TRUE(QDir(fora.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    }
+}
+
+// An entity is one of the database's by its very code: one between two of the database's codes
+// is none of them (a check by order once took it for the next one, and the run failed later
+// instead of naming it).
+TEST_F(GeraSim, AnEntityBetweenTwoOfTheDatabasesIsNotOneOfThem)
+{
+    {
+        const auto c = base.novaConexao();
+        c->executeImmediate(QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, PODER) "
+                                           "SELECT 50, 'AUTARQUIA DE TESTE', 99, PODER FROM TABEMPRESA WHERE EMPRESA = 1"));
+        c->close();
+    }
+    for (const char *entidade : {"4", "49"}) {
+        SCOPED_TRACE(entidade);
+        const Resultado r = Executa({"--entidade", entidade});
+        EXPECT_EQ(r.codigo, 2) << r.saida.toStdString();
+        EXPECT_TRUE(r.saida.contains(QStringLiteral("Entidade não encontrada: %1 não está cadastrada").arg(entidade))) << r.saida.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(Pasta()));
+    }
 }
 
 // A second run into a folder that a run is writing is refused and touches nothing there, the
@@ -910,6 +956,78 @@ TEST_F(GeraSim, ReportsOnAFullDiskAreNamedAndLeaveNothing)
                                          .arg(QDir(disco.Pasta()).filePath(QString::fromLatin1(nome)))))
             << r.saida.toStdString();
     EXPECT_EQ(QDir(disco.Pasta()).entryList(QDir::Files), QStringList{"enche"});
+}
+
+// A signal before the run or while its reports are printed ends the run as interrupted (exit
+// code 1), with no lock left and the report folder as it was. The run is held at a file it reads
+// at that moment (its Kelvro.ini at the start, the cover letter's texts while it prints), so the
+// signal comes where the case says. (SIGHUP once ended the program there, leaving both locks and,
+// while it printed, this run's error report beside the earlier run's label without a cover
+// letter; Ctrl+C and SIGTERM went to the database client, which shut the connection down.)
+TEST_F(GeraSim, ASignalBeforeTheRunOrWhileItsReportsArePrintedEndsItAsInterrupted)
+{
+    QTemporaryDir pdf;
+    // March's reports, from an earlier run.
+    ASSERT_EQ(Executa({"--mes", "03", "--pdf", pdf.path()}).codigo, 3);
+    const auto antes = Relatorios(pdf.path());
+    ASSERT_EQ(QStringList(antes.keys()).size(), kRelatorios.size());
+    const struct {
+        const char *nome;
+        QString arquivo;   // read by the run at that moment
+        bool gravaArquivos;  // the run wrote its files before
+    } fases[] = {
+        {"antes de começar", QDir(exe.path()).filePath(QStringLiteral("Kelvro.ini")), false},
+        {"ao imprimir os relatórios", QDir(base.pasta()).filePath(QStringLiteral("ARQ2026/PRALMPARAM.ini")), true},
+    };
+    for (const auto &fase : fases) {
+        for (const SinalDeTermino &s : SinaisDeTermino()) {
+            SCOPED_TRACE(std::string(fase.nome) + ", " + s.diz);
+            QDir(Pasta()).removeRecursively();
+            ArquivoEmEspera espera(fase.arquivo);
+            ASSERT_TRUE(espera.Criado());
+            QProcess gerasim;
+            gerasim.setProcessChannelMode(QProcess::MergedChannels);
+            gerasim.start(QStringLiteral(GERASIM_EXE), Argumentos({"--pdf", pdf.path()}));
+            ASSERT_TRUE(espera.EsperaLeitura(gerasim)) << gerasim.readAll().toStdString();
+            EnviaSinal(gerasim, s.sinal);
+            ASSERT_TRUE(espera.ServeAteOFim(gerasim));
+            const Resultado r = FimDoPrograma(gerasim);
+            EXPECT_EQ(r.codigo, 1) << r.saida.toStdString();
+            EXPECT_TRUE(r.saida.contains(QStringLiteral("A geração não foi concluída: %1").arg(QString::fromUtf8(s.diz)))) << r.saida.toStdString();
+            EXPECT_EQ(r.saida.contains(QStringLiteral("Arquivos gravados em")), fase.gravaArquivos) << r.saida.toStdString();
+            EXPECT_EQ(QFileInfo::exists(Pasta()), fase.gravaArquivos);
+            // March's three, whole; nothing of this run, no lock.
+            EXPECT_TRUE(Relatorios(pdf.path()) == antes) << QStringList(Relatorios(pdf.path()).keys()).join(QLatin1Char(' ')).toStdString();
+            EXPECT_FALSE(QFileInfo::exists(QDir(exe.path()).filePath(QStringLiteral("PRALM_TRABALHO.LCK"))));
+            EXPECT_FALSE(QFileInfo::exists(QDir(Pasta()).filePath(QStringLiteral("PRALM_GERACAO.LCK"))));
+        }
+    }
+}
+
+// Working files that do not fit in their folder are named with the cause the SIM files give
+// ("disco cheio"), never the system's own words nor "Erro desconhecido".
+TEST_F(GeraSim, AFullWorkingFilesFolderIsToldAsAFullDisk)
+{
+    DiscoPequeno disco(64);
+    if (!disco.Montado())
+        GTEST_SKIP() << disco.Motivo().toStdString();
+    EscreveKelvroLocal(disco.Pasta(), QStringLiteral("2026"), base.pasta());
+    {
+        // Full but one page: room for the working files' lock and not for the files.
+        QFile enche(QDir(disco.Pasta()).filePath(QStringLiteral("enche")));
+        ASSERT_TRUE(enche.open(QIODevice::WriteOnly));
+        const QByteArray bloco(4096, 'x');
+        while (enche.write(bloco) == bloco.size() && enche.flush()) {
+        }
+        enche.close();
+        ASSERT_TRUE(enche.resize(enche.size() / 4096 * 4096 - 4096));
+    }
+    const Resultado r = Executa({"--config", disco.Pasta()});
+    EXPECT_EQ(r.codigo, 1) << r.saida.toStdString();
+    const QRegularExpression disseCheio(QStringLiteral("Não foi possível gravar o arquivo '%1/[A-Z_]+\\.XML': disco cheio")
+                                                   .arg(QRegularExpression::escape(disco.Pasta())));
+    EXPECT_TRUE(r.saida.contains(disseCheio)) << r.saida.toStdString();
+    EXPECT_FALSE(r.saida.contains(QStringLiteral("Erro desconhecido"))) << r.saida.toStdString();
 }
 
 }  // namespace

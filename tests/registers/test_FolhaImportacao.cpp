@@ -26,7 +26,7 @@ TEST(NomeArquivoFolha, FolderJoinedAsAPath)
     const Caso casos[] = {
         {"/sim/03/", "AP", 3, "/sim/03/AP202603.CPF"},
         {"/sim/03", "AP", 3, "/sim/03/AP202603.CPF"},  // no final separator
-        {" /sim/03 ", "FP", 12, "/sim/03/FP202612.CPF"},
+        {"/sim/03 ", "FP", 12, "/sim/03 /FP202612.CPF"},  // a folder's name may end in a blank
     };
     for (const Caso &c : casos)
         EXPECT_EQ(NomeArquivoFolha(QString::fromUtf8(c.pasta), QString::fromUtf8(c.prefixo), 2026, c.mes), QString::fromUtf8(c.nome))
@@ -351,6 +351,19 @@ TEST_F(FolhaImportacao, ScreenShowsSignsAndCounts)
     // The folder is offered again the next time.
     TfrmImportaFolha outra;
     EXPECT_EQ(outra.EdDiretorio->text(), pasta_.path());
+}
+
+// Blanks typed around the folder are not the folder's: its files are found.
+TEST_F(FolhaImportacao, ScreenImportsAFolderTypedWithBlanksAround)
+{
+    EscreveArquivos(1);
+    TfrmImportaFolha tela;
+    tela.EdDiretorio->setText(QStringLiteral("  ") + pasta_.path() + QStringLiteral(" "));
+    tela.CboMes->setCurrentIndex(2);
+    tela.BtnImportar->click();
+    EXPECT_EQ(Caixas().value(0), QStringLiteral("Fim da Importação do(s) Arquivo(s)!"));
+    EXPECT_TRUE(tela.V[0]->isVisibleTo(&tela));
+    EXPECT_EQ(tela.LabX[0]->text(), QStringLiteral("1 Registros"));
 }
 
 TEST_F(FolhaImportacao, ScreenRefusesAMissingFolderOrMonthAndNamesABadFile)

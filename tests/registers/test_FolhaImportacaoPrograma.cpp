@@ -8,11 +8,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <memory>
 #include <vector>
 
@@ -54,6 +56,17 @@ protected:
         return linhas;
     }
     QString Arquivo(const char *nome) const { return QDir(pasta.path()).filePath(QString::fromLatin1(nome)); }
+    // The file's lines repeated, for an import that takes its time.
+    void Alonga(const char *nome, int vezes)
+    {
+        QFile f(Arquivo(nome));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray texto = f.readAll();
+        f.close();
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        for (int i = 0; i < vezes; ++i)
+            f.write(texto);
+    }
 
     QTemporaryDir exe;
     QTemporaryDir pasta;
@@ -69,6 +82,58 @@ TEST_F(ImportaFolhaPrograma, AFolderThatIsNotThereIsRefused)
         EXPECT_TRUE(r.saida.contains(QStringLiteral("Diretório informado não existe ou não está acessível, confira antes de continuar.")))
             << r.saida.toStdString();
         EXPECT_FALSE(r.saida.contains(QStringLiteral("arquivo não encontrado"))) << r.saida.toStdString();
+    }
+}
+
+// A folder's name is the folder's as given: one that ends in a blank is found, and its files
+// are imported (the name was once trimmed, and the folder was "não existe").
+TEST_F(ImportaFolhaPrograma, AFolderWhoseNameEndsInABlankIsImported)
+{
+    const QString folha = QDir(pasta.path()).filePath(QStringLiteral("folha "));
+    ASSERT_TRUE(QDir().mkpath(folha));
+    for (const QString &nome : QDir(pasta.path()).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::rename(QDir(pasta.path()).filePath(nome), QDir(folha).filePath(nome)));
+    const Resultado r = Importa(folha);
+    EXPECT_EQ(r.codigo, 0) << r.saida.toStdString();
+    EXPECT_FALSE(r.saida.contains(QStringLiteral("não existe"))) << r.saida.toStdString();
+    EXPECT_FALSE(r.saida.contains(QStringLiteral("arquivo não encontrado"))) << r.saida.toStdString();
+    EXPECT_TRUE(r.saida.contains(QStringLiteral("SIM958 FP202601.CPF: "))) << r.saida.toStdString();
+}
+
+// Ctrl+C, the system's request to end and a closed terminal or session stop an import between
+// two files: the files before are stored, the one being stored is whole, the others are left as
+// they were, and the import says so with a failure's exit code. (Ctrl+C and SIGTERM once went to
+// the database client, which shut the connection down under the next file; SIGHUP ended the
+// program.) The signal goes once the first file is told, while the second, long, is stored.
+TEST_F(ImportaFolhaPrograma, ASignalStopsTheImportBetweenTwoFiles)
+{
+    Alonga("DS202601.CPF", 30000);
+    const QStringList depois{"SIM953", "SIM959"};  // tables of files after the long one
+    QHash<QString, long long> antes;
+    for (const QString &tabela : depois)
+        antes.insert(tabela, LinhasDaTabela(base.parametros(), tabela));
+    for (const SinalDeTermino &c : SinaisDeTermino()) {
+        SCOPED_TRACE(c.diz);
+        QProcess importa;
+        importa.setProcessChannelMode(QProcess::MergedChannels);
+        importa.start(QStringLiteral(IMPORTAFOLHA_EXE), {"--config", exe.path(), "--pasta", pasta.path(), "--mes", "01"});
+        QByteArray saida;
+        ASSERT_TRUE(EsperaQue(importa, [&] {
+            saida += importa.readAll();
+            return saida.contains("SIM951 AP202601.CPF: ");
+        })) << saida.toStdString();
+        EnviaSinal(importa, c.sinal);
+        ResultadoPrograma r = FimDoPrograma(importa);
+        r.saida.prepend(QString::fromUtf8(saida));
+        EXPECT_EQ(r.codigo, 1) << r.saida.toStdString();
+        EXPECT_TRUE(r.saida.contains(QStringLiteral("A importação não foi concluída: %1. Os arquivos listados acima ficaram como ali "
+                                                    "descritos; os demais não foram importados.")
+                                         .arg(QString::fromUtf8(c.diz))))
+            << r.saida.toStdString();
+        for (const QString &tabela : depois) {
+            EXPECT_FALSE(r.saida.contains(tabela + QLatin1Char(' '))) << r.saida.toStdString();
+            EXPECT_EQ(LinhasDaTabela(base.parametros(), tabela), antes.value(tabela)) << tabela.toStdString();
+        }
     }
 }
 
@@ -121,15 +186,8 @@ TEST_F(ImportaFolhaPrograma, AnotherMonthsFileIsRefusedAndAnEmptyOneEmptiesTheMo
 TEST_F(ImportaFolhaPrograma, TwoImportsOfOneMonthAtOnceLeaveOneCopy)
 {
     // Long files keep the two runs side by side; the month starts empty, as on its first import.
-    for (const char *nome : {"AP202601.CPF", "AF202601.CPF"}) {
-        QFile f(Arquivo(nome));
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        const QByteArray texto = f.readAll();
-        f.close();
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        for (int i = 0; i < 2000; ++i)
-            f.write(texto);
-    }
+    for (const char *nome : {"AP202601.CPF", "AF202601.CPF"})
+        Alonga(nome, 2000);
     {
         fb::Connection c(base.parametros());
         for (const char *tabela : {"SIM951", "SIM959"})

@@ -1,9 +1,15 @@
 // One of the command-line tools run as a script runs it, for its exit code and what it prints.
 #pragma once
 
+#include <QByteArray>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
+#include <vector>
+
+class QProcess;
 
 struct ResultadoPrograma {
     int codigo = -1;  // -1 when it did not end normally within two minutes
@@ -14,5 +20,54 @@ ResultadoPrograma ExecutaPrograma(const QString &programa, const QStringList &ar
 // The same with the environment given.
 ResultadoPrograma ExecutaPrograma(const QString &programa, const QStringList &argumentos, const QProcessEnvironment &ambiente);
 
+// The result of a program started by the test (its channels merged) once it ends, two minutes
+// at most: -1 when it did not end normally (a signal ended it) or in time.
+ResultadoPrograma FimDoPrograma(QProcess &programa);
+
+// Waits until `condicao` holds while the program runs, looking at it every millisecond; false
+// when the program ended first (or after two minutes). The program's output is kept meanwhile.
+bool EsperaQue(QProcess &programa, const std::function<bool()> &condicao);
+
+// Sends the signal to the program, which must be running.
+void EnviaSinal(const QProcess &programa, int sinal);
+
+// The signals that ask a program to end (Ctrl+C, the system's request, a closed terminal or
+// session), each with the words the tools tell a stop by it in.
+struct SinalDeTermino {
+    int sinal;
+    const char *diz;
+};
+const std::vector<SinalDeTermino> &SinaisDeTermino();
+
 // The text of a PDF as pdftotext lays it out, or a text saying why it could not be read.
 QString TextoDoPdf(const QString &pdf);
+
+// A file a program reads made a named pipe: the program waits at its reading until the test
+// serves it, so that the test knows where the program is without watching the clock. Every
+// reading gets the file's contents. Unix only (Criado() is false elsewhere).
+class ArquivoEmEspera {
+public:
+    // The file's contents (none when there is no file) are kept to be served; the destructor
+    // puts the file back as it was.
+    explicit ArquivoEmEspera(const QString &caminho);
+    ~ArquivoEmEspera();
+    ArquivoEmEspera(const ArquivoEmEspera &) = delete;
+    ArquivoEmEspera &operator=(const ArquivoEmEspera &) = delete;
+
+    bool Criado() const { return criado_; }
+    // Waits until the program opens the file to read it; false when it ended first (or after two
+    // minutes). The program then waits there until ServeAteOFim.
+    bool EsperaLeitura(QProcess &programa);
+    // Serves that reading and every later one until the program ends; false when it did not end
+    // within two minutes.
+    bool ServeAteOFim(QProcess &programa);
+
+private:
+    void Serve();
+
+    QString caminho_;
+    QByteArray conteudo_;
+    bool existia_ = false;
+    bool criado_ = false;
+    int escrita_ = -1;  // the pipe's end open for the reading being served
+};

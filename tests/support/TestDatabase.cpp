@@ -83,3 +83,16 @@ long long NumeroDaConexao(fb::Connection &conexao)
     st.close();
     return numero;
 }
+
+long long LinhasDaTabela(const fb::ConnectionParams &base, const QString &tabela)
+{
+    fb::Connection c(base);
+    c.open();
+    fb::Statement st(c, QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabela));
+    st.execute();
+    st.next();
+    const long long n = st.value(0).toLongLong();
+    st.close();
+    c.close();
+    return n;
+}

@@ -55,3 +55,6 @@ void EscreveKelvroServidor(const QString &pastaExe, const QString &ano, const QS
 // The engine's number of the connection's attachment (CURRENT_CONNECTION): a reopened
 // connection gets another one.
 long long NumeroDaConexao(fb::Connection &conexao);
+
+// The number of rows of a table, read through an attachment of its own.
+long long LinhasDaTabela(const fb::ConnectionParams &base, const QString &tabela);

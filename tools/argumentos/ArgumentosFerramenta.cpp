@@ -11,6 +11,16 @@ QString comTracos(const QString &nome)
     return (nome.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + nome;
 }
 
+QString semTracos(QString argumento)
+{
+    while (argumento.startsWith(QLatin1Char('-')))
+        argumento.remove(0, 1);
+    return argumento;
+}
+
+// The names of the help option the parser adds.
+const QStringList kAjuda{QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("?")};
+
 }  // namespace
 
 QString LeArgumentos(QCommandLineParser &p, const QList<QCommandLineOption> &opcoes, const QStringList &argumentos,
@@ -35,15 +45,28 @@ QString LeArgumentos(QCommandLineParser &p, const QList<QCommandLineOption> &opc
         for (const QString &a : argumentos.mid(1)) {
             if (!a.startsWith(QLatin1Char('-')))
                 continue;
-            QString nome = a.section(QLatin1Char('='), 0, 0);
-            while (nome.startsWith(QLatin1Char('-')))
-                nome.remove(0, 1);
+            const QString nome = semTracos(a.section(QLatin1Char('='), 0, 0));
             const QCommandLineOption *o = porNome.value(nome);  // none: the help option
             if (a.contains(QLatin1Char('=')) && (!o || o->valueName().isEmpty()))
                 return QStringLiteral("A opção %1 não leva valor.").arg(comTracos(nome));
         }
         const QString ultimo = argumentos.value(argumentos.size() - 1);
         return QStringLiteral("Falta o valor de %1.").arg(ultimo);
+    }
+    // An option whose value was forgotten takes the next option's name for its value, and that
+    // option's value is left over as an argument of its own ("--mes --entidade 1" would name
+    // "1"): the option without its value is the mistake.
+    for (qsizetype i = 1; i + 1 < argumentos.size(); ++i) {
+        const QString &a = argumentos[i];
+        if (!a.startsWith(QLatin1Char('-')) || a.contains(QLatin1Char('=')))
+            continue;
+        const QCommandLineOption *o = porNome.value(semTracos(a));
+        if (!o || o->valueName().isEmpty())
+            continue;
+        const QString proximo = semTracos(argumentos[i + 1].section(QLatin1Char('='), 0, 0));
+        if (argumentos[i + 1].startsWith(QLatin1Char('-')) && (porNome.contains(proximo) || kAjuda.contains(proximo)))
+            return QStringLiteral("Falta o valor de %1.").arg(a);
+        ++i;  // its value
     }
     if (p.isSet(QStringLiteral("help")))
         p.showHelp(0);

@@ -6,12 +6,18 @@
 //           [--envio X|O|M|E|A] [--balancete C|P|G] [--sem-consolidar] [--grupos BAS,ORC,...]
 //           [--pdf DIR]
 //
-// The exit code tells a script how the run ended (see kCodigos).
+// The exit code tells a script how the run ended (see kCodigos). Ctrl+C, SIGTERM and SIGHUP,
+// whenever they come, end the run as interrupted (exit code 1): before the run nothing is
+// written; during it the file being written is finished and the run stops as "Cancelar" stops
+// it; the reports are printed under temporary names and put in place together at the end, so
+// the report folder keeps its earlier reports unless this run's whole set took their place. No
+// lock is left.
 #include "Abort.h"
 #include "ArgumentosFerramenta.h"
 #include "ArquivoInteiro.h"
 #include "BaseDados.h"
 #include "Messenger.h"
+#include "SinaisFerramenta.h"
 #include "SqlQuery.h"
 #include "TelaGeracao.h"
 #include "TelaSemJanela.h"
@@ -25,9 +31,10 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QLineEdit>
+#include <QRandomGenerator>
 
-#include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -41,10 +48,11 @@ enum Saida {
 };
 
 const char *kCodigos = "Código de saída: 0 geração concluída sem erros; 3 geração concluída com erros "
-                       "registrados no log; 1 geração não concluída (recusada, cancelada, interrompida, "
-                       "com falha, ou com a pasta de saída, os arquivos de trabalho ou a pasta dos relatórios "
-                       "em uso por outra geração; o motivo vem impresso; uma geração recusada antes de gravar "
-                       "não grava relatórios) ou relatório PDF não gravado; 2 argumentos inválidos (opção que "
+                       "registrados no log; 1 geração não concluída (recusada, cancelada, com falha, "
+                       "interrompida por Ctrl+C, SIGTERM ou SIGHUP em qualquer momento, ou com a pasta de saída, "
+                       "os arquivos de trabalho ou a pasta dos relatórios em uso por outra geração; o motivo vem "
+                       "impresso; uma geração recusada ou interrompida antes de gravar os relatórios deixa os da "
+                       "pasta como estavam) ou relatório PDF não gravado; 2 argumentos inválidos (opção que "
                        "falta, desconhecida, repetida ou sem valor, argumento a mais, mês, responsável, tipo de "
                        "envio, tipo de balancete, município ou grupo inválido, entidade que não está na base).";
 
@@ -92,25 +100,65 @@ bool EntidadeCadastrada(qint64 codigo)
     return !q.IsEmpty();
 }
 
-// A report written whole under its name, or the reason it was not. A report of the same name
-// left by an earlier run goes first, so the folder never shows an earlier report as this one.
+// A report of the run, and how it is printed into a file.
 struct Relatorio {
     QString arquivo;
     std::function<void(const QString &)> imprime;
 };
 
-bool gravaRelatorios(const std::vector<Relatorio> &relatorios)
+// The run's reports, printed under temporary names beside their own and put in place together
+// at the end: a run stopped half-way (a signal) leaves the folder's earlier reports as they
+// were, never some of this run's beside some of an earlier one's. A report that could not be
+// printed is named with its cause, and an earlier report of its name goes, so that the folder
+// never shows an earlier report as this run's. False when a report was not written.
+bool gravaRelatorios(const QString &pasta, const std::vector<Relatorio> &relatorios)
 {
-    bool todos = true;
+    struct Impressao {
+        const Relatorio *relatorio;
+        QString temporario;  // empty when the report was not printed
+    };
+    std::vector<Impressao> impressos;
     QStringList gravados, falhas;
     for (const Relatorio &r : relatorios) {
+        const QString temporario = QStringLiteral("%1.%2.parcial").arg(r.arquivo).arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
         try {
-            ArquivoInteiro::Apaga(r.arquivo);
-            r.imprime(r.arquivo);
-            if (QFileInfo::exists(r.arquivo))
-                gravados << QStringLiteral("  ") + QDir::toNativeSeparators(r.arquivo);
+            r.imprime(temporario);
+            impressos.push_back({&r, QFileInfo::exists(temporario) ? temporario : QString()});
+        } catch (const ErroArquivo &e) {
+            QFile::remove(temporario);
+            impressos.push_back({&r, QString()});
+            falhas << QStringLiteral("  O relatório %1 não foi gravado: %2.").arg(QDir::toNativeSeparators(r.arquivo), e.Causa());
         } catch (const std::exception &e) {
-            todos = false;
+            QFile::remove(temporario);
+            impressos.push_back({&r, QString()});
+            falhas << QStringLiteral("  ") + MotivoExcecao(e);
+        }
+    }
+    if (SinalRecebido()) {
+        for (const Impressao &i : impressos)
+            if (!i.temporario.isEmpty())
+                QFile::remove(i.temporario);
+        escreve(QStringLiteral("\nRelatórios não gravados: a geração foi %1; os relatórios da pasta %2 ficaram como estavam.")
+                    .arg(InterrompidaPor(SinalRecebido()), QDir::toNativeSeparators(pasta)));
+        return false;
+    }
+    for (const Impressao &i : impressos) {
+        const QString &arquivo = i.relatorio->arquivo;
+        try {
+            if (i.temporario.isEmpty()) {
+                ArquivoInteiro::Apaga(arquivo);
+                continue;
+            }
+            std::error_code erro;
+            std::filesystem::rename(std::filesystem::path(i.temporario.toStdU16String()), std::filesystem::path(arquivo.toStdU16String()), erro);
+            if (erro) {
+                QFile::remove(i.temporario);
+                ArquivoInteiro::Apaga(arquivo);
+                falhas << QStringLiteral("  O relatório %1 não foi gravado: %2.").arg(QDir::toNativeSeparators(arquivo), CausaErroArquivo(erro));
+                continue;
+            }
+            gravados << QStringLiteral("  ") + QDir::toNativeSeparators(arquivo);
+        } catch (const std::exception &e) {
             falhas << QStringLiteral("  ") + MotivoExcecao(e);
         }
     }
@@ -124,7 +172,7 @@ bool gravaRelatorios(const std::vector<Relatorio> &relatorios)
         for (const QString &f : falhas)
             escreve(f);
     }
-    return todos;
+    return falhas.isEmpty();
 }
 
 const char *kEstados[] = {"Dados incorretos", "Com Sucesso", "Sendo Preenchido", "Nenhuma Informação",
@@ -175,6 +223,7 @@ void listaAchados(ClientDataSet &log)
 
 int main(int argc, char **argv)
 {
+    InterceptaSinais();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     TAplicacao app(argc, argv);
@@ -199,7 +248,27 @@ int main(int argc, char **argv)
         return UsoInvalido(erro, kUso);
     if (!p.isSet(pasta) || !p.isSet(mes) || !p.isSet(ent) || !p.isSet(mun))
         return UsoInvalido(QStringLiteral("Faltam opções: --pasta, --mes, --entidade e --municipio são obrigatórias."), kUso);
-    // Values the run would refuse are wrong arguments, told before anything is opened.
+    // Values the run would refuse are wrong arguments, told before anything is opened or made.
+    {
+        struct Escolha {
+            const QCommandLineOption &opcao;
+            const QStringList &itens;
+            QString inicio;  // what the item chosen begins with
+            const char *nome;
+            const char *valores;
+        };
+        const Escolha escolhas[] = {
+            {mes, ItensMesSIM(), InicioDoItemMes(p.value(mes)), "Mês", "00 a 12"},
+            {resp, ItensResponsavel(), p.value(resp), "Responsável", "PR, CA ou UG"},
+            {envio, ItensTipoEnvio(), p.value(envio), "Tipo de envio", "X, O, M, E ou A"},
+            {bal, ItensTipoBalancete(), p.value(bal), "Tipo de balancete", "C, P ou G"},
+        };
+        for (const Escolha &e : escolhas)
+            if (IndiceDoItem(e.itens, e.inicio) < 0)
+                return argumentoInvalido(QStringLiteral("%1 inválido: \"%2\" (--%3: %4).")
+                                             .arg(QString::fromUtf8(e.nome), p.value(e.opcao), e.opcao.names().constFirst(),
+                                                  QString::fromUtf8(e.valores)));
+    }
     if (const QString codigo = CodigoMunicipio(p.value(mun)); !CodigoMunicipioValido(codigo) || codigo == u"000")
         return argumentoInvalido(QStringLiteral("Município inválido: \"%1\" (um código de um a três algarismos, diferente de zero).")
                                      .arg(p.value(mun)));
@@ -243,9 +312,20 @@ int main(int argc, char **argv)
     });
 
     return ExecutaProtegido([&]() -> int {
+        // A signal before the run: nothing written, the report folder as it was.
+        auto interrompidaAntes = [&] {
+            if (dm)
+                dm->Conexao.close();
+            escreve(QStringLiteral("A geração não foi concluída: %1 antes de começar; nenhum arquivo foi gravado.").arg(InterrompidaPor(SinalRecebido())));
+            return int(kInterrompida);
+        };
         Tdm modulo;
         dm = &modulo;
+        if (SinalRecebido())
+            return interrompidaAntes();
         dm->CdsCliente.Open();  // opens the year's database as the program does at start-up
+        if (SinalRecebido())
+            return interrompidaAntes();
         const qint64 entidade = p.value(ent).trimmed().toLongLong();
         if (!EntidadeCadastrada(entidade))
             return argumentoInvalido(QStringLiteral("Entidade não encontrada: %1 não está cadastrada na base de dados (TABEMPRESA) "
@@ -272,6 +352,8 @@ int main(int argc, char **argv)
             travaRelatorios = std::move(r.trava);
         }
 
+        if (SinalRecebido())
+            return interrompidaAntes();
         QDir().mkpath(p.value(pasta));
         TDM_GerarArquivos motor;
         executando = &motor;
@@ -284,12 +366,11 @@ int main(int argc, char **argv)
         tela.Edit(QStringLiteral("EdMunicipio"))->setText(CodigoMunicipio(p.value(mun)));
         tela.Edit(QStringLiteral("EdEmpresa"))->setText(p.value(ent));
         tela.Caixa(QStringLiteral("CheckConsolidar"))->setChecked(!p.isSet(semCons));
-        if (!tela.EscolheItem(QStringLiteral("ComboResponsavel"), p.value(resp)) ||
-            !tela.EscolheItem(QStringLiteral("ComboTipoEnvio"), p.value(envio)) ||
-            !tela.EscolheItem(QStringLiteral("ComboTipoBalancete"), p.value(bal)) || !tela.EscolheMes(p.value(mes))) {
-            std::fputs("Mês, responsável, tipo de envio ou tipo de balancete inválido.\n", stderr);
-            return kArgumentos;
-        }
+        // Each was checked against these items above.
+        tela.EscolheItem(QStringLiteral("ComboResponsavel"), p.value(resp));
+        tela.EscolheItem(QStringLiteral("ComboTipoEnvio"), p.value(envio));
+        tela.EscolheItem(QStringLiteral("ComboTipoBalancete"), p.value(bal));
+        tela.EscolheMes(p.value(mes));
         if (p.isSet(grupos)) {
             for (const char *g : kGrupos)
                 tela.Caixa(QString::fromLatin1(g))->setChecked(gruposPedidos.contains(QString::fromLatin1(g).mid(5)));
@@ -298,17 +379,14 @@ int main(int argc, char **argv)
 
         QString motivo;  // why the run did not end; empty when it did
         {
-            InterrupcaoPorSinal interrupcao(motor);
+            // A signal presses "Cancelar": the run stops once the file being written is whole.
+            AvisoDeSinal aviso([&motor] { motor._Parar = true; });
             try {
                 tela.Gerar();
             } catch (const EAbort &) {
                 motivo = ultimaMensagem.isEmpty() ? QStringLiteral("geração cancelada") : ultimaMensagem;
-                if (interrupcao.Sinal() == SIGINT)
-                    motivo = QStringLiteral("interrompida por Ctrl+C. ") + motivo;
-                else if (interrupcao.Sinal() == SIGHUP)
-                    motivo = QStringLiteral("interrompida: o terminal ou a sessão foi fechado (sinal %1). ").arg(SIGHUP) + motivo;
-                else if (interrupcao.Sinal() != 0)
-                    motivo = QStringLiteral("interrompida pelo sistema (sinal %1). ").arg(interrupcao.Sinal()) + motivo;
+                if (SinalRecebido())
+                    motivo = InterrompidaPor(SinalRecebido()) + QStringLiteral(". ") + motivo;
             } catch (const std::exception &e) {
                 // Shown as the program shows it, then named as the reason.
                 TAplicacao::TrataExcecao(nullptr);
@@ -325,23 +403,34 @@ int main(int argc, char **argv)
             escreve(QStringLiteral("Atenção: ") + motor.AvisoArquivosAnteriores);
 
         bool relatoriosGravados = true;
+        const QString pastaRelatorios = QDir::toNativeSeparators(QDir(p.value(pdf)).absolutePath());
         // A run refused before it wrote anything has no reports: the working files hold an
         // earlier run's, or another's, and the folder keeps the reports it had.
         if (p.isSet(pdf) && !motor.ExecucaoIniciada()) {
             escreve(QStringLiteral("\nRelatórios não gravados: a geração foi recusada antes de gravar; os relatórios da pasta %1 "
                                    "ficaram como estavam.")
-                        .arg(QDir::toNativeSeparators(QDir(p.value(pdf)).absolutePath())));
+                        .arg(pastaRelatorios));
+        } else if (p.isSet(pdf) && SinalRecebido()) {
+            relatoriosGravados = false;
+            escreve(QStringLiteral("\nRelatórios não gravados: a geração foi %1; os relatórios da pasta %2 ficaram como estavam.")
+                        .arg(InterrompidaPor(SinalRecebido()), pastaRelatorios));
         } else if (p.isSet(pdf)) {
             const QDir destino(p.value(pdf));
             QDir().mkpath(destino.path());
-            relatoriosGravados = gravaRelatorios({
+            // What a run killed while it printed left; the folder is this run's while it holds the lock.
+            if (travaRelatorios)
+                ArquivoInteiro::ApagaTemporariosAbandonados(destino.absolutePath());
+            relatoriosGravados = gravaRelatorios(pastaRelatorios, {
                 {destino.absoluteFilePath(QStringLiteral("Relatorio_Erros.pdf")), [&](const QString &f) { motor._ImprimirErros(f); }},
                 {destino.absoluteFilePath(QStringLiteral("Oficio.pdf")), [&](const QString &f) { motor._ImprimirOficio(f); }},
                 {destino.absoluteFilePath(QStringLiteral("Etiqueta.pdf")), [&](const QString &f) { motor._ImprimirEtiqueta(f); }},
             });
         }
         dm->Conexao.close();
-        if (!motivo.isEmpty() || !relatoriosGravados)
+        // A signal after the files were written still ends the run as interrupted.
+        if (SinalRecebido() && motivo.isEmpty())
+            escreve(QStringLiteral("\nA geração não foi concluída: %1.").arg(InterrompidaPor(SinalRecebido())));
+        if (!motivo.isEmpty() || !relatoriosGravados || SinalRecebido())
             return int(kInterrompida);
         return int(motor.ErrosGeral > 0 ? kComAchados : kConcluida);
     });
