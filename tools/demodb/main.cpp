@@ -15,8 +15,9 @@
 // Ctrl+C, SIGTERM and SIGHUP stop the build at the engine's next safe point (the statement
 // running is cancelled and undone): nothing is left under either name, and the next build
 // starts as if there had been none.
-// Exit codes: 0 done, 1 not built because the database exists (and --substituir was not given)
-// or another build of it is going, 2 wrong arguments (a missing, unknown, repeated or empty
+// Exit codes: 0 done, 1 not built because the database exists (and --substituir was not given),
+// another build of it is going or the engine did not answer in its wait (stuck on its shared
+// files), 2 wrong arguments (a missing, unknown, repeated or empty
 // option, an argument more, a year that is not four digits from 1900 to 2099, a scale outside 1
 // to 10000) or a build that failed or was interrupted.
 #include "ArgumentosFerramenta.h"
