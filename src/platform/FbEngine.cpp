@@ -112,28 +112,44 @@ void mirror(const QString &from, const QString &to, const QStringList &leftOut, 
 // that finds no other one in the folder.
 const char *const kGuardName = "pralm.uso";
 
-// What the engine left in a lock folder that no process uses any more: its shared files (the
-// lock table of each database, the user mapping, the monitoring and trace tables). The engine
-// holds a lock on each such file while it has it mapped, and takes "fb_init" while it sets one
-// up; a file whose lock is free belongs to nobody, and one that a process died in (with one of
-// its mutexes taken) would stop whoever maps it next. The trace sessions' logs are left alone.
+// What the engine left in a lock folder that no program of the suite uses any more: its shared
+// files (the lock table of each database, the user mapping, the monitoring and trace tables).
+// The engine holds a lock on each such file while it has it mapped, and takes "fb_init" while it
+// sets one up; a file whose lock is free belongs to nobody, and one that a process died in (with
+// one of its mutexes taken) would stop whoever maps it next. A process killed a moment ago still
+// holds its files' locks for a while after it is gone (the system lets go of a mapped file
+// late): they are waited for a few seconds, and only a file that another live program keeps
+// (an administrator's isql-fb) is left as it is. The trace sessions' logs are left alone.
 void clearLeftovers(const QString &lock)
 {
     const int init = ::open(QFile::encodeName(lock + QStringLiteral("/fb_init")).constData(), O_RDONLY | O_CLOEXEC);
     if (init < 0)
         return;
     if (::flock(init, LOCK_EX | LOCK_NB) == 0) {
+        QStringList pending;
         for (const QFileInfo &f : QDir(lock).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
             const QString name = f.fileName();
-            if (!name.startsWith(QLatin1String("fb")) || name == u"fb_init" || name.startsWith(QLatin1String("fb_trace_")))
-                continue;
-            const QByteArray path = QFile::encodeName(f.absoluteFilePath());
-            const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-            if (fd < 0)
-                continue;
-            if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
-                ::unlink(path.constData());
-            ::close(fd);
+            if (name.startsWith(QLatin1String("fb")) && name != u"fb_init" && !name.startsWith(QLatin1String("fb_trace_")))
+                pending << f.absoluteFilePath();
+        }
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!pending.isEmpty()) {
+            QStringList held;
+            for (const QString &file : std::as_const(pending)) {
+                const QByteArray path = QFile::encodeName(file);
+                const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+                if (fd < 0)
+                    continue;
+                if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+                    ::unlink(path.constData());
+                else
+                    held << file;
+                ::close(fd);
+            }
+            pending = held;
+            if (pending.isEmpty() || std::chrono::steady_clock::now() > end)
+                break;
+            ::usleep(20 * 1000);
         }
         ::flock(init, LOCK_UN);
     }
@@ -153,9 +169,30 @@ void holdLockFolder(const QString &lock)
     ::fchmod(guard, 0666);
     if (::flock(guard, LOCK_EX | LOCK_NB) == 0)
         clearLeftovers(lock);
-    // Another program holds it alone only while it clears the folder, which takes an instant.
-    for (int i = 0; i < 100 && ::flock(guard, LOCK_SH | LOCK_NB) != 0; ++i)
+    // Another program holds it alone only while it clears the folder (a few seconds at most).
+    for (int i = 0; i < 300 && ::flock(guard, LOCK_SH | LOCK_NB) != 0; ++i)
         ::usleep(100 * 1000);
+}
+
+// The engine opens its shared files without closing them on exec: a program the user starts
+// from ours (the editor of a generated file) would keep them, and their locks, after ours ends,
+// and a file a program died in could then never be cleared. Ours are marked to close on exec as
+// soon as the engine has opened them.
+void closeEngineFilesOnExec()
+{
+    const QString lock = qEnvironmentVariable("FIREBIRD_LOCK");
+    if (lock.isEmpty())
+        return;
+    const QString prefix = QDir(lock).canonicalPath() + u'/';
+    for (const QFileInfo &fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
+        if (!fd.symLinkTarget().startsWith(prefix))
+            continue;
+        bool ok = false;
+        const int n = fd.fileName().toInt(&ok);
+        const int flags = ok ? ::fcntl(n, F_GETFD) : -1;
+        if (flags >= 0 && (flags & FD_CLOEXEC) == 0)
+            ::fcntl(n, F_SETFD, flags | FD_CLOEXEC);
+    }
 }
 
 [[noreturn]] void engineStuck(const QString &what, const QString &location)
@@ -271,6 +308,7 @@ void boundedEngineCall(const QString &what, const QString &location, std::functi
     }
     if (c->error)
         std::rethrow_exception(c->error);
+    closeEngineFilesOnExec();
 }
 
 }  // namespace fb

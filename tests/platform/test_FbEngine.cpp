@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
+
+#include <fcntl.h>
 
 namespace {
 
@@ -39,6 +42,23 @@ TEST(FbEngine, ATestProgramsEngineFilesAreItsOwn)
     EXPECT_TRUE(qEnvironmentVariable("FIREBIRD").startsWith(PastaMotorDoTeste() + u'/'));
     EXPECT_FALSE(trava.startsWith(QStringLiteral("/tmp/pralm-firebird")));
     EXPECT_TRUE(QFileInfo::exists(QDir(trava).filePath(QStringLiteral("pralm.uso"))));
+}
+
+// The engine's shared files are not handed to the programs ours start (an editor left open
+// would keep them, and their locks, after ours ends).
+TEST(FbEngine, TheEnginesFilesCloseWhenAProgramIsStarted)
+{
+    TestDatabase base;
+    auto outra = base.novaConexao();
+    const QString trava = QDir(qEnvironmentVariable("FIREBIRD_LOCK")).canonicalPath() + u'/';
+    int vistos = 0;
+    for (const QFileInfo &fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
+        if (!fd.symLinkTarget().startsWith(trava))
+            continue;
+        ++vistos;
+        EXPECT_TRUE(::fcntl(fd.fileName().toInt(), F_GETFD) & FD_CLOEXEC) << fd.symLinkTarget().toStdString();
+    }
+    EXPECT_GT(vistos, 0);
 }
 
 }  // namespace

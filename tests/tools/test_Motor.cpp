@@ -11,7 +11,12 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <QThread>
+
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/inotify.h>
 #include <pthread.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -72,6 +77,11 @@ public:
         return p_.readLine().trimmed() == "pronto";
     }
     QString saida() { return QString::fromUtf8(p_.readAllStandardError()); }
+    bool rodando()
+    {
+        p_.waitForStarted(60000);
+        return p_.state() == QProcess::Running;
+    }
     // Ended at once, as a program killed: it holds nothing any more.
     void mata()
     {
@@ -149,6 +159,50 @@ TEST(Motor, TheEnginesLeftoversAreClearedOnlyWhenNoProgramHoldsTheFolder)
     ProgramaAberto terceiro(ambiente, base, QStringLiteral("segura"));
     ASSERT_TRUE(terceiro.pronto()) << terceiro.saida().toStdString();
     EXPECT_FALSE(sobra.exists()) << "deixado numa pasta que nenhum programa segurava";
+}
+
+// A process killed a moment ago still holds its engine files' locks for a while after it is
+// gone, and a program started at once would take them for another program's and map a file the
+// dead one left its mutex taken in. A file let go within a few seconds is cleared; one that a
+// live program (an administrator's isql-fb) keeps is left.
+TEST(Motor, AFileLetGoAMomentAfterItsHolderIsGoneIsClearedAndALiveOnesIsKept)
+{
+    QTemporaryDir pastaMotor, dados;
+    const QDir trava(QDir(pastaMotor.path()).filePath(QStringLiteral("lock")));
+    ASSERT_TRUE(QDir().mkpath(trava.path()));
+    auto travado = [&](const QString &nome) {
+        const int fd = ::open(QFile::encodeName(trava.filePath(nome)).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        EXPECT_EQ(::flock(fd, LOCK_EX), 0) << nome.toStdString();
+        return fd;
+    };
+    ::close(::open(QFile::encodeName(trava.filePath(QStringLiteral("fb_init"))).constData(), O_RDWR | O_CREAT, 0666));
+    const int solta = travado(QStringLiteral("fb_lock_00fe00000000000000solta"));
+    const int presa = travado(QStringLiteral("fb_lock_00fe00000000000000presa"));
+
+    // Let go once the program, holding the folder alone, looks at what the engine left (it opens
+    // "fb_init" first to keep the engine from setting files up meanwhile).
+    const int aviso = ::inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(::inotify_add_watch(aviso, QFile::encodeName(trava.path()).constData(), IN_OPEN), 0);
+    ProgramaAberto programa(AmbienteComMotorEm(pastaMotor.path()), QDir(dados.path()).filePath(QStringLiteral("nova.fdb")));
+    for (bool olhou = false; !olhou;) {
+        ASSERT_TRUE(programa.rodando()) << programa.saida().toStdString();
+        pollfd espera{aviso, POLLIN, 0};
+        if (::poll(&espera, 1, 100) <= 0)
+            continue;
+        alignas(inotify_event) char eventos[4096];
+        const ssize_t n = ::read(aviso, eventos, sizeof eventos);
+        for (ssize_t i = 0; i < n;) {
+            const auto *e = reinterpret_cast<const inotify_event *>(eventos + i);
+            olhou = olhou || (e->len > 0 && std::strcmp(e->name, "fb_init") == 0);
+            i += ssize_t(sizeof(inotify_event) + e->len);
+        }
+    }
+    ::close(aviso);
+    ::close(solta);
+    ASSERT_TRUE(programa.pronto()) << programa.saida().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(trava.filePath(QStringLiteral("fb_lock_00fe00000000000000solta"))));
+    EXPECT_TRUE(QFileInfo::exists(trava.filePath(QStringLiteral("fb_lock_00fe00000000000000presa"))));
+    ::close(presa);
 }
 
 }  // namespace
