@@ -247,7 +247,6 @@ Remocao RemoveAbandonada(const QByteArray &nativo, const Encontrada &vista)
     return erro ? Remocao{Remocao::Falhou, Causa(erro)} : Remocao{Remocao::Removida, {}};
 }
 
-// Holds the new lock file and names this process in it; the error that stopped it, or 0.
 // Whether the name `nativo` is still the file open as `fd`.
 bool NomeAindaE(const QByteArray &nativo, int fd)
 {
@@ -257,6 +256,7 @@ bool NomeAindaE(const QByteArray &nativo, int fd)
            aberto.st_ino == nome.st_ino;
 }
 
+// Holds the new lock file and names this process in it; the error that stopped it, or 0.
 int GravaDono(int fd)
 {
     // Held before the file names anybody, so that a run looking at it meanwhile sees it being

@@ -346,6 +346,17 @@ void Connection::attach()
     });
 }
 
+// The one call that another thread makes while the connection's own thread may be inside the
+// engine: the engine is built for it.
+void Connection::cancelOperation() noexcept
+{
+    if (!connected())
+        return;
+    Status st;
+    // "Nothing to cancel" between two calls: the caller asks again.
+    att(*this)->cancelOperation(st.w(), fb_cancel_raise);
+}
+
 void Connection::close()
 {
     if (!connected())

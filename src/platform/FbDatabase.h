@@ -1,6 +1,6 @@
 // Thin layer over the Firebird client library: connection, transaction, statement.
-// Only FbDatabase.cpp (and FbCancelamento.cpp) include the client library's headers; the handle()
-// accessors give its interface pointers to those files and mean nothing elsewhere.
+// Only FbDatabase.cpp includes the client library's headers; the handle() accessors give its
+// interface pointers to that file and mean nothing elsewhere.
 #pragma once
 
 #include "FbEngine.h"
