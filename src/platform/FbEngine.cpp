@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -195,6 +196,12 @@ void closeEngineFilesOnExec()
     }
 }
 
+EngineWaiter &installedWaiter()
+{
+    static EngineWaiter waiter;
+    return waiter;
+}
+
 [[noreturn]] void engineStuck(const QString &what, const QString &location)
 {
     const QString lock = qEnvironmentVariable("FIREBIRD_LOCK");
@@ -266,6 +273,11 @@ int engineWaitSeconds()
     return ok && chosen > 0 ? chosen : 60;
 }
 
+void setEngineWaiter(EngineWaiter waiter)
+{
+    installedWaiter() = std::move(waiter);
+}
+
 bool isEmbeddedLocation(const QString &location)
 {
     const qsizetype colon = location.indexOf(QLatin1Char(':'));
@@ -301,11 +313,19 @@ void boundedEngineCall(const QString &what, const QString &location, std::functi
         c->done = true;
         c->ended.notify_all();
     }).detach();
-    std::unique_lock<std::mutex> hold(c->mutex);
-    if (!c->ended.wait_for(hold, std::chrono::seconds(engineWaitSeconds()), [&] { return c->done; })) {
-        hold.unlock();
+    EngineWait wait;
+    wait.what = what;
+    wait.location = location;
+    wait.seconds = engineWaitSeconds();
+    wait.ended = [c](int ms) {
+        std::unique_lock<std::mutex> hold(c->mutex);
+        return c->ended.wait_for(hold, std::chrono::milliseconds(std::max(ms, 0)), [&] { return c->done; });
+    };
+    const EngineWaiter &waiter = installedWaiter();
+    const bool ended = waiter ? waiter(wait) : wait.ended(wait.seconds * 1000);
+    if (!ended)
         engineStuck(what, location);
-    }
+    const std::lock_guard<std::mutex> hold(c->mutex);
     if (c->error)
         std::rethrow_exception(c->error);
     closeEngineFilesOnExec();

@@ -40,4 +40,21 @@ bool isEmbeddedLocation(const QString &location);
 // exit code 1 (a normal end would wait on the engine as well).
 void boundedEngineCall(const QString &what, const QString &location, std::function<void()> call);
 
+// A bounded call's wait as the calling thread spends it: what is done (`what`), on which
+// database, the bound in seconds, and `ended(ms)`, which waits at most ms milliseconds for the
+// call and says whether it has returned.
+struct EngineWait {
+    QString what;
+    QString location;
+    int seconds = 0;
+    std::function<bool(int ms)> ended;
+};
+// Spends the wait in place of the plain one: returns true once `ended` said the call returned,
+// false when the bound passed without it (the stuck engine's end follows). A waiter may end the
+// program itself (the user gave up, a signal came): the call's thread is then still inside the
+// engine, so only _exit ends it. The screen shows a window; the tools heed their signals. An
+// empty waiter restores the plain wait.
+using EngineWaiter = std::function<bool(const EngineWait &)>;
+void setEngineWaiter(EngineWaiter waiter);
+
 }  // namespace fb
