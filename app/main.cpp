@@ -12,6 +12,7 @@
 #include "PrincipalPRALM.h"
 #include "TelasPrograma.h"
 #include "SqlQuery.h"
+#include "TravaPasta.h"
 #include "funcoes.h"
 #include "uAppException.h"
 
@@ -36,6 +37,8 @@ void EscrevePaineis(const TFrmPrincipalPRALM &janela)
 int main(int argc, char **argv)
 {
     TAplicacao app(argc, argv);
+    // The user the main module started the program for: a generation's locks name it.
+    DefineUsuarioDoPrograma(QCoreApplication::arguments().value(2));
     InstalaEstiloXP();
     QGuiApplication::setApplicationDisplayName(QStringLiteral("PRALM [2012]"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PRALM_VERSAO));

@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <chrono>
 #include <limits>
+#include <mutex>
 #include <system_error>
 
 #include <fcntl.h>
@@ -40,10 +41,31 @@ constexpr auto kIntervalo = 20ms;
 const QString kPralm = QStringLiteral("pralm");
 const QString kGerasim = QStringLiteral("gerasim");
 
+QString &UsuarioDoPrograma()
+{
+    static QString usuario;
+    return usuario;
+}
+
+std::mutex mutexParada;
+std::function<void(MomentoDaTrava, const QString &)> parada;
+
+void Para(MomentoDaTrava momento, const QString &arquivo)
+{
+    std::function<void(MomentoDaTrava, const QString &)> p;
+    {
+        const std::lock_guard<std::mutex> trava(mutexParada);
+        p = parada;
+    }
+    if (p)
+        p(momento, arquivo);
+}
+
 // The holder a lock file names.
 struct Dono {
     qint64 processo = 0;
     QString programa, computador, usuario;
+    QString usuarioDoPrograma;  // the one the program was started for, when it was
     QByteArray idMaquina, idBoot;
 };
 
@@ -105,7 +127,7 @@ QString UsuarioDoProcesso(qint64 processo)
     return NomeDoUsuario(st.st_uid);
 }
 
-// Pid, program, computer, machine id, boot id, user: each line ends with a line break, and
+// Pid, program, computer, machine id, boot id, user, the program's user: each line ends with a line break, and
 // the first three at least are there (before Qt 5.10 they were all). A file cut short, empty
 // or of other contents names nobody.
 bool LeDono(const QByteArray &conteudo, Dono *dono)
@@ -123,6 +145,7 @@ bool LeDono(const QByteArray &conteudo, Dono *dono)
     dono->idMaquina = linha(3);
     dono->idBoot = linha(4);
     dono->usuario = QString::fromUtf8(linha(5));
+    dono->usuarioDoPrograma = QString::fromUtf8(linha(6));
     return true;
 }
 
@@ -221,8 +244,9 @@ struct Remocao {
     QString causa;
 };
 
-// Removes an abandoned lock file, unless it changed since it was seen or somebody holds it
-// now. Two runs never remove it both (the second would remove the lock the first took in its
+// Removes an abandoned lock file, unless it changed since it was seen (another file in its
+// place, or the same one written meanwhile by a holder whose hold this computer may not see, on
+// another computer sharing the folder) or somebody holds it now. Two runs never remove it both (the second would remove the lock the first took in its
 // place): removals go one at a time, under the same guard file as QLockFile's.
 Remocao RemoveAbandonada(const QByteArray &nativo, const Encontrada &vista)
 {
@@ -266,7 +290,8 @@ int GravaDono(int fd)
     const qint64 processo = QCoreApplication::applicationPid();
     const QByteArray linhas = QByteArray::number(processo) + '\n' + ProgramaDoProcesso(processo).toUtf8() + '\n' +
                               QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() + '\n' +
-                              QSysInfo::bootUniqueId() + '\n' + NomeDoUsuario(::geteuid()).toUtf8() + '\n';
+                              QSysInfo::bootUniqueId() + '\n' + NomeDoUsuario(::geteuid()).toUtf8() + '\n' +
+                              UsuarioDoPrograma().toUtf8() + '\n';
     qsizetype gravados = 0;
     while (gravados < linhas.size()) {
         const ssize_t n = ::write(fd, linhas.constData() + gravados, size_t(linhas.size() - gravados));
@@ -303,18 +328,23 @@ QString RecusaPorDono(const Dono &dono, const QString &pasta, const QString &arq
     // The screen keeps what it holds until it is closed, its run over or not.
     const bool tela = uso.ateFecharTela && dono.programa == kPralm;
     QString quem = QStringLiteral("Ela é ") + DoPrograma(dono.programa);
-    if (!usuario.isEmpty())
-        quem += QStringLiteral(", do usuário ") + usuario;
+    // The program's user is the name colleagues know; the system's, who can end the program.
+    if (!dono.usuarioDoPrograma.isEmpty() && !usuario.isEmpty())
+        quem += QStringLiteral(", do usuário %1 (usuário %2 do sistema)").arg(dono.usuarioDoPrograma, usuario);
+    else if (!dono.usuarioDoPrograma.isEmpty() || !usuario.isEmpty())
+        quem += QStringLiteral(", do usuário ") + (usuario.isEmpty() ? dono.usuarioDoPrograma : usuario);
     quem += aqui ? QStringLiteral(", neste computador") : QStringLiteral(", no computador ") + computador;
     if (tela)
         quem += QStringLiteral("; a tela mantém a reserva até ser fechada, mesmo depois do fim da geração");
-    QString texto = QStringLiteral("Outra geração de arquivos %1 (%2) (computador %3, processo %4).\n%5.\n%6%7")
-                        .arg(uso.uso, pasta, computador, QString::number(dono.processo), quem,
+    QString texto = QStringLiteral("Outra %1 %2 (%3) (computador %4, processo %5).\n%6.\n%7%8")
+                        .arg(uso.trabalho, uso.uso, pasta, computador, QString::number(dono.processo), quem,
                              tela ? QStringLiteral("Feche essa tela") : QStringLiteral("Aguarde o fim dela"), uso.conselho);
-    if (!aqui)
-        texto += (tela ? QStringLiteral("\nSe a tela de geração no computador %1 estiver fechada, apague o arquivo %2.")
-                       : QStringLiteral("\nSe nenhuma geração estiver em andamento no computador %1, apague o arquivo %2."))
-                     .arg(computador, arquivo);
+    if (aqui)
+        return texto;
+    if (tela)
+        return texto + QStringLiteral("\nSe a tela de geração no computador %1 estiver fechada, apague o arquivo %2.").arg(computador, arquivo);
+    return texto + QStringLiteral("\nSe nenhuma %1 estiver em andamento no computador %2, apague o arquivo %3.")
+                       .arg(uso.trabalhoCurto, computador, arquivo);
     return texto;
 }
 
@@ -328,8 +358,9 @@ PastaReservada Reserva(const QString &pasta, const QString &nomeTrava, const Uso
     if (!pastaNativa.endsWith(QDir::separator()))
         pastaNativa += QDir::separator();
     const QString arquivoNativo = QDir::toNativeSeparators(arquivo);
+    const QString trabalho = uso ? uso->trabalhoCurto : UsoDaPasta().trabalhoCurto;
     const auto falha = [&](const QString &causa) {
-        r.recusa = QStringLiteral("Não foi possível reservar a pasta (%1) para a geração: %2.").arg(pastaNativa, causa);
+        r.recusa = QStringLiteral("Não foi possível reservar a pasta (%1) para a %2: %3.").arg(pastaNativa, trabalho, causa);
         return std::move(r);
     };
 
@@ -337,10 +368,12 @@ PastaReservada Reserva(const QString &pasta, const QString &nomeTrava, const Uso
     QDeadlineTimer carencia;  // for the file that names nobody, seen since
     dev_t discoVisto = 0;
     ino_t inodeVisto = 0;
+    QByteArray conteudoVisto;
     bool tomadaDeAbandonada = false;
     for (;;) {
         const int fd = ::open(nativo.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
+            Para(MomentoDaTrava::Criada, arquivo);
             if (const int erro = GravaDono(fd)) {
                 if (NomeAindaE(nativo, fd))
                     ::unlink(nativo.constData());
@@ -357,8 +390,8 @@ PastaReservada Reserva(const QString &pasta, const QString &nomeTrava, const Uso
             if (tomadaDeAbandonada)
                 r.aviso = QStringLiteral("O arquivo de trava %1 estava vazio ou ilegível e nenhum programa o estava gravando: "
                                          "foi tomado como abandonado (o que resta de um programa interrompido ao criá-lo, de um "
-                                         "disco cheio ou de uma cópia), e a pasta (%2) foi reservada para esta geração.")
-                              .arg(arquivoNativo, pastaNativa);
+                                         "disco cheio ou de uma cópia), e a pasta (%2) foi reservada para esta %3.")
+                              .arg(arquivoNativo, pastaNativa, trabalho);
             return r;
         }
         if (errno != EEXIST)
@@ -385,15 +418,19 @@ PastaReservada Reserva(const QString &pasta, const QString &nomeTrava, const Uso
         if (x.estado == Encontrada::Ilegivel) {
             if (!uso)
                 return r;
-            if (x.disco != discoVisto || x.inode != inodeVisto) {
+            // Another file, or the same one written meanwhile (by a holder on another computer,
+            // whose hold may not be seen here on a shared folder): its writer is alive.
+            if (x.disco != discoVisto || x.inode != inodeVisto || x.conteudo != conteudoVisto) {
                 discoVisto = x.disco;
                 inodeVisto = x.inode;
+                conteudoVisto = x.conteudo;
                 carencia = QDeadlineTimer(kCarencia);
             }
         }
         // A file of a program gone from this computer goes at once (nothing to say: the holder
         // named is gone); one that names nobody, once its grace is over with nobody holding it.
         if (x.estado == Encontrada::Abandonada || (!x.emUso && carencia.hasExpired())) {
+            Para(MomentoDaTrava::AntesDeApagar, arquivo);
             const Remocao remocao = RemoveAbandonada(nativo, x);
             if (remocao.resultado == Remocao::Removida) {
                 tomadaDeAbandonada = tomadaDeAbandonada || x.estado == Encontrada::Ilegivel;
@@ -419,6 +456,14 @@ TravaPasta::~TravaPasta()
     if (NomeAindaE(nativo, descritor_))
         ::unlink(nativo.constData());
     ::close(descritor_);
+}
+
+void DefineUsuarioDoPrograma(const QString &usuario) { UsuarioDoPrograma() = usuario; }
+
+void DefineParadaDaTrava(std::function<void(MomentoDaTrava, const QString &)> p)
+{
+    const std::lock_guard<std::mutex> trava(mutexParada);
+    parada = std::move(p);
 }
 
 PastaReservada ReservaPastaDaGeracao(const QString &pasta, const QString &nomeTrava, const UsoDaPasta &uso)

@@ -4,12 +4,14 @@
 // folder with it, the engine its working files, the headless run its report folder.
 //
 // The lock file names its holder in lines, as Qt's QLockFile writes them (process, program,
-// computer, machine and boot ids) and then the user; while it is held its holder keeps an
-// flock on it, from before it writes those lines.
+// computer, machine and boot ids) and then the user of the system and the user the program was
+// started for (the name colleagues know, empty for a program started without one); while it is
+// held its holder keeps an flock on it, from before it writes those lines.
 #pragma once
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 // A lock file held by this process: removed when the object goes.
@@ -33,6 +35,10 @@ struct UsoDaPasta {
     QString conselho;  // what to do besides waiting for its end (" ou escolha outra pasta: duas
                        // gerações na mesma pasta misturariam os arquivos.")
     bool ateFecharTela = false;  // the generation screen keeps it after its run, until it is closed
+    // What holds the folder, in the words of "Outra geração de arquivos está ..." and of "Se
+    // nenhuma geração estiver em andamento": another work than a generation takes the same lock.
+    QString trabalho = QStringLiteral("geração de arquivos");
+    QString trabalhoCurto = QStringLiteral("geração");
 };
 
 struct PastaReservada {
@@ -45,6 +51,18 @@ struct PastaReservada {
 // holder yet is waited for while its holder writes it; one that stays so is abandoned (a live
 // holder writes it at once) and taken over, which `aviso` says.
 PastaReservada ReservaPastaDaGeracao(const QString &pasta, const QString &nomeTrava, const UsoDaPasta &uso);
+
+// The user the program was started for ("contador"), written in every lock this process takes
+// from then on, so that a refusal names the person colleagues know besides the system's user.
+void DefineUsuarioDoPrograma(const QString &usuario);
+
+// For the tests: `parada` runs at these moments of a reservation, in the thread reserving, so a
+// test can hold a run there. Empty: none.
+enum class MomentoDaTrava {
+    Criada,        // the lock file was created; not yet held nor written
+    AntesDeApagar  // a lock file that names nobody or a program gone is about to be removed
+};
+void DefineParadaDaTrava(std::function<void(MomentoDaTrava, const QString &arquivo)> parada);
 
 // The same lock for a moment's use, without waiting: null while anybody holds it, or while
 // its file does not name its holder.

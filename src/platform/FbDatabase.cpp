@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -27,9 +28,9 @@ namespace fb {
 // Errors
 
 DatabaseError::DatabaseError(const QString &message, int sqlCode, long engineCode, const QString &sql,
-                             std::vector<long> codes)
+                             std::vector<long> codes, int systemError)
     : std::runtime_error(message.toStdString()), message_(message), sqlCode_(sqlCode), engineCode_(engineCode), sql_(sql),
-      codes_(std::move(codes))
+      codes_(std::move(codes)), systemError_(systemError)
 {
 }
 
@@ -60,6 +61,14 @@ bool DatabaseError::databaseInUse() const
     return hasCode(engineCode_, codes_, {isc_already_opened});
 }
 
+bool DatabaseError::diskFull() const
+{
+    // A write the disk took only in part is retried and then told with no system error at all
+    // ("write_retry", "Success"): on a local disk that is a full one.
+    return hasCode(engineCode_, codes_, {isc_io_write_err}) &&
+           (systemError_ == ENOSPC || systemError_ == EDQUOT || systemError_ == 0);
+}
+
 bool DatabaseError::lockConflict() const
 {
     if (hasCode(engineCode_, codes_,
@@ -88,13 +97,16 @@ QString statusText(const ISC_STATUS *status)
 DatabaseError errorOf(const ISC_STATUS *errors, const QString &sql)
 {
     std::vector<long> codes;
+    int systemError = -1;
     for (const ISC_STATUS *p = errors; *p != isc_arg_end;) {
         const ISC_STATUS kind = p[0];
         if (kind == isc_arg_gds)
             codes.push_back(long(p[1]));
+        else if (kind == isc_arg_unix && systemError < 0)
+            systemError = int(p[1]);
         p += kind == isc_arg_cstring ? 3 : 2;
     }
-    return DatabaseError(statusText(errors), int(isc_sqlcode(errors)), long(errors[1]), sql, std::move(codes));
+    return DatabaseError(statusText(errors), int(isc_sqlcode(errors)), long(errors[1]), sql, std::move(codes), systemError);
 }
 
 [[noreturn]] void raiseVector(const ISC_STATUS *errors, const QString &sql)

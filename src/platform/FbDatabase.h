@@ -29,9 +29,10 @@ namespace fb {
 // down): the connection must be closed and opened again.
 class DatabaseError : public std::runtime_error {
 public:
-    // codes: every gds code of the status vector, in order.
+    // codes: every gds code of the status vector, in order; systemError: the system's error
+    // number it carries (-1: none).
     DatabaseError(const QString &message, int sqlCode, long engineCode, const QString &sql = {},
-                  std::vector<long> codes = {});
+                  std::vector<long> codes = {}, int systemError = -1);
     const QString &message() const { return message_; }
     int sqlCode() const { return sqlCode_; }
     long engineCode() const { return engineCode_; }
@@ -42,6 +43,8 @@ public:
     // Another transaction holds or changed what this one wanted: a record or table lock, an
     // update conflict, a deadlock, or a record that it deleted meanwhile.
     bool lockConflict() const;
+    // A page the engine could not write for want of room: the disk full, or the user's quota.
+    bool diskFull() const;
 
 private:
     QString message_;
@@ -49,6 +52,7 @@ private:
     long engineCode_;
     QString sql_;
     std::vector<long> codes_;
+    int systemError_;
 };
 
 enum class Isolation { ReadCommitted, Snapshot };

@@ -382,7 +382,7 @@ TEST(GeracaoEntidades, AMunicipalityCodeOtherThanThreeDigitsIsRefusedBeforeAnyth
 // Ctrl+C, the system's request to end and a closed terminal or session (which once killed the
 // run, leaving a temporary file and the folder's lock) all press "Cancelar" on a headless run:
 // the file being written is finished, then the run stops as interrupted, leaving no temporary
-// file and no lock. Each signal goes to a gerasim of its own, once it has written its first
+// file and no lock (and not the month written whole, as a run the signal did not stop). Each signal goes to a gerasim of its own, once it has written its first
 // file: one the program does not handle fails its case, and the others still run.
 TEST(GeracaoExecucao, CtrlCOnAHeadlessRunStopsItOnceTheFileBeingWrittenIsWhole)
 {
@@ -423,8 +423,10 @@ TEST(GeracaoExecucao, CtrlCOnAHeadlessRunStopsItOnceTheFileBeingWrittenIsWhole)
         const ResultadoPrograma r = FimDoPrograma(gerasim);
         EXPECT_EQ(r.codigo, 1) << r.saida.toStdString();
         EXPECT_TRUE(r.saida.contains(QStringLiteral("A geração não foi concluída: %1").arg(QString::fromUtf8(c.diz)))) << r.saida.toStdString();
-        // Each file left is whole, as the run left alone wrote it; nothing in part, no lock.
+        // Each file left is whole, as the run left alone wrote it; nothing in part, no lock. The
+        // run stopped: the month is not all there.
         const auto deixados = arquivos();
+        EXPECT_LT(deixados.size(), completos.size());
         for (auto it = deixados.cbegin(); it != deixados.cend(); ++it) {
             EXPECT_TRUE(completos.contains(it.key())) << it.key().toStdString();
             EXPECT_TRUE(it.value() == completos.value(it.key())) << it.key().toStdString();

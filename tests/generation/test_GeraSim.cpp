@@ -75,12 +75,13 @@ protected:
 };
 
 // A lock file's lines as a run writes them: process, program, computer (then the machine and
-// boot ids, left out here, and the user).
-QByteArray LinhasDeTrava(qint64 processo, const QString &programa, const QString &computador, const QString &usuario = {})
+// boot ids, left out here, the system's user and the user the program was started for).
+QByteArray LinhasDeTrava(qint64 processo, const QString &programa, const QString &computador, const QString &usuario = {},
+                         const QString &usuarioDoPrograma = {})
 {
     QByteArray linhas = QByteArray::number(processo) + '\n' + programa.toUtf8() + '\n' + computador.toUtf8() + '\n';
-    if (!usuario.isEmpty())
-        linhas += "\n\n" + usuario.toUtf8() + '\n';
+    if (!usuario.isEmpty() || !usuarioDoPrograma.isEmpty())
+        linhas += "\n\n" + usuario.toUtf8() + '\n' + usuarioDoPrograma.toUtf8() + '\n';
     return linhas;
 }
 
@@ -582,47 +583,11 @@ TEST_F(GeraSim, AReportFolderAnotherRunWritesIntoIsRefused)
     }
 }
 
-// Holds a process stopped (SIGSTOP) until Continua or the end of the scope.
-class Parada {
-public:
-    explicit Parada(const QProcess &processo) : pid_(processo.state() == QProcess::Running ? processo.processId() : 0)
-    {
-        if (pid_ <= 0 || ::kill(pid_t(pid_), SIGSTOP) != 0) {
-            pid_ = 0;
-            return;
-        }
-        // The signal is delivered on the process's way back to work: stopped, it is seen so.
-        QFile estado(QStringLiteral("/proc/%1/stat").arg(pid_));
-        for (QDeadlineTimer limite(60000); !limite.hasExpired(); QThread::msleep(1)) {
-            if (!estado.open(QIODevice::ReadOnly))
-                break;
-            const QByteArray linha = estado.readAll();
-            estado.close();
-            const qsizetype fim = linha.lastIndexOf(')');
-            if (fim < 0 || fim + 2 >= linha.size() || linha[fim + 2] == 'T' || linha[fim + 2] == 't' || linha[fim + 2] == 'Z')
-                break;
-        }
-    }
-    ~Parada() { Continua(); }
-    Parada(const Parada &) = delete;
-    Parada &operator=(const Parada &) = delete;
-
-    bool Parou() const { return pid_ > 0; }
-    void Continua()
-    {
-        if (pid_ > 0)
-            ::kill(pid_t(pid_), SIGCONT);
-        pid_ = 0;
-    }
-
-private:
-    qint64 pid_;
-};
-
 // A run holds its report folder until its three reports are written: another run into the
-// folder meanwhile is refused naming it, and the folder ends with one run's whole set. The
-// first run is stopped as soon as its reports begin, until the second has ended; the second
-// has a database of its own, so as to wait on nothing of the stopped run's but the folder.
+// folder meanwhile is refused naming it, and the folder ends with one run's whole set. The first
+// run is held while it prints its reports, at a file it reads then (the cover letter's texts),
+// until the second has ended; the second has a database of its own, so as to wait on nothing of
+// the held run's but the folder.
 TEST_F(GeraSim, AReportFolderIsHeldUntilAllItsReportsAreWritten)
 {
     TestDatabase outraBase{2026};
@@ -630,65 +595,31 @@ TEST_F(GeraSim, AReportFolderIsHeldUntilAllItsReportsAreWritten)
     outraBase.conexao().close();
     QTemporaryDir outraConfig, outraSaida, pdf;
     EscreveKelvroLocal(outraConfig.path(), QStringLiteral("2026"), outraBase.pasta());
-    const QString trava = QStringLiteral("PRALM_RELATORIOS.LCK");
-    // January with the demo's finding, March sent without it: each report tells its run.
-    auto mesDoRelatorio = [&](const QString &nome) -> QString {
-        const QString arquivo = QDir(pdf.path()).filePath(nome);
-        if (nome == u"Oficio.pdf")
-            return MesesDoOficio(arquivo).join(QLatin1Char(','));
-        if (nome == u"Etiqueta.pdf")
-            return MesDaEtiqueta(arquivo);
-        return TextoDoPdf(arquivo).contains(QStringLiteral("A CONTA NÃO FOI PARAMETRIZADA")) ? QStringLiteral("202601")
-                                                                                              : QStringLiteral("202603");
-    };
-    bool flagrada = false;  // a round where the second run came while the first's reports were half written
-    for (int rodada = 0; rodada < 10 && !flagrada; ++rodada) {
-        SCOPED_TRACE(rodada);
-        for (const QString &nome : QDir(pdf.path()).entryList(QDir::Files))
-            QFile::remove(QDir(pdf.path()).filePath(nome));
-        QProcess primeira;
-        primeira.setProcessChannelMode(QProcess::MergedChannels);
-        primeira.start(QStringLiteral(GERASIM_EXE), Argumentos({"--pdf", pdf.path()}));
-        ASSERT_TRUE(primeira.waitForStarted());
-        const qint64 processo = primeira.processId();
-        // Stopped as soon as the folder holds anything of its reports.
-        for (QDeadlineTimer limite(120000); primeira.state() != QProcess::NotRunning && !limite.hasExpired();) {
-            QStringList nomes = QDir(pdf.path()).entryList(QDir::Files);
-            nomes.removeOne(trava);
-            if (!nomes.isEmpty())
-                break;
-            primeira.waitForFinished(1);
-        }
-        Parada parada(primeira);
-        const bool noMeio = parada.Parou() && !QFileInfo::exists(QDir(pdf.path()).filePath(QStringLiteral("Etiqueta.pdf")));
-        const Resultado segunda = ExecutaPrograma(QStringLiteral(GERASIM_EXE),
-                                                  Argumentos({"--config", outraConfig.path(), "--pasta", outraSaida.path(), "--mes",
-                                                              "03", "--envio", "A", "--pdf", pdf.path()}));
-        parada.Continua();
-        ASSERT_TRUE(primeira.state() == QProcess::NotRunning || primeira.waitForFinished(120000));
-        const QString saidaPrimeira = QString::fromUtf8(primeira.readAll());
-        EXPECT_EQ(primeira.exitCode(), 3) << saidaPrimeira.toStdString();
-        if (noMeio) {
-            flagrada = true;
-            EXPECT_EQ(segunda.codigo, 1) << segunda.saida.toStdString();
-            EXPECT_TRUE(segunda.saida.contains(QStringLiteral("Outra geração de arquivos está gravando relatórios na pasta (%1/) "
-                                                              "(computador %2, processo %3).")
-                                                   .arg(pdf.path(), QSysInfo::machineHostName(), QString::number(processo))))
-                << segunda.saida.toStdString();
-        } else {
-            EXPECT_TRUE(segunda.codigo == 0 ||
-                        (segunda.codigo == 1 && segunda.saida.contains(QStringLiteral("está gravando relatórios na pasta"))))
-                << segunda.saida.toStdString();
-        }
-        ASSERT_EQ(QDir(pdf.path()).entryList(QDir::Files), kRelatorios);
-        QStringList meses;
-        for (const QString &nome : kRelatorios)
-            meses << nome + QLatin1Char('=') + mesDoRelatorio(nome);
-        const QString mes = mesDoRelatorio(QStringLiteral("Etiqueta.pdf"));
-        EXPECT_EQ(meses, (QStringList{"Etiqueta.pdf=" + mes, "Oficio.pdf=" + mes, "Relatorio_Erros.pdf=" + mes}));
-    }
-    if (!flagrada)
-        GTEST_SKIP() << "nenhuma rodada parou a primeira geração no meio dos seus relatórios";
+    ArquivoEmEspera espera(QDir(base.pasta()).filePath(QStringLiteral("ARQ2026/PRALMPARAM.ini")));
+    ASSERT_TRUE(espera.Criado());
+    QProcess primeira;
+    primeira.setProcessChannelMode(QProcess::MergedChannels);
+    primeira.start(QStringLiteral(GERASIM_EXE), Argumentos({"--pdf", pdf.path()}));
+    ASSERT_TRUE(espera.EsperaLeitura(primeira)) << primeira.readAll().toStdString();
+    const qint64 processo = primeira.processId();
+    // Half-way through its reports: none of them is in place yet.
+    EXPECT_EQ(QDir(pdf.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files), QStringList());
+    const Resultado segunda = ExecutaPrograma(QStringLiteral(GERASIM_EXE),
+                                              Argumentos({"--config", outraConfig.path(), "--pasta", outraSaida.path(), "--mes", "03",
+                                                          "--envio", "A", "--pdf", pdf.path()}));
+    ASSERT_TRUE(espera.ServeAteOFim(primeira));
+    const Resultado r = FimDoPrograma(primeira);
+    EXPECT_EQ(r.codigo, 3) << r.saida.toStdString();
+    EXPECT_EQ(segunda.codigo, 1) << segunda.saida.toStdString();
+    EXPECT_TRUE(segunda.saida.contains(QStringLiteral("Outra geração de arquivos está gravando relatórios na pasta (%1/) "
+                                                      "(computador %2, processo %3).")
+                                           .arg(pdf.path(), QSysInfo::machineHostName(), QString::number(processo))))
+        << segunda.saida.toStdString();
+    // The first run's three, January's (with the demo's finding).
+    ASSERT_EQ(QDir(pdf.path()).entryList(QDir::Files), kRelatorios);
+    EXPECT_EQ(MesesDoOficio(QDir(pdf.path()).filePath(QStringLiteral("Oficio.pdf"))), QStringList{"202601"});
+    EXPECT_EQ(MesDaEtiqueta(QDir(pdf.path()).filePath(QStringLiteral("Etiqueta.pdf"))), QStringLiteral("202601"));
+    EXPECT_TRUE(TextoDoPdf(QDir(pdf.path()).filePath(QStringLiteral("Relatorio_Erros.pdf"))).contains(QStringLiteral("A CONTA NÃO FOI PARAMETRIZADA")));
 }
 
 // A run that finds the lock of a run that has created it and not yet written it (that run
@@ -827,6 +758,12 @@ TEST_F(GeraSim, ARefusalNamesTheProgramThatHoldsTheFolderAndWhatToDo)
          usaTrabalho + QStringLiteral("(computador %1, processo %2).\nEla é da tela de geração do programa pralm%3, neste computador")
                            .arg(aqui, QString::number(tela.Processo()), DoUsuario()) +
              telaAberta + outraPastaDoPrograma + QLatin1Char('\n')},
+        {"a tela de geração de um usuário do programa, neste computador", trabalho,
+         LinhasDeTrava(tela.Processo(), "pralm", aqui, QString(), QStringLiteral("contador")),
+         usaTrabalho + QStringLiteral("(computador %1, processo %2).\nEla é da tela de geração do programa pralm, do usuário contador "
+                                      "(usuário %3 do sistema), neste computador")
+                           .arg(aqui, QString::number(tela.Processo()), DoUsuario().mid(QStringLiteral(", do usuário ").size())) +
+             telaAberta + outraPastaDoPrograma + QLatin1Char('\n')},
         {"a tela de geração, em outro computador", trabalho, LinhasDeTrava(4194303, "pralm", "OUTRO-PC", "maria"),
          usaTrabalho +
              QStringLiteral("(computador OUTRO-PC, processo 4194303).\nEla é da tela de geração do programa pralm, do usuário maria, "
@@ -856,6 +793,8 @@ TEST_F(GeraSim, ARefusalNamesTheProgramThatHoldsTheFolderAndWhatToDo)
         QFile::remove(c.trava);
         EXPECT_EQ(r.codigo, 1) << r.saida.toStdString();
         EXPECT_TRUE(r.saida.contains(QStringLiteral("A geração não foi concluída: ") + c.diz)) << r.saida.toStdString();
+        // Once: the message box that told it is the reason printed.
+        EXPECT_EQ(r.saida.count(c.diz.section(QLatin1Char('\n'), 0, 0)), 1) << r.saida.toStdString();
         EXPECT_EQ(r.saida.contains(QStringLiteral("apague")), c.diz.contains(QStringLiteral("OUTRO-PC"))) << r.saida.toStdString();
     }
 }

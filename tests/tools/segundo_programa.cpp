@@ -6,11 +6,14 @@
 //       until its standard input closes;
 //   segundo_programa cria <arquivo.FDB>  creates the database and holds it the same way (a
 //       program that has used the engine's shared files for a creation and keeps them).
+//   segundo_programa reserva <pasta> <trava>  takes the lock <trava> of a run in <pasta> as a
+//       run does, prints "reservada" (exit 0) or the refusal (exit 3) and ends, releasing it.
 // Message boxes go to standard error; any box or error ends it with a code other than 0.
 #include "Abort.h"
 #include "BaseDados.h"
 #include "FbDatabase.h"
 #include "Messenger.h"
+#include "TravaPasta.h"
 
 #include <QCoreApplication>
 
@@ -68,6 +71,17 @@ int segura(const QString &arquivo, bool cria)
     return 0;
 }
 
+int reserva(const QString &pasta, const QString &trava)
+{
+    const PastaReservada r = ReservaPastaDaGeracao(pasta, trava, {QStringLiteral("está gravando na pasta"), QStringLiteral(".")});
+    if (!r.trava) {
+        std::printf("%s\n", r.recusa.toUtf8().constData());
+        return 3;
+    }
+    std::printf("reservada\n%s\n", r.aviso.toUtf8().constData());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -78,6 +92,8 @@ int main(int argc, char **argv)
         return le(args[2], args[3]);
     if (args.size() == 3 && (args[1] == u"segura" || args[1] == u"cria"))
         return segura(args[2], args[1] == u"cria");
-    std::fprintf(stderr, "uso: segundo_programa le <pasta> <nome> | segura <arquivo> | cria <arquivo>\n");
+    if (args.size() == 4 && args[1] == u"reserva")
+        return reserva(args[2], args[3]);
+    std::fprintf(stderr, "uso: segundo_programa le <pasta> <nome> | segura <arquivo> | cria <arquivo> | reserva <pasta> <trava>\n");
     return 64;
 }

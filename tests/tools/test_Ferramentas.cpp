@@ -1,5 +1,6 @@
 // The three headless tools as a script runs them: the same usage errors (exit 2) for the same
 // mistakes, and demodb's database never left half-built under the name the program opens.
+#include "DiscosTeste.h"
 #include "FbDatabase.h"
 #include "ProgramaTeste.h"
 #include "TestDatabase.h"
@@ -71,6 +72,16 @@ TEST(Ferramentas, WrongArgumentsAreUsageErrorsInEveryTool)
             EXPECT_TRUE(r.saida.contains(QStringLiteral("Falta o valor de %1.").arg(f.opcao))) << r.saida.toStdString();
             EXPECT_TRUE(r.saida.contains(QStringLiteral("Uso: %1 ").arg(QString::fromLatin1(f.nome)))) << r.saida.toStdString();
         }
+        // "--" ends the options: it is not the value either, and the option is named.
+        {
+            SCOPED_TRACE(std::string(f.nome) + ": " + f.opcao + " -- valor");
+            QStringList argumentos = f.certos;
+            const qsizetype i = argumentos.indexOf(QString::fromLatin1(f.opcao));
+            argumentos.insert(i + 1, QStringLiteral("--"));
+            const ResultadoPrograma r = ExecutaPrograma(f.programa, argumentos);
+            EXPECT_EQ(r.codigo, 2) << r.saida.toStdString();
+            EXPECT_TRUE(r.saida.contains(QStringLiteral("Falta o valor de %1.").arg(f.opcao))) << r.saida.toStdString();
+        }
         // Every option that takes a value refuses an empty one.
         for (qsizetype i = 0; i + 1 < f.certos.size(); i += 2) {
             SCOPED_TRACE(std::string(f.nome) + ": " + f.certos[i].toStdString() + " vazia");
@@ -99,16 +110,24 @@ TEST(Ferramentas, NumbersOutsideTheirFormOrRangeAreRefusedBeforeAnythingIsMade)
         const char *diz;  // %1: the value
         bool uso;         // with the tool's usage line
     };
+    const QStringList gerasim{"--config", pasta.path(), "--pasta", saida, "--pdf", pdf};
     const Caso casos[] = {
         {QStringLiteral(DEMODB_EXE), {"--pasta", pasta.path(), "--ano", "2026", "--escala"},
-         {"0", "-3", "10001", "99999999", "1e3", "dez"}, "Escala inválida: \"%1\" (um número inteiro de 1 a 10000).", true},
+         {"0", "-3", "+1", " 1", "1 ", "000001", "10001", "99999999", "1e3", "dez"},
+         "Escala inválida: \"%1\" (um número inteiro de 1 a 10000).", true},
         {QStringLiteral(DEMODB_EXE), {"--pasta", pasta.path(), "--ano"},
-         {"+999", " 999", "1899", "2100", "0000", "-999", "20266", "dois"}, "Ano inválido: \"%1\" (quatro algarismos, de 1900 a 2099).", true},
+         {"+999", " 999", "+2026", " 2026", "2026 ", "02026", "1899", "2100", "0000", "-999", "20266", "dois"},
+         "Ano inválido: \"%1\" (quatro algarismos, de 1900 a 2099).", true},
         {QStringLiteral(IMPORTAFOLHA_EXE), {"--config", pasta.path(), "--pasta", pasta.path(), "--mes"},
-         {"+1", " 1", "001", "0", "13", "1a"}, "Mês inválido: \"%1\" (01 a 12).", true},
-        {QStringLiteral(GERASIM_EXE),
-         {"--config", pasta.path(), "--pasta", saida, "--pdf", pdf, "--entidade", "1", "--municipio", "141", "--mes"},
-         {"+1", " 1", "001", "13", "1a"}, "Mês inválido: \"%1\" (--mes: 00 a 12).", false},
+         {"+1", " 1", "1 ", "001", "0", "00", "13", "1a"}, "Mês inválido: \"%1\" (01 a 12).", true},
+        {QStringLiteral(GERASIM_EXE), gerasim + QStringList{"--entidade", "1", "--municipio", "141", "--mes"},
+         {"+1", " 1", "1 ", "001", "13", "-0", "1a"}, "Mês inválido: \"%1\" (--mes: 00 a 12).", false},
+        {QStringLiteral(GERASIM_EXE), gerasim + QStringList{"--mes", "01", "--municipio", "141", "--entidade"},
+         {"+1", " 1", "1 ", "0", "-1", "00000000001", "2147483648", "1a"},
+         "Entidade inválida: \"%1\" (o código da entidade, um número inteiro maior que zero).", false},
+        {QStringLiteral(GERASIM_EXE), gerasim + QStringList{"--mes", "01", "--entidade", "1", "--municipio"},
+         {"+141", " 141", "141 ", "0", "000", "0141", "1000", "-1", "14a"},
+         "Município inválido: \"%1\" (um código de um a três algarismos, diferente de zero).", false},
     };
     for (const Caso &c : casos) {
         for (const QString &valor : c.valores) {
@@ -120,6 +139,49 @@ TEST(Ferramentas, NumbersOutsideTheirFormOrRangeAreRefusedBeforeAnythingIsMade)
         }
     }
     EXPECT_TRUE(QDir(pasta.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}
+
+// Both ends of every range are taken, in as many digits as the largest value has (leading
+// zeros included). Each tool then stops at its next step for want of what it needs (demodb at a
+// database that already exists, importafolha at a folder that is not there, gerasim at a
+// database it cannot find), so that nothing is built or run.
+TEST(Ferramentas, BothEndsOfEveryRangeAreTaken)
+{
+    QTemporaryDir pasta;
+    for (const char *ano : {"1900", "2026", "2099"}) {
+        const QString base = QDir(pasta.path()).filePath(QStringLiteral("ARQ%1/KELVRO%1.FDB").arg(QString::fromLatin1(ano)));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(base).path()));
+        QFile f(base);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const QString semPasta = QDir(pasta.path()).filePath(QStringLiteral("nao-existe"));
+    const QStringList gerasim{"--config", semPasta, "--pasta", QDir(pasta.path()).filePath(QStringLiteral("saida"))};
+    struct Caso {
+        QString programa;
+        QStringList argumentos;  // the value under test goes after them
+        QStringList valores;
+        const char *diz;  // what the tool says after it took the value
+    };
+    const Caso casos[] = {
+        {QStringLiteral(DEMODB_EXE), {"--pasta", pasta.path(), "--ano", "2026", "--escala"}, {"1", "00001", "10000"}, "já existe"},
+        {QStringLiteral(DEMODB_EXE), {"--pasta", pasta.path(), "--ano"}, {"1900", "2099"}, "já existe"},
+        {QStringLiteral(IMPORTAFOLHA_EXE), {"--config", pasta.path(), "--pasta", semPasta, "--mes"}, {"1", "01", "12"},
+         "Diretório informado não existe"},
+        {QStringLiteral(GERASIM_EXE), gerasim + QStringList{"--entidade", "1", "--municipio", "141", "--mes"}, {"0", "00", "1", "12"},
+         "Base de Dados"},
+        {QStringLiteral(GERASIM_EXE), gerasim + QStringList{"--mes", "01", "--municipio", "141", "--entidade"},
+         {"1", "0000000001", "2147483647"}, "Base de Dados"},
+        {QStringLiteral(GERASIM_EXE), gerasim + QStringList{"--mes", "01", "--entidade", "1", "--municipio"}, {"1", "001", "999"},
+         "Base de Dados"},
+    };
+    for (const Caso &c : casos) {
+        for (const QString &valor : c.valores) {
+            SCOPED_TRACE((QFileInfo(c.programa).fileName() + QLatin1Char(' ') + c.argumentos.constLast() + QLatin1Char(' ') + valor).toStdString());
+            const ResultadoPrograma r = ExecutaPrograma(c.programa, c.argumentos + QStringList{valor});
+            EXPECT_EQ(r.codigo, 1) << r.saida.toStdString();
+            EXPECT_TRUE(r.saida.contains(QString::fromUtf8(c.diz))) << r.saida.toStdString();
+        }
+    }
 }
 
 // A build killed half-way leaves no database under the name the program opens (the next build
@@ -211,13 +273,88 @@ TEST(Ferramentas, ASecondDemodbBuildOfADatabaseBeingBuiltIsRefused)
     // Refused while the first goes; a second that started only once the first was done
     // (a machine that slow) finds the database made.
     EXPECT_EQ(segunda.codigo, 1) << segunda.saida.toStdString();
-    EXPECT_TRUE(segunda.saida.contains(QStringLiteral("Outra criação da base de dados %1 está em andamento (computador %2, processo %3).")
-                                           .arg(base, QSysInfo::machineHostName())
+    EXPECT_TRUE(segunda.saida.contains(QStringLiteral("Outra criação da base de dados KELVRO2026.FDB está em andamento na pasta (%1/) "
+                                                      "(computador %2, processo %3).\nEla é do programa demodb")
+                                           .arg(QFileInfo(base).path(), QSysInfo::machineHostName())
                                            .arg(processo)) ||
                 segunda.saida.contains(QStringLiteral("A base de dados %1 já existe.").arg(base)))
         << segunda.saida.toStdString();
     EXPECT_EQ(ArquivosDaBase(pasta.path()), QStringList{"KELVRO2026.FDB"});
     EXPECT_GT(Entidades(base), 0);
+}
+
+// demodb's lock is the runs' lock, with its rules: one of another computer holds however old
+// it is, and the refusal names the file to delete once nothing runs there; one that names nobody
+// and nobody holds (a copy, a program stopped as it created it) is taken over, saying so; a lock
+// or a database that does not fit on the disk is told as a full disk, leaving nothing.
+TEST(Ferramentas, DemodbsLockFollowsTheRulesOfTheRunsLocks)
+{
+    QTemporaryDir pasta;
+    const QString arq = QDir(pasta.path()).filePath(QStringLiteral("ARQ2026"));
+    const QString trava = QDir(arq).filePath(QStringLiteral("KELVRO2026.FDB.LCK"));
+    const struct {
+        const char *nome;
+        QByteArray conteudo;
+        int codigo;
+        QString diz;
+    } casos[] = {
+        {"de outro computador", "4194303\ndemodb\nOUTRO-PC\n", 1,
+         QStringLiteral("Outra criação da base de dados KELVRO2026.FDB está em andamento na pasta (%1/) (computador OUTRO-PC, processo "
+                        "4194303).\nEla é do programa demodb, no computador OUTRO-PC.\nAguarde o fim dela ou use outra pasta.\nSe nenhuma "
+                        "criação estiver em andamento no computador OUTRO-PC, apague o arquivo %2.\n")
+             .arg(arq, trava)},
+        {"vazio", QByteArray(), 0,
+         QStringLiteral("O arquivo de trava %1 estava vazio ou ilegível e nenhum programa o estava gravando").arg(trava)},
+        {"de outro conteúdo", "[PRALM]\r\nCAMINHO=C:\\SIM\\\r\n", 0,
+         QStringLiteral("O arquivo de trava %1 estava vazio ou ilegível e nenhum programa o estava gravando").arg(trava)},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        QDir(arq).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(arq));
+        QFile f(trava);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.conteudo);
+        f.close();
+        const ResultadoPrograma r = ExecutaPrograma(QStringLiteral(DEMODB_EXE), {"--pasta", pasta.path(), "--ano", "2026"});
+        EXPECT_EQ(r.codigo, c.codigo) << r.saida.toStdString();
+        EXPECT_TRUE(r.saida.contains(c.diz)) << r.saida.toStdString();
+        EXPECT_EQ(ArquivosDaBase(pasta.path()), c.codigo == 0 ? QStringList{"KELVRO2026.FDB"} : QStringList{"KELVRO2026.FDB.LCK"});
+    }
+}
+
+TEST(Ferramentas, ADemodbBuildOnAFullDiskSaysSoAndLeavesNothing)
+{
+    DiscoPequeno disco(1024);
+    if (!disco.Montado())
+        GTEST_SKIP() << disco.Motivo().toStdString();
+    const QString arq = QDir(disco.Pasta()).filePath(QStringLiteral("ARQ2026"));
+    ASSERT_TRUE(QDir().mkpath(arq));
+    QFile enche(QDir(disco.Pasta()).filePath(QStringLiteral("enche")));
+    ASSERT_TRUE(enche.open(QIODevice::WriteOnly));
+    const QByteArray bloco(4096, 'x');
+    while (enche.write(bloco) == bloco.size() && enche.flush()) {
+    }
+    enche.close();
+    const struct {
+        const char *nome;
+        int folga;  // pages left free
+        int codigo;
+        QString diz;
+    } casos[] = {
+        {"sem lugar para a trava", 0, 1,
+         QStringLiteral("Não foi possível reservar a pasta (%1/) para a criação: disco cheio.").arg(arq)},
+        {"sem lugar para a base", 2, 2, QStringLiteral("Erro ao criar a base de dados: disco cheio")},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_TRUE(enche.resize(enche.size() / 4096 * 4096 - 4096 * c.folga));
+        const ResultadoPrograma r = ExecutaPrograma(QStringLiteral(DEMODB_EXE), {"--pasta", disco.Pasta(), "--ano", "2026"});
+        EXPECT_EQ(r.codigo, c.codigo) << r.saida.toStdString();
+        EXPECT_TRUE(r.saida.contains(c.diz)) << r.saida.toStdString();
+        EXPECT_FALSE(r.saida.contains(QStringLiteral("I/O error"))) << r.saida.toStdString();
+        EXPECT_EQ(ArquivosDaBase(disco.Pasta()), QStringList());
+    }
 }
 
 // Ctrl+C, the system's request to end and a closed terminal or session stop a build at the

@@ -64,7 +64,9 @@ QString LeArgumentos(QCommandLineParser &p, const QList<QCommandLineOption> &opc
         if (!o || o->valueName().isEmpty())
             continue;
         const QString proximo = semTracos(argumentos[i + 1].section(QLatin1Char('='), 0, 0));
-        if (argumentos[i + 1].startsWith(QLatin1Char('-')) && (porNome.contains(proximo) || kAjuda.contains(proximo)))
+        // "--" ends the options: it is no value either ("--mes -- 02").
+        if (argumentos[i + 1] == u"--" ||
+            (argumentos[i + 1].startsWith(QLatin1Char('-')) && (porNome.contains(proximo) || kAjuda.contains(proximo))))
             return QStringLiteral("Falta o valor de %1.").arg(a);
         ++i;  // its value
     }
@@ -86,6 +88,21 @@ QString LeArgumentos(QCommandLineParser &p, const QList<QCommandLineOption> &opc
             return QStringLiteral("A opção %1 está sem valor.").arg(comTracos(o.names().constLast()));
     }
     return QString();
+}
+
+bool LeNumeroDaOpcao(const QString &valor, int minimo, int maximo, int *numero)
+{
+    // The number reader alone would also take "+1", " 1" or "1 ", and any number of zeros.
+    if (valor.isEmpty() || valor.size() > QString::number(maximo).size())
+        return false;
+    for (const QChar c : valor)
+        if (c < u'0' || c > u'9')
+            return false;
+    const int lido = valor.toInt();
+    if (lido < minimo || lido > maximo)
+        return false;
+    *numero = lido;
+    return true;
 }
 
 int UsoInvalido(const QString &erro, const char *uso)

@@ -18,5 +18,10 @@ constexpr int kArgumentosInvalidos = 2;
 QString LeArgumentos(QCommandLineParser &p, const QList<QCommandLineOption> &opcoes, const QStringList &argumentos,
                      const QStringList &podemFicarVazias = {});
 
+// A number given to an option, read by one rule in every tool: digits only (no sign, no
+// blanks, nothing else), no more of them than `maximo` has (so "01" is a month, "001" is not),
+// from `minimo` to `maximo`. False when the text is not such a number; else `numero` is it.
+bool LeNumeroDaOpcao(const QString &valor, int minimo, int maximo, int *numero);
+
 // Prints the error and the tool's usage line to the standard error and gives kArgumentosInvalidos.
 int UsoInvalido(const QString &erro, const char *uso);

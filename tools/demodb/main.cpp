@@ -9,22 +9,27 @@
 //
 // The database is built as KELVRO<ano>.FDB.parcial and takes its name when whole, so an
 // interrupted or failed build leaves none under the name the program opens, and nothing under
-// the other. One build at a time in a folder: a second build of the same database while one
-// is going is refused, naming the computer and process of the first (the lock
-// KELVRO<ano>.FDB.LCK beside the database).
+// the other; the code lists are written under temporary names and take theirs with it. One
+// build at a time in a folder: a second build of the same database while one is going is
+// refused, naming the computer, process, program and user of the first (the lock
+// KELVRO<ano>.FDB.LCK beside the database, the lock of the system's runs with their rules).
 // Ctrl+C, SIGTERM and SIGHUP stop the build at the engine's next safe point (the statement
-// running is cancelled and undone): nothing is left under either name, and the next build
-// starts as if there had been none.
+// running is cancelled and undone): nothing is left under either name, the code lists are as
+// they were, and the next build starts as if there had been none. A signal that comes once the
+// database is put in place finds the build done, which is said.
 // Exit codes: 0 done, 1 not built because the database exists (and --substituir was not given),
-// another build of it is going or the engine did not answer in its wait (stuck on its shared
-// files), 2 wrong arguments (a missing, unknown, repeated or empty
-// option, an argument more, a year that is not four digits from 1900 to 2099, a scale outside 1
-// to 10000) or a build that failed or was interrupted.
+// another build of it is going, its lock could not be taken (the cause is said: "disco cheio")
+// or the engine did not answer in its wait (stuck on its shared files), 2 wrong arguments (a
+// missing, unknown, repeated or empty option, an argument more, a year that is not four digits
+// from 1900 to 2099, a scale outside 1 to 10000, a number with anything but digits) or a build
+// that failed or was interrupted.
 #include "ArgumentosFerramenta.h"
+#include "ArquivoInteiro.h"
 #include "ClientDataSet.h"
 #include "DadosDemo.h"
 #include "ListasTCE.h"
 #include "SinaisFerramenta.h"
+#include "TravaPasta.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -32,12 +37,16 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
-#include <QRegularExpression>
 #include <QTextStream>
 
+#include <cerrno>
 #include <cstdio>
+#include <memory>
 #include <stdexcept>
+#include <system_error>
+#include <vector>
+
+#include <stdio.h>
 
 namespace {
 
@@ -45,24 +54,59 @@ namespace {
 // days); the largest scale measured is 1000.
 constexpr int kEscalaMaxima = 10000;
 
-void GravaListaDemo(const QString &arquivo, const QList<QPair<QString, QString>> &linhas, bool comTexto)
-{
-    ClientDataSet cds;
-    GravaListaDeLinhas(cds, arquivo, {linhas.begin(), linhas.end()});
-    if (comTexto)
-        GravaTextoLista(cds, ArquivoTextoLista(arquivo));
-}
+// A code list file written under a temporary name, to take its own with the database.
+struct ArquivoPronto {
+    QString temporario, arquivo;
+};
 
-void GravaListasDemo(const QString &pasta, int ano)
-{
-    const QDir raiz(pasta);
-    const QString tabdef = raiz.absoluteFilePath(QStringLiteral("TABDEF"));
-    const QString dados = raiz.absoluteFilePath(QStringLiteral("ARQ%1").arg(ano));
-    const auto extra = demo::ListaExtraOrcamentaria(ano);
-    GravaListaDemo(QDir(tabdef).filePath(NomeArquivoLista(kListaExtraOrc)), extra, true);
-    GravaListaDemo(QDir(tabdef).filePath(NomeArquivoLista(kListaFonteRecurso)), demo::ListaFonteRecurso(), true);
-    GravaListaDemo(QDir(dados).filePath(NomeArquivoLista(kListaExtraOrc)), extra, false);
-}
+// The demo's code lists, written whole beside their places; removed when not put in place.
+class ListasDemo {
+public:
+    ListasDemo(const QString &pasta, int ano)
+    {
+        const QDir raiz(pasta);
+        const QString tabdef = raiz.absoluteFilePath(QStringLiteral("TABDEF"));
+        const QString dados = raiz.absoluteFilePath(QStringLiteral("ARQ%1").arg(ano));
+        const auto extra = demo::ListaExtraOrcamentaria(ano);
+        Grava(QDir(tabdef).filePath(NomeArquivoLista(kListaExtraOrc)), extra, true);
+        Grava(QDir(tabdef).filePath(NomeArquivoLista(kListaFonteRecurso)), demo::ListaFonteRecurso(), true);
+        Grava(QDir(dados).filePath(NomeArquivoLista(kListaExtraOrc)), extra, false);
+    }
+    ~ListasDemo()
+    {
+        for (const ArquivoPronto &a : arquivos_)
+            QFile::remove(a.temporario);
+    }
+    ListasDemo(const ListasDemo &) = delete;
+    ListasDemo &operator=(const ListasDemo &) = delete;
+
+    // Each takes its name, in place of the one there.
+    void PoeNoLugar()
+    {
+        for (const ArquivoPronto &a : arquivos_)
+            if (::rename(QFile::encodeName(a.temporario).constData(), QFile::encodeName(a.arquivo).constData()) != 0)
+                throw std::runtime_error(QStringLiteral("não foi possível mover %1 para %2: %3")
+                                             .arg(a.temporario, a.arquivo, CausaErroArquivo(std::error_code(errno, std::generic_category())))
+                                             .toStdString());
+        arquivos_.clear();
+    }
+
+private:
+    void Grava(const QString &arquivo, const QList<QPair<QString, QString>> &linhas, bool comTexto)
+    {
+        ClientDataSet cds;
+        const QString temporario = arquivo + QStringLiteral(".parcial");
+        arquivos_.push_back({temporario, arquivo});
+        GravaListaDeLinhas(cds, temporario, {linhas.begin(), linhas.end()});
+        if (comTexto) {
+            const QString texto = ArquivoTextoLista(arquivo);
+            arquivos_.push_back({texto + QStringLiteral(".parcial"), texto});
+            GravaTextoLista(cds, arquivos_.back().temporario);
+        }
+    }
+
+    std::vector<ArquivoPronto> arquivos_;
+};
 
 }  // namespace
 
@@ -94,20 +138,17 @@ int main(int argc, char *argv[])
         !erro.isEmpty())
         return UsoInvalido(erro, uso);
 
-    bool escalaOk = false;
-    const int valorAno = parser.value(ano).toInt();
-    const int valorEscala = parser.value(escala).toInt(&escalaOk);
     if (!parser.isSet(pasta) || !parser.isSet(ano))
         return UsoInvalido(QStringLiteral("Faltam opções: --pasta e --ano são obrigatórias."), uso);
-    // Digits only: the number reader would also take "+999", " 999" or "-999".
-    static const QRegularExpression quatroAlgarismos(QStringLiteral("^[0-9]{4}$"));
-    if (!quatroAlgarismos.match(parser.value(ano)).hasMatch() || valorAno < demo::kPrimeiroAnoDemo || valorAno > demo::kUltimoAnoDemo)
+    int valorAno = 0;
+    int valorEscala = 0;
+    if (!LeNumeroDaOpcao(parser.value(ano), demo::kPrimeiroAnoDemo, demo::kUltimoAnoDemo, &valorAno))
         return UsoInvalido(QStringLiteral("Ano inválido: \"%1\" (quatro algarismos, de %2 a %3).")
                                .arg(parser.value(ano))
                                .arg(demo::kPrimeiroAnoDemo)
                                .arg(demo::kUltimoAnoDemo),
                            uso);
-    if (!escalaOk || valorEscala < 1 || valorEscala > kEscalaMaxima)
+    if (!LeNumeroDaOpcao(parser.value(escala), 1, kEscalaMaxima, &valorEscala))
         return UsoInvalido(QStringLiteral("Escala inválida: \"%1\" (um número inteiro de 1 a %2).").arg(parser.value(escala)).arg(kEscalaMaxima),
                            uso);
 
@@ -137,29 +178,21 @@ int main(int argc, char *argv[])
         // construction for one an interrupted build left: the second would delete the first's,
         // and the first put the second's, half-built, in place. The lock is held until the
         // database is in place or its file under construction is gone.
-        const QString arquivoTrava = params.location + QStringLiteral(".LCK");
-        QLockFile trava(arquivoTrava);
-        // However long the first build takes; a lock of a program gone from this computer does
-        // not hold the folder.
-        trava.setStaleLockTime(0);
-        if (!trava.tryLock(0)) {
-            qint64 processo = 0;
-            QString computador, programa;
-            if (trava.error() == QLockFile::LockFailedError && trava.getLockInfo(&processo, &computador, &programa))
-                err << QStringLiteral("Outra criação da base de dados %1 está em andamento (computador %2, processo %3). Aguarde o fim dela "
-                                      "ou use outra pasta.\n")
-                           .arg(params.location, computador.isEmpty() ? QStringLiteral("?") : computador)
-                           .arg(processo);
-            else
-                err << QStringLiteral("Não foi possível reservar a base de dados %1 para a criação: %2.\n")
-                           .arg(params.location,
-                                trava.error() == QLockFile::PermissionError
-                                    ? QStringLiteral("sem permissão de gravação na pasta")
-                                    : QStringLiteral("o arquivo %1 existe e não pôde ser lido; se nenhuma criação estiver em andamento, "
-                                                     "apague-o")
-                                          .arg(QDir::toNativeSeparators(arquivoTrava)));
+        // The lock of the system's runs, with their rules: a lock of a program gone from this
+        // computer, or one that names nobody and nobody holds, is taken over; one of another
+        // computer holds however old it is, and its refusal names the file to delete.
+        const QString nomeBase = QFileInfo(params.location).fileName();
+        PastaReservada reserva = ReservaPastaDaGeracao(
+            pastaAno, nomeBase + QStringLiteral(".LCK"),
+            {QStringLiteral("está em andamento na pasta"), QStringLiteral(" ou use outra pasta."), false,
+             QStringLiteral("criação da base de dados %1").arg(nomeBase), QStringLiteral("criação")});
+        if (!reserva.trava) {
+            err << reserva.recusa << "\n";
             return 1;
         }
+        const std::unique_ptr<TravaPasta> trava = std::move(reserva.trava);
+        if (!reserva.aviso.isEmpty())
+            err << reserva.aviso << "\n";
         if (QFileInfo::exists(params.location) && !parser.isSet(substituir)) {
             err << "A base de dados " << params.location << " já existe. Use --substituir para recriá-la.\n";
             return 1;
@@ -193,13 +226,15 @@ int main(int argc, char *argv[])
                 if (SinalRecebido())
                     return interrompida();
                 demo::GeraBaseDemo(*conn, valorAno, valorEscala);
-                GravaListasDemo(parser.value(pasta), valorAno);
                 contagem = demo::ContaLinhas(*conn);
             }
             if (SinalRecebido())
                 return interrompida();
             conn->close();
         }
+        // The code lists, whole, to be put in place with the database: a build stopped before
+        // leaves the lists that were there.
+        ListasDemo listas(parser.value(pasta), valorAno);
         // The last moment a signal stops the build: once the database has its name, it is made.
         if (SinalRecebido())
             return interrompida();
@@ -208,6 +243,7 @@ int main(int argc, char *argv[])
         if (!QFile::rename(emConstrucao.location, params.location))
             throw std::runtime_error(QStringLiteral("não foi possível mover %1 para %2").arg(emConstrucao.location, params.location).toStdString());
         incompleta.inteira = true;
+        listas.PoeNoLugar();
         const qint64 total = relogio.elapsed();
 
         out << "Base de dados criada: " << params.location << "\n";
@@ -219,13 +255,20 @@ int main(int argc, char *argv[])
         }
         out << QStringLiteral("  %1 %2\n").arg(QStringLiteral("Total"), -24).arg(linhas, 8);
         out << QStringLiteral("\nTempo: esquema %1 s, dados %2 s\n").arg(esquema / 1000.0, 0, 'f', 1).arg((total - esquema) / 1000.0, 0, 'f', 1);
+        // A signal from the moment the database is put in place finds the build done.
+        if (SinalRecebido())
+            err << "Um sinal de término chegou com a base de dados já no lugar: a criação foi concluída.\n";
         return 0;
     } catch (const std::exception &e) {
         // The engine's own words for the statement a signal cancelled are not the reason.
         if (SinalRecebido())
             return interrompida();
         const auto *banco = dynamic_cast<const fb::DatabaseError *>(&e);
-        err << "Erro ao criar a base de dados: " << (banco ? banco->message() : QString::fromStdString(e.what())) << "\n";
+        if (banco && banco->diskFull())
+            err << "Erro ao criar a base de dados: disco cheio (a base não coube na pasta "
+                << QDir::toNativeSeparators(pastaAno) << ").\n";
+        else
+            err << "Erro ao criar a base de dados: " << (banco ? banco->message() : QString::fromStdString(e.what())) << "\n";
     }
     return 2;
 }

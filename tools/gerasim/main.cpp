@@ -36,6 +36,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <limits>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -56,8 +59,23 @@ const char *kCodigos = "Código de saída: 0 geração concluída sem erros; 3 g
                        "falta, desconhecida, repetida ou sem valor, argumento a mais, mês, responsável, tipo de "
                        "envio, tipo de balancete, município ou grupo inválido, entidade que não está na base).";
 
+// The last message box, printed before anything else is: a box whose words turn out to be why
+// the run stopped is printed once, as the reason (see descartaCaixa).
+QString caixaPendente;
+
+void escreve(const QString &texto);
+
+void imprimeCaixa()
+{
+    if (caixaPendente.isEmpty())
+        return;
+    const QString caixa = std::exchange(caixaPendente, QString());
+    escreve(caixa);
+}
+
 void escreve(const QString &texto)
 {
+    imprimeCaixa();
     // The boxes break their lines with a carriage return, which a terminal or a log would
     // take for no break at all ("ocorreu...Erro:").
     QString linhas = texto;
@@ -249,6 +267,13 @@ int main(int argc, char **argv)
     if (!p.isSet(pasta) || !p.isSet(mes) || !p.isSet(ent) || !p.isSet(mun))
         return UsoInvalido(QStringLiteral("Faltam opções: --pasta, --mes, --entidade e --municipio são obrigatórias."), kUso);
     // Values the run would refuse are wrong arguments, told before anything is opened or made.
+    // Numbers are read as every tool reads them (digits only), then given to the screen as
+    // it shows them.
+    int valorMes = 0;
+    int entidade = 0;
+    int municipio = 0;
+    if (!LeNumeroDaOpcao(p.value(mes), 0, 12, &valorMes))
+        return argumentoInvalido(QStringLiteral("Mês inválido: \"%1\" (--mes: 00 a 12).").arg(p.value(mes)));
     {
         struct Escolha {
             const QCommandLineOption &opcao;
@@ -258,7 +283,7 @@ int main(int argc, char **argv)
             const char *valores;
         };
         const Escolha escolhas[] = {
-            {mes, ItensMesSIM(), InicioDoItemMes(p.value(mes)), "Mês", "00 a 12"},
+            {mes, ItensMesSIM(), InicioDoItemMes(QString::number(valorMes)), "Mês", "00 a 12"},
             {resp, ItensResponsavel(), p.value(resp), "Responsável", "PR, CA ou UG"},
             {envio, ItensTipoEnvio(), p.value(envio), "Tipo de envio", "X, O, M, E ou A"},
             {bal, ItensTipoBalancete(), p.value(bal), "Tipo de balancete", "C, P ou G"},
@@ -269,16 +294,13 @@ int main(int argc, char **argv)
                                              .arg(QString::fromUtf8(e.nome), p.value(e.opcao), e.opcao.names().constFirst(),
                                                   QString::fromUtf8(e.valores)));
     }
-    if (const QString codigo = CodigoMunicipio(p.value(mun)); !CodigoMunicipioValido(codigo) || codigo == u"000")
+    if (!LeNumeroDaOpcao(p.value(mun), 1, 999, &municipio))
         return argumentoInvalido(QStringLiteral("Município inválido: \"%1\" (um código de um a três algarismos, diferente de zero).")
                                      .arg(p.value(mun)));
-    {
-        bool inteiro = false;
-        const int entidade = p.value(ent).trimmed().toInt(&inteiro);
-        if (!inteiro || entidade <= 0)
-            return argumentoInvalido(QStringLiteral("Entidade inválida: \"%1\" (o código da entidade, um número inteiro maior que zero).")
-                                         .arg(p.value(ent)));
-    }
+    // The database's entity codes are integers.
+    if (!LeNumeroDaOpcao(p.value(ent), 1, std::numeric_limits<qint32>::max(), &entidade))
+        return argumentoInvalido(QStringLiteral("Entidade inválida: \"%1\" (o código da entidade, um número inteiro maior que zero).")
+                                     .arg(p.value(ent)));
     QStringList gruposPedidos;
     if (p.isSet(grupos)) {
         const QStringList validos = nomesGrupos();
@@ -304,13 +326,16 @@ int main(int argc, char **argv)
     QString ultimaMensagem;
     const TDM_GerarArquivos *executando = nullptr;
     Messenger::defineApresentador([&](const PedidoMensagem &m) {
-        escreve(QStringLiteral("[%1] %2").arg(m.titulo, m.texto));
+        imprimeCaixa();
+        caixaPendente = QStringLiteral("[%1] %2").arg(m.titulo, m.texto);
         // The warning about an earlier run's files follows the reason; it is not the reason.
         if (!executando || m.texto != executando->AvisoArquivosAnteriores)
             ultimaMensagem = m.texto;
         return m.botoes.empty() ? int(mrOk) : m.botoes[size_t(qBound(0, m.botaoPadrao, int(m.botoes.size()) - 1))];
     });
 
+    // A box shown last, with nothing printed after it, is printed before the program ends.
+    const std::unique_ptr<void, void (*)(void *)> imprimeUltimaCaixa(&caixaPendente, [](void *) { imprimeCaixa(); });
     return ExecutaProtegido([&]() -> int {
         // A signal before the run: nothing written, the report folder as it was.
         auto interrompidaAntes = [&] {
@@ -326,7 +351,6 @@ int main(int argc, char **argv)
         dm->CdsCliente.Open();  // opens the year's database as the program does at start-up
         if (SinalRecebido())
             return interrompidaAntes();
-        const qint64 entidade = p.value(ent).trimmed().toLongLong();
         if (!EntidadeCadastrada(entidade))
             return argumentoInvalido(QStringLiteral("Entidade não encontrada: %1 não está cadastrada na base de dados (TABEMPRESA) "
                                                     "do exercício.")
@@ -360,17 +384,21 @@ int main(int argc, char **argv)
         // The screen's saved choices (folder, entity, groups) are the screen's: a run from a
         // script leaves them as the user left them.
         motor.GuardaEscolhas = false;
+        // Nothing is drawn: the events go through at every file's start and close, so that a
+        // signal stops the run at the file being written, not a screen's pace later (by then a
+        // small month is written whole).
+        motor.RitmoRepintura = 0;
         TelaSemJanela tela(motor);
         tela.Edit(QStringLiteral("EdCaminho"))->setText(QDir(p.value(pasta)).absolutePath() + QLatin1Char('/'));
         // As the screen reads a code typed by hand ("57" is "057").
-        tela.Edit(QStringLiteral("EdMunicipio"))->setText(CodigoMunicipio(p.value(mun)));
-        tela.Edit(QStringLiteral("EdEmpresa"))->setText(p.value(ent));
+        tela.Edit(QStringLiteral("EdMunicipio"))->setText(CodigoMunicipio(QString::number(municipio)));
+        tela.Edit(QStringLiteral("EdEmpresa"))->setText(QString::number(entidade));
         tela.Caixa(QStringLiteral("CheckConsolidar"))->setChecked(!p.isSet(semCons));
         // Each was checked against these items above.
         tela.EscolheItem(QStringLiteral("ComboResponsavel"), p.value(resp));
         tela.EscolheItem(QStringLiteral("ComboTipoEnvio"), p.value(envio));
         tela.EscolheItem(QStringLiteral("ComboTipoBalancete"), p.value(bal));
-        tela.EscolheMes(p.value(mes));
+        tela.EscolheMes(QString::number(valorMes));
         if (p.isSet(grupos)) {
             for (const char *g : kGrupos)
                 tela.Caixa(QString::fromLatin1(g))->setChecked(gruposPedidos.contains(QString::fromLatin1(g).mid(5)));
@@ -385,6 +413,9 @@ int main(int argc, char **argv)
                 tela.Gerar();
             } catch (const EAbort &) {
                 motivo = ultimaMensagem.isEmpty() ? QStringLiteral("geração cancelada") : ultimaMensagem;
+                // The box that said why (another run holds the folder) is not printed twice.
+                if (!ultimaMensagem.isEmpty() && caixaPendente.endsWith(QStringLiteral("] ") + ultimaMensagem))
+                    caixaPendente.clear();
                 if (SinalRecebido())
                     motivo = InterrompidaPor(SinalRecebido()) + QStringLiteral(". ") + motivo;
             } catch (const std::exception &e) {

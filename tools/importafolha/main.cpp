@@ -20,7 +20,6 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <cstdio>
 
@@ -46,12 +45,10 @@ int main(int argc, char **argv)
     const char *uso = "Uso: importafolha --config DIR --pasta DIR --mes MM [--manter]";
     if (const QString erro = LeArgumentos(p, {config, pasta, mes, manter}, app.arguments()); !erro.isEmpty())
         return UsoInvalido(erro, uso);
-    const int valorMes = p.value(mes).toInt();
     if (!p.isSet(pasta) || !p.isSet(mes))
         return UsoInvalido(QStringLiteral("Faltam opções: --pasta e --mes são obrigatórias."), uso);
-    // Digits only: the number reader would also take "+1", " 1" or "001".
-    static const QRegularExpression umOuDoisAlgarismos(QStringLiteral("^[0-9]{1,2}$"));
-    if (!umOuDoisAlgarismos.match(p.value(mes)).hasMatch() || valorMes < 1 || valorMes > 12)
+    int valorMes = 0;
+    if (!LeNumeroDaOpcao(p.value(mes), 1, 12, &valorMes))
         return UsoInvalido(QStringLiteral("Mês inválido: \"%1\" (01 a 12).").arg(p.value(mes)), uso);
     if (p.isSet(config))
         DefineDiretorioExe(QDir(p.value(config)).absolutePath());

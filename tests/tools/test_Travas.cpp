@@ -1,0 +1,53 @@
+// The lock of the system's runs as another user's program sees it.
+#include "ProgramaTeste.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSysInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// On a computer where the system hides other users' processes (/proc mounted with hidepid, as
+// on a terminal server), a run of one user cannot see the program of another's: a lock naming
+// a live process whose program cannot be seen is taken as held, never as abandoned, and the
+// refusal names the process. Here the run is another user's, in a /proc that hides this test.
+TEST(Travas, ALockOfAProcessWhoseProgramCannotBeSeenIsTakenAsHeld)
+{
+    QTemporaryDir pasta;
+    // Anybody may write here: a run taking the lock for abandoned could remove it.
+    ASSERT_TRUE(QFile::setPermissions(pasta.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                                        QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                                        QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther));
+    const QString trava = QDir(pasta.path()).filePath(QStringLiteral("PRALM_GERACAO.LCK"));
+    {
+        QFile f(trava);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("%1\n%2\n%3\n")
+                    .arg(QCoreApplication::applicationPid())
+                    .arg(QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).fileName(), QSysInfo::machineHostName())
+                    .toUtf8());
+    }
+    // The test's user sees every process: the run goes as user "nobody" under a /proc of its own.
+    const ResultadoPrograma r = ExecutaPrograma(
+        QStringLiteral("unshare"),
+        {"-m", "--propagation", "private", "sh", "-c",
+         "mount -t proc -o hidepid=2 proc /proc && exec setpriv --reuid 65534 --regid 65534 --clear-groups \"$0\" reserva \"$1\" "
+         "PRALM_GERACAO.LCK",
+         QStringLiteral(SEGUNDO_PROGRAMA), pasta.path()});
+    if (r.codigo != 3 && !r.saida.contains(QStringLiteral("reservada")))
+        GTEST_SKIP() << "sem um /proc que esconda os processos de outros usuários: " << r.saida.toStdString();
+    EXPECT_EQ(r.codigo, 3) << r.saida.toStdString();
+    EXPECT_TRUE(r.saida.contains(QStringLiteral("Outra geração de arquivos está gravando na pasta (%1/) (computador %2, processo %3).")
+                                     .arg(pasta.path(), QSysInfo::machineHostName())
+                                     .arg(QCoreApplication::applicationPid())))
+        << r.saida.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(trava));
+}
+
+}  // namespace
