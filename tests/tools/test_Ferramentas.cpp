@@ -6,6 +6,7 @@
 #include "TestDatabase.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -15,7 +16,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/fanotify.h>
+#include <unistd.h>
 
 namespace {
 
@@ -385,6 +394,170 @@ TEST(Ferramentas, ASignalStopsADemodbBuildAndLeavesNothing)
     EXPECT_EQ(r.codigo, 0) << r.saida.toStdString();
     EXPECT_EQ(ArquivosDaBase(pasta.path()), QStringList{"KELVRO2026.FDB"});
     EXPECT_GT(Entidades(base), 0);
+}
+
+// Holds every program that opens a file in a folder at that opening (fanotify's permission
+// events: the opening waits for the answer), until Solta. Root only; Vigiando() is false elsewhere.
+class AberturaPresa {
+public:
+    explicit AberturaPresa(const QString &pasta) : fd_(::fanotify_init(FAN_CLASS_CONTENT | FAN_CLOEXEC, O_RDONLY | O_CLOEXEC))
+    {
+        if (fd_ >= 0 &&
+            ::fanotify_mark(fd_, FAN_MARK_ADD, FAN_OPEN_PERM | FAN_EVENT_ON_CHILD, AT_FDCWD, QFile::encodeName(pasta).constData()) != 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~AberturaPresa()
+    {
+        Solta();
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    AberturaPresa(const AberturaPresa &) = delete;
+    AberturaPresa &operator=(const AberturaPresa &) = delete;
+
+    bool Vigiando() const { return fd_ >= 0; }
+    // Waits for the first opening by `programa`; false when it ended first.
+    bool EsperaAbertura(QProcess &programa)
+    {
+        return EsperaQue(programa, [&] {
+            pollfd espera{fd_, POLLIN, 0};
+            if (::poll(&espera, 1, 0) <= 0)
+                return false;
+            alignas(fanotify_event_metadata) char area[4096];
+            const ssize_t n = ::read(fd_, area, sizeof area);
+            for (auto *e = reinterpret_cast<fanotify_event_metadata *>(area); n > 0 && FAN_EVENT_OK(e, n);) {
+                presas_.push_back(e->fd);
+                ssize_t resto = n;
+                e = FAN_EVENT_NEXT(e, resto);
+                if (resto <= 0)
+                    break;
+            }
+            return !presas_.empty();
+        });
+    }
+    // Lets the openings held go, and every later one.
+    void Solta()
+    {
+        if (fd_ < 0)
+            return;
+        for (const int presa : presas_) {
+            const fanotify_response resposta{presa, FAN_ALLOW};
+            [[maybe_unused]] const ssize_t n = ::write(fd_, &resposta, sizeof resposta);
+            ::close(presa);
+        }
+        presas_.clear();
+        ::fanotify_mark(fd_, FAN_MARK_FLUSH, 0, AT_FDCWD, nullptr);
+    }
+
+private:
+    int fd_;
+    std::vector<int> presas_;
+};
+
+// Whether the program has taken the signal sent to it (none of the process's waits for it).
+bool SinalTomado(const QProcess &programa)
+{
+    QFile estado(QStringLiteral("/proc/%1/status").arg(programa.processId()));
+    if (!estado.open(QIODevice::ReadOnly))
+        return true;
+    for (const QByteArray &linha : estado.readAll().split('\n'))
+        if (linha.startsWith("ShdPnd:"))
+            return linha.mid(7).trimmed().toULongLong(nullptr, 16) == 0;
+    return true;
+}
+
+// A signal while the build writes the demo's code lists (the database is whole by then, not in
+// place) stops it as any other: no database, and the lists that were there stay as they were.
+// (The lists were once written in place before the last look at a signal, and the build then
+// ended as interrupted having replaced them.)
+TEST(Ferramentas, ASignalWhileTheCodeListsAreWrittenLeavesThemAsTheyWere)
+{
+    QTemporaryDir pasta;
+    const QString tabdef = QDir(pasta.path()).filePath(QStringLiteral("TABDEF"));
+    ASSERT_TRUE(QDir().mkpath(tabdef));
+    const QString lista = QDir(tabdef).filePath(QStringLiteral("PRALM_EXTRA_ORC.XML"));
+    {
+        QFile f(lista);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("a lista do usuário");
+    }
+    AberturaPresa presa(tabdef);
+    if (!presa.Vigiando())
+        GTEST_SKIP() << "sem fanotify: " << std::strerror(errno);
+    QProcess demodb;
+    demodb.setProcessChannelMode(QProcess::MergedChannels);
+    demodb.start(QStringLiteral(DEMODB_EXE), {"--pasta", pasta.path(), "--ano", "2026"});
+    ASSERT_TRUE(presa.EsperaAbertura(demodb)) << demodb.readAll().toStdString();
+    EnviaSinal(demodb, SIGINT);
+    ASSERT_TRUE(EsperaQue(demodb, [&] { return SinalTomado(demodb); }));
+    presa.Solta();
+    const ResultadoPrograma r = FimDoPrograma(demodb);
+    EXPECT_EQ(r.codigo, 2) << r.saida.toStdString();
+    EXPECT_TRUE(r.saida.contains(QStringLiteral("A criação da base de dados não foi concluída: interrompida por Ctrl+C."))) << r.saida.toStdString();
+    EXPECT_EQ(ArquivosDaBase(pasta.path()), QStringList());
+    EXPECT_EQ(QDir(tabdef).entryList(QDir::Files), QStringList{"PRALM_EXTRA_ORC.XML"});
+    QFile f(lista);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "a lista do usuário");
+}
+
+// A signal while the engine runs a long statement of the build's data cancels that statement:
+// the build ends within moments of the signal, not once all its data is loaded. Here an entity's
+// insert takes minutes (a trigger the demo's additions were given), and the build is held at a
+// file that trigger opens first, so that the signal comes while the statement runs.
+TEST(Ferramentas, ASignalStopsADemodbBuildWithinMomentsEvenInALongStatement)
+{
+    QTemporaryDir pasta, acrescimos, sinal;
+    for (const QString &script : QDir(QStringLiteral(PRALM_SOURCE_DIR "/db/schema_demo")).entryList({QStringLiteral("*.sql")}, QDir::Files))
+        ASSERT_TRUE(QFile::copy(QStringLiteral(PRALM_SOURCE_DIR "/db/schema_demo/") + script, QDir(acrescimos.path()).filePath(script)));
+    const QString marco = QDir(sinal.path()).filePath(QStringLiteral("marco.fdb"));
+    {
+        QFile f(marco);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("nenhuma base");
+    }
+    QFile lento(QDir(acrescimos.path()).filePath(QStringLiteral("999_lento.sql")));
+    ASSERT_TRUE(lento.open(QIODevice::WriteOnly));
+    lento.write(QStringLiteral("SET TERM ^ ;\n"
+                               "CREATE TRIGGER TABEMPRESA_LENTO FOR TABEMPRESA BEFORE INSERT AS\n"
+                               "  DECLARE I BIGINT = 0;\n"
+                               "  DECLARE N INTEGER;\n"
+                               "BEGIN\n"
+                               "  BEGIN\n"
+                               "    EXECUTE STATEMENT 'SELECT 1 FROM RDB$DATABASE' ON EXTERNAL '%1' INTO :N;\n"
+                               "    WHEN ANY DO N = 0;\n"
+                               "  END\n"
+                               "  WHILE (I < 100000000000) DO I = I + 1;\n"
+                               "END^\n"
+                               "SET TERM ; ^\n")
+                    .arg(marco)
+                    .toUtf8());
+    lento.close();
+    AberturaPresa presa(sinal.path());
+    if (!presa.Vigiando())
+        GTEST_SKIP() << "sem fanotify: " << std::strerror(errno);
+    QProcess demodb;
+    demodb.setProcessChannelMode(QProcess::MergedChannels);
+    demodb.start(QStringLiteral(DEMODB_EXE), {"--pasta", pasta.path(), "--ano", "2026", "--acrescimos", acrescimos.path()});
+    ASSERT_TRUE(presa.EsperaAbertura(demodb)) << demodb.readAll().toStdString();
+    EnviaSinal(demodb, SIGTERM);
+    ASSERT_TRUE(EsperaQue(demodb, [&] { return SinalTomado(demodb); }));
+    QElapsedTimer desdeOSinal;
+    desdeOSinal.start();
+    presa.Solta();
+    const bool terminou = demodb.waitForFinished(60000);
+    const qint64 ate = desdeOSinal.elapsed();
+    if (!terminou)
+        demodb.kill();
+    const ResultadoPrograma r = FimDoPrograma(demodb);
+    // The statement takes far longer than this bound; a cancelled one ends at once.
+    EXPECT_TRUE(terminou) << "demodb não terminou em 60 s depois do sinal";
+    EXPECT_LT(ate, 60000);
+    EXPECT_EQ(r.codigo, 2) << r.saida.toStdString();
+    EXPECT_TRUE(r.saida.contains(QStringLiteral("A criação da base de dados não foi concluída: interrompida pelo sistema (sinal 15)."))) << r.saida.toStdString();
+    EXPECT_EQ(ArquivosDaBase(pasta.path()), QStringList());
 }
 
 }  // namespace
