@@ -2,6 +2,7 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <cerrno>
@@ -9,7 +10,9 @@
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
+#include <sys/fanotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -72,6 +75,17 @@ void EnviaSinal(const QProcess &programa, int sinal)
     Q_UNUSED(programa);
     Q_UNUSED(sinal);
 #endif
+}
+
+bool SinalTomado(const QProcess &programa)
+{
+    QFile estado(QStringLiteral("/proc/%1/status").arg(programa.processId()));
+    if (!estado.open(QIODevice::ReadOnly))
+        return true;
+    for (const QByteArray &linha : estado.readAll().split('\n'))
+        if (linha.startsWith("ShdPnd:"))
+            return linha.mid(7).trimmed().toULongLong(nullptr, 16) == 0;
+    return true;
 }
 
 const std::vector<SinalDeTermino> &SinaisDeTermino()
@@ -170,5 +184,87 @@ void ArquivoEmEspera::Serve()
     while (::sigtimedwait(&canoQuebrado, nullptr, &nada) == SIGPIPE) {
     }
     ::pthread_sigmask(SIG_SETMASK, &antes, nullptr);
+#endif
+}
+
+AberturaPresa::AberturaPresa(const QString &pasta)
+{
+#ifdef Q_OS_LINUX
+    fd_ = ::fanotify_init(FAN_CLASS_CONTENT | FAN_CLOEXEC, O_RDONLY | O_CLOEXEC);
+    if (fd_ >= 0 &&
+        ::fanotify_mark(fd_, FAN_MARK_ADD, FAN_OPEN_PERM | FAN_EVENT_ON_CHILD, AT_FDCWD, QFile::encodeName(pasta).constData()) != 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+#else
+    Q_UNUSED(pasta);
+#endif
+}
+
+AberturaPresa::~AberturaPresa()
+{
+    Solta();
+#ifdef Q_OS_LINUX
+    if (fd_ >= 0)
+        ::close(fd_);
+#endif
+}
+
+bool AberturaPresa::EsperaAbertura(QProcess &programa, const std::function<bool(const QString &arquivo)> &qual)
+{
+#ifdef Q_OS_LINUX
+    return fd_ >= 0 && EsperaQue(programa, [&] {
+               pollfd espera{fd_, POLLIN, 0};
+               if (!presas_.empty() || ::poll(&espera, 1, 0) <= 0)
+                   return !presas_.empty();
+               alignas(fanotify_event_metadata) char area[4096];
+               ssize_t n = ::read(fd_, area, sizeof area);
+               for (auto *e = reinterpret_cast<fanotify_event_metadata *>(area); n > 0 && FAN_EVENT_OK(e, n); e = FAN_EVENT_NEXT(e, n)) {
+                   if (e->fd < 0)
+                       continue;
+                   const QString arquivo = QFileInfo(QStringLiteral("/proc/self/fd/%1").arg(e->fd)).symLinkTarget();
+                   if (presas_.empty() && (!qual || qual(QFileInfo(arquivo).fileName()))) {
+                       presas_.push_back(e->fd);
+                       continue;
+                   }
+                   const fanotify_response resposta{e->fd, FAN_ALLOW};
+                   [[maybe_unused]] const ssize_t escrito = ::write(fd_, &resposta, sizeof resposta);
+                   ::close(e->fd);
+               }
+               return !presas_.empty();
+           });
+#else
+    Q_UNUSED(programa);
+    Q_UNUSED(qual);
+    return false;
+#endif
+}
+
+void AberturaPresa::Solta()
+{
+#ifdef Q_OS_LINUX
+    if (fd_ < 0)
+        return;
+    // No later opening waits: the mark goes first, then the ones that came are answered.
+    ::fanotify_mark(fd_, FAN_MARK_FLUSH, 0, AT_FDCWD, nullptr);
+    for (const int presa : presas_) {
+        const fanotify_response resposta{presa, FAN_ALLOW};
+        [[maybe_unused]] const ssize_t n = ::write(fd_, &resposta, sizeof resposta);
+        ::close(presa);
+    }
+    presas_.clear();
+    alignas(fanotify_event_metadata) char area[4096];
+    for (pollfd espera{fd_, POLLIN, 0}; ::poll(&espera, 1, 0) > 0;) {
+        ssize_t n = ::read(fd_, area, sizeof area);
+        if (n <= 0)
+            break;
+        for (auto *e = reinterpret_cast<fanotify_event_metadata *>(area); FAN_EVENT_OK(e, n); e = FAN_EVENT_NEXT(e, n)) {
+            if (e->fd < 0)
+                continue;
+            const fanotify_response resposta{e->fd, FAN_ALLOW};
+            [[maybe_unused]] const ssize_t escrito = ::write(fd_, &resposta, sizeof resposta);
+            ::close(e->fd);
+        }
+    }
 #endif
 }

@@ -31,6 +31,9 @@ bool EsperaQue(QProcess &programa, const std::function<bool()> &condicao);
 // Sends the signal to the program, which must be running.
 void EnviaSinal(const QProcess &programa, int sinal);
 
+// Whether the program has taken the signal sent to it: none waits for it in the process.
+bool SinalTomado(const QProcess &programa);
+
 // The signals that ask a program to end (Ctrl+C, the system's request, a closed terminal or
 // session), each with the words the tools tell a stop by it in.
 struct SinalDeTermino {
@@ -70,4 +73,26 @@ private:
     bool existia_ = false;
     bool criado_ = false;
     int escrita_ = -1;  // the pipe's end open for the reading being served
+};
+
+// Holds a program that opens a file in a folder at that opening (fanotify's permission events:
+// the opening waits for the answer), so that the test knows where the program is and acts
+// while it waits there. Needs root; Vigiando() is false where it cannot be had.
+class AberturaPresa {
+public:
+    explicit AberturaPresa(const QString &pasta);
+    ~AberturaPresa();
+    AberturaPresa(const AberturaPresa &) = delete;
+    AberturaPresa &operator=(const AberturaPresa &) = delete;
+
+    bool Vigiando() const { return fd_ >= 0; }
+    // Waits for an opening of a file `qual` takes (by name; any, when empty) and holds it there,
+    // letting the others go; false when the program ended first (or after two minutes).
+    bool EsperaAbertura(QProcess &programa, const std::function<bool(const QString &arquivo)> &qual = {});
+    // Lets the opening held go, and every later one.
+    void Solta();
+
+private:
+    int fd_ = -1;
+    std::vector<int> presas_;
 };

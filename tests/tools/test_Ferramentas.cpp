@@ -21,10 +21,6 @@
 #include <cstring>
 #include <vector>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/fanotify.h>
-#include <unistd.h>
 
 namespace {
 
@@ -394,78 +390,6 @@ TEST(Ferramentas, ASignalStopsADemodbBuildAndLeavesNothing)
     EXPECT_EQ(r.codigo, 0) << r.saida.toStdString();
     EXPECT_EQ(ArquivosDaBase(pasta.path()), QStringList{"KELVRO2026.FDB"});
     EXPECT_GT(Entidades(base), 0);
-}
-
-// Holds every program that opens a file in a folder at that opening (fanotify's permission
-// events: the opening waits for the answer), until Solta. Root only; Vigiando() is false elsewhere.
-class AberturaPresa {
-public:
-    explicit AberturaPresa(const QString &pasta) : fd_(::fanotify_init(FAN_CLASS_CONTENT | FAN_CLOEXEC, O_RDONLY | O_CLOEXEC))
-    {
-        if (fd_ >= 0 &&
-            ::fanotify_mark(fd_, FAN_MARK_ADD, FAN_OPEN_PERM | FAN_EVENT_ON_CHILD, AT_FDCWD, QFile::encodeName(pasta).constData()) != 0) {
-            ::close(fd_);
-            fd_ = -1;
-        }
-    }
-    ~AberturaPresa()
-    {
-        Solta();
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    AberturaPresa(const AberturaPresa &) = delete;
-    AberturaPresa &operator=(const AberturaPresa &) = delete;
-
-    bool Vigiando() const { return fd_ >= 0; }
-    // Waits for the first opening by `programa`; false when it ended first.
-    bool EsperaAbertura(QProcess &programa)
-    {
-        return EsperaQue(programa, [&] {
-            pollfd espera{fd_, POLLIN, 0};
-            if (::poll(&espera, 1, 0) <= 0)
-                return false;
-            alignas(fanotify_event_metadata) char area[4096];
-            const ssize_t n = ::read(fd_, area, sizeof area);
-            for (auto *e = reinterpret_cast<fanotify_event_metadata *>(area); n > 0 && FAN_EVENT_OK(e, n);) {
-                presas_.push_back(e->fd);
-                ssize_t resto = n;
-                e = FAN_EVENT_NEXT(e, resto);
-                if (resto <= 0)
-                    break;
-            }
-            return !presas_.empty();
-        });
-    }
-    // Lets the openings held go, and every later one.
-    void Solta()
-    {
-        if (fd_ < 0)
-            return;
-        for (const int presa : presas_) {
-            const fanotify_response resposta{presa, FAN_ALLOW};
-            [[maybe_unused]] const ssize_t n = ::write(fd_, &resposta, sizeof resposta);
-            ::close(presa);
-        }
-        presas_.clear();
-        ::fanotify_mark(fd_, FAN_MARK_FLUSH, 0, AT_FDCWD, nullptr);
-    }
-
-private:
-    int fd_;
-    std::vector<int> presas_;
-};
-
-// Whether the program has taken the signal sent to it (none of the process's waits for it).
-bool SinalTomado(const QProcess &programa)
-{
-    QFile estado(QStringLiteral("/proc/%1/status").arg(programa.processId()));
-    if (!estado.open(QIODevice::ReadOnly))
-        return true;
-    for (const QByteArray &linha : estado.readAll().split('\n'))
-        if (linha.startsWith("ShdPnd:"))
-            return linha.mid(7).trimmed().toULongLong(nullptr, 16) == 0;
-    return true;
 }
 
 // A signal while the build writes the demo's code lists (the database is whole by then, not in

@@ -14,13 +14,12 @@
 #include <QThread>
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/file.h>
-#include <sys/inotify.h>
 #include <pthread.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <thread>
@@ -77,6 +76,11 @@ public:
         return p_.readLine().trimmed() == "pronto";
     }
     QString saida() { return QString::fromUtf8(p_.readAllStandardError()); }
+    QProcess &processo()
+    {
+        p_.waitForStarted(60000);
+        return p_;
+    }
     bool rodando()
     {
         p_.waitForStarted(60000);
@@ -164,7 +168,8 @@ TEST(Motor, TheEnginesLeftoversAreClearedOnlyWhenNoProgramHoldsTheFolder)
 // A process killed a moment ago still holds its engine files' locks for a while after it is
 // gone, and a program started at once would take them for another program's and map a file the
 // dead one left its mutex taken in. A file let go within a few seconds is cleared; one that a
-// live program (an administrator's isql-fb) keeps is left.
+// live program (an administrator's isql-fb) keeps is left. The file is let go while the program
+// is held at a look at it, so the test does not race the program's wait.
 TEST(Motor, AFileLetGoAMomentAfterItsHolderIsGoneIsClearedAndALiveOnesIsKept)
 {
     QTemporaryDir pastaMotor, dados;
@@ -179,26 +184,18 @@ TEST(Motor, AFileLetGoAMomentAfterItsHolderIsGoneIsClearedAndALiveOnesIsKept)
     const int solta = travado(QStringLiteral("fb_lock_00fe00000000000000solta"));
     const int presa = travado(QStringLiteral("fb_lock_00fe00000000000000presa"));
 
-    // Let go once the program, holding the folder alone, looks at what the engine left (it opens
-    // "fb_init" first to keep the engine from setting files up meanwhile).
-    const int aviso = ::inotify_init1(IN_CLOEXEC);
-    ASSERT_GE(::inotify_add_watch(aviso, QFile::encodeName(trava.path()).constData(), IN_OPEN), 0);
+    // Let go while the program, holding the folder alone, waits for it: the program is held at
+    // its second look at the file (the first found it held), however slow either side is.
+    AberturaPresa abertura(trava.path());
+    if (!abertura.Vigiando())
+        GTEST_SKIP() << "sem fanotify: " << std::strerror(errno);
     ProgramaAberto programa(AmbienteComMotorEm(pastaMotor.path()), QDir(dados.path()).filePath(QStringLiteral("nova.fdb")));
-    for (bool olhou = false; !olhou;) {
-        ASSERT_TRUE(programa.rodando()) << programa.saida().toStdString();
-        pollfd espera{aviso, POLLIN, 0};
-        if (::poll(&espera, 1, 100) <= 0)
-            continue;
-        alignas(inotify_event) char eventos[4096];
-        const ssize_t n = ::read(aviso, eventos, sizeof eventos);
-        for (ssize_t i = 0; i < n;) {
-            const auto *e = reinterpret_cast<const inotify_event *>(eventos + i);
-            olhou = olhou || (e->len > 0 && std::strcmp(e->name, "fb_init") == 0);
-            i += ssize_t(sizeof(inotify_event) + e->len);
-        }
-    }
-    ::close(aviso);
+    int olhadas = 0;
+    ASSERT_TRUE(abertura.EsperaAbertura(programa.processo(), [&](const QString &arquivo) {
+        return arquivo == u"fb_lock_00fe00000000000000solta" && ++olhadas == 2;
+    })) << programa.saida().toStdString();
     ::close(solta);
+    abertura.Solta();
     ASSERT_TRUE(programa.pronto()) << programa.saida().toStdString();
     EXPECT_FALSE(QFileInfo::exists(trava.filePath(QStringLiteral("fb_lock_00fe00000000000000solta"))));
     EXPECT_TRUE(QFileInfo::exists(trava.filePath(QStringLiteral("fb_lock_00fe00000000000000presa"))));
