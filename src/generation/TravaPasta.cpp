@@ -127,9 +127,9 @@ QString UsuarioDoProcesso(qint64 processo)
     return NomeDoUsuario(st.st_uid);
 }
 
-// Pid, program, computer, machine id, boot id, user, the program's user: each line ends with a line break, and
-// the first three at least are there (before Qt 5.10 they were all). A file cut short, empty
-// or of other contents names nobody.
+// Pid, program, computer, machine id, boot id, user, the program's user: each line ends with a
+// line break, and the first three at least are there (before Qt 5.10 they were all). A file cut
+// short, empty or of other contents names nobody.
 bool LeDono(const QByteArray &conteudo, Dono *dono)
 {
     const QList<QByteArray> linhas = conteudo.split('\n');
@@ -246,8 +246,9 @@ struct Remocao {
 
 // Removes an abandoned lock file, unless it changed since it was seen (another file in its
 // place, or the same one written meanwhile by a holder whose hold this computer may not see, on
-// another computer sharing the folder) or somebody holds it now. Two runs never remove it both (the second would remove the lock the first took in its
-// place): removals go one at a time, under the same guard file as QLockFile's.
+// another computer sharing the folder) or somebody holds it now. Two runs never remove it both
+// (the second would remove the lock the first took in its place): removals go one at a time,
+// under the same guard file as QLockFile's.
 Remocao RemoveAbandonada(const QByteArray &nativo, const Encontrada &vista)
 {
     QLockFile guarda(QFile::decodeName(nativo) + QStringLiteral(".rmlock"));
@@ -345,7 +346,6 @@ QString RecusaPorDono(const Dono &dono, const QString &pasta, const QString &arq
         return texto + QStringLiteral("\nSe a tela de geração no computador %1 estiver fechada, apague o arquivo %2.").arg(computador, arquivo);
     return texto + QStringLiteral("\nSe nenhuma %1 estiver em andamento no computador %2, apague o arquivo %3.")
                        .arg(uso.trabalhoCurto, computador, arquivo);
-    return texto;
 }
 
 // `uso` null: a moment's use, that neither waits nor takes over a file that names nobody.

@@ -60,7 +60,7 @@ const char *kCodigos = "Código de saída: 0 geração concluída sem erros; 3 g
                        "envio, tipo de balancete, município ou grupo inválido, entidade que não está na base).";
 
 // The last message box, printed before anything else is: a box whose words turn out to be why
-// the run stopped is printed once, as the reason (see descartaCaixa).
+// the run stopped is not printed, since the reason is (once).
 QString caixaPendente;
 
 void escreve(const QString &texto);
