@@ -67,6 +67,10 @@ struct DataSetFieldDef {
     quint16 packetType = 0;
     quint16 packetSize = 0;
     quint16 packetAttributes = 0;
+    // The field's properties as the packet stored them (WIDTH, SUBTYPE, a label, an origin...),
+    // written back as they came while the field keeps its layout.
+    QByteArray packetProperties;
+    quint16 packetPropertyCount = 0;
     // Set by the provider: the table and column the field was read from (empty for
     // expressions), and whether the field is written back when changes are applied.
     QString originTable;
@@ -515,6 +519,11 @@ private:
     // rows are written without pending changes), written back with its rows.
     QByteArray packetProperties_;
     int packetPropertyCount_ = 0;
+    // The header's words of that packet (version, the word at 8, the flags), written back as
+    // they came; not read: 0, and the words this system writes.
+    qint32 packetVersion_ = 0;
+    qint32 packetWord8_ = 0;
+    qint32 packetFlags_ = 0;
 
     SqlProvider *provider_ = nullptr;
     QString commandText_;
