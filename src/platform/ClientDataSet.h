@@ -357,14 +357,17 @@ public:
     // written are the current ones (deleted records left out). A dataset without a provider
     // merges its change log when saved; one with a provider keeps its changes pending, since
     // they have yet to reach the database. What was read from a binary packet is written back
-    // in the binary form with its fields laid out and marked as they were there, and with the
-    // packet's properties (its change log aside).
+    // in the binary form with its fields laid out and marked as they were there (their
+    // properties as stored), with the packet's properties (its change log aside) and with its
+    // header's words.
     // Read in either form: the binary one is told by its signature. A packet saved with
     // pending changes shows its current rows (originals of changed rows and deleted rows left
     // out) whatever its form. Reading replaces structure and rows and opens the dataset; a
     // packet that cannot be read, holds a text longer than its field's width, a record status
-    // the format does not define or (binary) a text byte with no Windows-1252 character, raises
-    // DataSetError naming the record, field or byte, and leaves the dataset closed.
+    // the format does not define, a change log that contradicts its records or (binary) a header
+    // flag or version, a control byte in a field name, a date after 9999 or a text byte with no
+    // Windows-1252 character, raises DataSetError naming the record, field or byte, and leaves
+    // the dataset closed.
     void SaveToFile(const QString &path, DataPacketFormat format = DataPacketFormat::Xml);
     void LoadFromFile(const QString &path);
     QByteArray SaveToXml();

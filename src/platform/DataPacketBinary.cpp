@@ -24,9 +24,10 @@
 // A text of fixed length is a non-varying text kind of that many bytes, NUL-filled; a varying
 // one carries its limit in the property WIDTH. Texts are in Windows-1252, the code page of the
 // suite's files. What this system writes is the current rows, every one as read (status 0):
-// its files keep no pending changes. A packet that was read is written back with its fields laid
-// out and marked as it had them, and with its properties (the change log aside), so that a list
-// of another program stays one that program reads as before.
+// its files keep no pending changes. A packet that was read is written back with its header's
+// words, its fields laid out and marked as it had them with their properties as stored (a fixed
+// text keeps its bytes whatever WIDTH it carries), and with its properties (the change log
+// aside), so that a list of another program stays one that program reads as before.
 #include "ClientDataSet.h"
 
 #include "Cp1252.h"
