@@ -20,10 +20,12 @@
 #include <QPushButton>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QSet>
 #include <QTest>
 
 #include <algorithm>
 #include <functional>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -638,6 +640,53 @@ TEST_F(ListasNaBase, TheExtraBudgetTwinAddsTheCodesInUseThatTheListLacks)
                                     QStringLiteral("200070000"), QStringLiteral("100050000")}));
 }
 
+// Accounts whose descriptions were typed over two lines, with a tab or with a byte Windows-1252
+// leaves undefined: "Gerar TXT" writes them (the accountant is not stopped), each on its one line
+// of 270 characters, and the twin imported gives each code once with its description.
+TEST_F(ListasNaBase, TheExtraBudgetTwinOfDescriptionsOverSeveralLinesImportsAsTheSameList)
+{
+    const std::vector<std::tuple<int, QString, QString, QString>> contas = {
+        {9811, QStringLiteral("888000001"), QStringLiteral("Royalties\r\n888 quebrada"), QStringLiteral("Royalties  888 quebrada")},
+        {9812, QStringLiteral("888000002"), QStringLiteral("Cauções\ttab"), QStringLiteral("Cauções tab")},
+        {9813, QStringLiteral("888000003"), QStringLiteral("linha\nfim"), QStringLiteral("linha fim")},
+    };
+    for (const auto &[conta, codigo, descricao, lida] : contas) {
+        Executa(QStringLiteral("INSERT INTO EXTRA (EXTRA, EMPRESA, BALCO, BALCO_TCE, DESCRICAO) VALUES (?, 1, ?, ?, ?)"),
+                {conta, QStringLiteral("2188%1").arg(conta - 9800), codigo, descricao});
+        Executa(QStringLiteral("INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, NOME, EXTRA, FICHA_EXTRA) VALUES (?, 1, '9', 'x', 'S', ?)"),
+                {conta, conta});
+    }
+    TFrmPesquisaTCE f;
+    f.VarLISTA = kListaExtraOrc;
+    f.AbreLista();
+    caixas.limpa();
+    f.BtnGerarTxtClick();
+    ASSERT_EQ(Caixas().size(), 1);
+    EXPECT_TRUE(Caixas()[0].startsWith(QStringLiteral("Arquivo TXT criado com Sucesso!"))) << Caixas()[0].toStdString();
+    const QByteArray twin = Le(f.ArquivoTexto());
+    ASSERT_EQ(twin.size() % 272, 0);
+    for (qsizetype i = 0; i < twin.size(); i += 272)
+        EXPECT_EQ(twin.mid(i + 270, 2), QByteArray("\r\n")) << i / 272;
+
+    const QString lista = QDir(exe_.path()).filePath(QStringLiteral("IMPORTADA.XML"));
+    GravaListaCom(lista, {});
+    EXPECT_EQ(ImportaTextoLista(f.ArquivoTexto(), lista), int(twin.size() / 272));
+    ClientDataSet lidas;
+    CarregaLista(lidas, lista);
+    QStringList codigos;
+    for (const auto &[codigo, descricao] : Linhas(lidas)) {
+        codigos << codigo;
+        for (const auto &[conta, esperado, original, lida] : contas) {
+            if (codigo == esperado) {
+                EXPECT_EQ(descricao, lida);
+            }
+        }
+    }
+    EXPECT_EQ(codigos.size(), QSet<QString>(codigos.begin(), codigos.end()).size());
+    for (const auto &c : contas)
+        EXPECT_TRUE(codigos.contains(std::get<1>(c))) << std::get<1>(c).toStdString();
+}
+
 // A code or description with a character that Windows-1252 lacks cannot reach the lists nor
 // their text twins: written it would come back as "?" (and the import of the twin, the list's
 // backup, would store the "?"). "Gerar TXT" and "Salvar" refuse it, naming the line, the code,
@@ -861,6 +910,22 @@ TEST_F(ListasNaBase, VoltarAndEscAlwaysCloseAndNeverDropASavedRow)
     CarregaLista(lida, arquivo);
     EXPECT_EQ(Linhas(lida), (std::vector<CodigoDescricao>{{QStringLiteral("100"), QStringLiteral("Ordinários")},
                                                          {QStringLiteral("119"), QStringLiteral("Royalties")}}));
+
+    // A change of a row posted in its cell, with a character the list cannot hold: leaving names
+    // it, writes nothing and closes.
+    const QByteArray salva = Le(arquivo);
+    TFrmPesquisaTCE f;
+    f.VarLISTA = kListaFonteRecurso;
+    MostraAtiva(f);
+    GravaCelula(f.CdsDados, 0, QStringLiteral("DESCRICAO"), QStringLiteral("Ordinários Ω"));
+    caixas.limpa();
+    TeclaNoFoco(&f, Qt::Key_Escape);
+    EXPECT_FALSE(f.isVisible());
+    ASSERT_EQ(Caixas().size(), 1);
+    EXPECT_TRUE(Caixas()[0].startsWith(QStringLiteral("A linha 1 (código \"100\") tem no campo DESCRICAO o caractere \"Ω\" (U+03A9)")))
+        << Caixas()[0].toStdString();
+    EXPECT_TRUE(Caixas()[0].contains(QStringLiteral("Nada foi gravado")));
+    EXPECT_EQ(Le(arquivo), salva);
 }
 
 }  // namespace
