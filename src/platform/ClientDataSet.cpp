@@ -485,6 +485,7 @@ void ClientDataSet::closeInternal(bool writeFile)
     buffer_.clear();
     packetProperties_.clear();
     packetPropertyCount_ = 0;
+    packetVersion_ = packetWord8_ = packetFlags_ = 0;
     editRec_ = insertBefore_ = nullptr;
     cur_ = -1;
     bof_ = eof_ = true;

@@ -67,6 +67,10 @@ struct DataSetFieldDef {
     quint16 packetType = 0;
     quint16 packetSize = 0;
     quint16 packetAttributes = 0;
+    // The field's properties as the packet stored them (WIDTH, SUBTYPE, a label, an origin...),
+    // written back as they came while the field keeps its layout.
+    QByteArray packetProperties;
+    quint16 packetPropertyCount = 0;
     // Set by the provider: the table and column the field was read from (empty for
     // expressions), and whether the field is written back when changes are applied.
     QString originTable;
@@ -353,14 +357,17 @@ public:
     // written are the current ones (deleted records left out). A dataset without a provider
     // merges its change log when saved; one with a provider keeps its changes pending, since
     // they have yet to reach the database. What was read from a binary packet is written back
-    // in the binary form with its fields laid out and marked as they were there, and with the
-    // packet's properties (its change log aside).
+    // in the binary form with its fields laid out and marked as they were there (their
+    // properties as stored), with the packet's properties (its change log aside) and with its
+    // header's words.
     // Read in either form: the binary one is told by its signature. A packet saved with
     // pending changes shows its current rows (originals of changed rows and deleted rows left
     // out) whatever its form. Reading replaces structure and rows and opens the dataset; a
     // packet that cannot be read, holds a text longer than its field's width, a record status
-    // the format does not define or (binary) a text byte with no Windows-1252 character, raises
-    // DataSetError naming the record, field or byte, and leaves the dataset closed.
+    // the format does not define, a change log that contradicts its records or (binary) a header
+    // flag or version, a control byte in a field name, a date after 9999 or a text byte with no
+    // Windows-1252 character, raises DataSetError naming the record, field or byte, and leaves
+    // the dataset closed.
     void SaveToFile(const QString &path, DataPacketFormat format = DataPacketFormat::Xml);
     void LoadFromFile(const QString &path);
     QByteArray SaveToXml();
@@ -515,6 +522,11 @@ private:
     // rows are written without pending changes), written back with its rows.
     QByteArray packetProperties_;
     int packetPropertyCount_ = 0;
+    // The header's words of that packet (version, the word at 8, the flags), written back as
+    // they came; not read: 0, and the words this system writes.
+    qint32 packetVersion_ = 0;
+    qint32 packetWord8_ = 0;
+    qint32 packetFlags_ = 0;
 
     SqlProvider *provider_ = nullptr;
     QString commandText_;

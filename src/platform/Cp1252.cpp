@@ -99,54 +99,88 @@ qsizetype firstUndefined(const char *data, qsizetype len)
     return -1;
 }
 
-TextCheck checkText(const QByteArray &bytes, qsizetype *at)
+namespace {
+
+// The length of the valid UTF-8 sequence of two or more bytes at b[i] (no overlong forms, no
+// surrogates), or 0.
+int utf8SequenceAt(const unsigned char *b, qsizetype i, qsizetype n)
 {
+    const unsigned char c = b[i];
+    int seguem = 0;
+    unsigned char min = 0x80, max = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF)
+        seguem = 1;
+    else if (c >= 0xE0 && c <= 0xEF) {
+        seguem = 2;
+        if (c == 0xE0)
+            min = 0xA0;
+        else if (c == 0xED)
+            max = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        seguem = 3;
+        if (c == 0xF0)
+            min = 0x90;
+        else if (c == 0xF4)
+            max = 0x8F;
+    } else {
+        return 0;
+    }
+    if (i + seguem >= n || b[i + 1] < min || b[i + 1] > max)
+        return 0;
+    for (int k = 2; k <= seguem; ++k) {
+        if (b[i + k] < 0x80 || b[i + k] > 0xBF)
+            return 0;
+    }
+    return seguem + 1;
+}
+
+}  // namespace
+
+Utf8Scan scanUtf8(const QByteArray &bytes)
+{
+    Utf8Scan scan;
     const auto *b = reinterpret_cast<const unsigned char *>(bytes.constData());
     const qsizetype n = bytes.size();
-    bool utf8 = true, multibyte = false;
-    for (qsizetype i = 0; utf8 && i < n; ++i) {
-        const unsigned char c = b[i];
-        if (c < 0x80)
+    for (qsizetype i = 0; i < n && (scan.firstSequence < 0 || scan.firstInvalid < 0); ++i) {
+        if (b[i] < 0x80)
             continue;
-        // A lead byte and its continuation bytes, without overlong forms or surrogates.
-        int seguem = 0;
-        unsigned char min = 0x80, max = 0xBF;
-        if (c >= 0xC2 && c <= 0xDF)
-            seguem = 1;
-        else if (c >= 0xE0 && c <= 0xEF) {
-            seguem = 2;
-            if (c == 0xE0)
-                min = 0xA0;
-            else if (c == 0xED)
-                max = 0x9F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            seguem = 3;
-            if (c == 0xF0)
-                min = 0x90;
-            else if (c == 0xF4)
-                max = 0x8F;
-        } else {
-            utf8 = false;
-            break;
-        }
-        if (i + seguem >= n || b[i + 1] < min || b[i + 1] > max) {
-            utf8 = false;
-            break;
-        }
-        for (int k = 2; k <= seguem; ++k) {
-            if (b[i + k] < 0x80 || b[i + k] > 0xBF)
-                utf8 = false;
-        }
-        if (utf8) {
-            multibyte = true;
-            i += seguem;
+        if (const int len = utf8SequenceAt(b, i, n)) {
+            if (scan.firstSequence < 0)
+                scan.firstSequence = i;
+            i += len - 1;
+        } else if (scan.firstInvalid < 0) {
+            scan.firstInvalid = i;
         }
     }
+    return scan;
+}
+
+bool looksUtf16(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+        return true;
+    // Text of the Latin alphabet in UTF-16 has a NUL in every other byte.
+    const qsizetype n = qMin<qsizetype>(bytes.size(), 512) / 2 * 2;
+    if (n < 4)
+        return false;
+    qsizetype pares = 0, nulos[2] = {0, 0};
+    for (qsizetype i = 0; i < n; i += 2, ++pares) {
+        nulos[0] += bytes.at(i) == '\0';
+        nulos[1] += bytes.at(i + 1) == '\0';
+    }
+    return (nulos[1] * 2 > pares && nulos[0] * 10 < pares) || (nulos[0] * 2 > pares && nulos[1] * 10 < pares);
+}
+
+TextCheck checkText(const QByteArray &bytes, qsizetype *at)
+{
+    // UTF-8 when every byte above 0x7F is in a valid sequence and there is one at least.
+    const Utf8Scan scan = scanUtf8(bytes);
+    const bool utf8 = scan.firstSequence >= 0 && scan.firstInvalid < 0;
     const qsizetype indefinido = firstUndefined(bytes);
     if (at)
-        *at = utf8 && multibyte ? -1 : indefinido;
+        *at = utf8 ? -1 : indefinido;
     // UTF-8 first: its continuation bytes include the undefined ones ("Á" is C3 81).
-    if (utf8 && multibyte)
+    if (utf8)
         return TextCheck::Utf8;
     return indefinido >= 0 ? TextCheck::Undefined : TextCheck::Ok;
 }

@@ -36,6 +36,18 @@ inline qsizetype firstUndefined(const QByteArray &bytes) { return firstUndefined
 QString undefinedByteText(unsigned char byte);
 TextCheck checkText(const QByteArray &bytes, qsizetype *at = nullptr);
 
+// Whether the bytes look like UTF-16 text: a byte-order mark, or a NUL beside most characters.
+bool looksUtf16(const QByteArray &bytes);
+// Where a file is not wholly one code page: the offset of its first UTF-8 sequence of two or
+// more bytes and of its first byte that is not UTF-8 (-1 each when there is none).
+struct Utf8Scan {
+    qsizetype firstSequence = -1;
+    qsizetype firstInvalid = -1;
+};
+Utf8Scan scanUtf8(const QByteArray &bytes);
+// True for the five characters that stand for the bytes Windows-1252 leaves without one.
+inline bool isUndefinedChar(char16_t c) { return c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D; }
+
 // Why an import refuses the bytes of a text file, in the words the imports show the user:
 // empty when they are Windows-1252 text. `at` receives the offset of a byte without a
 // character (-1 otherwise), for the caller to name its line.

@@ -24,9 +24,10 @@
 // A text of fixed length is a non-varying text kind of that many bytes, NUL-filled; a varying
 // one carries its limit in the property WIDTH. Texts are in Windows-1252, the code page of the
 // suite's files. What this system writes is the current rows, every one as read (status 0):
-// its files keep no pending changes. A packet that was read is written back with its fields laid
-// out and marked as it had them, and with its properties (the change log aside), so that a list
-// of another program stays one that program reads as before.
+// its files keep no pending changes. A packet that was read is written back with its header's
+// words, its fields laid out and marked as it had them with their properties as stored (a fixed
+// text keeps its bytes whatever WIDTH it carries), and with its properties (the change log
+// aside), so that a list of another program stays one that program reads as before.
 #include "ClientDataSet.h"
 
 #include "Cp1252.h"
@@ -58,6 +59,9 @@ constexpr quint16 kAttrRequired = 0x04;
 
 constexpr int kFlagFields = 0x01;
 constexpr int kFlagOffsetSet = 0x02;
+// The packet versions other programs write.
+constexpr qint32 kOldestVersion = 1;
+constexpr qint32 kNewestVersion = 2;
 // The two int32 of the header whose meaning the packets do not tell, as the suite writes them.
 constexpr qint32 kVersion = 1;
 constexpr qint32 kHeaderWord8 = 18;
@@ -74,6 +78,9 @@ public:
 
     qsizetype pos() const { return pos_; }
     qsizetype left() const { return size_ - pos_; }
+
+    // The bytes from `from` to where the reader is.
+    QByteArray slice(qsizetype from) const { return QByteArray(reinterpret_cast<const char *>(data_ + from), pos_ - from); }
 
     const unsigned char *take(qsizetype n)
     {
@@ -151,14 +158,6 @@ QByteArray readProperty(Reader &in, QHash<QByteArray, Property> &into, const QSt
     return name;
 }
 
-QHash<QByteArray, Property> readProperties(Reader &in, const QString &owner)
-{
-    QHash<QByteArray, Property> props;
-    for (quint16 n = in.u16(); n > 0; --n)
-        readProperty(in, props, owner);
-    return props;
-}
-
 // A property read as a whole number (-1 when absent or not a number) or as text.
 qint64 numberProperty(const QHash<QByteArray, Property> &props, const char *name)
 {
@@ -190,6 +189,7 @@ struct BinaryField {
     bool varying = false;
     quint16 size = 0;  // bytes of a fixed value, or of a varying value's length
     bool wide = false; // text in UTF-16
+    bool kept = false; // laid out as the packet it was read from had it, properties and all
 };
 
 // The kinds of a fixed size and the dataset types they hold. The writer takes the first entry
@@ -233,17 +233,30 @@ quint16 lengthBytesFor(int width)
     badPacket(QStringLiteral("o campo '%1' é de um tipo que o sistema não lê (%2, tamanho %3)").arg(name).arg(type).arg(size));
 }
 
-BinaryField readField(Reader &in)
+BinaryField readField(Reader &in, int number)
 {
     BinaryField f;
     const QByteArray rawName = in.name();
+    // A name is text: a control byte in it is damage, and would not show.
+    for (const char c : rawName) {
+        if (quint8(c) < 0x20 || c == 0x7F)
+            badPacket(QStringLiteral("o nome do campo %1 tem o caractere de controle 0x%2")
+                          .arg(number)
+                          .arg(QString::number(quint8(c), 16).toUpper().rightJustified(2, QLatin1Char('0'))));
+    }
     f.def.name = cp1252::decode(rawName);
     f.size = in.u16();
     const quint16 type = in.u16();
     const quint16 attributes = in.u16();
     if (f.def.name.trimmed().isEmpty())
         badPacket(QStringLiteral("campo sem nome"));
-    const QHash<QByteArray, Property> props = readProperties(in, QStringLiteral("campo '%1'").arg(f.def.name));
+    const quint16 propertyCount = in.u16();
+    const qsizetype propertiesFrom = in.pos();
+    QHash<QByteArray, Property> props;
+    for (quint16 n = propertyCount; n > 0; --n)
+        readProperty(in, props, QStringLiteral("campo '%1'").arg(f.def.name));
+    f.def.packetProperties = in.slice(propertiesFrom);
+    f.def.packetPropertyCount = propertyCount;
     f.def.packetType = type;
     f.def.packetSize = f.size;
     f.def.packetAttributes = attributes;
@@ -263,9 +276,10 @@ BinaryField readField(Reader &in)
         f.wide = f.kind == KindUnicode;
         if (!f.varying && f.size == 0)
             refuse();
-        // Without a WIDTH the size of a fixed value is the limit; a wide text counts two bytes
-        // per character.
-        f.def.size = int(width >= 0 ? width : (f.varying ? 0 : f.size));
+        // A fixed value's limit is its bytes, whatever WIDTH another program gave it (kept to be
+        // written back); a varying one's is its WIDTH, none without. A wide text counts two
+        // bytes per character.
+        f.def.size = int(f.varying ? qMax<qint64>(width, 0) : f.size);
         if (f.wide)
             f.def.size /= 2;
         f.def.fixed = !f.varying || subtype == u"fixedchar";
@@ -321,7 +335,7 @@ QVariant readValue(Reader &in, const BinaryField &f, int record)
             bad(QStringLiteral("o arquivo termina antes do fim do valor"));
         QByteArray bytes(reinterpret_cast<const char *>(in.take(length)), length);
         if (f.def.type == DataSetFieldType::Blob)
-            return bytes;
+            return bytes;  // a fixed one whole, its filler too: it is written back as it came
         if (f.wide) {
             if (bytes.size() % 2)
                 bad(QStringLiteral("texto de dois bytes por caractere com %1 bytes").arg(bytes.size()));
@@ -360,6 +374,9 @@ QVariant readValue(Reader &in, const BinaryField &f, int record)
         const qint32 day = in.i32();
         if (day == 0)
             return {};
+        // Read, it could not be written again.
+        if (day >= 3652060)
+            bad(QStringLiteral("data depois do ano 9999 (dia %1)").arg(day));
         const QDate d = dateOf(day);
         if (!d.isValid())
             bad(QStringLiteral("data inválida"));
@@ -436,11 +453,40 @@ bool keepsLayout(const BinaryField &f, const DataSetFieldDef &def)
         return f.size == 4 || def.size <= 0 || (bytes >> (8 * f.size)) == 0;
     }
     case KindBytes:
-        return f.varying && (def.type == DataSetFieldType::Memo || def.type == DataSetFieldType::Blob);
+        return (f.varying || f.size > 0) && (def.type == DataSetFieldType::Memo || def.type == DataSetFieldType::Blob);
     default:
         return !f.varying && std::any_of(std::begin(kFixedLayouts), std::end(kFixedLayouts), [&](const FixedLayout &l) {
                    return l.kind == f.kind && l.size == f.size && l.type == def.type;
                });
+    }
+}
+
+// Whether the properties a packet gave a field still say what the dataset's field is (its limit,
+// fixed or not, memo or blob): written back as they came, they are read as the field again.
+bool propertiesSay(const DataSetFieldDef &def)
+{
+    QByteArray bytes = def.packetProperties;
+    Reader in(bytes);
+    QHash<QByteArray, Property> props;
+    for (quint16 n = def.packetPropertyCount; n > 0; --n)
+        readProperty(in, props, def.name);
+    if (in.left() != 0)
+        return false;
+    const QString subtype = textProperty(props, "SUBTYPE").toLower();
+    const bool varying = (def.packetType & kVarying) != 0;
+    switch (def.packetType & kKindMask) {
+    case KindZString:
+    case KindUnicode: {
+        if (!varying)
+            return true;  // the limit is the value's bytes
+        const qint64 width = numberProperty(props, "WIDTH");
+        const int wide = (def.packetType & kKindMask) == KindUnicode ? 2 : 1;
+        return qMax<qint64>(width, 0) / wide == def.size && (subtype == u"fixedchar") == def.fixed;
+    }
+    case KindBytes:
+        return (subtype == u"text" || subtype == u"widetext") == (def.type == DataSetFieldType::Memo);
+    default:
+        return true;
     }
 }
 
@@ -455,8 +501,10 @@ BinaryField layoutOf(const DataSetFieldDef &def)
         f.varying = (def.packetType & kVarying) != 0;
         f.size = def.packetSize;
         f.wide = f.kind == KindUnicode;
-        if (keepsLayout(f, def))
+        if (keepsLayout(f, def) && propertiesSay(def)) {
+            f.kept = true;
             return f;
+        }
         f = BinaryField();
         f.def = def;
     }
@@ -508,6 +556,11 @@ void writeField(Writer &w, const BinaryField &f)
     w.number(quint16(f.kind | (f.varying ? kVarying : 0)), 2);
     // The attributes as read, with the dataset's word on whether a value is required.
     w.number(quint16((f.def.packetAttributes & ~kAttrRequired) | (f.def.required ? kAttrRequired : 0)), 2);
+    if (f.kept) {
+        w.number(f.def.packetPropertyCount, 2);
+        w.bytes(f.def.packetProperties);
+        return;
+    }
     QByteArray props;
     Writer p(props);
     int count = 0;
@@ -665,11 +718,13 @@ void ClientDataSet::writeBinaryPacket(QIODevice &destino)
     QByteArray out;
     Writer w(out);
     w.bytes(QByteArray(reinterpret_cast<const char *>(kSignature), 4));
-    w.number(quint32(kVersion), 4);
-    w.number(quint32(kHeaderWord8), 4);
+    // A packet that was read keeps its header's words; the offset of the records is always the
+    // true one.
+    w.number(quint32(packetVersion_ ? packetVersion_ : kVersion), 4);
+    w.number(quint32(packetVersion_ ? packetWord8_ : kHeaderWord8), 4);
     w.number(fields.size(), 2);
     w.number(quint64(records), 4);
-    w.number(kFlagFields | kFlagOffsetSet, 4);
+    w.number(quint32(packetVersion_ ? packetFlags_ : kFlagFields | kFlagOffsetSet), 4);
     w.number(quint64(firstRecord), 2);
     w.bytes(description);
 
@@ -722,8 +777,8 @@ void ClientDataSet::LoadFromBinary(const QByteArray &packet)
     }
     Reader in(packet);
     in.take(4);
-    in.i32();  // version
-    in.i32();
+    const qint32 version = in.i32();
+    const qint32 word8 = in.i32();
     const quint16 fieldCount = in.u16();
     const qint32 recordCount = in.i32();
     const qint32 flags = in.i32();
@@ -736,11 +791,19 @@ void ClientDataSet::LoadFromBinary(const QByteArray &packet)
         badPacket(QStringLiteral("a palavra da posição 18 do cabeçalho é %1, sem o bit 1 que diz que os campos estão descritos "
                                  "(os pacotes trazem ali 1 ou 3)")
                       .arg(flags));
+    if (flags & ~(kFlagFields | kFlagOffsetSet))
+        badPacket(QStringLiteral("a palavra da posição 18 do cabeçalho é %1, com bits que o formato não define (os pacotes trazem ali 1 ou 3)")
+                      .arg(flags));
+    if (version < kOldestVersion || version > kNewestVersion)
+        badPacket(QStringLiteral("a versão do pacote é %1, que o sistema não conhece (os pacotes trazem %2 ou %3)")
+                      .arg(version)
+                      .arg(kOldestVersion)
+                      .arg(kNewestVersion));
 
     std::vector<BinaryField> fields;
     DataSetFieldDefs defs;
     for (int i = 0; i < fieldCount; ++i) {
-        BinaryField f = readField(in);
+        BinaryField f = readField(in, i + 1);
         if (defs.IndexOf(f.def.name) >= 0)
             badPacket(QStringLiteral("campo '%1' repetido").arg(f.def.name));
         defs.Add(f.def.name, f.def.type) = f.def;
@@ -801,4 +864,7 @@ void ClientDataSet::LoadFromBinary(const QByteArray &packet)
     loadPacket(defs, rows, QStringLiteral("binário"));
     packetProperties_ = keptProperties;
     packetPropertyCount_ = keptCount;
+    packetVersion_ = version;
+    packetWord8_ = word8;
+    packetFlags_ = flags;
 }

@@ -33,7 +33,10 @@ struct Record {
 };
 
 // Ties the records by the change log (triples: record, the record it replaces, status; records
-// counted from 1). `form` names the packet's form in the messages ("XML", "binário").
+// counted from 1). `form` names the packet's form in the messages ("XML", "binário"). A log that
+// contradicts the records is refused, naming the record: an entry whose status is not its
+// record's, a record logged twice or replaced twice, a change replacing a record read as it is
+// (a deletion aside) or a deleted one, an original without its change, a change not logged.
 void ApplyChangeLog(std::vector<Record> &records, const std::vector<quint32> &triples, const QString &form);
 
 // The rows shown: originals, deleted, unused and superseded records left out; an unchanged value

@@ -289,6 +289,7 @@ void ClientDataSet::LoadFromXml(const QByteArray &xml)
     DataSetFieldDefs defs;
     std::vector<datapacket::Record> records;
     std::vector<quint32> changeLog;
+    bool hasChangeLog = false;
     bool sawPacket = false;
     QStringList path;
     while (!r.atEnd()) {
@@ -306,6 +307,7 @@ void ClientDataSet::LoadFromXml(const QByteArray &xml)
                     badPacket(QStringLiteral("campo '%1' repetido").arg(def.name));
                 defs.Add(def.name, def.type) = def;
             } else if (path.size() == 3 && name == u"PARAMS" && path[1] == u"METADATA") {
+                hasChangeLog = r.attributes().hasAttribute(QStringLiteral("CHANGE_LOG"));
                 const QString log = r.attributes().value(QStringLiteral("CHANGE_LOG")).toString();
                 for (const QString &n : log.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
                     bool ok = false;
@@ -354,7 +356,7 @@ void ClientDataSet::LoadFromXml(const QByteArray &xml)
     if (!sawPacket)
         badPacket(QStringLiteral("DATAPACKET ausente"));
 
-    if (!changeLog.empty())
+    if (hasChangeLog)
         datapacket::ApplyChangeLog(records, changeLog, QStringLiteral("XML"));
     std::vector<std::vector<QVariant>> rows = datapacket::CurrentRows(records, QStringLiteral("XML"));
     loadPacket(defs, rows, QStringLiteral("XML"));

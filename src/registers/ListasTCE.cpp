@@ -91,6 +91,30 @@ void CarregaLista(ClientDataSet &cds, const QString &arquivo)
         cds.Close();
         throw EListaInvalida(arquivo, QStringLiteral("faltam os campos CODIGO e DESCRICAO"));
     }
+    for (const QString &campo : {kCodigo, kDescricao}) {
+        if (cds.FieldByName(campo).DataType() != DataSetFieldType::String) {
+            cds.Close();
+            throw EListaInvalida(arquivo, QStringLiteral("o campo %1 não é um texto").arg(campo));
+        }
+    }
+    // A byte Windows-1252 leaves without a character is refused in either form of the file, as
+    // the binary reader refuses it: read, it would show as nothing ("1.1.2.05" as "1.1.2.5").
+    int registro = 0;
+    for (cds.First(); !cds.Eof(); cds.Next()) {
+        ++registro;
+        for (const QString &campo : {kCodigo, kDescricao}) {
+            const QString texto = cds.FieldByName(campo).AsString();
+            for (const QChar c : texto) {
+                if (cp1252::isUndefinedChar(c.unicode())) {
+                    cds.Close();
+                    throw EListaInvalida(arquivo, QStringLiteral("valor do campo '%1' no registro %2: %3")
+                                                      .arg(campo)
+                                                      .arg(registro)
+                                                      .arg(cp1252::undefinedByteText(quint8(c.unicode()))));
+                }
+            }
+        }
+    }
     OrdenaPorCodigo(cds);
 }
 
@@ -137,9 +161,26 @@ void GravaListaDeLinhas(ClientDataSet &cds, const QString &arquivo, const std::v
     GravaLista(cds, arquivo);
 }
 
+namespace {
+
+// A line of the twin holds no control character: a line break (a description typed in the
+// database over two lines) would split it, and a NUL, a tab or one of the five characters of
+// the bytes Windows-1252 leaves undefined would not come back from the import as they went.
+// Each is written as a space, so that the line keeps its width.
+QString SemControles(QString texto)
+{
+    for (QChar &c : texto) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F || cp1252::isUndefinedChar(c.unicode()))
+            c = QLatin1Char(' ');
+    }
+    return texto;
+}
+
+}  // namespace
+
 QString LinhaTextoLista(const QString &codigo, const QString &descricao)
 {
-    return CompletaEspacos(codigo, kLarguraCodigoLista) + CompletaEspacos(descricao, kLarguraDescricaoLista);
+    return CompletaEspacos(SemControles(codigo), kLarguraCodigoLista) + CompletaEspacos(SemControles(descricao), kLarguraDescricaoLista);
 }
 
 std::vector<CodigoDescricao> CodigosExtraEmUso(fb::Connection &conexao)
@@ -161,21 +202,31 @@ std::vector<CodigoDescricao> CodigosExtraEmUso(fb::Connection &conexao)
     return codigos;
 }
 
-std::optional<CaractereRecusado> CaractereForaDoWindows1252(const QString &codigo, const QString &descricao)
+std::optional<CaractereRecusado> CaractereQueAListaNaoGuarda(const QString &codigo, const QString &descricao)
 {
     for (const auto &[campo, texto] : {std::pair{kCodigo, codigo}, std::pair{kDescricao, descricao}}) {
         qsizetype onde = -1;
         if (!cp1252::canEncode(texto, &onde))
             return CaractereRecusado{campo, texto.mid(onde, texto.at(onde).isHighSurrogate() ? 2 : 1)};
+        // Written, a NUL would end the text, and one of the five would make the list unreadable.
+        for (const QChar c : texto) {
+            if (c.isNull() || cp1252::isUndefinedChar(c.unicode()))
+                return CaractereRecusado{campo, QString(c)};
+        }
     }
     return std::nullopt;
 }
 
 QString TextoCaractereRecusado(int linha, const QString &codigo, const CaractereRecusado &c)
 {
-    return QStringLiteral("A linha %1 (código %2) tem no campo %3 o caractere \"%4\", que o Windows-1252, o código de "
-                          "página da lista e do seu arquivo TXT, não tem.")
-        .arg(QString::number(linha), ValorNaMensagem(codigo.trimmed()), c.campo, c.caractere);
+    // The character by its number too: some do not show.
+    const char32_t ponto = c.caractere.toUcs4().value(0);
+    const QString numero = QStringLiteral("U+%1").arg(QString::number(ponto, 16).toUpper().rightJustified(4, QLatin1Char('0')));
+    const bool mostra = QChar::isPrint(ponto) && !QChar::isSpace(ponto);
+    return QStringLiteral("A linha %1 (código %2) tem no campo %3 o caractere %4, que a lista e o seu arquivo TXT, em "
+                          "Windows-1252, não guardam.")
+        .arg(QString::number(linha), ValorNaMensagem(codigo.trimmed()), c.campo,
+             mostra ? QStringLiteral("\"%1\" (%2)").arg(c.caractere, numero) : numero);
 }
 
 void GravaTextoLista(ClientDataSet &lista, const QString &arquivoTxt, const std::vector<CodigoDescricao> &extras)
@@ -232,12 +283,27 @@ int ImportaTextoLista(const QString &arquivoTxt, const QString &arquivoLista,
                                      .toStdString());
     const QByteArray bytes = arquivo.readAll();
     // Read in another code page the descriptions would be stored garbled ("DepÃ³sitos").
+    const auto linhaDe = [&](qsizetype onde) { return int(LinhasTexto(bytes.left(onde + 1)).size()); };
     qsizetype onde = -1;
-    const QString naoTexto = cp1252::whyNotText(bytes, &onde);
+    QString naoTexto;
+    const cp1252::Utf8Scan utf8 = cp1252::scanUtf8(bytes);
+    if (cp1252::looksUtf16(bytes)) {
+        naoTexto = QStringLiteral("o arquivo está gravado em UTF-16 (Unicode) e a importação lê texto Windows-1252 (ANSI)");
+    } else if ((onde = bytes.indexOf('\0')) >= 0) {
+        naoTexto = QStringLiteral("o arquivo tem um caractere nulo (o byte 0x00), que não é texto");
+    } else if (utf8.firstSequence >= 0 && utf8.firstInvalid >= 0) {
+        // Part of it UTF-8, part Windows-1252: either reading garbles one part ("AÃ§ço").
+        onde = qMax(utf8.firstSequence, utf8.firstInvalid);
+        naoTexto = QStringLiteral("o arquivo mistura dois códigos de página, UTF-8 (linha %1) e Windows-1252 (ANSI, linha %2)")
+                       .arg(linhaDe(utf8.firstSequence))
+                       .arg(linhaDe(utf8.firstInvalid));
+    } else {
+        naoTexto = cp1252::whyNotText(bytes, &onde);
+    }
     if (!naoTexto.isEmpty()) {
         QString lugar = QStringLiteral("Arquivo ") + QDir::toNativeSeparators(arquivoTxt);
         if (onde >= 0)
-            lugar += QStringLiteral(", linha %1").arg(LinhasTexto(bytes.left(onde + 1)).size());
+            lugar += QStringLiteral(", linha %1").arg(linhaDe(onde));
         throw std::runtime_error((lugar + QStringLiteral(": ") + naoTexto + QStringLiteral(". A lista ficou como estava.")).toStdString());
     }
     const QStringList linhas = LinhasTexto(bytes);

@@ -67,22 +67,27 @@ using CodigoDescricao = std::pair<QString, QString>;
 // missing); cds holds it afterwards, open, in code order.
 void GravaListaDeLinhas(ClientDataSet &cds, const QString &arquivo, const std::vector<CodigoDescricao> &linhas);
 
-// One line of the text twin, without its line end.
+// One line of the text twin, without its line end: 270 characters, each control character (a
+// line break, a tab, a NUL, or one of the five of the bytes Windows-1252 leaves undefined) a space.
 QString LinhaTextoLista(const QString &codigo, const QString &descricao);
 
 // The court codes the extra-budget accounts hold (blank ones left out), each with the
 // description of the first account that holds it, in ledger-code order.
 std::vector<CodigoDescricao> CodigosExtraEmUso(fb::Connection &conexao);
 
-// A character of a code or a description that Windows-1252, the code page of the list file and
-// of its text twin, does not have ("Ω"): written, it would come back as "?".
+// A character of a code or a description that the list file cannot hold: one Windows-1252, the
+// code page of the list and of its text twin, does not have ("Ω", which would come back as "?"),
+// one of the five that stand for the bytes it leaves without a character (the list would be
+// refused when read again), or a NUL (which would end the text).
 struct CaractereRecusado {
     QString campo;      // "CODIGO" or "DESCRICAO"
     QString caractere;  // two UTF-16 units for one outside the basic plane
 };
 // The first such character of the row, the code looked at first.
-std::optional<CaractereRecusado> CaractereForaDoWindows1252(const QString &codigo, const QString &descricao);
-// "A linha 3 (código "100030000") tem no campo DESCRICAO o caractere "Ω", que o Windows-1252 ... não tem."
+std::optional<CaractereRecusado> CaractereQueAListaNaoGuarda(const QString &codigo, const QString &descricao);
+// The same words for every such character: "A linha 3 (código "100030000") tem no campo DESCRICAO
+// o caractere "Ω" (U+03A9), que a lista e o seu arquivo TXT, em Windows-1252, não guardam."; one
+// that does not show is named by its number alone ("o caractere U+0081").
 QString TextoCaractereRecusado(int linha, const QString &codigo, const CaractereRecusado &c);
 
 // A text twin refused for a character of a row: what() names the line, code, field and character.
@@ -92,13 +97,14 @@ public:
 };
 
 // Writes the text twin: the list's rows in its order, then the extras whose code the list
-// lacks (each once). The file appears whole or not at all (raises ErroArquivo); a row with a
+// lacks (each once). A control character is written as a space (LinhaTextoLista). The file appears whole or not at all (raises ErroArquivo); a row with a
 // character the twin cannot hold writes nothing and raises ECaractereRecusado naming its line.
 void GravaTextoLista(ClientDataSet &lista, const QString &arquivoTxt, const std::vector<CodigoDescricao> &extras = {});
 
 // Rebuilds the list file from a text twin: every non-blank line a row (characters 1-20 the
 // code, 21-270 the description, both trimmed). The whole list is replaced, or, on any error
-// (an unreadable file, a file saved in UTF-8, a byte that is no Windows-1252 character),
+// (an unreadable file, a file saved in UTF-8 or UTF-16, one part UTF-8 and another Windows-1252,
+// a NUL, a byte that is no Windows-1252 character, named with its line),
 // nothing is: the old file stays. `progresso` is told the total of lines first (linha 0), then each line read.
 // Returns the number of rows imported. Raises std::exception with the reason.
 int ImportaTextoLista(const QString &arquivoTxt, const QString &arquivoLista,

@@ -126,10 +126,7 @@ TFrmPesquisaTCE::TFrmPesquisaTCE(QWidget *parent) : QDialog(parent)
     connect(BtnImportar, &QPushButton::clicked, this, &TFrmPesquisaTCE::BtnImportarClick);
     connect(BtnGerarTxt, &QPushButton::clicked, this, &TFrmPesquisaTCE::BtnGerarTxtClick);
     connect(BtnSelecionar, &QPushButton::clicked, this, [this] { done(mrOk); });
-    connect(BtnVoltar, &QPushButton::clicked, this, [this] {
-        CdsDados.Cancel();
-        close();
-    });
+    connect(BtnVoltar, &QPushButton::clicked, this, &QDialog::reject);
     connect(Grade, &QAbstractItemView::doubleClicked, this, &TFrmPesquisaTCE::GradeDuploClique);
     connect(spHelp, &QToolButton::clicked, this, [] {
         Caixa(QStringLiteral("Para atualizar esta lista, baixe e instale o módulo de arquivos auxiliares do sistema "
@@ -237,8 +234,19 @@ bool TFrmPesquisaTCE::BtnSalvarClick()
 
 void TFrmPesquisaTCE::done(int resultado)
 {
-    // However the dialog ends, what was typed is saved first. Closed on a row refused for a
-    // character, the dialog would drop it: it stays open for the row to be corrected.
+    if (resultado != mrOk) {
+        // "&Voltar", Esc: the row being typed is cancelled, what was posted is saved, and the
+        // dialog closes whatever the save says (its refusal says what was not saved).
+        saindo_ = true;
+        // The cell being typed into is dropped with its row, not written into the list.
+        Grade->reset();
+        CdsDados.Cancel();
+        BtnSalvarClick();
+        saindo_ = false;
+        QDialog::done(resultado);
+        return;
+    }
+    // Chosen with a row refused for a character: the dialog stays open for it to be corrected.
     if (!BtnSalvarClick() && caractereRecusado_)
         return;
     QDialog::done(resultado);
@@ -248,8 +256,9 @@ bool TFrmPesquisaTCE::caracteresGravaveis()
 {
     const auto recusa = [this](int linha, const QString &codigo, const CaractereRecusado &c) {
         Caixa(TextoCaractereRecusado(linha, codigo, c)
-                  + QStringLiteral("\r\rNada foi gravado. Corrija o caractere na linha, que continua na lista como foi "
-                                   "digitada, e salve novamente."),
+                  + (saindo_ ? QStringLiteral("\r\rNada foi gravado: a lista ficou como estava antes da alteração.")
+                             : QStringLiteral("\r\rNada foi gravado. Corrija o caractere na linha, que continua na lista como foi "
+                                              "digitada, e salve novamente.")),
               TipoMensagem::Erro, QStringLiteral("Atenção"));
         const int coluna = Grade->Modelo()->ColunaDoCampo(c.campo);
         // The row being typed is already the grid's current one: moving would post it.
@@ -267,7 +276,7 @@ bool TFrmPesquisaTCE::caracteresGravaveis()
                          : emEdicao()                              ? CdsDados.RecNo() - 1
                                                                    : -1;
     if (emEdicao()) {
-        if (const auto c = CaractereForaDoWindows1252(codigo.AsString(), descricao.AsString()))
+        if (const auto c = CaractereQueAListaNaoGuarda(codigo.AsString(), descricao.AsString()))
             return recusa(digitada + 1, codigo.AsString(), *c);
     }
     // The other rows: a list another program wrote in the XML form may hold such a character,
@@ -277,7 +286,7 @@ bool TFrmPesquisaTCE::caracteresGravaveis()
             continue;
         const QString c = dataset::toText(CdsDados.ValueAt(r, codigo.Index()), codigo.DataType());
         const QString d = dataset::toText(CdsDados.ValueAt(r, descricao.Index()), descricao.DataType());
-        if (const auto recusado = CaractereForaDoWindows1252(c, d))
+        if (const auto recusado = CaractereQueAListaNaoGuarda(c, d))
             return recusa(r + 1, c, *recusado);
     }
     return true;

@@ -60,8 +60,9 @@ public:
     void BtnGerarTxtClick();
     void BtnImportarClick();
     void GradeDuploClique();
-    // However the dialog ends, "Salvar" runs first; a row it refused for a character keeps the
-    // dialog open on it.
+    // However the dialog ends, "Salvar" runs first. Left ("&Voltar", Esc: any result but OK) it
+    // cancels the row being typed first and always closes; chosen (OK), a row refused for a
+    // character keeps it open on that row.
     void done(int resultado) override;
 
 protected:
@@ -77,6 +78,7 @@ private:
     // grid's current cell, and False.
     bool caracteresGravaveis();
     bool caractereRecusado_ = false;
+    bool saindo_ = false;  // the dialog is being left: a refusal cannot leave the row to be corrected
 
     QString arquivoLista_;
     QString arquivoTexto_;

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
 #include <QJsonArray>
 #include <QTemporaryDir>
 
@@ -114,15 +115,101 @@ TEST(AmostrasDePacotes, WhatIsReadIsWrittenBackWhole)
         const Leitura original = Le(a.arquivo, false);
         ASSERT_TRUE(original.ok) << original.erro.toStdString();
         EXPECT_EQ(Estrutura(l.pacote).toStdString(), Estrutura(original.pacote).toStdString());
-        if (!a.extra) {
-            const QJsonObject escrito = l.pacote.value(QStringLiteral("header")).toObject();
-            const QJsonObject lido = original.pacote.value(QStringLiteral("header")).toObject();
-            for (const char *palavra : {"version", "unknown8", "unknown18"})
-                EXPECT_EQ(escrito.value(QLatin1String(palavra)), lido.value(QLatin1String(palavra))) << palavra;
-        }
+        const QJsonObject escrito = l.pacote.value(QStringLiteral("header")).toObject();
+        const QJsonObject lido = original.pacote.value(QStringLiteral("header")).toObject();
+        for (const char *palavra : {"version", "unknown8", "unknown18"})
+            EXPECT_EQ(escrito.value(QLatin1String(palavra)), lido.value(QLatin1String(palavra))) << palavra;
         ClientDataSet outra;
         outra.LoadFromFile(copia);
         EXPECT_EQ(DiferencaLinhas(lidas, Linhas(outra)), QString());
+    }
+}
+
+// A packet of another program, made by the checker's own writer, with what this system never
+// writes: header words of its own, a fixed byte field, fixed texts carrying a WIDTH narrower and
+// wider than their bytes (one in four bytes), properties this system does not use (a label, an
+// origin, a WIDTH of 0 on a memo) and a packet property. Read, given a row and written back, the
+// checker finds every field, property and header word as it came, and the rows read plus the new one.
+TEST(AmostrasDePacotes, AnotherProgramsPacketIsWrittenBackAsItCame)
+{
+    PULA_SEM_AMOSTRAS();
+    const QByteArray descricao = R"({
+      "header": {"version": 2, "unknown8": 7, "unknown18": 1},
+      "fields": [
+        {"name": "CODIGO", "type": "string", "size": 20, "props": [{"name": "WIDTH", "type": 2, "size": 2, "value": 10}]},
+        {"name": "LARGO", "type": "string", "size": 20, "props": [{"name": "WIDTH", "type": 2, "size": 4, "value": 300}]},
+        {"name": "B8", "type": "bytes", "size": 8},
+        {"name": "NOTAS", "type": "varbytes", "size": 0, "prefix": 4,
+         "props": [{"name": "SUBTYPE", "type": 73, "size": 1, "value": "Text"}, {"name": "WIDTH", "type": 2, "size": 2, "value": 0}]},
+        {"name": "NOME", "type": "varstring", "size": 40, "attrs": 4,
+         "props": [{"name": "DISPLAYLABEL", "type": 73, "size": 1, "value": "Nome do credor"},
+                   {"name": "ORIGIN", "type": 73, "size": 2, "value": "CREDOR.NOME"}]}
+      ],
+      "dataset_props": [{"name": "LCID", "type": 2, "size": 4, "value": 1046}],
+      "rows": [
+        ["100030000", "Contribuição", "AQIDBAUGBwg=", "bGluaGE=", "Fulano"],
+        ["9", null, null, null, "Beltrano"]
+      ]
+    })";
+    QJsonParseError erro;
+    const QJsonObject json = QJsonDocument::fromJson(descricao, &erro).object();
+    ASSERT_EQ(erro.error, QJsonParseError::NoError) << erro.errorString().toStdString();
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("OUTRO.XML"));
+    ASSERT_EQ(Escreve(json, arquivo), QString());
+    const Leitura original = Le(arquivo);
+    ASSERT_TRUE(original.ok) << original.erro.toStdString();
+
+    ClientDataSet ds;
+    ds.LoadFromFile(arquivo);
+    EXPECT_EQ(DiferencaLinhas(original.pacote.value(QStringLiteral("rows")).toArray(), Linhas(ds)), QString());
+    ds.Append();
+    ds.FieldByName(QStringLiteral("CODIGO")).SetAsString(QStringLiteral("200040000"));
+    ds.FieldByName(QStringLiteral("LARGO")).SetAsString(QString(20, QLatin1Char('L')));
+    ds.FieldByName(QStringLiteral("B8")).SetValue(QByteArray("\x09\x08\x07\x06\x05\x04\x03\x02", 8));
+    ds.FieldByName(QStringLiteral("NOME")).SetAsString(QStringLiteral("Ciclano"));
+    ds.Post();
+    const QJsonArray esperadas = Linhas(ds);
+    ds.SaveToFile(arquivo, DataPacketFormat::Binary);
+
+    const Leitura escrita = Le(arquivo);
+    ASSERT_TRUE(escrita.ok) << escrita.erro.toStdString();
+    EXPECT_EQ(Estrutura(escrita.pacote).toStdString(), Estrutura(original.pacote).toStdString());
+    const QJsonObject cabecalho = escrita.pacote.value(QStringLiteral("header")).toObject();
+    EXPECT_EQ(cabecalho.value(QStringLiteral("version")).toInt(), 2);
+    EXPECT_EQ(cabecalho.value(QStringLiteral("unknown8")).toInt(), 7);
+    EXPECT_EQ(cabecalho.value(QStringLiteral("unknown18")).toInt(), 1);
+    EXPECT_EQ(DiferencaLinhas(esperadas, escrita.pacote.value(QStringLiteral("rows")).toArray()), QString());
+
+    // What the fields as laid out cannot hold is refused, and the file stays as written.
+    const QByteArray antes = [&] {
+        QFile f(arquivo);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    struct Caso {
+        const char *campo;
+        QVariant valor;
+        const char *motivo;
+    };
+    const Caso casos[] = {
+        {"B8", QByteArray(9, 'x'), "tem 9 bytes e o campo tem 8"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.campo);
+        ClientDataSet outro;
+        outro.LoadFromFile(arquivo);
+        outro.Edit();
+        outro.FieldByName(QLatin1String(c.campo)).SetValue(c.valor);
+        outro.Post();
+        try {
+            outro.SaveToFile(arquivo, DataPacketFormat::Binary);
+            ADD_FAILURE() << "written";
+        } catch (const DataSetError &e) {
+            EXPECT_TRUE(e.message().contains(QLatin1String(c.motivo))) << e.what();
+        }
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), antes);
     }
 }
 

@@ -329,8 +329,28 @@ TEST(DataPacketBinaryTest, MalformedPacketsAreRefused)
     ASSERT_GT(terceiro, 0);
     situacaoIndefinida[terceiro] = char(0xFF);
 
+    QByteArray bitsIndefinidos = boa;
+    bitsIndefinidos[18] = 7;  // 4 means nothing there
+    QByteArray versaoDesconhecida = boa;
+    versaoDesconhecida[4] = 3;
+    QByteArray versaoZero = boa;
+    versaoZero[4] = 0;
+
     std::vector<PacoteRuim> casos = {
         {"signature only", boa.left(4)},
+        {"header flags with a bit the format does not define", bitsIndefinidos,
+         QStringLiteral("a palavra da posição 18 do cabeçalho é 7, com bits que o formato não define")},
+        {"a packet version no program writes", versaoDesconhecida, QStringLiteral("a versão do pacote é 3")},
+        {"version 0", versaoZero, QStringLiteral("a versão do pacote é 0")},
+        {"a control byte in a field name", [] { Pacote p; p.Campo("CODIGO", 4, Int).Campo("CO\x01" "DIGO", 4, Int); return p.Bytes(); }(),
+         QStringLiteral("o nome do campo 2 tem o caractere de controle 0x01")},
+        {"a date after the year 9999", [] {
+             Pacote p;
+             p.Campo("DIA", 4, Date);
+             p.Registro(Lido, {Inteiro(3652059, 4)});  // 31/12/9999
+             p.Registro(Lido, {Inteiro(3652060, 4)});
+             return p.Bytes();
+         }(), QStringLiteral("valor do campo 'DIA' no registro 2: data depois do ano 9999")},
         {"header cut", boa.left(20)},
         {"field descriptions cut", boa.left(40)},
         {"last record cut", boa.left(boa.size() - 1)},
@@ -381,6 +401,68 @@ TEST(DataPacketBinaryTest, MalformedPacketsAreRefused)
             EXPECT_TRUE(e.message().contains(c.motivo)) << e.what();
         }
         EXPECT_FALSE(ds.Active());
+    }
+}
+
+// A change log that says otherwise than the records it ties: read, a row would be dropped (taken
+// for the original of a change) or shown twice. Refused in either form, naming the record.
+TEST(DataPacketBinaryTest, AChangeLogThatContradictsItsRecordsIsRefusedNamingTheRecord)
+{
+    struct Caso {
+        const char *caso;
+        std::vector<std::pair<quint8, QByteArray>> registros;
+        std::vector<quint32> log;
+        QString motivo;
+    };
+    const Caso casos[] = {
+        {"two rows as read, the log saying the second changed the first", {{Lido, "1 a"}, {Lido, "2 b"}}, {2, 1, Alterado},
+         QStringLiteral("o registro de alterações diz que o registro 2 tem a situação 8 e ele tem a situação 0")},
+        {"a change the log calls an insertion", {{Original, "a"}, {Alterado, "b"}}, {2, 1, Inserido},
+         QStringLiteral("o registro de alterações diz que o registro 2 tem a situação 4 e ele tem a situação 8")},
+        {"a change of a row as read", {{Lido, "a"}, {Alterado, "b"}}, {2, 1, Alterado},
+         QStringLiteral("o registro 2 substitui o registro 1, que tem a situação 0")},
+        {"a change of a deleted row", {{Excluido, "a"}, {Alterado, "b"}}, {1, 0, Excluido, 2, 1, Alterado},
+         QStringLiteral("o registro 2 substitui o registro 1, que tem a situação 2")},
+        {"one original changed twice", {{Original, "a"}, {Alterado, "b"}, {Alterado, "c"}}, {2, 1, Alterado, 3, 1, Alterado},
+         QStringLiteral("os registros 2 e 3 substituem o mesmo registro 1")},
+        {"a record twice in the log", {{Inserido, "a"}}, {1, 0, Inserido, 1, 0, Inserido},
+         QStringLiteral("o registro 1 aparece duas vezes no registro de alterações")},
+        {"an original whose change the log lacks", {{Original, "a"}, {Inserido, "b"}}, {2, 0, Inserido},
+         QStringLiteral("o registro 1 é o original de uma alteração que o registro de alterações não traz")},
+        {"a change the log lacks", {{Lido, "a"}, {Inserido, "b"}}, {},
+         QStringLiteral("o registro 2 tem a situação 4 e o registro de alterações não o traz")},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.caso);
+        Pacote p;
+        p.Campo("X", 1, ZString | Variavel, 0, {Largura(10)});
+        QByteArray linhas;
+        for (const auto &[situacao, texto] : c.registros) {
+            p.Registro(situacao, {Texto(texto)});
+            linhas += "<ROW" + (situacao ? " RowState=\"" + QByteArray::number(situacao) + '"' : QByteArray()) + " X=\"" + texto + "\"/>";
+        }
+        p.DoPacote(LogAlteracoes(c.log));
+        QStringList triplas;
+        for (const quint32 n : c.log)
+            triplas << QString::number(n);
+        const QByteArray xml = "<?xml version=\"1.0\" standalone=\"yes\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+                               "<FIELD attrname=\"X\" fieldtype=\"string\" WIDTH=\"10\"/></FIELDS><PARAMS CHANGE_LOG=\""
+                               + triplas.join(QLatin1Char(' ')).toLatin1() + "\"/></METADATA><ROWDATA>" + linhas
+                               + "</ROWDATA></DATAPACKET>";
+        for (const bool binaria : {true, false}) {
+            SCOPED_TRACE(binaria ? "binary" : "XML");
+            ClientDataSet ds;
+            try {
+                if (binaria)
+                    ds.LoadFromBinary(p.Bytes());
+                else
+                    ds.LoadFromXml(xml);
+                ADD_FAILURE() << "read, " << ds.RecordCount() << " rows";
+            } catch (const DataSetError &e) {
+                EXPECT_TRUE(e.message().contains(c.motivo)) << e.what();
+            }
+            EXPECT_FALSE(ds.Active());
+        }
     }
 }
 

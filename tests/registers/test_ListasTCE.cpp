@@ -18,8 +18,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QSet>
+#include <QTest>
 
+#include <algorithm>
 #include <functional>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -80,6 +86,79 @@ TEST(ListasTCE, TextTwinRoundTripKeepsAccentsAndFixedWidths)
     EXPECT_EQ(Linhas(lida), Linhas(cds));
 }
 
+// What "Gerar TXT" writes, "Importar" reads back as the same list: every line of the twin is 270
+// characters and its line end, whatever the list or the accounts' descriptions hold. A control
+// character (a line break from the database, a tab, a NUL, or one of the five bytes Windows-1252
+// leaves without a character) is written as a space; a description is cut at 250.
+TEST(ListasTCE, TheTextTwinReadsBackAsTheSameList)
+{
+    QTemporaryDir pasta;
+    const QString txt = pasta.filePath(QStringLiteral("L.TXT"));
+    const QString lista = pasta.filePath(QStringLiteral("L.XML"));
+    const QString longa = QString(249, QLatin1Char('x')) + QStringLiteral("é");
+    struct Caso {
+        const char *caso;
+        QString codigo, descricao;
+        QString codigoLido, descricaoLida;
+    };
+    std::vector<Caso> casos = {
+        {"CR LF", QStringLiteral("101"), QStringLiteral("Royalties\r\n999 parte"), QStringLiteral("101"), QStringLiteral("Royalties  999 parte")},
+        {"LF", QStringLiteral("102"), QStringLiteral("a\nb"), QStringLiteral("102"), QStringLiteral("a b")},
+        {"CR", QStringLiteral("103"), QStringLiteral("a\rb"), QStringLiteral("103"), QStringLiteral("a b")},
+        {"tab", QStringLiteral("104"), QStringLiteral("a\tb"), QStringLiteral("104"), QStringLiteral("a b")},
+        {"NUL", QStringLiteral("105"), QStringLiteral("a") + QChar(0) + QStringLiteral("b"), QStringLiteral("105"), QStringLiteral("a b")},
+        {"a line break in a code", QStringLiteral("10\n6"), QStringLiteral("c"), QStringLiteral("10 6"), QStringLiteral("c")},
+        {"accents", QStringLiteral("107"), QStringLiteral("Saúde – “Ação” € ÿ"), QStringLiteral("107"), QStringLiteral("Saúde – “Ação” € ÿ")},
+        {"250 characters", QStringLiteral("108"), longa, QStringLiteral("108"), longa},
+        {"251 characters", QStringLiteral("109"), longa + QStringLiteral("z"), QStringLiteral("109"), longa},
+    };
+    int n = 110;
+    for (const char16_t c : {u'\x81', u'\x8D', u'\x8F', u'\x90', u'\x9D'}) {
+        const QString codigo = QString::number(n++);
+        casos.push_back({"a byte Windows-1252 leaves undefined", codigo, QStringLiteral("1.1.2.") + QChar(c) + QStringLiteral("5"), codigo,
+                         QStringLiteral("1.1.2. 5")});
+    }
+    // In the list (another program's, whose descriptions may be wider), and as the accounts'
+    // descriptions the extra-budget twin adds.
+    for (const bool naLista : {true, false}) {
+        SCOPED_TRACE(naLista ? "rows of the list" : "descriptions of the accounts");
+        ClientDataSet cds;
+        cds.FieldDefs().Add(QStringLiteral("CODIGO"), DataSetFieldType::String, 20);
+        cds.FieldDefs().Add(QStringLiteral("DESCRICAO"), DataSetFieldType::String, 300);
+        cds.CreateDataSet();
+        std::vector<CodigoDescricao> extras, esperadas;
+        for (const Caso &c : casos) {
+            if (naLista) {
+                cds.Append();
+                cds.FieldByName(QStringLiteral("CODIGO")).SetAsString(c.codigo);
+                cds.FieldByName(QStringLiteral("DESCRICAO")).SetAsString(c.descricao);
+                cds.Post();
+            } else {
+                extras.emplace_back(c.codigo, c.descricao);
+            }
+            esperadas.emplace_back(c.codigoLido, c.descricaoLida);
+        }
+        GravaTextoLista(cds, txt, extras);
+        const QByteArray bytes = Le(txt);
+        ASSERT_EQ(bytes.size(), qsizetype(casos.size()) * 272);
+        for (size_t i = 0; i < casos.size(); ++i) {
+            SCOPED_TRACE(casos[i].caso);
+            EXPECT_EQ(bytes.mid(qsizetype(i) * 272 + 270, 2), QByteArray("\r\n"));
+        }
+        GravaListaCom(lista, {});
+        EXPECT_EQ(ImportaTextoLista(txt, lista), int(casos.size()));
+        ClientDataSet lida;
+        CarregaLista(lida, lista);
+        std::sort(esperadas.begin(), esperadas.end());
+        const std::vector<CodigoDescricao> lidas = Linhas(lida);
+        ASSERT_EQ(lidas.size(), esperadas.size());
+        for (size_t i = 0; i < lidas.size(); ++i) {
+            EXPECT_EQ(lidas[i].first, esperadas[i].first);
+            EXPECT_EQ(lidas[i].second, esperadas[i].second) << lidas[i].first.toStdString();
+        }
+    }
+}
+
 TEST(ListasTCE, ImportReadsFixedColumnsAndSkipsBlankLines)
 {
     QTemporaryDir pasta;
@@ -124,6 +203,19 @@ TEST(ListasTCE, ImportReplacesTheWholeListOrNothing)
          QStringLiteral(", linha 2: o byte 0x81 não é um caractere Windows-1252 (ANSI). A lista ficou como estava.")},
         {(LinhaTextoLista(QStringLiteral("100080000"), QStringLiteral("Depósitos e Cauções")) + QStringLiteral("\r\n")).toUtf8(),
          QStringLiteral(": o arquivo está gravado em UTF-8 e a importação lê texto Windows-1252 (ANSI). A lista ficou como estava.")},
+        // Not wholly one code page: read as Windows-1252, "Aç" in UTF-8 would be stored "AÃ§".
+        {QByteArray("200                 A\xc3\xa7\r\n201                 \xe7o\r\n"),
+         QStringLiteral(", linha 2: o arquivo mistura dois códigos de página, UTF-8 (linha 1) e Windows-1252 (ANSI, linha 2). "
+                        "A lista ficou como estava.")},
+        {QByteArray("200                 \xe7o\r\n201                 A\xc3\xa7\r\n"),
+         QStringLiteral(", linha 2: o arquivo mistura dois códigos de página, UTF-8 (linha 2) e Windows-1252 (ANSI, linha 1). "
+                        "A lista ficou como estava.")},
+        {QByteArray("\xff\xfe") + QByteArray("2\0" "0\0" "0\0 \0N\0\r\0\n\0", 14),
+         QStringLiteral(": o arquivo está gravado em UTF-16 (Unicode) e a importação lê texto Windows-1252 (ANSI). A lista ficou como estava.")},
+        {QByteArray("2\0" "0\0" "0\0 \0N\0o\0v\0a\0\r\0\n\0", 20),
+         QStringLiteral(": o arquivo está gravado em UTF-16 (Unicode) e a importação lê texto Windows-1252 (ANSI). A lista ficou como estava.")},
+        {QByteArray("200                 Nova\r\n201                 Com \0 no meio\r\n", 51),
+         QStringLiteral(", linha 2: o arquivo tem um caractere nulo (o byte 0x00), que não é texto. A lista ficou como estava.")},
     };
     for (const auto &[bytes, motivo] : ruins) {
         GravaBytes(txt, bytes);
@@ -152,7 +244,25 @@ struct ArquivoRuim {
     const char *motivo = nullptr;  // what the message says is wrong, when the case checks it
 };
 
-class ListasNaBase : public BaseRegistros {};
+class ListasNaBase : public BaseRegistros {
+protected:
+    // Typed on the keyboard into the grid: the first key opens the cell, the rest go to it. A
+    // control character, which no key types, is pasted (Ctrl+V) as another program's text brings it.
+    static void DigitaNaGrade(TFrmPesquisaTCE &f, const QString &texto)
+    {
+        f.Grade->setFocus();
+        for (const QChar c : texto) {
+            QWidget *alvo = QApplication::focusWidget() ? QApplication::focusWidget() : f.Grade;
+            if (c.category() == QChar::Other_Control) {
+                QGuiApplication::clipboard()->setText(QString(c));
+                QTest::keyClick(alvo, Qt::Key_V, Qt::ControlModifier);
+                continue;
+            }
+            QKeyEvent press(QEvent::KeyPress, c.isLetterOrNumber() ? c.toUpper().unicode() : Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(alvo, &press);
+        }
+    }
+};
 
 // A list in the XML form as the system writes it.
 QByteArray ListaXml()
@@ -190,6 +300,31 @@ TEST_F(ListasNaBase, AFileThatIsNoListIsRefusedAndKept)
                                            "<FIELD attrname=\"X\" fieldtype=\"i4\"/></FIELDS><PARAMS/></METADATA>"
                                            "<ROWDATA><ROW X=\"1\"/></ROWDATA></DATAPACKET>")},
         {"text", QByteArray("100030000           Contribuição\r\n")},
+        // A description the packet stores as bytes (a memo) is no list's text.
+        {"binary list whose description is bytes", [] {
+             pacote::Pacote p;
+             p.Campo("CODIGO", 20, pacote::ZString);
+             p.Campo("DESCRICAO", 4, pacote::Bytes | pacote::Variavel, 0, {pacote::Subtipo("Text")});
+             p.Registro(pacote::Lido, {pacote::Texto(QByteArray("100030000").leftJustified(20, '\0'), 0), pacote::Texto("x", 4)});
+             return p.Bytes();
+         }(), "o campo DESCRICAO não é um texto"},
+        // The five bytes Windows-1252 leaves without a character, refused in the XML form too,
+        // in the words of the binary one.
+        {"xml with &#x81;", QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+                                       "<FIELD attrname=\"CODIGO\" fieldtype=\"string\" WIDTH=\"20\"/>"
+                                       "<FIELD attrname=\"DESCRICAO\" fieldtype=\"string\" WIDTH=\"250\"/></FIELDS><PARAMS/></METADATA>"
+                                       "<ROWDATA><ROW CODIGO=\"100\" DESCRICAO=\"a\"/><ROW CODIGO=\"1.1.2.&#x81;5\" DESCRICAO=\"b\"/></ROWDATA></DATAPACKET>"),
+         "valor do campo 'CODIGO' no registro 2: o byte 0x81 não é um caractere Windows-1252 (ANSI)"},
+        {"xml in windows-1252 with a raw 0x9D", QByteArray("<?xml version=\"1.0\" encoding=\"windows-1252\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+                                       "<FIELD attrname=\"CODIGO\" fieldtype=\"string\" WIDTH=\"20\"/>"
+                                       "<FIELD attrname=\"DESCRICAO\" fieldtype=\"string\" WIDTH=\"250\"/></FIELDS><PARAMS/></METADATA>"
+                                       "<ROWDATA><ROW CODIGO=\"100\" DESCRICAO=\"a\x9D\"/></ROWDATA></DATAPACKET>"),
+         "valor do campo 'DESCRICAO' no registro 1: o byte 0x9D não é um caractere Windows-1252 (ANSI)"},
+        {"xml in ISO-8859-1 with a raw 0x8F", QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+                                       "<FIELD attrname=\"CODIGO\" fieldtype=\"string\" WIDTH=\"20\"/>"
+                                       "<FIELD attrname=\"DESCRICAO\" fieldtype=\"string\" WIDTH=\"250\"/></FIELDS><PARAMS/></METADATA>"
+                                       "<ROWDATA><ROW CODIGO=\"100\" DESCRICAO=\"a\x8F\"/></ROWDATA></DATAPACKET>"),
+         "valor do campo 'DESCRICAO' no registro 1: o byte 0x8F não é um caractere Windows-1252 (ANSI)"},
         {"xml cut short", ListaXml().left(ListaXml().size() - 40), "o arquivo termina no meio do XML (linha 1, coluna"},
         {"xml whose entities expand without end",
          QByteArray("<?xml version=\"1.0\"?><!DOCTYPE d [<!ENTITY a \"") + QByteArray(60, 'a') + "\">"
@@ -505,6 +640,53 @@ TEST_F(ListasNaBase, TheExtraBudgetTwinAddsTheCodesInUseThatTheListLacks)
                                     QStringLiteral("200070000"), QStringLiteral("100050000")}));
 }
 
+// Accounts whose descriptions were typed over two lines, with a tab or with a byte Windows-1252
+// leaves undefined: "Gerar TXT" writes them (the accountant is not stopped), each on its one line
+// of 270 characters, and the twin imported gives each code once with its description.
+TEST_F(ListasNaBase, TheExtraBudgetTwinOfDescriptionsOverSeveralLinesImportsAsTheSameList)
+{
+    const std::vector<std::tuple<int, QString, QString, QString>> contas = {
+        {9811, QStringLiteral("888000001"), QStringLiteral("Royalties\r\n888 quebrada"), QStringLiteral("Royalties  888 quebrada")},
+        {9812, QStringLiteral("888000002"), QStringLiteral("Cauções\ttab"), QStringLiteral("Cauções tab")},
+        {9813, QStringLiteral("888000003"), QStringLiteral("linha\nfim"), QStringLiteral("linha fim")},
+    };
+    for (const auto &[conta, codigo, descricao, lida] : contas) {
+        Executa(QStringLiteral("INSERT INTO EXTRA (EXTRA, EMPRESA, BALCO, BALCO_TCE, DESCRICAO) VALUES (?, 1, ?, ?, ?)"),
+                {conta, QStringLiteral("2188%1").arg(conta - 9800), codigo, descricao});
+        Executa(QStringLiteral("INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, NOME, EXTRA, FICHA_EXTRA) VALUES (?, 1, '9', 'x', 'S', ?)"),
+                {conta, conta});
+    }
+    TFrmPesquisaTCE f;
+    f.VarLISTA = kListaExtraOrc;
+    f.AbreLista();
+    caixas.limpa();
+    f.BtnGerarTxtClick();
+    ASSERT_EQ(Caixas().size(), 1);
+    EXPECT_TRUE(Caixas()[0].startsWith(QStringLiteral("Arquivo TXT criado com Sucesso!"))) << Caixas()[0].toStdString();
+    const QByteArray twin = Le(f.ArquivoTexto());
+    ASSERT_EQ(twin.size() % 272, 0);
+    for (qsizetype i = 0; i < twin.size(); i += 272)
+        EXPECT_EQ(twin.mid(i + 270, 2), QByteArray("\r\n")) << i / 272;
+
+    const QString lista = QDir(exe_.path()).filePath(QStringLiteral("IMPORTADA.XML"));
+    GravaListaCom(lista, {});
+    EXPECT_EQ(ImportaTextoLista(f.ArquivoTexto(), lista), int(twin.size() / 272));
+    ClientDataSet lidas;
+    CarregaLista(lidas, lista);
+    QStringList codigos;
+    for (const auto &[codigo, descricao] : Linhas(lidas)) {
+        codigos << codigo;
+        for (const auto &[conta, esperado, original, lida] : contas) {
+            if (codigo == esperado) {
+                EXPECT_EQ(descricao, lida);
+            }
+        }
+    }
+    EXPECT_EQ(codigos.size(), QSet<QString>(codigos.begin(), codigos.end()).size());
+    for (const auto &c : contas)
+        EXPECT_TRUE(codigos.contains(std::get<1>(c))) << std::get<1>(c).toStdString();
+}
+
 // A code or description with a character that Windows-1252 lacks cannot reach the lists nor
 // their text twins: written it would come back as "?" (and the import of the twin, the list's
 // backup, would store the "?"). "Gerar TXT" and "Salvar" refuse it, naming the line, the code,
@@ -649,6 +831,101 @@ TEST_F(ListasNaBase, SalvarNamesARowOfTheFileThatHoldsOne)
     EXPECT_EQ(f.CdsDados.State(), DataSetState::Insert);
     EXPECT_EQ(f.CdsDados.FieldByName(QStringLiteral("CODIGO")).AsString(), QStringLiteral("102"));
     EXPECT_EQ(Le(arquivo), xml);
+}
+
+// The dialog driven as the user drives it: "Inserir", the code and the description typed into the
+// grid, "Salvar". A character the list cannot hold is refused in the same words whatever it is
+// (the line, the field, the character), never posted; "&Voltar" and Esc then close the dialog,
+// cancelling the row, and the list file stays as it was. A row saved before is never dropped.
+TEST_F(ListasNaBase, VoltarAndEscAlwaysCloseAndNeverDropASavedRow)
+{
+    const QString arquivo = ArquivoListaTce(kListaFonteRecurso);
+    QDir().mkpath(QFileInfo(arquivo).absolutePath());
+    GravaListaCom(arquivo, {{QStringLiteral("100"), QStringLiteral("Ordinários")}});
+    struct Caso {
+        const char *caso;
+        QChar caractere;
+        bool porEsc;
+    };
+    const Caso casos[] = {
+        {"a character beyond the code page, then Voltar", QChar(0x0151), false},
+        {"a character beyond the code page, then Esc", QChar(0x0151), true},
+        {"U+0081, then Voltar", QChar(0x0081), false},
+        {"U+009D, then Esc", QChar(0x009D), true},
+        {"a NUL, then Voltar", QChar(0), false},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QByteArray antes = Le(arquivo);
+        TFrmPesquisaTCE f;
+        f.VarLISTA = kListaFonteRecurso;
+        MostraAtiva(f);
+        ASSERT_EQ(f.CdsDados.RecordCount(), 1);
+        QTest::mouseClick(f.BtnInserir, Qt::LeftButton);
+        ASSERT_EQ(f.CdsDados.State(), DataSetState::Insert);
+        DigitaNaGrade(f, QStringLiteral("118"));
+        TeclaNoFoco(&f, Qt::Key_Tab);
+        DigitaNaGrade(f, QStringLiteral("Transfer ") + c.caractere + QStringLiteral(" x"));
+        caixas.limpa();
+        QTest::mouseClick(f.BtnSalvar, Qt::LeftButton);
+        ASSERT_EQ(Caixas().size(), 1);
+        const QString codigoDoCaractere = QStringLiteral("U+%1").arg(c.caractere.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+        EXPECT_TRUE(Caixas()[0].startsWith(QStringLiteral("A linha 2 (código \"118\") tem no campo DESCRICAO o caractere ")))
+            << Caixas()[0].toStdString();
+        EXPECT_TRUE(Caixas()[0].contains(codigoDoCaractere)) << Caixas()[0].toStdString();
+        EXPECT_TRUE(Caixas()[0].contains(QStringLiteral(", que a lista e o seu arquivo TXT, em Windows-1252, não guardam.")))
+            << Caixas()[0].toStdString();
+        EXPECT_EQ(f.CdsDados.State(), DataSetState::Insert);
+        EXPECT_EQ(Le(arquivo), antes);
+
+        caixas.limpa();
+        if (c.porEsc) {
+            TeclaNoFoco(&f, Qt::Key_Escape);
+            if (f.isVisible())  // the first Esc leaves the cell being typed into
+                TeclaNoFoco(&f, Qt::Key_Escape);
+        } else {
+            QTest::mouseClick(f.BtnVoltar, Qt::LeftButton);
+        }
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_TRUE(Caixas().isEmpty()) << Caixas().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(Le(arquivo), antes);
+    }
+
+    // A row saved, then the dialog left: the row is in the file.
+    {
+        TFrmPesquisaTCE f;
+        f.VarLISTA = kListaFonteRecurso;
+        MostraAtiva(f);
+        QTest::mouseClick(f.BtnInserir, Qt::LeftButton);
+        DigitaNaGrade(f, QStringLiteral("119"));
+        TeclaNoFoco(&f, Qt::Key_Tab);
+        DigitaNaGrade(f, QStringLiteral("Royalties"));
+        caixas.limpa();
+        QTest::mouseClick(f.BtnSalvar, Qt::LeftButton);
+        EXPECT_EQ(Caixas(), QStringList{QStringLiteral("Dados Gravados com Sucesso!")});
+        QTest::mouseClick(f.BtnVoltar, Qt::LeftButton);
+        EXPECT_FALSE(f.isVisible());
+    }
+    ClientDataSet lida;
+    CarregaLista(lida, arquivo);
+    EXPECT_EQ(Linhas(lida), (std::vector<CodigoDescricao>{{QStringLiteral("100"), QStringLiteral("Ordinários")},
+                                                         {QStringLiteral("119"), QStringLiteral("Royalties")}}));
+
+    // A change of a row posted in its cell, with a character the list cannot hold: leaving names
+    // it, writes nothing and closes.
+    const QByteArray salva = Le(arquivo);
+    TFrmPesquisaTCE f;
+    f.VarLISTA = kListaFonteRecurso;
+    MostraAtiva(f);
+    GravaCelula(f.CdsDados, 0, QStringLiteral("DESCRICAO"), QStringLiteral("Ordinários Ω"));
+    caixas.limpa();
+    TeclaNoFoco(&f, Qt::Key_Escape);
+    EXPECT_FALSE(f.isVisible());
+    ASSERT_EQ(Caixas().size(), 1);
+    EXPECT_TRUE(Caixas()[0].startsWith(QStringLiteral("A linha 1 (código \"100\") tem no campo DESCRICAO o caractere \"Ω\" (U+03A9)")))
+        << Caixas()[0].toStdString();
+    EXPECT_TRUE(Caixas()[0].contains(QStringLiteral("Nada foi gravado")));
+    EXPECT_EQ(Le(arquivo), salva);
 }
 
 }  // namespace

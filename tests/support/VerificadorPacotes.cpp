@@ -70,6 +70,29 @@ Leitura Le(const QString &arquivo, bool estrito)
     return l;
 }
 
+QString Escreve(const QJsonObject &descricao, const QString &arquivo)
+{
+    const QString json = arquivo + QStringLiteral(".json");
+    {
+        QFile f(json);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return f.errorString();
+        f.write(QJsonDocument(descricao).toJson());
+    }
+    QProcess p;
+    p.start(QStringLiteral("python3"), {QDir(PastaAmostras()).filePath(QStringLiteral("cdsbin.py")), QStringLiteral("write"), json, arquivo});
+    const bool terminou = p.waitForFinished(300000);
+    QFile::remove(json);
+    if (!terminou) {
+        p.kill();
+        p.waitForFinished();
+        return QStringLiteral("cdsbin.py não terminou: ") + p.errorString();
+    }
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return QStringLiteral("cdsbin.py saiu com %1: %2").arg(p.exitCode()).arg(QString::fromUtf8(p.readAllStandardError()));
+    return {};
+}
+
 QStringList Campos(const QJsonObject &pacote)
 {
     QStringList campos;

@@ -33,6 +33,11 @@ Leitura Le(const QString &arquivo, bool estrito = true);
 
 QJsonObject LeJson(const QString &arquivo);
 
+// cdsbin.py write: the packet of a JSON description (the shape of the samples' .expected.json,
+// with "header", "fields", "dataset_props" and "rows") written to `arquivo` by the checker's own
+// writer. Empty when written; otherwise why not.
+QString Escreve(const QJsonObject &descricao, const QString &arquivo);
+
 // The fields of a packet as the checker describes them: "NAME TYPE SIZE", and " WIDTH n" when
 // the field carries one.
 QStringList Campos(const QJsonObject &pacote);
