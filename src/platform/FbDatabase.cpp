@@ -322,6 +322,24 @@ Connection::~Connection()
     }
     if (att_)  // a detach that failed: drop our reference all the same
         att(*this)->release();
+    releaseLockFolderMark();
+}
+
+void Connection::releaseLockFolderMark()
+{
+    if (lockFolderMark_ >= 0)
+        ::close(lockFolderMark_);
+    lockFolderMark_ = -1;
+}
+
+void Connection::takeLockFolderMark()
+{
+    releaseLockFolderMark();
+    master();  // the engine's folders are set up first
+    const LockFolderMark mark = markLockFolder(params_.location);
+    if (!mark.refusal.isEmpty())
+        throw DatabaseError(mark.refusal, -902, isc_already_opened, {}, {isc_already_opened});
+    lockFolderMark_ = mark.fd;
 }
 
 bool Connection::connected() const { return att_ != nullptr; }
@@ -341,9 +359,15 @@ void Connection::attach()
         return;
     const QByteArray dpb = buildDpb(params_);
     const QByteArray path = params_.location.toLocal8Bit();
-    att_ = boundedAttachment(QStringLiteral("abrir"), params_.location, [dpb, path](CheckStatusWrapper *st) {
-        return dispatcher()->attachDatabase(st, path.constData(), unsigned(dpb.size()), bytesOf(dpb));
-    });
+    takeLockFolderMark();
+    try {
+        att_ = boundedAttachment(QStringLiteral("abrir"), params_.location, [dpb, path](CheckStatusWrapper *st) {
+            return dispatcher()->attachDatabase(st, path.constData(), unsigned(dpb.size()), bytesOf(dpb));
+        });
+    } catch (...) {
+        releaseLockFolderMark();
+        throw;
+    }
 }
 
 // The one call that another thread makes while the connection's own thread may be inside the
@@ -378,6 +402,7 @@ void Connection::close()
     att_ = nullptr;
     Status st;
     a->detach(st.w());
+    releaseLockFolderMark();
     if (st.failed()) {
         const DatabaseError e = st.error();
         a->release();
@@ -602,6 +627,8 @@ std::unique_ptr<Connection> Connection::createDatabase(const ConnectionParams &p
     });
     auto conn = std::make_unique<Connection>(params);
     conn->att_ = a;
+    // A new file: no engine of another folder has it yet, and from now on none takes it.
+    conn->takeLockFolderMark();
     return conn;
 }
 
@@ -615,6 +642,7 @@ void Connection::dropDatabase(const ConnectionParams &params)
         st.check();
     });
     conn.att_ = nullptr;
+    conn.releaseLockFolderMark();
 }
 
 // ---------------------------------------------------------------------------------------------

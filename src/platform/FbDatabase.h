@@ -250,8 +250,11 @@ public:
 
 private:
     friend class Transaction;
+    void takeLockFolderMark();  // raises DatabaseError when another lock folder's engine has the file
+    void releaseLockFolderMark();
     ConnectionParams params_;
     void *att_ = nullptr;
+    int lockFolderMark_ = -1;  // see fb::markLockFolder
     std::set<Transaction *> live_;  // rolled back by close()
     std::unique_ptr<Transaction> active_;
     std::unique_ptr<Transaction> reading_;

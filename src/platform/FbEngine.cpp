@@ -506,6 +506,54 @@ void endInsideEngineCall(int code)
     ::_exit(code);
 }
 
+LockFolderMark markLockFolder(const QString &location)
+{
+    LockFolderMark mark;
+    if (!isEmbeddedLocation(location))
+        return mark;
+    // The engine's own default when nothing names one.
+    const QString lock = qEnvironmentVariableIsEmpty("FIREBIRD_LOCK") ? QStringLiteral("/tmp/firebird") : qEnvironmentVariable("FIREBIRD_LOCK");
+    FileId folder;
+    if (!fileId(lock, folder))
+        return mark;
+    constexpr off_t kFirst = off_t(1) << 40;
+    constexpr off_t kCount = off_t(1) << 20;
+    const off_t own = kFirst + off_t((quint64(folder.dev) * 1000003u ^ quint64(folder.ino)) % quint64(kCount));
+    const int fd = ::open(QFile::encodeName(location).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return mark;
+    struct flock ours {};
+    ours.l_type = F_RDLCK;
+    ours.l_whence = SEEK_SET;
+    ours.l_start = own;
+    ours.l_len = 1;
+    if (::fcntl(fd, F_OFD_SETLK, &ours) != 0) {
+        ::close(fd);
+        return mark;
+    }
+    // Looked for once the mark is made: two programs starting at once on two folders each see
+    // the other's.
+    const std::pair<off_t, off_t> others[] = {{kFirst, own - kFirst}, {own + 1, kFirst + kCount - own - 1}};
+    for (const auto &[start, length] : others) {
+        struct flock probe {};
+        probe.l_type = F_WRLCK;
+        probe.l_whence = SEEK_SET;
+        probe.l_start = start;
+        probe.l_len = length;
+        if (length > 0 && ::fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK) {
+            ::close(fd);
+            mark.refusal = QStringLiteral("A base de dados %1 está aberta neste computador por um programa cujo motor usa outra pasta "
+                                          "de travas (a deste programa é %2). Dois motores com pastas diferentes na mesma base de dados "
+                                          "a danificariam: feche esse programa, ou dê aos dois a mesma pasta (PRALM_PASTA_MOTOR ou "
+                                          "FIREBIRD_LOCK).")
+                               .arg(QDir::toNativeSeparators(location), QDir::toNativeSeparators(lock));
+            return mark;
+        }
+    }
+    mark.fd = fd;
+    return mark;
+}
+
 QString sharedEngineFolder()
 {
     const QString chosen = qEnvironmentVariable("PRALM_PASTA_MOTOR");

@@ -74,6 +74,18 @@ struct EngineHolder {
 // database (empty: the engine's files only).
 QList<EngineHolder> engineHolders(const QString &location = {});
 
+// Two engines that work on one database file through two different lock folders do not see each
+// other's locks and damage it. While a process of the suite has a database file of this
+// computer attached, it marks the file with its lock folder (a lock of another kind than the
+// engine's, on a byte far past the end of any database that stands for the folder), and a
+// process whose folder is another finds the mark. `refusal` says so when it did (the file is
+// then not to be attached); else `fd`, when not -1, keeps the mark until it is closed.
+struct LockFolderMark {
+    int fd = -1;
+    QString refusal;
+};
+LockFolderMark markLockFolder(const QString &location);
+
 // What a program that ends inside an engine call (the bound passed, a signal, the user gave up)
 // removes first: the files of its own that a normal end would have removed (a database under
 // construction, its lock). One at a time; empty to remove nothing.

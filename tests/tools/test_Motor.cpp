@@ -373,6 +373,31 @@ TEST(Motor, OnlyAProcessKilledAMomentAgoIsWaitedForAndWhatNobodyHoldsIsCleared)
     ::close(fdPresa);
 }
 
+// Two engines working on one database file through two lock folders do not see each other's
+// locks and damage it: a program whose engine folder is another than that of a program that has
+// the file open is refused, saying why, and the first goes on.
+TEST(Motor, ADatabaseOpenThroughOneLockFolderIsRefusedThroughAnother)
+{
+    QTemporaryDir umaPasta, outraPasta, dados;
+    const QString base = QDir(dados.path()).filePath(QStringLiteral("base.fdb"));
+    ProgramaAberto primeiro(AmbienteComMotorEm(umaPasta.path()), base);
+    ASSERT_TRUE(primeiro.pronto()) << primeiro.saida().toStdString();
+    {
+        ProgramaAberto segundo(AmbienteComMotorEm(outraPasta.path()), base, QStringLiteral("segura"));
+        EXPECT_FALSE(segundo.pronto()) << "a base foi aberta por dois motores com pastas de travas diferentes";
+        EXPECT_TRUE(segundo.saida().contains(QStringLiteral("cujo motor usa outra pasta de travas (a deste programa é %1/lock)")
+                                                 .arg(outraPasta.path())))
+            << segundo.saida().toStdString();
+    }
+    ProgramaAberto mesmaPasta(AmbienteComMotorEm(umaPasta.path()), base, QStringLiteral("segura"));
+    EXPECT_TRUE(mesmaPasta.pronto()) << mesmaPasta.saida().toStdString();
+    EXPECT_TRUE(mesmaPasta.encerra());
+    EXPECT_TRUE(primeiro.encerra());
+    // Once nobody has it open, another folder may take it.
+    ProgramaAberto depois(AmbienteComMotorEm(outraPasta.path()), base, QStringLiteral("segura"));
+    EXPECT_TRUE(depois.pronto()) << depois.saida().toStdString();
+}
+
 // The folder of a tool's run: its Kelvro.ini and the year's database folder.
 struct Configuracao {
     QTemporaryDir cfg, dados, saida;
