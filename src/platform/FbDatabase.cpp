@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -58,6 +59,11 @@ bool DatabaseError::connectionLost() const
 bool DatabaseError::databaseInUse() const
 {
     return hasCode(engineCode_, codes_, {isc_already_opened});
+}
+
+bool DatabaseError::accessDenied() const
+{
+    return hasCode(engineCode_, codes_, {isc_no_priv}) && sql_.isEmpty();
 }
 
 bool DatabaseError::lockConflict() const
@@ -359,6 +365,17 @@ void Connection::attach()
         return;
     const QByteArray dpb = buildDpb(params_);
     const QByteArray path = params_.location.toLocal8Bit();
+    // A file this user may not write is told as such, naming the user, rather than in the
+    // engine's words for a failed open.
+    if (isEmbeddedLocation(params_.location)) {
+        const QByteArray file = QFile::encodeName(params_.location);
+        if (::access(file.constData(), F_OK) == 0 && ::access(file.constData(), R_OK | W_OK) != 0 && errno == EACCES)
+            throw DatabaseError(QStringLiteral("O usuário %1 do sistema não tem permissão de leitura e gravação na base de dados %2. "
+                                               "Peça ao administrador que dê a todos os usuários do sistema permissão de gravação "
+                                               "nesse arquivo e na pasta dele.")
+                                    .arg(systemUserName(), QDir::toNativeSeparators(params_.location)),
+                                -551, isc_no_priv, {}, {isc_no_priv});
+    }
     takeLockFolderMark();
     try {
         att_ = boundedAttachment(QStringLiteral("abrir"), params_.location, [dpb, path](CheckStatusWrapper *st) {

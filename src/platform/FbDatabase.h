@@ -39,6 +39,8 @@ public:
     bool connectionLost() const;
     // The database file is held by an engine that does not share it (another program's).
     bool databaseInUse() const;
+    // The system user may not read and write the database file (the message names both).
+    bool accessDenied() const;
     // Another transaction holds or changed what this one wanted: a record or table lock, an
     // update conflict, a deadlock, or a record that it deleted meanwhile.
     bool lockConflict() const;

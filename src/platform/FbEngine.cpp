@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -208,6 +209,18 @@ ProcessInfo processInfo(qint64 pid)
     return info;
 }
 
+// Whether a live process, this one aside, holds a lock on the file.
+bool liveHolderOf(const QString &file)
+{
+    FileId id;
+    if (!fileId(file, id))
+        return false;
+    for (const HeldLock &l : heldLocks())
+        if (l.file == id && l.pid != ::getpid() && processInfo(l.pid).live)
+            return true;
+    return false;
+}
+
 // What the engine left in a lock folder that no program of the suite uses any more: its shared
 // files (the lock table of each database, the user mapping, the monitoring and trace tables) and
 // the empty trace files of processes that ended without removing them. The engine holds a lock
@@ -227,11 +240,22 @@ void clearLeftovers(const QString &lock)
         if (name.startsWith(QLatin1String("fb")) && name != u"fb_init" && !isTraceFile(name))
             pending << f.absoluteFilePath();
     }
+    // An "fb_init" this user may not write (made by a program that kept it from the others)
+    // would keep this user's engine out: it is made anew when no live process holds a file of the
+    // folder, so that no engine is left with the old one.
+    if (::access(init.constData(), F_OK) == 0 && ::access(init.constData(), R_OK | W_OK) != 0 && errno == EACCES) {
+        bool inUse = false;
+        for (const QFileInfo &f : QDir(lock).entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+            inUse = inUse || (f.fileName() != QLatin1String(kGuardName) && liveHolderOf(f.absoluteFilePath()));
+        if (!inUse)
+            ::unlink(init.constData());
+    }
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     for (;;) {
-        const int initFd = ::open(init.constData(), O_RDONLY | O_CLOEXEC);
+        const int initFd = ::open(init.constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
         if (initFd < 0)
             return;
+        ::fchmod(initFd, 0666);
         // An engine setting its files up meanwhile: the folder is in use after all.
         if (::flock(initFd, LOCK_EX | LOCK_NB) != 0) {
             ::close(initFd);
@@ -243,8 +267,13 @@ void clearLeftovers(const QString &lock)
         for (const QString &file : std::as_const(pending)) {
             const QByteArray path = QFile::encodeName(file);
             const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-            if (fd < 0)
+            if (fd < 0) {
+                // Another user's file this user may not open (made by a program that kept it from
+                // the others): it goes when no live process holds it.
+                if (errno == EACCES && !liveHolderOf(file))
+                    ::unlink(path.constData());
                 continue;
+            }
             if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
                 ::unlink(path.constData());
                 ::close(fd);
@@ -360,13 +389,21 @@ QString holderNames(const QList<EngineHolder> &holders)
     return names.join(QStringLiteral(" e "));
 }
 
+// Shows the error and ends the program (exit code 1) as an end inside the engine does.
+[[noreturn]] void endWithMessage(const QString &text)
+{
+    PedidoMensagem m;
+    m.titulo = QStringLiteral("Erro na Base de Dados");
+    m.tipo = TipoMensagem::Erro;
+    m.texto = text;
+    Messenger::mostra(m);
+    endInsideEngineCall(1);
+}
+
 [[noreturn]] void engineStuck(const QString &what, const QString &location)
 {
     const QString lock = qEnvironmentVariable("FIREBIRD_LOCK");
     const QString folder = lock.isEmpty() ? QString() : QStringLiteral(" (pasta %1)").arg(QDir::toNativeSeparators(lock));
-    PedidoMensagem m;
-    m.titulo = QStringLiteral("Erro na Base de Dados");
-    m.tipo = TipoMensagem::Erro;
     const QString head = QStringLiteral("O motor do banco de dados não respondeu em %1 segundos ao %2 a base de dados %3.\n")
                              .arg(engineWaitSeconds())
                              .arg(what, QDir::toNativeSeparators(location));
@@ -376,40 +413,43 @@ QString holderNames(const QList<EngineHolder> &holders)
         bool database = false;
         for (const EngineHolder &h : holders)
             database = database || h.database;
-        m.texto = head
+        endWithMessage(head
             + (database ? QStringLiteral("A base de dados está em uso %1, %2.\n").arg(holderNames(holders), answer)
                         : QStringLiteral("Os arquivos compartilhados do motor%1 estão presos %2, %3.\n")
                               .arg(folder, holderNames(holders), answer))
             + QStringLiteral("Encerre esse programa (um programa parado com Ctrl+Z continua com fg ou kill -CONT) e abra este "
-                             "de novo.\nO programa será finalizado.");
-    } else {
-        m.texto = head
+                             "de novo.\nO programa será finalizado."));
+    }
+    endWithMessage(head
             + QStringLiteral("Um programa do sistema neste computador terminou de forma anormal enquanto usava os "
                              "arquivos compartilhados do motor%1, e eles ficaram presos.\n"
                              "Feche todos os programas do sistema neste computador (inclusive gerasim, importafolha e "
                              "demodb) e abra este de novo: a próxima abertura, sem nenhum deles aberto, limpa esses "
                              "arquivos.\nO programa será finalizado.")
-                  .arg(folder);
-    }
-    Messenger::mostra(m);
-    endInsideEngineCall(1);
+                  .arg(folder));
 }
 
 // The engine's folder could not be made ready: without it the engine would take the default
 // lock folder, another one than the other programs' on the same database.
 [[noreturn]] void engineFolderRefused(const QString &folder, const QString &cause)
 {
-    PedidoMensagem m;
-    m.titulo = QStringLiteral("Erro na Base de Dados");
-    m.tipo = TipoMensagem::Erro;
-    m.texto = QStringLiteral("Não foi possível preparar a pasta do motor do banco de dados %1: %2.\n"
+    endWithMessage(QStringLiteral("Não foi possível preparar a pasta do motor do banco de dados %1 para o usuário %3: %2.\n"
                              "Todos os programas do sistema neste computador usam essa pasta; sem ela o motor usaria outra, "
                              "e dois motores com pastas diferentes na mesma base de dados a danificariam.\n"
                              "Indique em PRALM_PASTA_MOTOR uma pasta que todos os usuários do sistema possam gravar (ou "
                              "deixe-a sem valor para usar /tmp/pralm-firebird).\nO programa será finalizado.")
-                  .arg(QDir::toNativeSeparators(folder), cause);
-    Messenger::mostra(m);
-    endInsideEngineCall(1);
+                  .arg(QDir::toNativeSeparators(folder), cause, systemUserName()));
+}
+
+// A shared file of the engine that this user may not open.
+[[noreturn]] void engineFileRefused(const QString &file)
+{
+    endWithMessage(QStringLiteral("O usuário %1 do sistema não pode abrir o arquivo %2 do motor do banco de dados: ele foi criado por "
+                             "um programa que não o deixou aberto a todos os usuários (um isql-fb iniciado sem scripts/isql, ou "
+                             "uma versão anterior deste sistema) e continua em uso.\n"
+                             "Feche esse programa e abra este de novo: o arquivo é refeito para todos os usuários.\n"
+                             "O programa será finalizado.")
+                  .arg(systemUserName(), QDir::toNativeSeparators(file)));
 }
 
 QString systemCause(int error)
@@ -554,6 +594,12 @@ LockFolderMark markLockFolder(const QString &location)
     return mark;
 }
 
+QString systemUserName()
+{
+    const passwd *p = ::getpwuid(::geteuid());
+    return p ? QString::fromLocal8Bit(p->pw_name) : QString::number(::geteuid());
+}
+
 QString sharedEngineFolder()
 {
     const QString chosen = qEnvironmentVariable("PRALM_PASTA_MOTOR");
@@ -587,6 +633,13 @@ void prepareEngine()
         engineFolderRefused(root, installedRoot().isEmpty() ? QStringLiteral("o motor Firebird 3 não está instalado neste computador")
                                                             : systemCause(errno ? errno : EACCES));
     holdLockFolder(lock);
+    // A shared file this user may not open (made by a program that kept it from the others, and
+    // still held) would stop this user's engine, or end a run that maps it again half-way.
+    for (const QFileInfo &f : QDir(lock).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (f.fileName().startsWith(QLatin1String("fb"))
+            && ::access(QFile::encodeName(f.absoluteFilePath()).constData(), R_OK | W_OK) != 0 && errno == EACCES)
+            engineFileRefused(f.absoluteFilePath());
+    }
     qputenv("FIREBIRD", QFile::encodeName(root));
     qputenv("FIREBIRD_LOCK", QFile::encodeName(lock));
 }

@@ -86,6 +86,9 @@ struct LockFolderMark {
 };
 LockFolderMark markLockFolder(const QString &location);
 
+// The name of the system user running the program (its number when it has none).
+QString systemUserName();
+
 // What a program that ends inside an engine call (the bound passed, a signal, the user gave up)
 // removes first: the files of its own that a normal end would have removed (a database under
 // construction, its lock). One at a time; empty to remove nothing.

@@ -307,6 +307,73 @@ TEST(Motor, EveryUserOfTheComputerSharesTheEngineInAnyOrder)
     }
 }
 
+// What keeps a user out is said with the user's name, the file and what to do, never as a
+// database not found: a database the user may not write, and a shared file of the engine a
+// program made for its own user alone (an isql-fb started without scripts/isql) while it keeps
+// it. Once no program keeps such a file, the next start makes it anew for every user.
+TEST(Motor, WhatKeepsAUserOutIsNamedAndAFileNobodyKeepsIsMadeAnew)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "só o root inicia programas como outros usuários";
+    const uid_t usuario = 61001;
+    PastaDeTodos pasta;
+    const QString cfg = QDir(pasta.raiz.path()).filePath(QStringLiteral("cfg"));
+    QDir().mkpath(cfg);
+    ::chmod(QFile::encodeName(cfg).constData(), 0755);
+    EscreveKelvroLocal(cfg, QStringLiteral("2026"), pasta.dados + u'/');
+    QProcessEnvironment ambiente = AmbienteComMotorEm(pasta.motor);
+    // The user's own folder, where the run's working files go when the program folder is not theirs.
+    const QString casa = QDir(pasta.raiz.path()).filePath(QStringLiteral("casa"));
+    QDir().mkpath(casa);
+    ::chown(QFile::encodeName(casa).constData(), usuario, gid_t(usuario));
+    ambiente.insert(QStringLiteral("HOME"), casa);
+    ambiente.remove(QStringLiteral("XDG_DATA_HOME"));
+    const ResultadoPrograma feita = ExecutaPrograma(QStringLiteral(DEMODB_EXE), {"--pasta", pasta.dados, "--ano", "2026"}, ambiente);
+    ASSERT_EQ(feita.codigo, 0) << feita.saida.toStdString();
+    const QString base = QDir(pasta.dados).filePath(QStringLiteral("ARQ2026/KELVRO2026.FDB"));
+    ::chmod(QFile::encodeName(QFileInfo(base).path()).constData(), 0777);
+    const QString saida = QDir(pasta.raiz.path()).filePath(QStringLiteral("saida"));
+    auto gerasim = [&] {
+        QProcess p;
+        p.setProcessEnvironment(ambiente);
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        ComoUsuario(p, usuario);
+        p.start(QStringLiteral(GERASIM_EXE), {"--config", cfg, "--pasta", saida, "--mes", "02", "--entidade", "1", "--municipio", "141"});
+        return FimDoPrograma(p);
+    };
+
+    ASSERT_EQ(::chmod(QFile::encodeName(base).constData(), 0640), 0);
+    const ResultadoPrograma semPermissao = gerasim();
+    EXPECT_EQ(semPermissao.codigo, 1) << semPermissao.saida.toStdString();
+    EXPECT_TRUE(semPermissao.saida.contains(
+        QStringLiteral("O usuário %1 do sistema não tem permissão de leitura e gravação na base de dados ").arg(usuario)))
+        << semPermissao.saida.toStdString();
+    EXPECT_TRUE(semPermissao.saida.contains(QStringLiteral("ARQ2026/KELVRO2026.FDB. Peça ao administrador"))) << semPermissao.saida.toStdString();
+    EXPECT_FALSE(semPermissao.saida.contains(QStringLiteral("não encontrada"))) << semPermissao.saida.toStdString();
+    ASSERT_EQ(::chmod(QFile::encodeName(base).constData(), 0666), 0);
+
+    // Shared files made for root alone, as an engine that keeps them from the others leaves them.
+    const QString init = QDir(pasta.motor).filePath(QStringLiteral("lock/fb_init"));
+    const QString mapeamento = QDir(pasta.motor).filePath(QStringLiteral("lock/fb_user_mapping"));
+    for (const QString &f : {init, mapeamento}) {
+        QFile arquivo(f);
+        ASSERT_TRUE(arquivo.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(arquivo.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+    }
+    {
+        const int mantido = ::open(QFile::encodeName(mapeamento).constData(), O_RDWR | O_CLOEXEC);
+        ASSERT_EQ(::flock(mantido, LOCK_SH), 0);
+        const ResultadoPrograma preso = gerasim();
+        ::close(mantido);
+        EXPECT_EQ(preso.codigo, 1) << preso.saida.toStdString();
+        EXPECT_TRUE(preso.saida.contains(QStringLiteral("O usuário %1 do sistema não pode abrir o arquivo").arg(usuario)))
+            << preso.saida.toStdString();
+        EXPECT_FALSE(preso.saida.contains(QStringLiteral("não encontrada"))) << preso.saida.toStdString();
+    }
+    const ResultadoPrograma refeito = gerasim();
+    EXPECT_TRUE(refeito.codigo == 0 || refeito.codigo == 3) << refeito.saida.toStdString();
+}
+
 // The first program in a folder that no program of the suite holds clears what the engine left
 // there. A file whose lock a process killed a moment ago still holds (the system lets go of it
 // late) is waited for, and cleared once let go; one a live program keeps (an administrator's
@@ -555,8 +622,9 @@ TEST(Motor, AnEngineFolderThatCannotBeMadeIsNamedAndTheProgramEnds)
         p.start(QStringLiteral(DEMODB_EXE), {"--pasta", pasta.dados, "--ano", "2026"});
         const ResultadoPrograma r = FimDoPrograma(p);
         EXPECT_EQ(r.codigo, 1) << r.saida.toStdString();
-        EXPECT_TRUE(r.saida.contains(QStringLiteral("Não foi possível preparar a pasta do motor do banco de dados %1: %2")
-                                         .arg(motor, QString::fromUtf8(c.causa))))
+        EXPECT_TRUE(r.saida.contains(QStringLiteral("Não foi possível preparar a pasta do motor do banco de dados %1 para o usuário %2: %3")
+                                         .arg(motor, c.usuario == 0 ? QStringLiteral("root") : QString::number(c.usuario),
+                                              QString::fromUtf8(c.causa))))
             << r.saida.toStdString();
         EXPECT_FALSE(QFileInfo::exists(QDir(pasta.dados).filePath(QStringLiteral("ARQ2026/KELVRO2026.FDB"))));
         EXPECT_FALSE(QFileInfo::exists(QDir(pasta.dados).filePath(QStringLiteral("ARQ2026/KELVRO2026.FDB.LCK"))));
