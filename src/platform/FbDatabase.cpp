@@ -69,6 +69,11 @@ bool DatabaseError::diskFull() const
            (systemError_ == ENOSPC || systemError_ == EDQUOT || systemError_ == 0);
 }
 
+bool DatabaseError::accessDenied() const
+{
+    return hasCode(engineCode_, codes_, {isc_no_priv}) && sql_.isEmpty();
+}
+
 bool DatabaseError::lockConflict() const
 {
     if (hasCode(engineCode_, codes_,
@@ -334,6 +339,24 @@ Connection::~Connection()
     }
     if (att_)  // a detach that failed: drop our reference all the same
         att(*this)->release();
+    releaseLockFolderMark();
+}
+
+void Connection::releaseLockFolderMark()
+{
+    if (lockFolderMark_ >= 0)
+        ::close(lockFolderMark_);
+    lockFolderMark_ = -1;
+}
+
+void Connection::takeLockFolderMark()
+{
+    releaseLockFolderMark();
+    master();  // the engine's folders are set up first
+    const LockFolderMark mark = markLockFolder(params_.location);
+    if (!mark.refusal.isEmpty())
+        throw DatabaseError(mark.refusal, -902, isc_already_opened, {}, {isc_already_opened});
+    lockFolderMark_ = mark.fd;
 }
 
 bool Connection::connected() const { return att_ != nullptr; }
@@ -353,9 +376,26 @@ void Connection::attach()
         return;
     const QByteArray dpb = buildDpb(params_);
     const QByteArray path = params_.location.toLocal8Bit();
-    att_ = boundedAttachment(QStringLiteral("abrir"), params_.location, [dpb, path](CheckStatusWrapper *st) {
-        return dispatcher()->attachDatabase(st, path.constData(), unsigned(dpb.size()), bytesOf(dpb));
-    });
+    // A file this user may not write is told as such, naming the user, rather than in the
+    // engine's words for a failed open.
+    if (isEmbeddedLocation(params_.location)) {
+        const QByteArray file = QFile::encodeName(params_.location);
+        if (::access(file.constData(), F_OK) == 0 && ::access(file.constData(), R_OK | W_OK) != 0 && errno == EACCES)
+            throw DatabaseError(QStringLiteral("O usuário %1 do sistema não tem permissão de leitura e gravação na base de dados %2. "
+                                               "Peça ao administrador que dê a todos os usuários do sistema permissão de gravação "
+                                               "nesse arquivo e na pasta dele.")
+                                    .arg(systemUserName(), QDir::toNativeSeparators(params_.location)),
+                                -551, isc_no_priv, {}, {isc_no_priv});
+    }
+    takeLockFolderMark();
+    try {
+        att_ = boundedAttachment(QStringLiteral("abrir"), params_.location, [dpb, path](CheckStatusWrapper *st) {
+            return dispatcher()->attachDatabase(st, path.constData(), unsigned(dpb.size()), bytesOf(dpb));
+        });
+    } catch (...) {
+        releaseLockFolderMark();
+        throw;
+    }
 }
 
 // The one call that another thread makes while the connection's own thread may be inside the
@@ -390,6 +430,7 @@ void Connection::close()
     att_ = nullptr;
     Status st;
     a->detach(st.w());
+    releaseLockFolderMark();
     if (st.failed()) {
         const DatabaseError e = st.error();
         a->release();
@@ -614,6 +655,8 @@ std::unique_ptr<Connection> Connection::createDatabase(const ConnectionParams &p
     });
     auto conn = std::make_unique<Connection>(params);
     conn->att_ = a;
+    // A new file: no engine of another folder has it yet, and from now on none takes it.
+    conn->takeLockFolderMark();
     return conn;
 }
 
@@ -627,6 +670,7 @@ void Connection::dropDatabase(const ConnectionParams &params)
         st.check();
     });
     conn.att_ = nullptr;
+    conn.releaseLockFolderMark();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -40,6 +40,8 @@ public:
     bool connectionLost() const;
     // The database file is held by an engine that does not share it (another program's).
     bool databaseInUse() const;
+    // The system user may not read and write the database file (the message names both).
+    bool accessDenied() const;
     // Another transaction holds or changed what this one wanted: a record or table lock, an
     // update conflict, a deadlock, or a record that it deleted meanwhile.
     bool lockConflict() const;
@@ -254,8 +256,11 @@ public:
 
 private:
     friend class Transaction;
+    void takeLockFolderMark();  // raises DatabaseError when another lock folder's engine has the file
+    void releaseLockFolderMark();
     ConnectionParams params_;
     void *att_ = nullptr;
+    int lockFolderMark_ = -1;  // see fb::markLockFolder
     std::set<Transaction *> live_;  // rolled back by close()
     std::unique_ptr<Transaction> active_;
     std::unique_ptr<Transaction> reading_;

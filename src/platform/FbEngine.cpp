@@ -7,19 +7,27 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <QMap>
+
+#include <cerrno>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <mutex>
 #include <thread>
+
+extern "C" int pralmEngineFileModes() noexcept;
 
 namespace fb {
 
@@ -113,48 +121,203 @@ void mirror(const QString &from, const QString &to, const QStringList &leftOut, 
 // that finds no other one in the folder.
 const char *const kGuardName = "pralm.uso";
 
+// A file's identity, as /proc/locks names it.
+struct FileId {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    bool operator==(const FileId &o) const { return dev == o.dev && ino == o.ino; }
+};
+
+bool fileId(const QString &path, FileId &id)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return false;
+    id = {st.st_dev, st.st_ino};
+    return true;
+}
+
+// One lock of /proc/locks that a process holds (those waiting for one are left out).
+struct HeldLock {
+    qint64 pid = 0;
+    FileId file;
+    bool exclusive = false;
+};
+
+QList<HeldLock> heldLocks()
+{
+    QList<HeldLock> locks;
+    FILE *f = std::fopen("/proc/locks", "re");
+    if (!f)
+        return locks;
+    char line[512];
+    while (std::fgets(line, sizeof line, f)) {
+        // "1: FLOCK  ADVISORY  WRITE 1234 fd:01:5678 0 EOF"; a waiter has "->" after the number.
+        char kind[16], how[16], mode[16];
+        long long pid = 0;
+        unsigned major = 0, minor = 0;
+        unsigned long long inode = 0;
+        const char *rest = std::strchr(line, ':');
+        if (!rest || std::strstr(line, "->"))
+            continue;
+        if (std::sscanf(rest + 1, " %15s %15s %15s %lld %x:%x:%llu", kind, how, mode, &pid, &major, &minor, &inode) != 7)
+            continue;
+        locks.append({pid, {makedev(major, minor), ino_t(inode)}, std::strcmp(mode, "WRITE") == 0});
+    }
+    std::fclose(f);
+    return locks;
+}
+
+// A process as /proc tells it: whether it still runs (a zombie or one being torn down holds
+// only what the system has not let go of yet), is stopped, and the name it was started by.
+struct ProcessInfo {
+    bool live = false;
+    bool stopped = false;
+    QString program;
+};
+
+// The whole of a small file of /proc, which tells no size.
+QByteArray readProcFile(const QString &path)
+{
+    QByteArray content;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return content;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+        content.append(buffer, n);
+    ::close(fd);
+    return content;
+}
+
+ProcessInfo processInfo(qint64 pid)
+{
+    ProcessInfo info;
+    if (pid <= 0)
+        return info;
+    const QByteArray line = readProcFile(QStringLiteral("/proc/%1/stat").arg(pid));
+    const qsizetype open = line.indexOf('(');
+    const qsizetype close = line.lastIndexOf(')');
+    if (open < 0 || close < open || close + 2 >= line.size())
+        return info;
+    const char state = line.at(close + 2);
+    info.live = state != 'Z' && state != 'X' && state != 'x';
+    info.stopped = state == 'T' || state == 't';
+    info.program = QFileInfo(QFile::decodeName(readProcFile(QStringLiteral("/proc/%1/cmdline").arg(pid)).split('\0').value(0))).fileName();
+    if (info.program.isEmpty())
+        info.program = QString::fromLocal8Bit(line.mid(open + 1, close - open - 1));
+    return info;
+}
+
+// Whether a live process, this one aside, holds a lock on the file.
+bool liveHolderOf(const QString &file)
+{
+    FileId id;
+    if (!fileId(file, id))
+        return false;
+    for (const HeldLock &l : heldLocks())
+        if (l.file == id && l.pid != ::getpid() && processInfo(l.pid).live)
+            return true;
+    return false;
+}
+
 // What the engine left in a lock folder that no program of the suite uses any more: its shared
-// files (the lock table of each database, the user mapping, the monitoring and trace tables).
-// The engine holds a lock on each such file while it has it mapped, and takes "fb_init" while it
-// sets one up; a file whose lock is free belongs to nobody, and one that a process died in (with
-// one of its mutexes taken) would stop whoever maps it next. A process killed a moment ago still
-// holds its files' locks for a while after it is gone (the system lets go of a mapped file
-// late): they are waited for a few seconds, and only a file that another live program keeps
-// (an administrator's isql-fb) is left as it is. The trace sessions' logs are left alone.
+// files (the lock table of each database, the user mapping, the monitoring and trace tables) and
+// the empty trace files of processes that ended without removing them. The engine holds a lock
+// on each shared file while it has it mapped, and takes "fb_init" while it sets one up; a file
+// whose lock is free belongs to nobody, and one that a process died in (with one of its mutexes
+// taken) would stop whoever maps it next. A file a live process keeps (an administrator's
+// isql-fb) is left at once. Only a process killed a moment ago, which the system lets go of
+// late, is waited for, a few seconds at most; "fb_init" is held for the look at the files only,
+// never through that wait, since every engine of the folder waits for it.
 void clearLeftovers(const QString &lock)
 {
-    const int init = ::open(QFile::encodeName(lock + QStringLiteral("/fb_init")).constData(), O_RDONLY | O_CLOEXEC);
-    if (init < 0)
-        return;
-    if (::flock(init, LOCK_EX | LOCK_NB) == 0) {
-        QStringList pending;
-        for (const QFileInfo &f : QDir(lock).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
-            const QString name = f.fileName();
-            if (name.startsWith(QLatin1String("fb")) && name != u"fb_init" && !name.startsWith(QLatin1String("fb_trace_")))
-                pending << f.absoluteFilePath();
-        }
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!pending.isEmpty()) {
-            QStringList held;
-            for (const QString &file : std::as_const(pending)) {
-                const QByteArray path = QFile::encodeName(file);
-                const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-                if (fd < 0)
-                    continue;
-                if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
-                    ::unlink(path.constData());
-                else
-                    held << file;
-                ::close(fd);
-            }
-            pending = held;
-            if (pending.isEmpty() || std::chrono::steady_clock::now() > end)
-                break;
-            ::usleep(20 * 1000);
-        }
-        ::flock(init, LOCK_UN);
+    const QByteArray init = QFile::encodeName(lock + QStringLiteral("/fb_init"));
+    auto isTraceFile = [](const QString &name) { return name.startsWith(QLatin1String("fb_trace_")); };
+    QStringList pending;
+    for (const QFileInfo &f : QDir(lock).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QString name = f.fileName();
+        if (name.startsWith(QLatin1String("fb")) && name != u"fb_init" && !isTraceFile(name))
+            pending << f.absoluteFilePath();
     }
-    ::close(init);
+    // An "fb_init" this user may not write (made by a program that kept it from the others)
+    // would keep this user's engine out: it is made anew when no live process holds a file of the
+    // folder, so that no engine is left with the old one.
+    if (::access(init.constData(), F_OK) == 0 && ::access(init.constData(), R_OK | W_OK) != 0 && errno == EACCES) {
+        bool inUse = false;
+        for (const QFileInfo &f : QDir(lock).entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+            inUse = inUse || (f.fileName() != QLatin1String(kGuardName) && liveHolderOf(f.absoluteFilePath()));
+        if (!inUse)
+            ::unlink(init.constData());
+    }
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    for (;;) {
+        const int initFd = ::open(init.constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
+        if (initFd < 0)
+            return;
+        ::fchmod(initFd, 0666);
+        // An engine setting its files up meanwhile: the folder is in use after all.
+        if (::flock(initFd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(initFd);
+            return;
+        }
+        QStringList late;
+        QList<HeldLock> locks;
+        bool locksRead = false;
+        for (const QString &file : std::as_const(pending)) {
+            const QByteArray path = QFile::encodeName(file);
+            const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0) {
+                // Another user's file this user may not open (made by a program that kept it from
+                // the others): it goes when no live process holds it.
+                if (errno == EACCES && !liveHolderOf(file))
+                    ::unlink(path.constData());
+                continue;
+            }
+            if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+                ::unlink(path.constData());
+                ::close(fd);
+                continue;
+            }
+            ::close(fd);
+            if (!locksRead) {
+                locks = heldLocks();
+                locksRead = true;
+            }
+            FileId id;
+            if (!fileId(file, id))
+                continue;
+            bool liveHolder = false;
+            for (const HeldLock &l : std::as_const(locks))
+                liveHolder = liveHolder || (l.file == id && l.pid != ::getpid() && processInfo(l.pid).live);
+            if (!liveHolder)
+                late << file;
+        }
+        // Each process's trace table names a file of its own beside it ("fb_trace_" and letters,
+        // empty unless a trace session was started), which a process that was killed leaves.
+        // Once no trace table is left, no process reads one; "fb_init" keeps another engine
+        // from making them anew meanwhile.
+        const QFileInfoList files = QDir(lock).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+        bool traceTable = false;
+        for (const QFileInfo &f : files)
+            traceTable = traceTable || (f.fileName().startsWith(QLatin1String("fb")) && f.fileName().endsWith(QLatin1String("_trace")));
+        for (const QFileInfo &f : files) {
+            if (traceTable || !isTraceFile(f.fileName()) || f.size() > 0)
+                continue;
+            const QByteArray path = QFile::encodeName(f.absoluteFilePath());
+            const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+            if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+                ::unlink(path.constData());
+            if (fd >= 0)
+                ::close(fd);
+        }
+        ::flock(initFd, LOCK_UN);
+        ::close(initFd);
+        pending = late;
+        if (pending.isEmpty() || std::chrono::steady_clock::now() > end)
+            return;
+        ::usleep(20 * 1000);
+    }
 }
 
 // Takes the lock folder for this process's lifetime (see prepareEngine).
@@ -202,28 +365,240 @@ EngineWaiter &installedWaiter()
     return waiter;
 }
 
-[[noreturn]] void engineStuck(const QString &what, const QString &location)
+std::mutex &cleanupMutex()
 {
-    const QString lock = qEnvironmentVariable("FIREBIRD_LOCK");
+    static std::mutex m;
+    return m;
+}
+
+std::function<void()> &endCleanup()
+{
+    static std::function<void()> cleanup;
+    return cleanup;
+}
+
+// "pelo programa gerasim (processo 1234, parado)", each holder so.
+QString holderNames(const QList<EngineHolder> &holders)
+{
+    QStringList names;
+    for (const EngineHolder &h : holders)
+        names << QStringLiteral("pelo programa %1 (processo %2%3)")
+                     .arg(h.program.isEmpty() ? QStringLiteral("?") : h.program)
+                     .arg(h.pid)
+                     .arg(h.stopped ? QStringLiteral(", parado") : QString());
+    return names.join(QStringLiteral(" e "));
+}
+
+// Shows the error and ends the program (exit code 1) as an end inside the engine does.
+[[noreturn]] void endWithMessage(const QString &text)
+{
     PedidoMensagem m;
     m.titulo = QStringLiteral("Erro na Base de Dados");
     m.tipo = TipoMensagem::Erro;
-    m.texto = QStringLiteral("O motor do banco de dados não respondeu em %1 segundos ao %2 a base de dados %3.\n"
-                             "Um programa do sistema neste computador terminou de forma anormal enquanto usava os "
-                             "arquivos compartilhados do motor%4, e eles ficaram presos.\n"
+    m.texto = text;
+    Messenger::mostra(m);
+    endInsideEngineCall(1);
+}
+
+[[noreturn]] void engineStuck(const QString &what, const QString &location)
+{
+    const QString lock = qEnvironmentVariable("FIREBIRD_LOCK");
+    const QString folder = lock.isEmpty() ? QString() : QStringLiteral(" (pasta %1)").arg(QDir::toNativeSeparators(lock));
+    const QString head = QStringLiteral("O motor do banco de dados não respondeu em %1 segundos ao %2 a base de dados %3.\n")
+                             .arg(engineWaitSeconds())
+                             .arg(what, QDir::toNativeSeparators(location));
+    const QList<EngineHolder> holders = engineHolders(location);
+    if (!holders.isEmpty()) {
+        const QString answer = holders.size() > 1 ? QStringLiteral("que não respondem") : QStringLiteral("que não responde");
+        bool database = false;
+        for (const EngineHolder &h : holders)
+            database = database || h.database;
+        endWithMessage(head
+            + (database ? QStringLiteral("A base de dados está em uso %1, %2.\n").arg(holderNames(holders), answer)
+                        : QStringLiteral("Os arquivos compartilhados do motor%1 estão presos %2, %3.\n")
+                              .arg(folder, holderNames(holders), answer))
+            + QStringLiteral("Encerre esse programa (um programa parado com Ctrl+Z continua com fg ou kill -CONT) e abra este "
+                             "de novo.\nO programa será finalizado."));
+    }
+    endWithMessage(head
+            + QStringLiteral("Um programa do sistema neste computador terminou de forma anormal enquanto usava os "
+                             "arquivos compartilhados do motor%1, e eles ficaram presos.\n"
                              "Feche todos os programas do sistema neste computador (inclusive gerasim, importafolha e "
                              "demodb) e abra este de novo: a próxima abertura, sem nenhum deles aberto, limpa esses "
                              "arquivos.\nO programa será finalizado.")
-                  .arg(engineWaitSeconds())
-                  .arg(what, QDir::toNativeSeparators(location),
-                       lock.isEmpty() ? QString() : QStringLiteral(" (pasta %1)").arg(QDir::toNativeSeparators(lock)));
-    Messenger::mostra(m);
-    std::fflush(nullptr);
-    // A normal end would run the engine's own shutdown, which waits on what is stuck.
-    ::_exit(1);
+                  .arg(folder));
+}
+
+// The engine's folder could not be made ready: without it the engine would take the default
+// lock folder, another one than the other programs' on the same database.
+[[noreturn]] void engineFolderRefused(const QString &folder, const QString &cause)
+{
+    endWithMessage(QStringLiteral("Não foi possível preparar a pasta do motor do banco de dados %1 para o usuário %3: %2.\n"
+                             "Todos os programas do sistema neste computador usam essa pasta; sem ela o motor usaria outra, "
+                             "e dois motores com pastas diferentes na mesma base de dados a danificariam.\n"
+                             "Indique em PRALM_PASTA_MOTOR uma pasta que todos os usuários do sistema possam gravar (ou "
+                             "deixe-a sem valor para usar /tmp/pralm-firebird).\nO programa será finalizado.")
+                  .arg(QDir::toNativeSeparators(folder), cause, systemUserName()));
+}
+
+// A shared file of the engine that this user may not open.
+[[noreturn]] void engineFileRefused(const QString &file)
+{
+    endWithMessage(QStringLiteral("O usuário %1 do sistema não pode abrir o arquivo %2 do motor do banco de dados: ele foi criado por "
+                             "um programa que não o deixou aberto a todos os usuários (um isql-fb iniciado sem scripts/isql, ou "
+                             "uma versão anterior deste sistema) e continua em uso.\n"
+                             "Feche esse programa e abra este de novo: o arquivo é refeito para todos os usuários.\n"
+                             "O programa será finalizado.")
+                  .arg(systemUserName(), QDir::toNativeSeparators(file)));
+}
+
+QString systemCause(int error)
+{
+    switch (error) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return QStringLiteral("sem permissão de gravação");
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("disco cheio");
+    case ENOTDIR:
+    case EEXIST:
+        return QStringLiteral("um arquivo tem esse nome, ou o de uma pasta acima dela");
+    default:
+        return QString::fromLocal8Bit(std::strerror(error));
+    }
+}
+
+// Makes `path` a folder whose mode is `mode` when it is ours; the cause when it cannot be used.
+QString makeFolder(const QString &path, mode_t mode)
+{
+    const QByteArray name = QFile::encodeName(path);
+    errno = 0;
+    if (!QDir().mkpath(path))
+        return systemCause(errno ? errno : EACCES);
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return systemCause(ENOTDIR);
+    if (st.st_uid == ::geteuid() || ::geteuid() == 0)
+        ::chmod(name.constData(), mode);
+    if (::access(name.constData(), W_OK | X_OK) != 0)
+        return systemCause(errno);
+    return {};
 }
 
 }  // namespace
+
+QList<EngineHolder> engineHolders(const QString &location)
+{
+    const QString lock = qEnvironmentVariable("FIREBIRD_LOCK");
+    QList<FileId> engineFiles;
+    FileId init, database;
+    const bool hasInit = !lock.isEmpty() && fileId(lock + QStringLiteral("/fb_init"), init);
+    const bool hasDatabase = !location.isEmpty() && isEmbeddedLocation(location) && fileId(location, database);
+    if (!lock.isEmpty()) {
+        for (const QFileInfo &f : QDir(lock).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+            FileId id;
+            if (f.fileName().startsWith(QLatin1String("fb")) && fileId(f.absoluteFilePath(), id))
+                engineFiles << id;
+        }
+    }
+    QMap<qint64, EngineHolder> found;
+    for (const HeldLock &l : heldLocks()) {
+        if (l.pid == ::getpid())
+            continue;
+        const bool onDatabase = hasDatabase && l.file == database;
+        const bool initAlone = hasInit && l.file == init && l.exclusive;
+        if (!onDatabase && !initAlone && !engineFiles.contains(l.file))
+            continue;
+        const ProcessInfo p = processInfo(l.pid);
+        // A program attached and running answers the engine; one holding "fb_init" alone keeps
+        // every engine from setting up, and a stopped one answers nothing.
+        if (!p.live || (!p.stopped && !initAlone))
+            continue;
+        EngineHolder &h = found[l.pid];
+        h.pid = l.pid;
+        h.program = p.program;
+        h.stopped = p.stopped;
+        h.database = h.database || onDatabase;
+    }
+    return found.values();
+}
+
+void setEngineEndCleanup(std::function<void()> cleanup)
+{
+    const std::lock_guard<std::mutex> hold(cleanupMutex());
+    endCleanup() = std::move(cleanup);
+}
+
+void endInsideEngineCall(int code)
+{
+    {
+        const std::lock_guard<std::mutex> hold(cleanupMutex());
+        if (endCleanup()) {
+            try {
+                endCleanup()();
+            } catch (...) {
+            }
+        }
+    }
+    std::fflush(nullptr);
+    ::_exit(code);
+}
+
+LockFolderMark markLockFolder(const QString &location)
+{
+    LockFolderMark mark;
+    if (!isEmbeddedLocation(location))
+        return mark;
+    // The engine's own default when nothing names one.
+    const QString lock = qEnvironmentVariableIsEmpty("FIREBIRD_LOCK") ? QStringLiteral("/tmp/firebird") : qEnvironmentVariable("FIREBIRD_LOCK");
+    FileId folder;
+    if (!fileId(lock, folder))
+        return mark;
+    constexpr off_t kFirst = off_t(1) << 40;
+    constexpr off_t kCount = off_t(1) << 20;
+    const off_t own = kFirst + off_t((quint64(folder.dev) * 1000003u ^ quint64(folder.ino)) % quint64(kCount));
+    const int fd = ::open(QFile::encodeName(location).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return mark;
+    struct flock ours {};
+    ours.l_type = F_RDLCK;
+    ours.l_whence = SEEK_SET;
+    ours.l_start = own;
+    ours.l_len = 1;
+    if (::fcntl(fd, F_OFD_SETLK, &ours) != 0) {
+        ::close(fd);
+        return mark;
+    }
+    // Looked for once the mark is made: two programs starting at once on two folders each see
+    // the other's.
+    const std::pair<off_t, off_t> others[] = {{kFirst, own - kFirst}, {own + 1, kFirst + kCount - own - 1}};
+    for (const auto &[start, length] : others) {
+        struct flock probe {};
+        probe.l_type = F_WRLCK;
+        probe.l_whence = SEEK_SET;
+        probe.l_start = start;
+        probe.l_len = length;
+        if (length > 0 && ::fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK) {
+            ::close(fd);
+            mark.refusal = QStringLiteral("A base de dados %1 está aberta neste computador por um programa cujo motor usa outra pasta "
+                                          "de travas (a deste programa é %2). Dois motores com pastas diferentes na mesma base de dados "
+                                          "a danificariam: feche esse programa, ou dê aos dois a mesma pasta (PRALM_PASTA_MOTOR ou "
+                                          "FIREBIRD_LOCK).")
+                               .arg(QDir::toNativeSeparators(location), QDir::toNativeSeparators(lock));
+            return mark;
+        }
+    }
+    mark.fd = fd;
+    return mark;
+}
+
+QString systemUserName()
+{
+    const passwd *p = ::getpwuid(::geteuid());
+    return p ? QString::fromLocal8Bit(p->pw_name) : QString::number(::geteuid());
+}
 
 QString sharedEngineFolder()
 {
@@ -240,16 +615,31 @@ void prepareEngine()
     // points FIREBIRD at a root of their own keeps it.
     if (qEnvironmentVariableIsSet("FIREBIRD"))
         return;
+    // Every user's engine files are opened by every user's programs (see ModosDoMotor.cpp).
+    pralmEngineFileModes();
     const QString base = sharedEngineFolder();
     const QString lock = base + QStringLiteral("/lock");
     const QString root = base + QStringLiteral("/root-") + QString::number(::getuid());
-    QDir().mkpath(lock);
-    // Any user's processes take their locks in the one folder.
-    ::chmod(QFile::encodeName(base).constData(), 01777);
-    ::chmod(QFile::encodeName(lock).constData(), 01777);
+    // Each user makes an engine root of their own in the base folder. The lock folder is not
+    // sticky: the engine opens every shared file with O_CREAT, which a system that protects
+    // files in sticky folders refuses on another user's file, and the first program in a
+    // folder nobody holds removes what the engine left there, whoever made it.
+    if (const QString cause = makeFolder(base, 01777); !cause.isEmpty())
+        engineFolderRefused(base, cause);
+    if (const QString cause = makeFolder(lock, 0777); !cause.isEmpty())
+        engineFolderRefused(lock, cause);
+    errno = 0;
     if (!makeEngineRoot(root, {QStringLiteral("ServerMode = Classic")}))
-        return;
+        engineFolderRefused(root, installedRoot().isEmpty() ? QStringLiteral("o motor Firebird 3 não está instalado neste computador")
+                                                            : systemCause(errno ? errno : EACCES));
     holdLockFolder(lock);
+    // A shared file this user may not open (made by a program that kept it from the others, and
+    // still held) would stop this user's engine, or end a run that maps it again half-way.
+    for (const QFileInfo &f : QDir(lock).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (f.fileName().startsWith(QLatin1String("fb"))
+            && ::access(QFile::encodeName(f.absoluteFilePath()).constData(), R_OK | W_OK) != 0 && errno == EACCES)
+            engineFileRefused(f.absoluteFilePath());
+    }
     qputenv("FIREBIRD", QFile::encodeName(root));
     qputenv("FIREBIRD_LOCK", QFile::encodeName(lock));
 }

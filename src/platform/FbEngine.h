@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QList>
 #include <QStringList>
 
 #include <functional>
@@ -12,11 +13,13 @@ namespace fb {
 // Sets up the engine before its first use (the first connection does it): unless FIREBIRD
 // names a root folder already, FIREBIRD points at a root of our own (the installed one with
 // ServerMode = Classic) and FIREBIRD_LOCK at the one lock folder that every process of the
-// machine uses, so that several programs attach one database file at once. Child processes
-// inherit both. While it lives, the process holds the lock folder (a shared lock on the file
-// "pralm.uso" in it); the first program to start in a folder that no program of the suite
-// holds clears what the engine left there, so that a program that died inside the engine
-// stops nothing the next day.
+// machine uses, whoever runs it, so that several programs attach one database file at once.
+// Child processes inherit both. While it lives, the process holds the lock folder (a shared
+// lock on the file "pralm.uso" in it); the first program to start in a folder that no program
+// of the suite holds clears what the engine left there, so that a program that died inside the
+// engine stops nothing the next day. A folder that cannot be made or used is named and the
+// program ends (exit code 1): the engine would otherwise take a lock folder of its own, and two
+// lock folders on one database file damage it.
 void prepareEngine();
 // The folder of that root and lock folder: PRALM_PASTA_MOTOR when set, else
 // /tmp/pralm-firebird.
@@ -56,5 +59,42 @@ struct EngineWait {
 // empty waiter restores the plain wait.
 using EngineWaiter = std::function<bool(const EngineWait &)>;
 void setEngineWaiter(EngineWaiter waiter);
+
+// A live process, this one aside, that keeps a wait for the engine going when no program died:
+// one that holds "fb_init" alone (every engine of the lock folder waits for it to set its files
+// up), or a stopped one (Ctrl+Z, SIGSTOP: it answers nothing) that holds a lock on a file of the
+// lock folder or on the database file (`database`). `program` is the name it was started by.
+struct EngineHolder {
+    qint64 pid = 0;
+    QString program;
+    bool stopped = false;
+    bool database = false;
+};
+// Those holders, each once, in the order of their process numbers; `location` names the
+// database (empty: the engine's files only).
+QList<EngineHolder> engineHolders(const QString &location = {});
+
+// Two engines that work on one database file through two different lock folders do not see each
+// other's locks and damage it. While a process of the suite has a database file of this
+// computer attached, it marks the file with its lock folder (a lock of another kind than the
+// engine's, on a byte far past the end of any database that stands for the folder), and a
+// process whose folder is another finds the mark. `refusal` says so when it did (the file is
+// then not to be attached); else `fd`, when not -1, keeps the mark until it is closed.
+struct LockFolderMark {
+    int fd = -1;
+    QString refusal;
+};
+LockFolderMark markLockFolder(const QString &location);
+
+// The name of the system user running the program (its number when it has none).
+QString systemUserName();
+
+// What a program that ends inside an engine call (the bound passed, a signal, the user gave up)
+// removes first: the files of its own that a normal end would have removed (a database under
+// construction, its lock). One at a time; empty to remove nothing.
+void setEngineEndCleanup(std::function<void()> cleanup);
+// Ends the program at once with `code` after that cleanup: a normal end would run the engine's
+// own shutdown, which waits on what the engine waits for.
+[[noreturn]] void endInsideEngineCall(int code);
 
 }  // namespace fb

@@ -521,6 +521,7 @@ void Tdm::ConexaoBeforeConnect(fb::Connection &conexao)
     // The check that the year's database opens is the connection's own attach: the engine is
     // attached once per start, not once for the check and again for the connection.
     bool emUso = false;
+    bool semPermissao = false;
     bool semServidor = false;
     QString erroMotor;
     try {
@@ -528,6 +529,7 @@ void Tdm::ConexaoBeforeConnect(fb::Connection &conexao)
         return;
     } catch (const fb::DatabaseError &e) {
         emUso = e.databaseInUse();
+        semPermissao = e.accessDenied();
         semServidor = e.connectionLost();
         erroMotor = e.message();
     } catch (const std::exception &e) {
@@ -540,6 +542,7 @@ void Tdm::ConexaoBeforeConnect(fb::Connection &conexao)
     // and a server that does not answer (stopped, or the network down, as when the connection
     // is lost during a run) says nothing about the file.
     m.texto = emUso ? QStringLiteral("Base de Dados do sistema em uso por outro programa !!! O Sistema será finalizado.")
+              : semPermissao ? erroMotor + QStringLiteral(" O Sistema será finalizado.")
               : semServidor
                   ? QStringLiteral("A conexão com o servidor do Banco de Dados foi perdida: o servidor não responde (parado ou "
                                    "fora da rede) !!! O Sistema será finalizado.")

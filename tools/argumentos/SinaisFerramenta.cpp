@@ -1,7 +1,10 @@
 #include "SinaisFerramenta.h"
 
+#include "FbEngine.h"
+
 #include <QSocketNotifier>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -18,6 +21,8 @@
 namespace {
 
 std::atomic<int> recebido{0};
+// The signals ignored when the tool started, one bit each.
+std::atomic<unsigned> ignorados{0};
 // The thread that takes the signals writes a byte for each into one end; AvisoDeSinal watches
 // the other from the event loop.
 int canal[2] = {-1, -1};
@@ -42,6 +47,10 @@ void recebeSinais()
     for (;;) {
         int sinal = 0;
         if (::sigwait(&sinais, &sinal) != 0)
+            continue;
+        // Ignored from the start: the database client library may have put a handler of its own
+        // in place of "ignore" since, and the signal then reaches this thread.
+        if (ignorados.load() & (1u << sinal))
             continue;
         int nenhum = 0;
         recebido.compare_exchange_strong(nenhum, sinal);
@@ -69,6 +78,11 @@ void InterceptaSinais()
 {
 #ifdef Q_OS_UNIX
     const sigset_t sinais = sinaisDeTermino();
+    for (const int sinal : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction atual {};
+        if (::sigaction(sinal, nullptr, &atual) == 0 && !(atual.sa_flags & SA_SIGINFO) && atual.sa_handler == SIG_IGN)
+            ignorados.fetch_or(1u << sinal);
+    }
     ::pthread_sigmask(SIG_BLOCK, &sinais, nullptr);
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, canal) == 0) {
         // A full socket drops the byte, never stops the thread that takes the signals.
@@ -80,6 +94,25 @@ void InterceptaSinais()
 }
 
 int SinalRecebido() { return recebido.load(); }
+
+void AtendeSinaisNaEsperaDoMotor(int codigo, std::function<void(int sinal)> diz)
+{
+    fb::setEngineWaiter([codigo, diz = std::move(diz)](const fb::EngineWait &espera) {
+        const auto fim = std::chrono::steady_clock::now() + std::chrono::seconds(espera.seconds);
+        for (;;) {
+            if (const int sinal = SinalRecebido()) {
+                diz(sinal);
+                fb::endInsideEngineCall(codigo);
+            }
+            const auto resta = std::chrono::duration_cast<std::chrono::milliseconds>(fim - std::chrono::steady_clock::now());
+            if (resta.count() <= 0)
+                return espera.ended(0);
+            // Looked at often enough that the end follows the signal at once.
+            if (espera.ended(int(std::min<long long>(resta.count(), 50))))
+                return true;
+        }
+    });
+}
 
 QString InterrompidaPor(int sinal)
 {

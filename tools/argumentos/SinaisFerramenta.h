@@ -7,6 +7,9 @@
 // that stays blocked in every thread never reaches them, whenever they were installed. Neither
 // the client library nor the engine changes a thread's signal mask.
 //
+// A signal that was ignored when the tool started (nohup ignores SIGHUP, a shell's background job
+// SIGINT) stays ignored: the run goes on as the one who started it asked.
+//
 // The tool asks SinalRecebido() at its safe points (between its steps, before putting files in
 // place) and ends as interrupted; AvisoDeSinal and CancelamentoPorSinal make a long step end
 // sooner.
@@ -25,6 +28,13 @@ void InterceptaSinais();
 
 // The first of the three signals received since InterceptaSinais, 0 while none was.
 int SinalRecebido();
+
+// While the tool waits for the database engine to open, create or drop a database (its shared
+// files may hold it up for the whole bound), a signal ends the tool at once as interrupted:
+// `diz` prints the tool's words for it, what the tool gave fb::setEngineEndCleanup is removed,
+// and the tool ends with `codigo`. The engine's call is still running on a thread of its own,
+// which only an immediate end stops. Once per process, after InterceptaSinais.
+void AtendeSinaisNaEsperaDoMotor(int codigo, std::function<void(int sinal)> diz);
 
 // How a stop by the signal is told: "interrompida por Ctrl+C", "interrompida: o terminal ou a
 // sessão foi fechado (sinal 1)", "interrompida pelo sistema (sinal 15)".

@@ -27,6 +27,7 @@
 #include "ArquivoInteiro.h"
 #include "ClientDataSet.h"
 #include "DadosDemo.h"
+#include "FbEngine.h"
 #include "ListasTCE.h"
 #include "SinaisFerramenta.h"
 #include "TravaPasta.h"
@@ -164,6 +165,10 @@ int main(int argc, char *argv[])
     fb::ConnectionParams emConstrucao = params;
     emConstrucao.location = params.location + QStringLiteral(".parcial");
 
+    AtendeSinaisNaEsperaDoMotor(2, [&](int sinal) {
+        err << "A criação da base de dados não foi concluída: " << InterrompidaPor(sinal) << ". Nenhuma base foi gravada em "
+            << params.location << ".\n" << Qt::flush;
+    });
     auto interrompida = [&] {
         err << "A criação da base de dados não foi concluída: " << InterrompidaPor(SinalRecebido()) << ". Nenhuma base foi gravada em "
             << params.location << ".\n";
@@ -193,6 +198,12 @@ int main(int argc, char *argv[])
         const std::unique_ptr<TravaPasta> trava = std::move(reserva.trava);
         if (!reserva.aviso.isEmpty())
             err << reserva.aviso << "\n";
+        // An end inside the engine (a signal while it is waited for, an engine that does not
+        // answer) leaves neither the database under construction nor the lock.
+        fb::setEngineEndCleanup([arquivos = QStringList{emConstrucao.location, QDir(pastaAno).filePath(nomeBase + QStringLiteral(".LCK"))}] {
+            for (const QString &a : arquivos)
+                QFile::remove(a);
+        });
         if (QFileInfo::exists(params.location) && !parser.isSet(substituir)) {
             err << "A base de dados " << params.location << " já existe. Use --substituir para recriá-la.\n";
             return 1;

@@ -242,6 +242,9 @@ void listaAchados(ClientDataSet &log)
 int main(int argc, char **argv)
 {
     InterceptaSinais();
+    AtendeSinaisNaEsperaDoMotor(kInterrompida, [](int sinal) {
+        escreve(QStringLiteral("A geração não foi concluída: %1 enquanto esperava o motor do banco de dados.").arg(InterrompidaPor(sinal)));
+    });
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     TAplicacao app(argc, argv);

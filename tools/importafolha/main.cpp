@@ -36,6 +36,10 @@ void escreve(const QString &texto)
 int main(int argc, char **argv)
 {
     InterceptaSinais();
+    AtendeSinaisNaEsperaDoMotor(1, [](int sinal) {
+        escreve(QStringLiteral("A importação não foi concluída: %1 enquanto esperava o motor do banco de dados. Nenhum arquivo foi "
+                               "importado.").arg(InterrompidaPor(sinal)));
+    });
     TAplicacao app(argc, argv);
     QCommandLineParser p;
     const QCommandLineOption config(QStringLiteral("config"), QStringLiteral("Pasta com o Kelvro.ini."), QStringLiteral("pasta"));
