@@ -4,6 +4,7 @@
 
 #include "BaseDados.h"
 #include "Cores.h"
+#include "LugarJanela.h"
 #include "Messenger.h"
 
 #include <QHBoxLayout>
@@ -164,6 +165,7 @@ TFrmLocaliza::TFrmLocaliza(const QString &nome, const QString &titulo, const QSt
 {
     setObjectName(nome);
     setWindowTitle(titulo);
+    CentraAoMostrar(*this);
     cdsLocaliza_.SetProvider(&dspLocaliza_);
     cdsLocaliza_.SetReadOnly(true);
     cdsLocaliza_.SetCommandText(sql);

@@ -32,7 +32,6 @@
 #include <xcb/xcb.h>
 
 #include <csignal>
-#include <cstring>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -108,22 +107,6 @@ QRect molduraX(xcb_window_t w)
     if (!p || m.size() != 4)
         return {};
     return QRect(p->dst_x, p->dst_y, g->width, g->height).adjusted(-int(m[0]), -int(m[2]), int(m[1]), int(m[3]));
-}
-
-// The close box of a window, as the window manager sends it.
-void fechaPelaCaixa(xcb_window_t w)
-{
-    xcb_connection_t *c = conexaoX();
-    xcb_client_message_event_t e;
-    std::memset(&e, 0, sizeof e);
-    e.response_type = XCB_CLIENT_MESSAGE;
-    e.format = 32;
-    e.window = w;
-    e.type = X::atomo(c, "WM_PROTOCOLS");
-    e.data.data32[0] = X::atomo(c, "WM_DELETE_WINDOW");
-    e.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(c, 0, w, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&e));
-    xcb_flush(c);
 }
 
 // The first window of the process whose title holds `texto`, once the window manager shows it;
@@ -233,7 +216,7 @@ TEST_F(ProgramaComJanelas, WhileTheEngineIsHeldUpAWindowSaysSoAtOnceAndTheUserOr
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
         EXPECT_TRUE(area.contains(molduraX(janela->id)));
         if (c.pelaCaixa)
-            fechaPelaCaixa(janela->id);
+            capturatela::fechaPelaCaixa(conexaoX(), janela->id);
         else
             ::kill(pid_t(p.processId()), SIGTERM);
         EXPECT_EQ(terminaEm(p, 20000), 1);
