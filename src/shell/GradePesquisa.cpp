@@ -58,6 +58,19 @@ TGradePesquisa::TGradePesquisa(QWidget *parent) : QTableView(parent), modelo_(ne
     connect(modelo_, &DataSetModel::RegistroAtualMudou, this, &TGradePesquisa::registroDoDataSet);
     connect(modelo_, &DataSetModel::ColunasRefeitas, this, &TGradePesquisa::aplicaLarguras);
     connect(modelo_, &QAbstractItemModel::rowsInserted, this, &TGradePesquisa::aplicaLarguras);
+    // A text typed into a cell (a code saved, a list read again) is measured like the others:
+    // once, after the changes of a step.
+    auto mudou = [this] {
+        if (larguraPendente_)
+            return;
+        larguraPendente_ = true;
+        QTimer::singleShot(0, this, [this] {
+            larguraPendente_ = false;
+            aplicaLarguras();
+        });
+    };
+    connect(modelo_, &QAbstractItemModel::dataChanged, this, mudou);
+    connect(modelo_, &QAbstractItemModel::modelReset, this, mudou);
 }
 
 TGradePesquisa::~TGradePesquisa()

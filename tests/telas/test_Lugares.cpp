@@ -11,6 +11,7 @@
 #include "PrincipalPRALM.h"
 #include "TelasPrograma.h"
 #include "UCCorrente.h"
+#include "URelacionaExtra.h"
 #include "UFundo.h"
 #include "UGerarArquivoTXT.h"
 #include "UGestores.h"
@@ -25,6 +26,8 @@
 #include <QDialog>
 #include <QDir>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QStyle>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -214,13 +217,77 @@ TEST_F(LugarDasJanelas, TheRevenueUnitScreenHasNoCloseBox)
     EXPECT_TRUE(visto);
 }
 
+// A court code typed into a grid and saved shows whole right after the save, as it does when the
+// screen is opened again: the grid has room for it (the unit-code and extra-budget grids).
+TEST_F(LugarDasJanelas, ACodeTypedAndSavedShowsWholeInItsCell)
+{
+    struct Caso {
+        QAction *acao;
+        const char *campo;
+        const char *codigo;
+    };
+    const Caso casos[] = {
+        {janela.AcRelUnidGestora, "CODTCE", "12345678901234567890"},
+        {janela.AcRelExtra, "BALCO_TCE", "99887766554433221100"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.campo);
+        // The width the code's cell needs, and the one it has, once the screen shows the code.
+        auto medida = [&](TGradePesquisa &grade) {
+            const int coluna = grade.Modelo()->ColunaDoCampo(QString::fromLatin1(c.campo));
+            const int margem = 2 * (grade.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grade) + 1) + 2;
+            return std::pair(grade.fontMetrics().horizontalAdvance(QString::fromLatin1(c.codigo)) + margem, grade.columnWidth(coluna));
+        };
+        auto gradeDe = [](QWidget &tela) -> TGradePesquisa * {
+            if (auto *codigos = qobject_cast<TFCodigosTce *>(&tela))
+                return codigos->DBGrid1;
+            if (auto *extra = qobject_cast<TFrmRelacionaExtra *>(&tela))
+                return extra->Grade;
+            return nullptr;
+        };
+        abreEMede([&] { c.acao->trigger(); }, [&](QWidget &tela) {
+            TGradePesquisa *grade = gradeDe(tela);
+            ASSERT_TRUE(grade);
+            const QModelIndex celula = grade->Modelo()->index(0, grade->Modelo()->ColunaDoCampo(QString::fromLatin1(c.campo)));
+            ASSERT_TRUE(celula.isValid());
+            // Typed as the user types it: the cell edited, the code written, Enter.
+            grade->setFocus();
+            grade->setCurrentIndex(celula);
+            grade->edit(celula);
+            auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+            ASSERT_TRUE(editor) << "no editor on the cell";
+            editor->setText(QString::fromLatin1(c.codigo));
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(editor, &enter);
+            capturatela::esperaEventos(100);
+            if (auto *codigos = qobject_cast<TFCodigosTce *>(&tela))
+                codigos->BitOk->click();
+            else
+                qobject_cast<TFrmRelacionaExtra *>(&tela)->BtnGravar->click();
+            capturatela::esperaEventos(300);
+            EXPECT_EQ(grade->Modelo()->index(0, celula.column()).data().toString().trimmed(), QString::fromLatin1(c.codigo));
+            const auto [precisa, tem] = medida(*grade);
+            EXPECT_GE(tem, precisa) << "the code is cut right after the save";
+            QGuiApplication::primaryScreen()->grabWindow(0).save(
+                QDir(qEnvironmentVariable(kPastaLugares)).filePath(QStringLiteral("salvo_") + QString::fromLatin1(c.campo) + QStringLiteral(".png")));
+        });
+        // Opened again, the code shows whole: the grid has room for it.
+        abreEMede([&] { c.acao->trigger(); }, [&](QWidget &tela) {
+            TGradePesquisa *grade = gradeDe(tela);
+            ASSERT_TRUE(grade);
+            const auto [precisa, tem] = medida(*grade);
+            EXPECT_GE(tem, precisa) << "no room for the code in the grid";
+        });
+    }
+}
+
 TEST(LugarDasJanelasSobGerenciador, EachWindowInOnePlaceWholeOnTheScreen)
 {
     if (qEnvironmentVariableIsSet(kPastaLugares))
         GTEST_SKIP() << "this is the run under xvfb-run";
     if (!capturatela::temXvfb() || !capturatela::temGerenciador())
         GTEST_SKIP() << "xvfb-run or openbox is not installed";
-    capturatela::rodaSobXvfb(kPastaLugares, QStringLiteral("LugarDasJanelas.*"), {}, 3, {QStringLiteral("lugares"), true, true, 300000});
+    capturatela::rodaSobXvfb(kPastaLugares, QStringLiteral("LugarDasJanelas.*"), {}, 4, {QStringLiteral("lugares"), true, true, 300000});
 }
 
 }  // namespace
