@@ -8,12 +8,6 @@
 #include <QWidget>
 #include <QWindow>
 
-#ifdef PRALM_COM_XCB
-#include <xcb/xcb.h>
-#endif
-
-#include <cstdlib>
-
 namespace {
 
 // The frame the window manager drew around the last window of the program that it framed: the
@@ -93,50 +87,18 @@ public:
     explicit SemFechar(QWidget &janela) : QObject(&janela), janela_(janela) { janela.installEventFilter(this); }
 
 protected:
-    bool eventFilter(QObject *objeto, QEvent *evento) override;
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        if (objeto == &janela_ && evento->type() == QEvent::Close && evento->spontaneous()) {
+            evento->ignore();
+            return true;
+        }
+        return false;
+    }
 
 private:
     QWidget &janela_;
 };
-
-#ifdef PRALM_COM_XCB
-// The frame's functions and decorations, as the window managers read them (_MOTIF_WM_HINTS):
-// moved and resized only, a border and a title bar without buttons.
-void escreveSemFechar(QWidget &janela)
-{
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !janela.windowHandle())
-        return;
-    xcb_connection_t *c = x11->connection();
-    const char nome[] = "_MOTIF_WM_HINTS";
-    xcb_intern_atom_reply_t *atomo = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof nome - 1, nome), nullptr);
-    if (!atomo)
-        return;
-    enum : uint32_t { Funcoes = 1, Decoracoes = 2, Redimensiona = 2, Move = 4, Borda = 2, BordaDeRedimensionar = 4, Titulo = 8 };
-    const uint32_t dicas[5] = {Funcoes | Decoracoes, Redimensiona | Move, Borda | BordaDeRedimensionar | Titulo, 0, 0};
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(janela.windowHandle()->winId()), atomo->atom, atomo->atom, 32, 5, dicas);
-    xcb_flush(c);
-    std::free(atomo);
-}
-
-#endif
-
-bool SemFechar::eventFilter(QObject *objeto, QEvent *evento)
-{
-    if (objeto != &janela_)
-        return false;
-    if (evento->type() == QEvent::Close && evento->spontaneous()) {
-        evento->ignore();
-        return true;
-    }
-#ifdef PRALM_COM_XCB
-    // The toolkit writes its own hints as it makes the native window; these go after them,
-    // before the window is mapped.
-    if (evento->type() == QEvent::Show && !evento->spontaneous())
-        escreveSemFechar(janela_);
-#endif
-    return false;
-}
 
 }  // namespace
 
@@ -148,8 +110,6 @@ void CentraAoMostrar(QWidget &janela)
 
 void SemCaixaDeFechar(QWidget &janela)
 {
-    // Without a button of its own the toolkit would let the window manager offer every function,
-    // closing included.
     janela.setWindowFlags((janela.windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint) & ~Qt::WindowCloseButtonHint
                           & ~Qt::WindowSystemMenuHint);
     new SemFechar(janela);

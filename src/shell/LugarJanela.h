@@ -12,6 +12,6 @@ class QWidget;
 void CentraAoMostrar(QWidget &janela);
 
 // A window that only its own buttons close: the window manager is asked for a frame without a
-// close box (a manager that draws one all the same finds its close refused). Before the window
-// is first shown.
+// close box, and a manager that draws one all the same (openbox keeps it on every titled window)
+// finds its close refused. Before the window is first shown.
 void SemCaixaDeFechar(QWidget &janela);
