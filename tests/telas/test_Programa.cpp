@@ -109,14 +109,14 @@ QRect molduraX(xcb_window_t w)
     return QRect(p->dst_x, p->dst_y, g->width, g->height).adjusted(-int(m[0]), -int(m[2]), int(m[1]), int(m[3]));
 }
 
-// The first window of the process whose title holds `texto`, once the window manager shows it;
-// nothing when none comes within `ms` or the process ends first.
-std::optional<JanelaX> esperaJanela(const QProcess &p, const QString &texto, int ms)
+// The first window of the process whose title holds `texto` (is `texto`, when `exato`), once the
+// window manager shows it; nothing when none comes within `ms` or the process ends first.
+std::optional<JanelaX> esperaJanela(const QProcess &p, const QString &texto, int ms, bool exato = false)
 {
     QDeadlineTimer prazo(ms);
     while (!prazo.hasExpired() && p.state() != QProcess::NotRunning) {
         for (const JanelaX &j : janelasDoProcesso(p.processId()))
-            if (j.titulo.contains(texto) && molduraX(j.id).isValid())
+            if ((exato ? j.titulo == texto : j.titulo.contains(texto)) && molduraX(j.id).isValid())
                 return j;
         capturatela::esperaEventos(50);
     }
@@ -229,7 +229,17 @@ TEST_F(ProgramaComJanelas, WhileTheEngineIsHeldUpAWindowSaysSoAtOnceAndTheUserOr
     ASSERT_TRUE(esperaJanela(p, kTituloEspera, 30000)) << p.readAllStandardError().toStdString();
     EXPECT_EQ(terminaEm(p, 60000), 1);
     EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains(QStringLiteral("não respondeu em 5 segundos")));
+
+    // The engine answers while the window is up: the window goes and the program starts.
+    QProcess tarde;
+    inicia(tarde, {QStringLiteral("PRALM_ESPERA_MOTOR=300")});
+    ASSERT_TRUE(esperaJanela(tarde, kTituloEspera, 30000)) << tarde.readAllStandardError().toStdString();
     ::close(preso);
+    ASSERT_TRUE(esperaJanela(tarde, QStringLiteral("PRALM [2012]"), 60000, true)) << "the main window did not come";
+    for (const JanelaX &j : janelasDoProcesso(tarde.processId()))
+        EXPECT_FALSE(j.titulo.contains(kTituloEspera) && molduraX(j.id).isValid()) << "the wait window stayed";
+    ::kill(pid_t(tarde.processId()), SIGTERM);
+    EXPECT_EQ(terminaEm(tarde, 20000), 0) << tarde.readAllStandardError().toStdString();
 }
 
 TEST_F(ProgramaComJanelas, AnOpenThatGoesThroughShowsNoWaitWindow)
