@@ -1,9 +1,8 @@
 #include "EsperaMotor.h"
 
 #include "FbEngine.h"
-#include "funcoes.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QHBoxLayout>

@@ -39,6 +39,9 @@ public:
     explicit Centralizador(QWidget &janela) : QObject(&janela), janela_(janela)
     {
         setObjectName(QStringLiteral("CentraAoMostrar"));
+        // Its own child, so that whoever waits for the window to stand still can see it running.
+        ajuste_.setParent(this);
+        ajuste_.setObjectName(QStringLiteral("AjusteDaMoldura"));
         ajuste_.setInterval(20);
         connect(&ajuste_, &QTimer::timeout, this, &Centralizador::ajusta);
         janela.installEventFilter(this);

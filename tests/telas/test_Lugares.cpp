@@ -51,19 +51,25 @@ QString texto(const QRect &r)
     return QStringLiteral("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
 }
 
-// The frame of a window once the window manager has framed it and it stands still.
+// The frame of a window once the window manager has framed it and the window has been set in its
+// place for that frame: the placing has ended and the X server shows the window where the program
+// put it.
 QRect molduraFinal(const QWidget &w)
 {
-    QRect r = capturatela::moldura(w);
-    // A window may still be moved into its place right after it is framed.
-    for (int i = 0; i < 20; ++i) {
-        capturatela::esperaEventos(100);
-        const QRect agora = capturatela::molduraNoServidor(w).value_or(QRect());
-        if (agora == r)
-            break;
-        r = agora;
+    auto ajustando = [&w] {
+        const QObject *c = w.findChild<QObject *>(QStringLiteral("CentraAoMostrar"), Qt::FindDirectChildrenOnly);
+        const auto *t = c ? c->findChild<QTimer *>(QStringLiteral("AjusteDaMoldura")) : nullptr;
+        return t && t->isActive();
+    };
+    QDeadlineTimer prazo(30000);
+    while (!prazo.hasExpired()) {
+        capturatela::esperaEventos(20);
+        if (ajustando())
+            continue;
+        if (const std::optional<QRect> r = capturatela::molduraNoServidor(w); r && *r == w.frameGeometry())
+            return *r;
     }
-    return r;
+    return capturatela::moldura(w);
 }
 
 // Opens a modal window with `abre`, measures its frame, runs `dentro` on it (which may open more
