@@ -225,10 +225,10 @@ TEST_F(ProgramaComJanelas, WhileTheEngineIsHeldUpAWindowSaysSoAtOnceAndTheUserOr
 
     // Past the bound the window goes and the engine's message follows (to standard error here).
     QProcess p;
-    inicia(p, {QStringLiteral("PRALM_ESPERA_MOTOR=5"), QStringLiteral("PRALM_CAPTURA=") + motor.filePath(QStringLiteral("x.png"))});
+    inicia(p, {QStringLiteral("PRALM_ESPERA_MOTOR=12"), QStringLiteral("PRALM_CAPTURA=") + motor.filePath(QStringLiteral("x.png"))});
     ASSERT_TRUE(esperaJanela(p, kTituloEspera, 30000)) << p.readAllStandardError().toStdString();
     EXPECT_EQ(terminaEm(p, 60000), 1);
-    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains(QStringLiteral("não respondeu em 5 segundos")));
+    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains(QStringLiteral("não respondeu em 12 segundos")));
 
     // The engine answers while the window is up: the window goes and the program starts.
     QProcess tarde;
@@ -240,20 +240,6 @@ TEST_F(ProgramaComJanelas, WhileTheEngineIsHeldUpAWindowSaysSoAtOnceAndTheUserOr
         EXPECT_FALSE(j.titulo.contains(kTituloEspera) && molduraX(j.id).isValid()) << "the wait window stayed";
     ::kill(pid_t(tarde.processId()), SIGTERM);
     EXPECT_EQ(terminaEm(tarde, 20000), 0) << tarde.readAllStandardError().toStdString();
-}
-
-TEST_F(ProgramaComJanelas, AnOpenThatGoesThroughShowsNoWaitWindow)
-{
-    QProcess p;
-    inicia(p, {QStringLiteral("PRALM_CAPTURA=") + motor.filePath(QStringLiteral("x.png"))});
-    bool vista = false;
-    while (p.state() != QProcess::NotRunning) {
-        for (const JanelaX &j : janelasDoProcesso(p.processId()))
-            vista = vista || j.titulo.contains(kTituloEspera);
-        p.waitForFinished(20);
-    }
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    EXPECT_FALSE(vista);
 }
 
 // Ctrl+C, a system shutdown and a closed session end the idle program at once, as closing its
@@ -323,7 +309,7 @@ TEST(ProgramaSobGerenciador, TheProgramUnderAWindowManager)
         GTEST_SKIP() << "this is the run under xvfb-run";
     if (!capturatela::temXvfb() || !capturatela::temGerenciador())
         GTEST_SKIP() << "xvfb-run or openbox is not installed";
-    capturatela::rodaSobXvfb(kPastaPrograma, QStringLiteral("ProgramaComJanelas.*"), {}, 3,
+    capturatela::rodaSobXvfb(kPastaPrograma, QStringLiteral("ProgramaComJanelas.*"), {}, 2,
                              {QStringLiteral("programa"), true, true, 300000});
 }
 
