@@ -28,6 +28,11 @@
 #include "uDM_SIMUOrcamentaria.h"
 #include "uDM_SIMUnidade.h"
 #include "uDM_UnidadeReceita.h"
+#include "UFundo.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
 
 void DefineTelas(TFrmPrincipalPRALM &janela)
 {
@@ -62,4 +67,41 @@ void DefineModulosIniciais(TModulosIniciais &modulos)
     modulos.Define<TDM_SIMUnidade>(QStringLiteral("TDM_SIMUnidade"));
     modulos.Define<TDM_SIMUOrcamentaria>(QStringLiteral("TDM_SIMUOrcamentaria"));
     modulos.Define<TDM_OrgaoSIM>(QStringLiteral("TDM_OrgaoSIM"));
+}
+
+void FechaComoAJanelaPrincipal(TFrmPrincipalPRALM &janela)
+{
+    if (janela.findChild<QTimer *>(QStringLiteral("FechamentoPrincipal")))
+        return;  // already closing
+    // One window per step: the window under the one closed comes back to the top only once the
+    // loop of the closed one has ended.
+    auto *passo = new QTimer(&janela);
+    passo->setObjectName(QStringLiteral("FechamentoPrincipal"));
+    passo->setInterval(20);
+    QObject::connect(passo, &QTimer::timeout, &janela, [&janela, passo] {
+        for (TfrmGeraArquivoTXT *geracao : janela.findChildren<TfrmGeraArquivoTXT *>())
+            if (geracao->EmExecucao())
+                geracao->BitParar1Click();
+        if (QWidget *menu = QApplication::activePopupWidget()) {
+            menu->close();
+            return;
+        }
+        if (QWidget *topo = QApplication::activeModalWidget()) {
+            // A backdrop is about to show the screen it hosts, and closes with it.
+            if (qobject_cast<TFrmFundo *>(topo))
+                return;
+            if (!topo->close()) {
+                // A box without a button for closing it (a question) is answered as Esc does.
+                if (auto *dialogo = qobject_cast<QDialog *>(topo))
+                    dialogo->done(QDialog::Rejected);
+                else
+                    topo->hide();
+            }
+            return;
+        }
+        passo->stop();
+        passo->deleteLater();
+        janela.close();
+    });
+    passo->start();
 }

@@ -9,3 +9,9 @@ class TModulosIniciais;
 void DefineTelas(TFrmPrincipalPRALM &janela);
 // The register data modules the main block creates, in their order.
 void DefineModulosIniciais(TModulosIniciais &modulos);
+// Ends the program as closing its main window does, whatever the user is doing then (a system
+// shutdown, a closed session): each window open over the main window is closed as its own close
+// box closes it, the topmost first (an edit in progress is cancelled so), a generation run stops
+// after the file it is writing, then the main window closes. Called from the event loop; it goes
+// on by itself from there until the main window is closed.
+void FechaComoAJanelaPrincipal(TFrmPrincipalPRALM &janela);

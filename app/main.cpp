@@ -5,12 +5,19 @@
 // event loop, so that scripts can check the start-up. With PRALM_CAPTURA naming a PNG file it
 // saves a picture of the main window there once shown, and ends. In both cases message boxes
 // go to standard error instead of waiting for a click.
+//
+// Ctrl+C, SIGTERM and SIGHUP (a system shutdown, a closed session) close the program as closing
+// its main window does. While the database engine is waited for at start-up, a window says so
+// and lets the user give up; a signal then ends the program at once.
 #include "Aplicacao.h"
 #include "BaseDados.h"
 #include "EXPStyle.h"
+#include "EsperaMotor.h"
+#include "FbEngine.h"
 #include "ModulosIniciais.h"
 #include "PrincipalPRALM.h"
 #include "TelasPrograma.h"
+#include "SinaisFerramenta.h"
 #include "SqlQuery.h"
 #include "TravaPasta.h"
 #include "funcoes.h"
@@ -22,6 +29,8 @@
 
 #include <cstdio>
 
+#include <unistd.h>
+
 namespace {
 
 void EscrevePaineis(const TFrmPrincipalPRALM &janela)
@@ -32,13 +41,28 @@ void EscrevePaineis(const TFrmPrincipalPRALM &janela)
     std::fflush(stdout);
 }
 
+// The engine's thread is still inside the engine: a normal end would wait on it.
+[[noreturn]] void EncerraDuranteEsperaDoMotor(const QString &motivo)
+{
+    std::fputs(qPrintable(QStringLiteral("pralm: %1. O programa foi finalizado.\n").arg(motivo)), stderr);
+    std::fflush(nullptr);
+    ::_exit(1);
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
 {
+    // Before any thread starts: the database client library would take SIGINT and SIGTERM for
+    // itself (and shut the connection down under the screens), and SIGHUP would end the program
+    // where it stands.
+    InterceptaSinais();
     TAplicacao app(argc, argv);
     // The user the main module started the program for: a generation's locks name it.
     DefineUsuarioDoPrograma(QCoreApplication::arguments().value(2));
+    fb::setEngineWaiter([](const fb::EngineWait &espera) {
+        return EsperaMotorComJanela(espera, [] { return SinalRecebido() != 0; }, EncerraDuranteEsperaDoMotor);
+    });
     InstalaEstiloXP();
     QGuiApplication::setApplicationDisplayName(QStringLiteral("PRALM [2012]"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PRALM_VERSAO));
@@ -50,6 +74,7 @@ int main(int argc, char **argv)
 
     return ExecutaProtegido([&] {
         TFrmPrincipalPRALM janela;
+        const AvisoDeSinal sinal([&janela] { FechaComoAJanelaPrincipal(janela); });
         // The generation and register screens are given to the main window here as they are
         // built; their actions stay disabled until then.
         DefineTelas(janela);

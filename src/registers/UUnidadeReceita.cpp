@@ -2,6 +2,7 @@
 
 #include "ControlesDB.h"
 #include "LocalizaUnidadeOrcamentaria.h"
+#include "LugarJanela.h"
 #include "funcoes.h"
 
 #include <QHBoxLayout>
@@ -22,7 +23,7 @@ TFrmUnidadeReceita::TFrmUnidadeReceita(QWidget *parent)
     BitInserir->hide();
     BitExcluir->hide();
     disconnect(spHelp, nullptr, this, nullptr);
-    setWindowFlags((windowFlags() | Qt::CustomizeWindowHint) & ~Qt::WindowCloseButtonHint);
+    SemCaixaDeFechar(*this);
 
     QWidget *area = AreaCadastro();
     auto *titulo = new QLabel(QStringLiteral("Configuração para Receitas"), area);

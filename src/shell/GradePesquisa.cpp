@@ -4,6 +4,7 @@
 
 #include "BaseDados.h"
 #include "Cores.h"
+#include "LugarJanela.h"
 #include "Messenger.h"
 
 #include <QHBoxLayout>
@@ -57,6 +58,19 @@ TGradePesquisa::TGradePesquisa(QWidget *parent) : QTableView(parent), modelo_(ne
     connect(modelo_, &DataSetModel::RegistroAtualMudou, this, &TGradePesquisa::registroDoDataSet);
     connect(modelo_, &DataSetModel::ColunasRefeitas, this, &TGradePesquisa::aplicaLarguras);
     connect(modelo_, &QAbstractItemModel::rowsInserted, this, &TGradePesquisa::aplicaLarguras);
+    // A text typed into a cell (a code saved, a list read again) is measured like the others:
+    // once, after the changes of a step.
+    auto mudou = [this] {
+        if (larguraPendente_)
+            return;
+        larguraPendente_ = true;
+        QTimer::singleShot(0, this, [this] {
+            larguraPendente_ = false;
+            aplicaLarguras();
+        });
+    };
+    connect(modelo_, &QAbstractItemModel::dataChanged, this, mudou);
+    connect(modelo_, &QAbstractItemModel::modelReset, this, mudou);
 }
 
 TGradePesquisa::~TGradePesquisa()
@@ -164,6 +178,7 @@ TFrmLocaliza::TFrmLocaliza(const QString &nome, const QString &titulo, const QSt
 {
     setObjectName(nome);
     setWindowTitle(titulo);
+    CentraAoMostrar(*this);
     cdsLocaliza_.SetProvider(&dspLocaliza_);
     cdsLocaliza_.SetReadOnly(true);
     cdsLocaliza_.SetCommandText(sql);

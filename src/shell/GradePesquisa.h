@@ -39,7 +39,8 @@ public:
     ~TGradePesquisa() override;
 
     // Shows the dataset (null detaches it: do so before the dataset goes). The columns fit
-    // their titles and texts within the grid's width whenever the rows or the width change.
+    // their titles and texts within the grid's width whenever the rows, their texts or the
+    // width change.
     void Liga(ClientDataSet *dataSet, std::vector<ColunaGrid> colunas = {});
     DataSetModel *Modelo() const { return modelo_; }
     // The columns keep the width of their titles and texts (a long text up to 40 average
@@ -62,6 +63,7 @@ private:
     bool sincronizando_ = false;
     int coluna_ = 0;  // the last current column, kept while the grid has no rows
     bool rolaColunas_ = false;
+    bool larguraPendente_ = false;
 };
 
 // Widens a window so that its grid shows every column whole, as far as the work area of its

@@ -2,6 +2,7 @@
 
 #include "BaseDados.h"
 #include "IniFile.h"
+#include "LugarJanela.h"
 #include "funcoes.h"
 
 #include <QFileDialog>
@@ -31,6 +32,7 @@ QString arquivoParametros()
 TfrmCaminhoNotas::TfrmCaminhoNotas(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmCaminhoNotas"));
+    CentraAoMostrar(*this);
     setWindowTitle(QStringLiteral("Selecione o Aplicativo de Edição de Texto para Visualizar os Arquivos"));
 
     grpCaminho = new QGroupBox(QStringLiteral(" Salvo Arquivos em: "), this);

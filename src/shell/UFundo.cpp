@@ -1,6 +1,7 @@
 #include "UFundo.h"
 
 #include "Cores.h"
+#include "LugarJanela.h"
 #include "Messenger.h"
 
 #include <QApplication>
@@ -171,6 +172,7 @@ void TFrmFundo::Timer1Timer()
         // The hosted form stands over its backdrop, also when it has a parent of its own under
         // the backdrop: a window manager keeps a dialog above the window it belongs to, and
         // raising that window with it would hide the backdrop.
+        CentraAoMostrar(*X);
         X->winId();
         if (QWindow *janela = X->windowHandle())
             janela->setTransientParent(windowHandle());

@@ -1,6 +1,7 @@
 #include "UOpenDiretorio.h"
 
 #include "BaseDados.h"
+#include "LugarJanela.h"
 #include "Messenger.h"
 #include "funcoes.h"
 
@@ -25,6 +26,7 @@ const QString kCaminhoInvalido = QStringLiteral("Diretório Selecionado Não Exi
 TfrmOpenDiretorio::TfrmOpenDiretorio(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmOpenDiretorio"));
+    CentraAoMostrar(*this);
     setWindowTitle(QStringLiteral("Selecione o Diretório"));
     resize(420, 460);
 

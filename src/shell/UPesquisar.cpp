@@ -2,6 +2,7 @@
 
 #include "BaseDados.h"
 #include "DataSetValue.h"
+#include "LugarJanela.h"
 #include "Messenger.h"
 
 #include <QFrame>
@@ -44,6 +45,7 @@ TFrmPesquisar::TFrmPesquisar(QWidget *parent)
     , DspPesquisa(dm->Conexao)
 {
     setObjectName(QStringLiteral("FrmPesquisar"));
+    CentraAoMostrar(*this);
     setWindowTitle(QStringLiteral("PRALM"));
     CdsPesquisa.SetProvider(&DspPesquisa);
     CdsPesquisa.SetReadOnly(true);

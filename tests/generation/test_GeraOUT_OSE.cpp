@@ -60,8 +60,11 @@ COMMIT;
 )SQL";
 
 // Works: two accounted for in March (one, on the month's last day, with an engineer's name too short), one in February
-// whose commitments of March still give measurements; three commitments of work 7 in March,
-// one of them the chamber's, and one in April.
+// whose commitments of March still give measurements; four commitments of work 7 in March,
+// one of them the chamber's, three of them on one day, and one in April. The engine breaks a tie
+// of its sort by the bytes of the columns it carries, which put the positive keys in order by
+// chance but a negative one after them: only the commitment's key in the ORDER BY puts the day's
+// three in one order.
 const char *kObras = R"SQL(
 INSERT INTO PRALM_OBRA (CODIGO_OBR, DATA_INI_OBR, TIPO_OBR, UNI_ORCAMENTARIA_OBR, DESCRICAO_OBR, TIPO_EXEC_OBR, DATA_TERMINO_OBR, VALOR_OBR,
   REGISTRO_OBR, REG_ENGENHEIRO_OBR, NOME_ENGENHEIRO_OBR, CPF_ENGENHEIRO_OBR, DATA_INI_ENGENHEIRO_OBR, CNPJ_EMP_ENGENHEIRO_OBR,
@@ -78,6 +81,7 @@ INSERT INTO PRALM_OBRA (CODIGO_OBR, DATA_INI_OBR, TIPO_OBR, UNI_ORCAMENTARIA_OBR
 INSERT INTO DESPES (PKEMP, NEMPG, FICHA, DATAE, VADEM, CODOBRA) VALUES (20, 50, 1, '2026-03-09', 1000, 7);
 INSERT INTO DESPES (PKEMP, NEMPG, FICHA, DATAE, VADEM, CODOBRA) VALUES (21, 51, 1, '2026-03-02', 2000, 7);
 INSERT INTO DESPES (PKEMP, NEMPG, FICHA, DATAE, VADEM, CODOBRA) VALUES (22, 9, 4, '2026-03-09', 3000, 7);
+INSERT INTO DESPES (PKEMP, NEMPG, FICHA, DATAE, VADEM, CODOBRA) VALUES (-25, 54, 1, '2026-03-09', 500, 7);
 INSERT INTO DESPES (PKEMP, NEMPG, FICHA, DATAE, VADEM, CODOBRA) VALUES (23, 52, 1, '2026-04-01', 4000, 7);
 INSERT INTO DESPES (PKEMP, NEMPG, FICHA, DATAE, VADEM, CODOBRA) VALUES (24, 53, 3, '2026-03-31', 5000, 9);
 COMMIT;
@@ -148,14 +152,17 @@ TEST_F(ArquivosOUTeOSE, EveryFileOfAMonthWithItsFindingsAndCoverRows)
                   "20261001,150000.50,\"ART 123\",\"CE12345\",\"MARIA ENGENHEIRA\",\"12345678909\",20200102,\"12345678000195\","
                   "\"CONSTRUTORA SERTAO LTDA\",\"CREA 1\",\"8899990000\",\"RUA A 10\",\"63475000\",\"IGUATU\",\"CE\"," +
                   kBrancos27a32 + "\r\n");
-    // Three commitments of work 7 in March, the chamber's among them, give three lines; a work
-    // accounted for in February still gives its March commitment.
+    // Four commitments of work 7 in March, the chamber's among them, give four lines, those of one
+    // day in the order of their keys (the key's digits are written); a work accounted for in
+    // February still gives its March commitment.
     const char *medicao = ",\"  \",0.00,0,\"           \",\"                                        \",\"           \","
                           "\"                                        \",A,";
     auto mo = [&](const char *inicio, const char *fim) { return QByteArray(inicio) + medicao + fim + "\r\n"; };
     EXPECT_EQ(amb.Arquivo(QStringLiteral("MO202603.OSE")),
               mo("\"902\",\"141\",202600,\"02\",\"01\",20260302,\"21\",20260201,\"O\",\"0007\"",
                  "\"12345678909\",\"MARIA ENGENHEIRA\",\"            \",\"202603\"") +
+                  mo("\"902\",\"141\",202600,\"02\",\"01\",20260309,\"25\",20260201,\"O\",\"0007\"",
+                     "\"12345678909\",\"MARIA ENGENHEIRA\",\"            \",\"202603\"") +
                   mo("\"902\",\"141\",202600,\"02\",\"01\",20260309,\"20\",20260201,\"O\",\"0007\"",
                      "\"12345678909\",\"MARIA ENGENHEIRA\",\"            \",\"202603\"") +
                   mo("\"902\",\"141\",202600,\"02\",\"01\",20260309,\"22\",20260201,\"O\",\"0007\"",
@@ -164,7 +171,7 @@ TEST_F(ArquivosOUTeOSE, EveryFileOfAMonthWithItsFindingsAndCoverRows)
                      "\"1112223334\",\"JOSE PEDREIRO\",\"            \",\"202603\""));
     EXPECT_FALSE(amb.Existe(QStringLiteral("SO202603.OSE")));
 
-    EXPECT_EQ(amb.Lista(), (QStringList{"DA202603.OUT:0:3", "TF202603.OUT:0:2", "OS202603.OSE:0:2", "MO202603.OSE:1:4", "SO202603.OSE:3:0"}));
+    EXPECT_EQ(amb.Lista(), (QStringList{"DA202603.OUT:0:3", "TF202603.OUT:0:2", "OS202603.OSE:0:2", "MO202603.OSE:1:5", "SO202603.OSE:3:0"}));
     EXPECT_EQ(amb.Log(),
               (QStringList{"805 - DIÁRIAS|7|EMPENHO: 42 - ENTIDADE: 1|Numero da Portaria da Diária não foi Informado.",
                            "805 - DIÁRIAS|10|DESCRIÇÃO DO MOTIVO DA DIÁRIA|CONTEÚDO DO CAMPO ESTA MENOR QUE O TAMANHO MÍNIMO (5 CARACTER).",
@@ -210,7 +217,7 @@ TEST_F(ArquivosOUTeOSE, GatesOfTheGroups)
         QStringList lista;
     };
     const Caso casos[] = {
-        {"PR", "1", "E", {"DA202603.OUT:0:3", "TF202603.OUT:0:2", "OS202603.OSE:0:2", "MO202603.OSE:1:4"}},
+        {"PR", "1", "E", {"DA202603.OUT:0:3", "TF202603.OUT:0:2", "OS202603.OSE:0:2", "MO202603.OSE:1:5"}},
         {"PR", "1", "M", {"SO202603.OSE:3:0"}},
         // The chamber has no allowance of its own; the works are everyone's.
         {"CA", "2", "A", {"DA202603.OUT:3:0", "OS202603.OSE:0:2"}},

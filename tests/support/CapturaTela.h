@@ -90,6 +90,21 @@ inline std::vector<uint32_t> propriedade(xcb_connection_t *c, xcb_window_t janel
 
 }  // namespace detalhe
 
+// The close box of a window, as the window manager asks the program to close it.
+inline void fechaPelaCaixa(xcb_connection_t *c, xcb_window_t w)
+{
+    xcb_client_message_event_t e;
+    std::memset(&e, 0, sizeof e);
+    e.response_type = XCB_CLIENT_MESSAGE;
+    e.format = 32;
+    e.window = w;
+    e.type = detalhe::atomo(c, "WM_PROTOCOLS");
+    e.data.data32[0] = detalhe::atomo(c, "WM_DELETE_WINDOW");
+    e.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(c, 0, w, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&e));
+    xcb_flush(c);
+}
+
 // Where the X server has a shown window with the frame its window manager draws around it,
 // as the user sees it. The toolkit keeps the frame it measured first for a window, and a
 // manager still at work on the window then (a busy machine) leaves that measure wrong for good.

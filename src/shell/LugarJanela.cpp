@@ -1,0 +1,119 @@
+#include "LugarJanela.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+namespace {
+
+// The frame the window manager drew around the last window of the program that it framed: the
+// next window is placed by it before its own is known.
+QMargins &molduraConhecida()
+{
+    static QMargins m;
+    return m;
+}
+
+void posiciona(QWidget &janela, const QMargins &m)
+{
+    QScreen *tela = janela.screen() ? janela.screen() : QGuiApplication::primaryScreen();
+    if (!tela)
+        return;
+    const QRect area = tela->availableGeometry();
+    const QSize cabe(area.width() - m.left() - m.right(), area.height() - m.top() - m.bottom());
+    if (janela.width() > cabe.width() || janela.height() > cabe.height())
+        janela.resize(qMin(janela.width(), cabe.width()), qMin(janela.height(), cabe.height()));
+    const QSize total(janela.width() + m.left() + m.right(), janela.height() + m.top() + m.bottom());
+    const QPoint moldura(area.x() + qMax(0, (area.width() - total.width()) / 2), area.y() + qMax(0, (area.height() - total.height()) / 2));
+    // The window itself is placed inside its frame: where the frame goes is then the same
+    // whatever the window manager makes of a position asked for a frame it has not drawn yet.
+    janela.setGeometry(QRect(moldura + QPoint(m.left(), m.top()), janela.size()));
+}
+
+class Centralizador : public QObject {
+public:
+    explicit Centralizador(QWidget &janela) : QObject(&janela), janela_(janela)
+    {
+        setObjectName(QStringLiteral("CentraAoMostrar"));
+        // Its own child, so that whoever waits for the window to stand still can see it running.
+        ajuste_.setParent(this);
+        ajuste_.setObjectName(QStringLiteral("AjusteDaMoldura"));
+        ajuste_.setInterval(20);
+        connect(&ajuste_, &QTimer::timeout, this, &Centralizador::ajusta);
+        janela.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        if (objeto == &janela_ && evento->type() == QEvent::Show && !evento->spontaneous()) {
+            posiciona(janela_, molduraConhecida());
+            tentativas_ = 0;
+            ajuste_.start();
+        }
+        return false;
+    }
+
+private:
+    // Once the window manager has framed the window its frame is known: where it differs from
+    // the one the window was placed by, the window is placed again, at once.
+    void ajusta()
+    {
+        QWindow *w = janela_.windowHandle();
+        if (++tentativas_ > 250 || !janela_.isVisible() || !w) {
+            ajuste_.stop();
+            return;
+        }
+        if (!w->isExposed())
+            return;
+        const QMargins m = w->frameMargins();
+        ajuste_.stop();
+        if (m != molduraConhecida()) {
+            molduraConhecida() = m;
+            posiciona(janela_, m);
+        }
+    }
+
+    QWidget &janela_;
+    QTimer ajuste_;
+    int tentativas_ = 0;
+};
+
+// A close asked by the window manager (its close box, its menu, a shortcut of the desktop) is
+// refused: only the window's own buttons close it.
+class SemFechar : public QObject {
+public:
+    explicit SemFechar(QWidget &janela) : QObject(&janela), janela_(janela) { janela.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        if (objeto == &janela_ && evento->type() == QEvent::Close && evento->spontaneous()) {
+            evento->ignore();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QWidget &janela_;
+};
+
+}  // namespace
+
+void CentraAoMostrar(QWidget &janela)
+{
+    if (!janela.findChild<QObject *>(QStringLiteral("CentraAoMostrar"), Qt::FindDirectChildrenOnly))
+        new Centralizador(janela);
+}
+
+void SemCaixaDeFechar(QWidget &janela)
+{
+    janela.setWindowFlags((janela.windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint) & ~Qt::WindowCloseButtonHint
+                          & ~Qt::WindowSystemMenuHint);
+    new SemFechar(janela);
+}
