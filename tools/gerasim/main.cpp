@@ -16,6 +16,7 @@
 #include "ArgumentosFerramenta.h"
 #include "ArquivoInteiro.h"
 #include "BaseDados.h"
+#include "FbEngine.h"
 #include "Messenger.h"
 #include "SinaisFerramenta.h"
 #include "SqlQuery.h"
@@ -337,8 +338,11 @@ int main(int argc, char **argv)
         return m.botoes.empty() ? int(mrOk) : m.botoes[size_t(qBound(0, m.botaoPadrao, int(m.botoes.size()) - 1))];
     });
 
-    // A box shown last, with nothing printed after it, is printed before the program ends.
+    // A box shown last, with nothing printed after it, is printed before the program ends:
+    // here, or where the engine ends the program at once (it did not answer, a signal came
+    // while it was waited for), which says why in that box.
     const std::unique_ptr<void, void (*)(void *)> imprimeUltimaCaixa(&caixaPendente, [](void *) { imprimeCaixa(); });
+    fb::setEngineEndCleanup(imprimeCaixa);
     return ExecutaProtegido([&]() -> int {
         // A signal before the run: nothing written, the report folder as it was.
         auto interrompidaAntes = [&] {
