@@ -14,6 +14,7 @@
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -145,6 +146,27 @@ inline QRect moldura(const QWidget &w)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_TRUE(r) << qPrintable(w.windowTitle()) << ": a janela não chegou à tela com a moldura do gerenciador";
     return r.value_or(w.frameGeometry());
+}
+
+// The frame of a window once the window manager has framed it and the window has been set in its
+// place for that frame: the placing has ended and the X server shows the window where the program
+// put it. A loaded machine may take a while; what is measured before then is a window on its way.
+inline QRect molduraFinal(const QWidget &w)
+{
+    auto ajustando = [&w] {
+        const QObject *c = w.findChild<QObject *>(QStringLiteral("CentraAoMostrar"), Qt::FindDirectChildrenOnly);
+        const auto *t = c ? c->findChild<QTimer *>(QStringLiteral("AjusteDaMoldura")) : nullptr;
+        return t && t->isActive();
+    };
+    QDeadlineTimer prazo(30000);
+    while (!prazo.hasExpired()) {
+        esperaEventos(20);
+        if (ajustando())
+            continue;
+        if (const std::optional<QRect> r = molduraNoServidor(w); r && *r == w.frameGeometry())
+            return *r;
+    }
+    return moldura(w);
 }
 
 inline bool temXvfb()

@@ -51,27 +51,6 @@ QString texto(const QRect &r)
     return QStringLiteral("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
 }
 
-// The frame of a window once the window manager has framed it and the window has been set in its
-// place for that frame: the placing has ended and the X server shows the window where the program
-// put it.
-QRect molduraFinal(const QWidget &w)
-{
-    auto ajustando = [&w] {
-        const QObject *c = w.findChild<QObject *>(QStringLiteral("CentraAoMostrar"), Qt::FindDirectChildrenOnly);
-        const auto *t = c ? c->findChild<QTimer *>(QStringLiteral("AjusteDaMoldura")) : nullptr;
-        return t && t->isActive();
-    };
-    QDeadlineTimer prazo(30000);
-    while (!prazo.hasExpired()) {
-        capturatela::esperaEventos(20);
-        if (ajustando())
-            continue;
-        if (const std::optional<QRect> r = capturatela::molduraNoServidor(w); r && *r == w.frameGeometry())
-            return *r;
-    }
-    return capturatela::moldura(w);
-}
-
 // Opens a modal window with `abre`, measures its frame, runs `dentro` on it (which may open more
 // windows over it), then closes it as Esc does. Empty when no modal window came up.
 std::optional<QRect> abreEMede(const std::function<void()> &abre, const std::function<void(QWidget &)> &dentro = {})
@@ -86,7 +65,7 @@ std::optional<QRect> abreEMede(const std::function<void()> &abre, const std::fun
             return;
         vigia.stop();
         QPointer<QWidget> janela = m;
-        medida = molduraFinal(*m);
+        medida = capturatela::molduraFinal(*m);
         if (dentro && janela)
             dentro(*janela);
         if (janela && janela->isVisible()) {

@@ -290,6 +290,10 @@ public:
     // `nome` names the pictures (what opened the window), `tela` the screen in the findings.
     void inspeciona(QWidget &janela, const QString &nome, const QString &tela)
     {
+        // A window the program places is measured once it stands there (a dialog that widens
+        // for its list is still on its way for a while on a loaded machine).
+        if (janela.findChild<QObject *>(QStringLiteral("CentraAoMostrar"), Qt::FindDirectChildrenOnly))
+            capturatela::molduraFinal(janela);
         esperaEventos(250);
         fotografa(nome);
         const QRect area = janela.screen()->availableGeometry();
