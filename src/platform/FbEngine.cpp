@@ -209,16 +209,20 @@ ProcessInfo processInfo(qint64 pid)
     return info;
 }
 
+// Whether a live process, this one aside, holds one of `locks` on the file.
+bool liveHolderIn(const QList<HeldLock> &locks, const FileId &file)
+{
+    for (const HeldLock &l : locks)
+        if (l.file == file && l.pid != ::getpid() && processInfo(l.pid).live)
+            return true;
+    return false;
+}
+
 // Whether a live process, this one aside, holds a lock on the file.
 bool liveHolderOf(const QString &file)
 {
     FileId id;
-    if (!fileId(file, id))
-        return false;
-    for (const HeldLock &l : heldLocks())
-        if (l.file == id && l.pid != ::getpid() && processInfo(l.pid).live)
-            return true;
-    return false;
+    return fileId(file, id) && liveHolderIn(heldLocks(), id);
 }
 
 // What the engine left in a lock folder that no program of the suite uses any more: its shared
@@ -285,12 +289,7 @@ void clearLeftovers(const QString &lock)
                 locksRead = true;
             }
             FileId id;
-            if (!fileId(file, id))
-                continue;
-            bool liveHolder = false;
-            for (const HeldLock &l : std::as_const(locks))
-                liveHolder = liveHolder || (l.file == id && l.pid != ::getpid() && processInfo(l.pid).live);
-            if (!liveHolder)
+            if (fileId(file, id) && !liveHolderIn(locks, id))
                 late << file;
         }
         // Each process's trace table names a file of its own beside it ("fb_trace_" and letters,

@@ -81,6 +81,14 @@ public:
     ListasDemo(const ListasDemo &) = delete;
     ListasDemo &operator=(const ListasDemo &) = delete;
 
+    QStringList Temporarios() const
+    {
+        QStringList nomes;
+        for (const ArquivoPronto &a : arquivos_)
+            nomes << a.temporario;
+        return nomes;
+    }
+
     // Each takes its name, in place of the one there.
     void PoeNoLugar()
     {
@@ -200,10 +208,14 @@ int main(int argc, char *argv[])
             err << reserva.aviso << "\n";
         // An end inside the engine (a signal while it is waited for, an engine that does not
         // answer) leaves neither the database under construction nor the lock.
-        fb::setEngineEndCleanup([arquivos = QStringList{emConstrucao.location, QDir(pastaAno).filePath(nomeBase + QStringLiteral(".LCK"))}] {
-            for (const QString &a : arquivos)
-                QFile::remove(a);
-        });
+        const QStringList deixadosPelaCriacao{emConstrucao.location, QDir(pastaAno).filePath(nomeBase + QStringLiteral(".LCK"))};
+        auto apagaNoFimDentroDoMotor = [](const QStringList &arquivos) {
+            fb::setEngineEndCleanup([arquivos] {
+                for (const QString &a : arquivos)
+                    QFile::remove(a);
+            });
+        };
+        apagaNoFimDentroDoMotor(deixadosPelaCriacao);
         if (QFileInfo::exists(params.location) && !parser.isSet(substituir)) {
             err << "A base de dados " << params.location << " já existe. Use --substituir para recriá-la.\n";
             return 1;
@@ -246,6 +258,8 @@ int main(int argc, char *argv[])
         // The code lists, whole, to be put in place with the database: a build stopped before
         // leaves the lists that were there.
         ListasDemo listas(parser.value(pasta), valorAno);
+        // Dropping the database this one replaces waits on the engine as well.
+        apagaNoFimDentroDoMotor(deixadosPelaCriacao + listas.Temporarios());
         // The last moment a signal stops the build: once the database has its name, it is made.
         if (SinalRecebido())
             return interrompida();
