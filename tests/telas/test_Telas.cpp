@@ -480,9 +480,14 @@ private:
         for (int c = 0; c < modelo->columnCount(); ++c)
             usada += grade.isColumnHidden(c) ? 0 : grade.columnWidth(c);
         int sobra = qMax(0, grade.viewport()->width() - usada);
-        // The screen beside a window that does not fill it, less a margin kept for its frame.
+        // The screen beside a window that does not fill it, less a margin kept for its frame: the
+        // frame as the X server has it, which the toolkit's own may lag behind on a loaded machine.
+        const int larguraJanela = janela.isWindow() ? capturatela::moldura(janela).width() : janela.frameGeometry().width();
         if (!(janela.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
-            sobra += qMax(0, janela.screen()->availableGeometry().width() - janela.frameGeometry().width() - 40);
+            sobra += qMax(0, janela.screen()->availableGeometry().width() - larguraJanela - 40);
+        // What the room was made of, when a value or title is cut.
+        const QString medidas = QStringLiteral(" (grade %1 px, colunas %2 px, janela %3 px)")
+                                    .arg(grade.viewport()->width()).arg(usada).arg(larguraJanela);
         // Text drawn in a cell: its margins and the grid line (as the columns are sized).
         const int margem = 2 * (grade.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grade) + 1) + 2;
         const int linhas = qMin(modelo->rowCount(), 2000);
@@ -496,7 +501,7 @@ private:
             const int largura = grade.columnWidth(c);
             if (sobra > 0 && grade.horizontalHeader()->sectionSizeHint(c) > largura)
                 falha(tela, QStringLiteral("título cortado"),
-                      nome + QStringLiteral("\"%1\" em %2 px, %3 px livres").arg(titulo).arg(largura).arg(sobra));
+                      nome + QStringLiteral("\"%1\" em %2 px, %3 px livres").arg(titulo).arg(largura).arg(sobra) + medidas);
             DataSetField *f = ds && ds->Active() ? ds->FindField(campo) : nullptr;
             // Amounts: the decimal columns; the percentages of an allocation are no amounts.
             const bool decimal = campoDecimal(f);
@@ -522,7 +527,7 @@ private:
                 if (!cortouValor && sobra > 0 && grade.fontMetrics().horizontalAdvance(texto) + margem > largura) {
                     cortouValor = true;
                     falha(tela, QStringLiteral("valor cortado"),
-                          nome + QStringLiteral("%1: \"%2\" em %3 px, %4 px livres").arg(campo, texto).arg(largura).arg(sobra));
+                          nome + QStringLiteral("%1: \"%2\" em %3 px, %4 px livres").arg(campo, texto).arg(largura).arg(sobra) + medidas);
                 }
             }
         }
