@@ -315,7 +315,11 @@ TEST(ServidorDaSuite, RootAndTwoUsersAtOnceThroughTheServerWriteWhatAnEmbeddedRu
         EXPECT_EQ(leitura.codigo, 1) << "user " << uid << " read the database file " << leitura.saida.toStdString();
     }
 
-    // The screen, as the second user, under its X server and window manager.
+    // The screen, as the second user, under its X server and window manager. The X servers'
+    // socket folder is root's, as the system makes it: one made first by a user's X server would
+    // be that user's.
+    if (::mkdir("/tmp/.X11-unix", 01777) == 0)
+        ::chmod("/tmp/.X11-unix", 01777);
     QProcess tela;
     {
         QProcessEnvironment a = AmbienteDoUsuario(pastaTela);
