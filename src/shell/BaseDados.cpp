@@ -3,6 +3,7 @@
 #include "Abort.h"
 #include "Aplicacao.h"
 #include "Messenger.h"
+#include "FbEngine.h"
 #include "FileLookup.h"
 #include "IniFile.h"
 
@@ -13,6 +14,8 @@
 #include <QRegularExpression>
 
 #include <optional>
+
+#include <unistd.h>
 
 // ---------------------------------------------------------------------------------------------
 // Configuration file and paths
@@ -477,6 +480,14 @@ QString PorQueNaoAbriu(const QString &ini, const QString &arquivo, const QString
     };
     if (!QFileInfo(ini).isFile())
         return motivo(QStringLiteral("O arquivo não existe: sem ele não há ano nem pasta do banco de dados."));
+    // Where several users work through the server, the file is kept for the suite's group (it
+    // holds the server's password): a user outside it reads nothing, not an empty file.
+    if (::access(QFile::encodeName(ini).constData(), R_OK) != 0) {
+        const QFileInfo f(ini);
+        return motivo(QStringLiteral("O usuário %1 do sistema não pode ler este arquivo (dono %2, grupo %3): peça ao administrador "
+                                     "que o ponha no grupo %3.")
+                          .arg(fb::systemUserName(), f.owner(), f.group()));
+    }
     const Configuracao c = leConfiguracao();
     if (c.ano.trimmed().isEmpty())
         return motivo(QStringLiteral("A chave \"ano\" da seção [KELVRO] está vazia ou não existe."));
