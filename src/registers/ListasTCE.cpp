@@ -97,24 +97,8 @@ void CarregaLista(ClientDataSet &cds, const QString &arquivo)
             throw EListaInvalida(arquivo, QStringLiteral("o campo %1 não é um texto").arg(campo));
         }
     }
-    // A byte Windows-1252 leaves without a character is refused in either form of the file, as
-    // the binary reader refuses it: read, it would show as nothing ("1.1.2.05" as "1.1.2.5").
-    int registro = 0;
-    for (cds.First(); !cds.Eof(); cds.Next()) {
-        ++registro;
-        for (const QString &campo : {kCodigo, kDescricao}) {
-            const QString texto = cds.FieldByName(campo).AsString();
-            for (const QChar c : texto) {
-                if (cp1252::isUndefinedChar(c.unicode())) {
-                    cds.Close();
-                    throw EListaInvalida(arquivo, QStringLiteral("valor do campo '%1' no registro %2: %3")
-                                                      .arg(campo)
-                                                      .arg(registro)
-                                                      .arg(cp1252::undefinedByteText(quint8(c.unicode()))));
-                }
-            }
-        }
-    }
+    // A byte Windows-1252 leaves without a character is refused by the readers of either form,
+    // naming the record as it stands in the file.
     OrdenaPorCodigo(cds);
 }
 
