@@ -367,12 +367,13 @@ void ClientDataSet::writePacket(QIODevice &destino)
     w.writeEndElement();  // ROWDATA
     w.writeEndElement();  // DATAPACKET
     w.writeEndDocument();
-    // What the writer could not write (the device full, a name XML cannot hold) leaves a file
-    // that would be read wrong or not at all.
-    if (w.hasError())
-        throw DataSetError(QStringLiteral("Não foi possível gravar o pacote de dados XML: %1")
-                               .arg(destino.errorString().isEmpty() ? QStringLiteral("o XML não pôde ser escrito inteiro")
-                                                                    : destino.errorString()));
+    // What the writer could not write leaves a file that would be read wrong or not at all. A
+    // file that failed is told by whoever opened it (SaveToFile words a full disk as such).
+    if (w.hasError()) {
+        if (const auto *arquivo = qobject_cast<const QFileDevice *>(&destino); arquivo && arquivo->error() != QFileDevice::NoError)
+            return;
+        throw DataSetError(QStringLiteral("Não foi possível gravar o pacote de dados XML: o texto não pôde ser escrito inteiro"));
+    }
 }
 
 // The file holds plain rows; only changes that still have to reach a database stay logged.
