@@ -226,7 +226,8 @@ bool TFrmPesquisaTCE::BtnSalvarClick()
             if (emEdicao())
                 CdsDados.Post();
             GravaLista(CdsDados, arquivoLista_);
-            EdPesquisa->setText(pesquisa);
+            if (!pesquisa.isEmpty())
+                EdPesquisa->setText(pesquisa);
             MensagemOk(QStringLiteral("Dados Gravados com Sucesso!"), TipoMensagem::Informacao);
         }
     } catch (const std::exception &e) {
