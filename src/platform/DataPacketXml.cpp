@@ -14,6 +14,7 @@
 #include "Cp1252.h"
 #include "DataPacketRecords.h"
 #include "DataSetValue.h"
+#include "Messenger.h"
 
 #include <QFile>
 #include <QLocale>
@@ -184,7 +185,8 @@ QString attributeAt(const QString &text, qsizetype at)
     return {};
 }
 
-QVariant packetValue(const QString &text, const DataSetFieldDef &def)
+// `record` counts the file's records from 1, originals included, as the binary form counts them.
+QVariant packetValue(const QString &text, const DataSetFieldDef &def, qsizetype record)
 {
     bool ok = true;
     QVariant v;
@@ -234,7 +236,7 @@ QVariant packetValue(const QString &text, const DataSetFieldDef &def)
     case DataSetFieldType::Blob: v = QByteArray::fromHex(text.toLatin1()); break;
     }
     if (!ok)
-        badPacket(QStringLiteral("valor '%1' do campo '%2'").arg(text, def.name));
+        badPacket(QStringLiteral("valor do campo '%1' no registro %2: %3").arg(def.name).arg(record).arg(ValorNaMensagem(text)));
     return v;
 }
 
@@ -446,7 +448,7 @@ void ClientDataSet::LoadFromXml(const QByteArray &xml)
                                                   .arg(cp1252::undefinedByteText(quint8(c.unicode()))));
                             }
                         }
-                        rec.values[size_t(idx)] = packetValue(text, defs[idx]);
+                        rec.values[size_t(idx)] = packetValue(text, defs[idx], qsizetype(records.size() + 1));
                         rec.unchanged[size_t(idx)] = false;
                     }
                 }

@@ -352,6 +352,13 @@ TEST(DataPacketBinaryTest, BothFormsNameTheRecordOfTheFileAndTheByte)
                       (QStringLiteral("Pacote de dados binário inválido: ") + c.motivo).toStdString());
         }
     }
+    // A value that is not of its field's type, named the same way.
+    EXPECT_EQ(recusa([&](ClientDataSet &ds) {
+                  ds.LoadFromXml("<?xml version=\"1.0\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS><FIELD attrname=\"ORDEM\" "
+                                 "fieldtype=\"i4\"/></FIELDS><PARAMS CHANGE_LOG=\"3 2 8\"/></METADATA><ROWDATA><ROW ORDEM=\"1\"/>"
+                                 "<ROW RowState=\"1\" ORDEM=\"2\"/><ROW RowState=\"8\" ORDEM=\"dois\"/></ROWDATA></DATAPACKET>");
+              }),
+              QStringLiteral("Pacote de dados XML inválido: valor do campo 'ORDEM' no registro 3: \"dois\"").toStdString());
     // A control byte outside a record is named with the place it is in.
     EXPECT_EQ(recusa([&](ClientDataSet &ds) { ds.LoadFromXml(QByteArray("<?xml version=\"1.0\"?>\r\n<DATAPACKET Version=\"2.0\">\r\n  <METADATA><FIELDS>"
                                                                          "<FIELD attrname=\"C\x02\" fieldtype=\"i4\"/></FIELDS></METADATA></DATAPACKET>")); }),
