@@ -437,7 +437,7 @@ private:
 }
 
 // Whether the layout a packet gave a field still holds the dataset's field: what the reader makes
-// of it is the field's type, and a text's limit fits its length bytes.
+// of it is the field's type.
 bool keepsLayout(const BinaryField &f, const DataSetFieldDef &def)
 {
     if (f.varying && !validPrefix(f.size))
@@ -450,7 +450,10 @@ bool keepsLayout(const BinaryField &f, const DataSetFieldDef &def)
         const qint64 bytes = qint64(def.size) * (f.wide ? 2 : 1);
         if (!f.varying)
             return def.fixed && bytes == f.size;
-        return f.size == 4 || def.size <= 0 || (bytes >> (8 * f.size)) == 0;
+        // A length narrower than the limit (one byte for a WIDTH of 300) is kept as it came, so
+        // that the program that wrote it reads it still; a value it cannot hold is refused when
+        // written, before the file is touched.
+        return true;
     }
     case KindBytes:
         return (f.varying || f.size > 0) && (def.type == DataSetFieldType::Memo || def.type == DataSetFieldType::Blob);
@@ -860,7 +863,7 @@ void ClientDataSet::LoadFromBinary(const QByteArray &packet)
             triples.push_back(entries.u32());
         datapacket::ApplyChangeLog(records, triples, QStringLiteral("binário"));
     }
-    std::vector<std::vector<QVariant>> rows = datapacket::CurrentRows(records, QStringLiteral("binário"));
+    std::vector<std::vector<QVariant>> rows = datapacket::CurrentRows(records, defs, QStringLiteral("binário"));
     loadPacket(defs, rows, QStringLiteral("binário"));
     packetProperties_ = keptProperties;
     packetPropertyCount_ = keptCount;

@@ -82,7 +82,7 @@ void ApplyChangeLog(std::vector<Record> &records, const std::vector<quint32> &tr
     }
 }
 
-std::vector<std::vector<QVariant>> CurrentRows(std::vector<Record> &records, const QString &form)
+std::vector<std::vector<QVariant>> CurrentRows(std::vector<Record> &records, const DataSetFieldDefs &defs, const QString &form)
 {
     // Records in file order: what a change repeats from the record it replaces is known by then.
     int lastOriginal = 0;
@@ -101,9 +101,25 @@ std::vector<std::vector<QVariant>> CurrentRows(std::vector<Record> &records, con
             lastOriginal = int(r + 1);
     }
     std::vector<std::vector<QVariant>> rows;
-    for (Record &rec : records) {
-        if (!(rec.status & (kRecOriginal | kRecDeleted | kRecUnused)) && !rec.superseded)
-            rows.push_back(std::move(rec.values));
+    for (size_t r = 0; r < records.size(); ++r) {
+        Record &rec = records[r];
+        if ((rec.status & (kRecOriginal | kRecDeleted | kRecUnused)) || rec.superseded)
+            continue;
+        // A text wider than its field would be cut by the next edit and could not be written
+        // back the same: the file is not what its own description says.
+        for (int i = 0; i < defs.Count() && size_t(i) < rec.values.size(); ++i) {
+            const DataSetFieldDef &def = defs[i];
+            if (def.type != DataSetFieldType::String || def.size <= 0)
+                continue;
+            const qsizetype length = rec.values[size_t(i)].toString().size();
+            if (length > def.size)
+                badPacket(form, QStringLiteral("o valor do campo '%1' no registro %2 tem %3 caracteres e o campo admite no máximo %4")
+                                    .arg(def.name)
+                                    .arg(r + 1)
+                                    .arg(length)
+                                    .arg(def.size));
+        }
+        rows.push_back(std::move(rec.values));
     }
     return rows;
 }

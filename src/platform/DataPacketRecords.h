@@ -9,6 +9,8 @@
 
 #include <vector>
 
+class DataSetFieldDefs;
+
 namespace datapacket {
 
 // Record statuses, the same numbers in both forms (the XML form's RowState).
@@ -41,6 +43,8 @@ void ApplyChangeLog(std::vector<Record> &records, const std::vector<quint32> &tr
 
 // The rows shown: originals, deleted, unused and superseded records left out; an unchanged value
 // taken from the record it replaces or, without a change log, from the nearest original before it.
-std::vector<std::vector<QVariant>> CurrentRows(std::vector<Record> &records, const QString &form);
+// A text of a row wider than its field is refused, naming the record as it stands in the file
+// (originals counted), as every refusal of either form names it.
+std::vector<std::vector<QVariant>> CurrentRows(std::vector<Record> &records, const DataSetFieldDefs &defs, const QString &form);
 
 }  // namespace datapacket

@@ -4,13 +4,17 @@
 // A NULL value is an absent attribute; an empty text is an empty attribute. A packet saved with
 // pending changes marks its rows with RowState (the binary form's record statuses) and may tie
 // them in PARAMS CHANGE_LOG="record replaced status ..."; a changed row leaves out the values it
-// keeps from its original.
+// keeps from its original. A text is written with each character XML or Windows-1252 cannot hold
+// as a space (xmlText); read, such a character is refused naming the record as it stands in the
+// file, the field and the character, as the binary form names what it refuses.
 #include "ClientDataSet.h"
 
 #include "ArquivoInteiro.h"
 
+#include "Cp1252.h"
 #include "DataPacketRecords.h"
 #include "DataSetValue.h"
+#include "Messenger.h"
 
 #include <QFile>
 #include <QLocale>
@@ -89,7 +93,100 @@ QString packetText(const QVariant &v, DataSetFieldType type)
     throw DataSetError(QStringLiteral("Pacote de dados XML inválido: %1").arg(why));
 }
 
-QVariant packetValue(const QString &text, const DataSetFieldDef &def)
+// A character XML 1.0 cannot hold, even as a reference: the control characters but the tab and
+// the line ends, and U+FFFE and U+FFFF. (A half of a surrogate pair is told apart by the caller.)
+bool notXmlChar(char32_t c)
+{
+    return (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0xFFFE || c == 0xFFFF;
+}
+
+// The text as a file of the program holds it: each character XML cannot hold, each half of a
+// pair left alone, and each of the five Windows-1252 leaves without a byte (which the readers of
+// either form refuse) is written as a space, as the lists' text twin writes them. Dropped, a
+// text would change without a word ("x\x01y" read back "xy"); and the writer, meeting one,
+// would stop the file in the middle of a value.
+QString xmlText(const QString &text)
+{
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        bool bad = false;
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;  // a whole pair
+        else
+            bad = c.isSurrogate() || notXmlChar(c.unicode()) || cp1252::isUndefinedChar(c.unicode());
+        if (!bad)
+            continue;
+        if (out.isEmpty())
+            out = text;
+        out[i] = QLatin1Char(' ');
+    }
+    return out.isEmpty() ? text : out;
+}
+
+// "o caractere de controle 0x01" / "o caractere U+FFFE".
+QString notXmlCharText(char32_t c)
+{
+    if (c < 0x20)
+        return QStringLiteral("o caractere de controle 0x%1").arg(QString::number(uint(c), 16).toUpper().rightJustified(2, QLatin1Char('0')));
+    return QStringLiteral("o caractere U+%1").arg(QString::number(uint(c), 16).toUpper().rightJustified(4, QLatin1Char('0')));
+}
+
+// Where the text first has a character XML cannot hold, raw or as a reference ("&#1;"): its
+// offset and the character; offset -1 when there is none.
+std::pair<qsizetype, char32_t> firstNotXmlChar(const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (notXmlChar(c.unicode()))
+            return {i, c.unicode()};
+        if (c != u'&' || i + 2 >= text.size() || text.at(i + 1) != u'#')
+            continue;
+        const qsizetype end = text.indexOf(QLatin1Char(';'), i + 2);
+        if (end < 0 || end - i > 12)
+            continue;
+        const bool hex = text.at(i + 2) == u'x';
+        bool ok = false;
+        const uint code = text.mid(i + (hex ? 3 : 2), end - i - (hex ? 3 : 2)).toUInt(&ok, hex ? 16 : 10);
+        if (ok && notXmlChar(code))
+            return {i, code};
+    }
+    return {-1, 0};
+}
+
+// The attribute of the start tag around `at` whose value holds that offset: empty when it is
+// not inside a value. The text before `at` was read as XML, so the tag begins at the last "<".
+QString attributeAt(const QString &text, qsizetype at)
+{
+    qsizetype i = text.lastIndexOf(QLatin1Char('<'), at);
+    if (i < 0)
+        return {};
+    while (i < at && !text.at(i).isSpace())  // the element's name
+        ++i;
+    while (i < at) {
+        while (i < at && text.at(i).isSpace())
+            ++i;
+        const qsizetype nameFrom = i;
+        while (i < at && text.at(i) != u'=' && !text.at(i).isSpace())
+            ++i;
+        const QString name = text.mid(nameFrom, i - nameFrom);
+        while (i < at && (text.at(i).isSpace() || text.at(i) == u'='))
+            ++i;
+        if (i >= at)
+            return {};
+        const QChar quote = text.at(i);
+        if (quote != u'"' && quote != u'\'')
+            return {};
+        const qsizetype close = text.indexOf(quote, i + 1);
+        if (close < 0 || close > at)
+            return name;
+        i = close + 1;
+    }
+    return {};
+}
+
+// `record` counts the file's records from 1, originals included, as the binary form counts them.
+QVariant packetValue(const QString &text, const DataSetFieldDef &def, qsizetype record)
 {
     bool ok = true;
     QVariant v;
@@ -139,7 +236,7 @@ QVariant packetValue(const QString &text, const DataSetFieldDef &def)
     case DataSetFieldType::Blob: v = QByteArray::fromHex(text.toLatin1()); break;
     }
     if (!ok)
-        badPacket(QStringLiteral("valor '%1' do campo '%2'").arg(text, def.name));
+        badPacket(QStringLiteral("valor do campo '%1' no registro %2: %3").arg(def.name).arg(record).arg(ValorNaMensagem(text)));
     return v;
 }
 
@@ -248,7 +345,7 @@ void ClientDataSet::writePacket(QIODevice &destino)
     w.writeStartElement(QStringLiteral("FIELDS"));
     for (const DataSetFieldDef &def : structure_) {
         w.writeStartElement(QStringLiteral("FIELD"));
-        w.writeAttribute(QStringLiteral("attrname"), def.name);
+        w.writeAttribute(QStringLiteral("attrname"), xmlText(def.name));
         writeFieldType(w, def);
         if (def.required)
             w.writeAttribute(QStringLiteral("required"), QStringLiteral("true"));
@@ -265,13 +362,20 @@ void ClientDataSet::writePacket(QIODevice &destino)
         for (int i = 0; i < structure_.Count(); ++i) {
             const QVariant &v = rec->values[size_t(i)];
             if (!dataset::isNull(v))
-                w.writeAttribute(structure_[i].name, packetText(v, structure_[i].type));
+                w.writeAttribute(structure_[i].name, xmlText(packetText(v, structure_[i].type)));
         }
         w.writeEndElement();
     }
     w.writeEndElement();  // ROWDATA
     w.writeEndElement();  // DATAPACKET
     w.writeEndDocument();
+    // What the writer could not write leaves a file that would be read wrong or not at all. A
+    // file that failed is told by whoever opened it (SaveToFile words a full disk as such).
+    if (w.hasError()) {
+        if (const auto *arquivo = qobject_cast<const QFileDevice *>(&destino); arquivo && arquivo->error() != QFileDevice::NoError)
+            return;
+        throw DataSetError(QStringLiteral("Não foi possível gravar o pacote de dados XML: o texto não pôde ser escrito inteiro"));
+    }
 }
 
 // The file holds plain rows; only changes that still have to reach a database stay logged.
@@ -285,7 +389,8 @@ QByteArray ClientDataSet::SaveToXml()
 
 void ClientDataSet::LoadFromXml(const QByteArray &xml)
 {
-    QXmlStreamReader r(decodePacket(xml));
+    const QString text = decodePacket(xml);
+    QXmlStreamReader r(text);
     DataSetFieldDefs defs;
     std::vector<datapacket::Record> records;
     std::vector<quint32> changeLog;
@@ -331,7 +436,19 @@ void ClientDataSet::LoadFromXml(const QByteArray &xml)
                 for (const QXmlStreamAttribute &a : attrs) {
                     int idx = defs.IndexOf(a.name().toString());
                     if (idx >= 0) {
-                        rec.values[size_t(idx)] = packetValue(a.value().toString(), defs[idx]);
+                        const QString text = a.value().toString();
+                        // As the binary reader refuses such a byte, in its words and naming the
+                        // record as it stands in the file: read, it would show as nothing.
+                        if (defs[idx].type == DataSetFieldType::String || defs[idx].type == DataSetFieldType::Memo) {
+                            for (const QChar c : text) {
+                                if (cp1252::isUndefinedChar(c.unicode()))
+                                    badPacket(QStringLiteral("valor do campo '%1' no registro %2: %3")
+                                                  .arg(defs[idx].name)
+                                                  .arg(records.size() + 1)
+                                                  .arg(cp1252::undefinedByteText(quint8(c.unicode()))));
+                            }
+                        }
+                        rec.values[size_t(idx)] = packetValue(text, defs[idx], qsizetype(records.size() + 1));
                         rec.unchanged[size_t(idx)] = false;
                     }
                 }
@@ -343,6 +460,23 @@ void ClientDataSet::LoadFromXml(const QByteArray &xml)
         }
     }
     if (r.hasError()) {
+        // A character XML cannot hold is named, with the record and the field it is in, as the
+        // binary form names a byte it refuses; the reader says only where it stopped.
+        if (const auto [at, c] = firstNotXmlChar(text); at >= 0 && at <= r.characterOffset()) {
+            const qsizetype lineStart = at > 0 ? text.lastIndexOf(QLatin1Char('\n'), at - 1) + 1 : 0;
+            const QString place =
+                QStringLiteral("linha %1, coluna %2").arg(text.left(at).count(QLatin1Char('\n')) + 1).arg(at - lineStart + 1);
+            const QString field = attributeAt(text, at);
+            const bool inRow = path.size() == 2 && path[1] == u"ROWDATA";
+            if (inRow && !field.isEmpty())
+                badPacket(QStringLiteral("valor do campo '%1' no registro %2: %3, que o XML não admite (%4)")
+                              .arg(field)
+                              .arg(records.size() + 1)
+                              .arg(notXmlCharText(c), place));
+            if (inRow)
+                badPacket(QStringLiteral("o registro %1 tem %2, que o XML não admite, na %3").arg(records.size() + 1).arg(notXmlCharText(c), place));
+            badPacket(QStringLiteral("%1, que o XML não admite, na %2").arg(notXmlCharText(c), place));
+        }
         const QString where = QStringLiteral("linha %1, coluna %2").arg(r.lineNumber()).arg(r.columnNumber());
         switch (r.error()) {
         case QXmlStreamReader::PrematureEndOfDocumentError:
@@ -358,29 +492,13 @@ void ClientDataSet::LoadFromXml(const QByteArray &xml)
 
     if (hasChangeLog)
         datapacket::ApplyChangeLog(records, changeLog, QStringLiteral("XML"));
-    std::vector<std::vector<QVariant>> rows = datapacket::CurrentRows(records, QStringLiteral("XML"));
+    std::vector<std::vector<QVariant>> rows = datapacket::CurrentRows(records, defs, QStringLiteral("XML"));
     loadPacket(defs, rows, QStringLiteral("XML"));
 }
 
-void ClientDataSet::loadPacket(const DataSetFieldDefs &defs, std::vector<std::vector<QVariant>> &rows, const QString &form)
+// The rows come checked by datapacket::CurrentRows.
+void ClientDataSet::loadPacket(const DataSetFieldDefs &defs, std::vector<std::vector<QVariant>> &rows, const QString &)
 {
-    // A text wider than its field would be cut by the next edit and could not be written
-    // back the same: the file is not what its own description says.
-    for (size_t r = 0; r < rows.size(); ++r) {
-        for (int i = 0; i < defs.Count(); ++i) {
-            const DataSetFieldDef &def = defs[i];
-            if (def.type != DataSetFieldType::String || def.size <= 0 || size_t(i) >= rows[r].size())
-                continue;
-            const qsizetype length = rows[r][size_t(i)].toString().size();
-            if (length > def.size)
-                throw DataSetError(QStringLiteral("Pacote de dados %1 inválido: o valor do campo '%2' no registro %3 tem %4 "
-                                                  "caracteres e o campo admite no máximo %5")
-                                       .arg(form, def.name)
-                                       .arg(r + 1)
-                                       .arg(length)
-                                       .arg(def.size));
-        }
-    }
     closeInternal(false);
     openInternal([&] {
         setStructure(defs);

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 
 namespace {
@@ -97,24 +98,8 @@ void CarregaLista(ClientDataSet &cds, const QString &arquivo)
             throw EListaInvalida(arquivo, QStringLiteral("o campo %1 não é um texto").arg(campo));
         }
     }
-    // A byte Windows-1252 leaves without a character is refused in either form of the file, as
-    // the binary reader refuses it: read, it would show as nothing ("1.1.2.05" as "1.1.2.5").
-    int registro = 0;
-    for (cds.First(); !cds.Eof(); cds.Next()) {
-        ++registro;
-        for (const QString &campo : {kCodigo, kDescricao}) {
-            const QString texto = cds.FieldByName(campo).AsString();
-            for (const QChar c : texto) {
-                if (cp1252::isUndefinedChar(c.unicode())) {
-                    cds.Close();
-                    throw EListaInvalida(arquivo, QStringLiteral("valor do campo '%1' no registro %2: %3")
-                                                      .arg(campo)
-                                                      .arg(registro)
-                                                      .arg(cp1252::undefinedByteText(quint8(c.unicode()))));
-                }
-            }
-        }
-    }
+    // A byte Windows-1252 leaves without a character is refused by the readers of either form,
+    // naming the record as it stands in the file.
     OrdenaPorCodigo(cds);
 }
 
@@ -181,6 +166,38 @@ QString SemControles(QString texto)
 QString LinhaTextoLista(const QString &codigo, const QString &descricao)
 {
     return CompletaEspacos(SemControles(codigo), kLarguraCodigoLista) + CompletaEspacos(SemControles(descricao), kLarguraDescricaoLista);
+}
+
+QString CodigoLidoDoTexto(const QString &codigo)
+{
+    return CompletaEspacos(SemControles(codigo), kLarguraCodigoLista).trimmed();
+}
+
+std::optional<CodigoRecusado> CodigoQueAListaNaoGuarda(const std::vector<QString> &codigos)
+{
+    QHash<QString, qsizetype> vistos;
+    for (qsizetype i = 0; i < qsizetype(codigos.size()); ++i) {
+        const QString codigo = CodigoLidoDoTexto(codigos[size_t(i)]);
+        if (codigo.isEmpty())
+            return CodigoRecusado{i, -1, codigo};
+        if (const auto onde = vistos.constFind(codigo); onde != vistos.cend())
+            return CodigoRecusado{i, *onde, codigo};
+        vistos.insert(codigo, i);
+    }
+    return std::nullopt;
+}
+
+QString TextoCodigoRecusado(const CodigoRecusado &c)
+{
+    if (c.anterior < 0)
+        return QStringLiteral("A linha %1 está sem código. Cada linha da lista precisa de um código; espaços e caracteres de "
+                              "controle sozinhos não são um código.")
+            .arg(c.linha + 1);
+    return QStringLiteral("As linhas %1 e %2 têm o mesmo código %3 (os espaços do começo e do fim não contam). Cada código "
+                          "aparece uma vez na lista.")
+        .arg(c.anterior + 1)
+        .arg(c.linha + 1)
+        .arg(ValorNaMensagem(c.codigo));
 }
 
 std::vector<CodigoDescricao> CodigosExtraEmUso(fb::Connection &conexao)
@@ -250,10 +267,11 @@ void GravaTextoLista(ClientDataSet &lista, const QString &arquivoTxt, const std:
         if (marca && lista.BookmarkValid(marca))
             lista.GotoBookmark(marca);
     };
+    std::vector<QString> codigos;
     try {
         for (lista.First(); !lista.Eof(); lista.Next()) {
             const QString codigo = lista.FieldByName(kCodigo).AsString();
-            naLista.insert(codigo.trimmed());
+            codigos.push_back(codigo);
             acrescenta(codigo, lista.FieldByName(kDescricao).AsString());
         }
     } catch (...) {
@@ -261,10 +279,17 @@ void GravaTextoLista(ClientDataSet &lista, const QString &arquivoTxt, const std:
         throw;
     }
     voltaAoRegistro();
+    // A row without a code would be written as a blank line, which the import leaves out, and
+    // two of one code would come back as one code twice: the twin of such a list is refused.
+    if (const auto recusado = CodigoQueAListaNaoGuarda(codigos))
+        throw ECodigoRecusado(TextoCodigoRecusado(*recusado));
+    for (const QString &codigo : codigos)
+        naLista.insert(CodigoLidoDoTexto(codigo));
     for (const auto &[codigo, descricao] : extras) {
-        if (naLista.contains(codigo.trimmed()))
+        const QString lido = CodigoLidoDoTexto(codigo);
+        if (lido.isEmpty() || naLista.contains(lido))
             continue;
-        naLista.insert(codigo.trimmed());
+        naLista.insert(lido);
         acrescenta(codigo, descricao);
     }
     ArquivoInteiro arquivo(arquivoTxt);
@@ -307,18 +332,47 @@ int ImportaTextoLista(const QString &arquivoTxt, const QString &arquivoLista,
         throw std::runtime_error((lugar + QStringLiteral(": ") + naoTexto + QStringLiteral(". A lista ficou como estava.")).toStdString());
     }
     const QStringList linhas = LinhasTexto(bytes);
+    const auto recusa = [&](const QString &lugar, const QString &motivo) {
+        throw std::runtime_error((QStringLiteral("Arquivo ") + QDir::toNativeSeparators(arquivoTxt) + QStringLiteral(", ") + lugar
+                                  + QStringLiteral(": ") + motivo + QStringLiteral(". A lista ficou como estava."))
+                                     .toStdString());
+    };
 
     const int total = int(linhas.size());
     if (progresso)
         progresso(0, total);
     std::vector<CodigoDescricao> novas;
+    std::vector<int> numeros;  // the line of each row
     for (int i = 0; i < total; ++i) {
         const QString &linha = linhas.at(i);
-        if (!linha.trimmed().isEmpty())
+        // Past its 270 characters a line would be cut without a word.
+        const int largura = kLarguraCodigoLista + kLarguraDescricaoLista;
+        if (linha.size() > largura)
+            recusa(QStringLiteral("linha %1").arg(i + 1),
+                   QStringLiteral("a linha tem %1 caracteres, e as linhas do arquivo TXT da lista têm no máximo %2 (o código em %3 e a "
+                                  "descrição em %4)")
+                       .arg(linha.size())
+                       .arg(largura)
+                       .arg(kLarguraCodigoLista)
+                       .arg(kLarguraDescricaoLista));
+        if (!linha.trimmed().isEmpty()) {
             novas.emplace_back(linha.mid(0, kLarguraCodigoLista).trimmed(),
                                linha.mid(kLarguraCodigoLista, kLarguraDescricaoLista).trimmed());
+            numeros.push_back(i + 1);
+        }
         if (progresso)
             progresso(i + 1, total);
+    }
+    // The rows "Salvar" would refuse: a list made of them would not come back from its own twin.
+    std::vector<QString> codigos;
+    for (const auto &[codigo, descricao] : novas)
+        codigos.push_back(codigo);
+    if (const auto recusado = CodigoQueAListaNaoGuarda(codigos)) {
+        if (recusado->anterior < 0)
+            recusa(QStringLiteral("linha %1").arg(numeros[size_t(recusado->linha)]),
+                   QStringLiteral("a linha está sem código (as colunas 1 a %1 estão em branco)").arg(kLarguraCodigoLista));
+        recusa(QStringLiteral("linhas %1 e %2").arg(numeros[size_t(recusado->anterior)]).arg(numeros[size_t(recusado->linha)]),
+               QStringLiteral("as duas têm o código %1").arg(ValorNaMensagem(recusado->codigo)));
     }
     // Written beside the old list and renamed over it: a failure leaves the old one.
     ClientDataSet nova;

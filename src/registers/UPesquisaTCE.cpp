@@ -20,6 +20,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -211,16 +212,22 @@ bool TFrmPesquisaTCE::BtnSalvarClick()
         BtnSalvar->setEnabled(false);
         return true;
     }
-    caractereRecusado_ = false;
+    linhaRecusada_ = false;
     try {
         if (CdsDados.Active() && (emEdicao() || CdsDados.ChangeCount() > 0)) {
-            if (!caracteresGravaveis()) {
-                caractereRecusado_ = true;
+            // Every row is looked at, the ones a search hides too.
+            const QString pesquisa = CdsDados.Filtered() ? EdPesquisa->text() : QString();
+            if (!pesquisa.isEmpty())
+                EdPesquisa->clear();
+            if (!caracteresGravaveis() || !codigosGravaveis()) {
+                linhaRecusada_ = true;
                 return false;
             }
             if (emEdicao())
                 CdsDados.Post();
             GravaLista(CdsDados, arquivoLista_);
+            if (!pesquisa.isEmpty())
+                EdPesquisa->setText(pesquisa);
             MensagemOk(QStringLiteral("Dados Gravados com Sucesso!"), TipoMensagem::Informacao);
         }
     } catch (const std::exception &e) {
@@ -246,38 +253,44 @@ void TFrmPesquisaTCE::done(int resultado)
         QDialog::done(resultado);
         return;
     }
-    // Chosen with a row refused for a character: the dialog stays open for it to be corrected.
-    if (!BtnSalvarClick() && caractereRecusado_)
+    // Chosen with a row refused: the dialog stays open for it to be corrected.
+    if (!BtnSalvarClick() && linhaRecusada_)
         return;
     QDialog::done(resultado);
 }
 
+int TFrmPesquisaTCE::linhaDigitada() const
+{
+    // The row being typed is the grid's insertion row or a row of the list.
+    return CdsDados.State() == DataSetState::Insert ? Grade->Modelo()->LinhaInsercao()
+           : emEdicao()                              ? CdsDados.RecNo() - 1
+                                                     : -1;
+}
+
+bool TFrmPesquisaTCE::recusaLinha(int linha, const QString &campo, const QString &motivo)
+{
+    Caixa(motivo + (saindo_ ? QStringLiteral("\r\rNada foi gravado: a lista ficou como estava antes da alteração.")
+                            : QStringLiteral("\r\rNada foi gravado. Corrija a linha, que continua na lista como foi digitada, e "
+                                             "salve novamente.")),
+          TipoMensagem::Erro, QStringLiteral("Atenção"));
+    const int coluna = Grade->Modelo()->ColunaDoCampo(campo);
+    // The row being typed is already the grid's current one: moving would post it.
+    if (!emEdicao())
+        Grade->setCurrentIndex(Grade->Modelo()->index(linha - 1, qMax(coluna, 0)));
+    else if (coluna >= 0 && linha - 1 == linhaDigitada())
+        Grade->setCurrentIndex(Grade->currentIndex().siblingAtColumn(coluna));
+    Grade->setFocus();
+    return false;
+}
+
 bool TFrmPesquisaTCE::caracteresGravaveis()
 {
-    const auto recusa = [this](int linha, const QString &codigo, const CaractereRecusado &c) {
-        Caixa(TextoCaractereRecusado(linha, codigo, c)
-                  + (saindo_ ? QStringLiteral("\r\rNada foi gravado: a lista ficou como estava antes da alteração.")
-                             : QStringLiteral("\r\rNada foi gravado. Corrija o caractere na linha, que continua na lista como foi "
-                                              "digitada, e salve novamente.")),
-              TipoMensagem::Erro, QStringLiteral("Atenção"));
-        const int coluna = Grade->Modelo()->ColunaDoCampo(c.campo);
-        // The row being typed is already the grid's current one: moving would post it.
-        if (!emEdicao())
-            Grade->setCurrentIndex(Grade->Modelo()->index(linha - 1, qMax(coluna, 0)));
-        else if (coluna >= 0)
-            Grade->setCurrentIndex(Grade->currentIndex().siblingAtColumn(coluna));
-        Grade->setFocus();
-        return false;
-    };
     const DataSetField &codigo = CdsDados.FieldByName(QStringLiteral("CODIGO"));
     const DataSetField &descricao = CdsDados.FieldByName(QStringLiteral("DESCRICAO"));
-    // The row being typed, as typed; it is the grid's insertion row or a row of the list.
-    const int digitada = CdsDados.State() == DataSetState::Insert ? Grade->Modelo()->LinhaInsercao()
-                         : emEdicao()                              ? CdsDados.RecNo() - 1
-                                                                   : -1;
+    const int digitada = linhaDigitada();
     if (emEdicao()) {
         if (const auto c = CaractereQueAListaNaoGuarda(codigo.AsString(), descricao.AsString()))
-            return recusa(digitada + 1, codigo.AsString(), *c);
+            return recusaLinha(digitada + 1, c->campo, TextoCaractereRecusado(digitada + 1, codigo.AsString(), *c));
     }
     // The other rows: a list another program wrote in the XML form may hold such a character,
     // and a row typed into a cell is posted with it.
@@ -287,8 +300,26 @@ bool TFrmPesquisaTCE::caracteresGravaveis()
         const QString c = dataset::toText(CdsDados.ValueAt(r, codigo.Index()), codigo.DataType());
         const QString d = dataset::toText(CdsDados.ValueAt(r, descricao.Index()), descricao.DataType());
         if (const auto recusado = CaractereQueAListaNaoGuarda(c, d))
-            return recusa(r + 1, c, *recusado);
+            return recusaLinha(r + 1, recusado->campo, TextoCaractereRecusado(r + 1, c, *recusado));
     }
+    return true;
+}
+
+bool TFrmPesquisaTCE::codigosGravaveis()
+{
+    // The codes in the grid's order, the one being typed as typed.
+    const DataSetField &codigo = CdsDados.FieldByName(QStringLiteral("CODIGO"));
+    const int digitada = linhaDigitada();
+    std::vector<QString> codigos;
+    for (int r = 0; r < CdsDados.RecordCount(); ++r) {
+        codigos.push_back(r == digitada && CdsDados.State() == DataSetState::Edit
+                              ? codigo.AsString()
+                              : dataset::toText(CdsDados.ValueAt(r, codigo.Index()), codigo.DataType()));
+    }
+    if (CdsDados.State() == DataSetState::Insert)
+        codigos.insert(codigos.begin() + std::clamp<qsizetype>(digitada, 0, qsizetype(codigos.size())), codigo.AsString());
+    if (const auto recusado = CodigoQueAListaNaoGuarda(codigos))
+        return recusaLinha(int(recusado->linha) + 1, QStringLiteral("CODIGO"), TextoCodigoRecusado(*recusado));
     return true;
 }
 
@@ -349,6 +380,14 @@ void TFrmPesquisaTCE::BtnGerarTxtClick()
         MensagemOk(QString::fromStdString(e.what())
                        + QStringLiteral("\r\rO arquivo TXT não foi gravado (o que havia nele ficou como estava). Corrija o "
                                         "caractere e gere o arquivo novamente."),
+                   TipoMensagem::Erro);
+        return;
+    } catch (const ECodigoRecusado &e) {
+        CdsDados.SetFiltered(filtrada);
+        MensagemOk(QString::fromStdString(e.what())
+                       + QStringLiteral("\r\rO arquivo TXT não foi gravado (o que havia nele ficou como estava): o arquivo TXT "
+                                        "traria a lista de volta com outras linhas. Corrija a linha, salve a lista e gere o "
+                                        "arquivo novamente."),
                    TipoMensagem::Erro);
         return;
     } catch (...) {

@@ -55,7 +55,10 @@ public:
     void BtnInserirClick();
     // Posts a row being inserted or edited and writes the list when it changed. True when
     // nothing was left unsaved. A row with a character the list file cannot hold is refused,
-    // naming its line, field and character, and stays as typed (still being typed, when it was).
+    // naming its line, field and character, and so is a row without a code or with the code of
+    // another (naming both lines); the row stays as typed (still being typed, when it was). A
+    // search in force is undone first, so that every row is looked at and the lines named are
+    // the grid's; it is done again once the list is saved.
     bool BtnSalvarClick();
     void BtnGerarTxtClick();
     void BtnImportarClick();
@@ -77,7 +80,14 @@ private:
     // No row holds a character the list file cannot hold; else the first is said and made the
     // grid's current cell, and False.
     bool caracteresGravaveis();
-    bool caractereRecusado_ = false;
+    // Every row has a code of its own; else the first that has none, or the code of an earlier
+    // one, is said and made the grid's current cell, and False.
+    bool codigosGravaveis();
+    // Says why the row at that grid line (from 1) is refused, and makes its cell the current one.
+    bool recusaLinha(int linha, const QString &campo, const QString &motivo);
+    // The grid line of the row being typed (0-based), or -1.
+    int linhaDigitada() const;
+    bool linhaRecusada_ = false;
     bool saindo_ = false;  // the dialog is being left: a refusal cannot leave the row to be corrected
 
     QString arquivoLista_;

@@ -138,6 +138,7 @@ TEST(AmostrasDePacotes, AnotherProgramsPacketIsWrittenBackAsItCame)
       "fields": [
         {"name": "CODIGO", "type": "string", "size": 20, "props": [{"name": "WIDTH", "type": 2, "size": 2, "value": 10}]},
         {"name": "LARGO", "type": "string", "size": 20, "props": [{"name": "WIDTH", "type": 2, "size": 4, "value": 300}]},
+        {"name": "CURTO", "type": "varstring", "size": 300, "prefix": 1},
         {"name": "B8", "type": "bytes", "size": 8},
         {"name": "NOTAS", "type": "varbytes", "size": 0, "prefix": 4,
          "props": [{"name": "SUBTYPE", "type": 73, "size": 1, "value": "Text"}, {"name": "WIDTH", "type": 2, "size": 2, "value": 0}]},
@@ -147,8 +148,8 @@ TEST(AmostrasDePacotes, AnotherProgramsPacketIsWrittenBackAsItCame)
       ],
       "dataset_props": [{"name": "LCID", "type": 2, "size": 4, "value": 1046}],
       "rows": [
-        ["100030000", "Contribuição", "AQIDBAUGBwg=", "bGluaGE=", "Fulano"],
-        ["9", null, null, null, "Beltrano"]
+        ["100030000", "Contribuição", "Até 255 bytes", "AQIDBAUGBwg=", "bGluaGE=", "Fulano"],
+        ["9", null, null, null, null, "Beltrano"]
       ]
     })";
     QJsonParseError erro;
@@ -168,6 +169,7 @@ TEST(AmostrasDePacotes, AnotherProgramsPacketIsWrittenBackAsItCame)
     ds.FieldByName(QStringLiteral("LARGO")).SetAsString(QString(20, QLatin1Char('L')));
     ds.FieldByName(QStringLiteral("B8")).SetValue(QByteArray("\x09\x08\x07\x06\x05\x04\x03\x02", 8));
     ds.FieldByName(QStringLiteral("NOME")).SetAsString(QStringLiteral("Ciclano"));
+    ds.FieldByName(QStringLiteral("CURTO")).SetAsString(QString(255, QLatin1Char('c')));
     ds.Post();
     const QJsonArray esperadas = Linhas(ds);
     ds.SaveToFile(arquivo, DataPacketFormat::Binary);
@@ -193,6 +195,8 @@ TEST(AmostrasDePacotes, AnotherProgramsPacketIsWrittenBackAsItCame)
     };
     const Caso casos[] = {
         {"B8", QByteArray(9, 'x'), "tem 9 bytes e o campo tem 8"},
+        // Its WIDTH allows 300, the length byte it came with 255: kept as it came, not widened.
+        {"CURTO", QString(256, QLatin1Char('c')), "o valor do campo 'CURTO' no registro 1 tem 256 bytes e o campo admite 255"},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.campo);

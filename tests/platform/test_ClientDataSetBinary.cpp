@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <random>
 
 namespace {
@@ -287,6 +288,81 @@ TEST(DataPacketBinaryTest, ATextWiderThanItsFieldIsRefused)
     p.Registro(Inserido, {Texto("1234")});
     EXPECT_THROW(ds.LoadFromBinary(p.Bytes()), DataSetError);
     EXPECT_FALSE(ds.Active());
+}
+
+// A packet saved with a change pending, whose third record (the change of the second, an
+// original) holds a bad description: in either form the refusal names the record as it stands in
+// the file, the third, and what is wrong with it, in the same words.
+TEST(DataPacketBinaryTest, BothFormsNameTheRecordOfTheFileAndTheByte)
+{
+    const auto binario = [](const QByteArray &descricao) {
+        Pacote p;
+        p.Campo("CODIGO", 1, ZString | Variavel, 0, {Largura(20)});
+        p.Campo("DESCRICAO", 1, ZString | Variavel, 0, {Largura(250)});
+        p.Registro(Lido, {Texto("100"), Texto("Ordin\xe1rios")});
+        p.Registro(Original, {Texto("101"), Texto("Antiga")});
+        p.Registro(Alterado, {Igual(), Texto(descricao)});
+        p.DoPacote(LogAlteracoes({3, 2, Alterado}));
+        return p.Bytes();
+    };
+    const auto xml = [](const QByteArray &descricao) {
+        return QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+                          "<FIELD attrname=\"CODIGO\" fieldtype=\"string\" WIDTH=\"20\"/>"
+                          "<FIELD attrname=\"DESCRICAO\" fieldtype=\"string\" WIDTH=\"250\"/></FIELDS>"
+                          "<PARAMS CHANGE_LOG=\"3 2 8\"/></METADATA><ROWDATA>"
+                          "<ROW CODIGO=\"100\" DESCRICAO=\"Ordinários\"/><ROW RowState=\"1\" CODIGO=\"101\" DESCRICAO=\"Antiga\"/>"
+                          "<ROW RowState=\"8\" DESCRICAO=\"")
+               + descricao + "\"/></ROWDATA></DATAPACKET>";
+    };
+    const auto recusa = [](const std::function<void(ClientDataSet &)> &le) {
+        ClientDataSet ds;
+        try {
+            le(ds);
+        } catch (const DataSetError &e) {
+            EXPECT_FALSE(ds.Active());
+            return e.message().toStdString();
+        }
+        return std::string("lido");
+    };
+    struct Caso {
+        const char *caso;
+        QByteArray binaria;  // the description in the binary form; empty: the case is of the XML form only
+        QByteArray emXml;    // in the XML form
+        QString motivo;      // after "Pacote de dados ... inválido: "
+    };
+    const Caso casos[] = {
+        {"a byte Windows-1252 leaves without a character", "1.1.2.\x81" "5", "1.1.2.\xC2\x81" "5",
+         QStringLiteral("valor do campo 'DESCRICAO' no registro 3: o byte 0x81 não é um caractere Windows-1252 (ANSI)")},
+        {"the same, as a reference", {}, "1.1.2.&#x81;5",
+         QStringLiteral("valor do campo 'DESCRICAO' no registro 3: o byte 0x81 não é um caractere Windows-1252 (ANSI)")},
+        {"a text wider than its field", QByteArray(251, 'x'), QByteArray(251, 'x'),
+         QStringLiteral("o valor do campo 'DESCRICAO' no registro 3 tem 251 caracteres e o campo admite no máximo 250")},
+        {"a control byte", {}, "Royalties\x01 parte",
+         QStringLiteral("valor do campo 'DESCRICAO' no registro 3: o caractere de controle 0x01, que o XML não admite (linha 1, coluna 387)")},
+        {"a NUL", {}, QByteArray("Royalties\0 parte", 16),
+         QStringLiteral("valor do campo 'DESCRICAO' no registro 3: o caractere de controle 0x00, que o XML não admite (linha 1, coluna 387)")},
+        {"a control character as a reference", {}, "Royalties&#x1F; parte",
+         QStringLiteral("valor do campo 'DESCRICAO' no registro 3: o caractere de controle 0x1F, que o XML não admite (linha 1, coluna 387)")},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.caso);
+        EXPECT_EQ(recusa([&](ClientDataSet &ds) { ds.LoadFromXml(xml(c.emXml)); }), (QStringLiteral("Pacote de dados XML inválido: ") + c.motivo).toStdString());
+        if (!c.binaria.isEmpty()) {
+            EXPECT_EQ(recusa([&](ClientDataSet &ds) { ds.LoadFromBinary(binario(c.binaria)); }),
+                      (QStringLiteral("Pacote de dados binário inválido: ") + c.motivo).toStdString());
+        }
+    }
+    // A value that is not of its field's type, named the same way.
+    EXPECT_EQ(recusa([&](ClientDataSet &ds) {
+                  ds.LoadFromXml("<?xml version=\"1.0\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS><FIELD attrname=\"ORDEM\" "
+                                 "fieldtype=\"i4\"/></FIELDS><PARAMS CHANGE_LOG=\"3 2 8\"/></METADATA><ROWDATA><ROW ORDEM=\"1\"/>"
+                                 "<ROW RowState=\"1\" ORDEM=\"2\"/><ROW RowState=\"8\" ORDEM=\"dois\"/></ROWDATA></DATAPACKET>");
+              }),
+              QStringLiteral("Pacote de dados XML inválido: valor do campo 'ORDEM' no registro 3: \"dois\"").toStdString());
+    // A control byte outside a record is named with the place it is in.
+    EXPECT_EQ(recusa([&](ClientDataSet &ds) { ds.LoadFromXml(QByteArray("<?xml version=\"1.0\"?>\r\n<DATAPACKET Version=\"2.0\">\r\n  <METADATA><FIELDS>"
+                                                                         "<FIELD attrname=\"C\x02\" fieldtype=\"i4\"/></FIELDS></METADATA></DATAPACKET>")); }),
+              QStringLiteral("Pacote de dados XML inválido: o caractere de controle 0x02, que o XML não admite, na linha 3, coluna 39").toStdString());
 }
 
 // Read wrong, these would lose rows or characters without a word: refused, saying which record,

@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 void defineEveryType(ClientDataSet &ds)
@@ -148,6 +151,47 @@ TEST(DataPacketXmlTest, ReadsPacketsInTheWindowsCodePage)
         // A wide-character text counts two bytes per character in its width.
         EXPECT_EQ(ds.FieldByName(QStringLiteral("NOME")).Size(), 40);
         EXPECT_EQ(ds.FieldByName(QStringLiteral("NOME")).AsString(), QStringLiteral("João"));
+    }
+}
+
+// Every XML file the program writes (the working files of a run, whose texts come from the
+// database, and the lists) holds only what XML and Windows-1252 hold: a character that cannot go
+// into it (a control character, a NUL, U+FFFE, a half of a pair, one of the five Windows-1252
+// leaves without a byte) is written as a space, as the lists' text twin writes it, never
+// dropped; a tab and the line ends are kept.
+TEST(DataPacketXmlTest, ACharacterXmlCannotHoldIsWrittenAsASpace)
+{
+    std::vector<std::pair<QString, QString>> casos;  // written, read back
+    const auto comoEspaco = [&](char16_t c) {
+        casos.emplace_back(QStringLiteral("x") + QChar(c) + QStringLiteral("y"), QStringLiteral("x y"));
+    };
+    for (char16_t c = 0; c < 0x20; ++c) {
+        if (c != u'\t' && c != u'\n' && c != u'\r')
+            comoEspaco(c);
+    }
+    for (const char16_t c : {u'\xFFFE', u'\xFFFF', char16_t(0xD800), char16_t(0xDC00), u'\x81', u'\x8D', u'\x8F', u'\x90', u'\x9D'})
+        comoEspaco(c);
+    casos.emplace_back(QStringLiteral("a\tb\r\nc\rd\ne"), QStringLiteral("a\tb\r\nc\rd\ne"));
+    casos.emplace_back(QString::fromUtf8("Ação – “x” 😀 \x7F"), QString::fromUtf8("Ação – “x” 😀 \x7F"));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("LOG_ERROS.XML"));
+    ClientDataSet ds;
+    ds.FieldDefs().Add(QStringLiteral("ERRO"), DataSetFieldType::String, 40);
+    ds.FieldDefs().Add(QStringLiteral("NOTAS"), DataSetFieldType::Memo);
+    ds.CreateDataSet();
+    for (const auto &[escrito, lido] : casos)
+        appendRow(ds, {escrito, escrito});
+    ds.SaveToFile(path);
+
+    ClientDataSet lido;
+    lido.LoadFromFile(path);
+    ASSERT_EQ(lido.RecordCount(), int(casos.size()));
+    int i = 0;
+    for (lido.First(); !lido.Eof(); lido.Next(), ++i) {
+        SCOPED_TRACE(QString::number(casos[size_t(i)].first.at(1).unicode(), 16).toStdString());
+        EXPECT_EQ(lido.Fields(0).AsString(), casos[size_t(i)].second);
+        EXPECT_EQ(lido.Fields(1).AsString(), casos[size_t(i)].second);
     }
 }
 

@@ -216,6 +216,18 @@ TEST(ListasTCE, ImportReplacesTheWholeListOrNothing)
          QStringLiteral(": o arquivo está gravado em UTF-16 (Unicode) e a importação lê texto Windows-1252 (ANSI). A lista ficou como estava.")},
         {QByteArray("200                 Nova\r\n201                 Com \0 no meio\r\n", 51),
          QStringLiteral(", linha 2: o arquivo tem um caractere nulo (o byte 0x00), que não é texto. A lista ficou como estava.")},
+        // Past column 270 the text would be cut without a word.
+        {QByteArray("200                 Nova\r\n201                 ") + QByteArray(251, 'x') + "\r\n",
+         QStringLiteral(", linha 2: a linha tem 271 caracteres, e as linhas do arquivo TXT da lista têm no máximo 270 (o código em 20 e a "
+                        "descrição em 250). A lista ficou como estava.")},
+        // A row the list could not keep: one without a code (blanks or control characters are
+        // none), or two with the one code once their blanks are trimmed.
+        {QByteArray("200                 Nova\r\n                    Sem c\xf3" "digo\r\n"),
+         QStringLiteral(", linha 2: a linha está sem código (as colunas 1 a 20 estão em branco). A lista ficou como estava.")},
+        {QByteArray("200                 Nova\r\n\x01\x02                  S\xf3 controles\r\n"),
+         QStringLiteral(", linha 2: a linha está sem código (as colunas 1 a 20 estão em branco). A lista ficou como estava.")},
+        {QByteArray("200                 Nova\r\n201                 Outra\r\n  200               De novo\r\n"),
+         QStringLiteral(", linhas 1 e 3: as duas têm o código \"200\". A lista ficou como estava.")},
     };
     for (const auto &[bytes, motivo] : ruins) {
         GravaBytes(txt, bytes);
@@ -802,6 +814,148 @@ TEST_F(ListasNaBase, SalvarRefusesTheRowAndKeepsItAsTyped)
     CarregaLista(lida, f.ArquivoLista());
     ASSERT_EQ(lida.RecordCount(), 1);
     EXPECT_EQ(lida.FieldByName(QStringLiteral("DESCRICAO")).AsString(), QStringLiteral("Transferências õ"));
+}
+
+// Every row of a list has a code of its own, as "Importar" reads the text twin back (control
+// characters as spaces, blanks and no-break spaces trimmed): a row without one would come back
+// from "Gerar TXT" and "Importar" as a blank line, which is no row, and two rows of the one code
+// would come back as the same code. "Salvar" refuses such a row, naming its line (and the line
+// that has its code), writes nothing, and keeps the row as typed; corrected, it is saved.
+TEST_F(ListasNaBase, SalvarRefusesARowWithoutACodeOrWithTheCodeOfAnother)
+{
+    const QString arquivo = ArquivoListaTce(kListaFonteRecurso);
+    QDir().mkpath(QFileInfo(arquivo).absolutePath());
+    struct Caso {
+        const char *caso;
+        QString codigo;
+        const char *mensagem;
+    };
+    const Caso casos[] = {
+        {"a blank code", QString(), "A linha 3 está sem código."},
+        {"blanks and no-break spaces", QStringLiteral("  \u00A0 "), "A linha 3 está sem código."},
+        {"control characters only", QStringLiteral("\x01\x02"), "A linha 3 está sem código."},
+        {"the code of another row with blanks", QStringLiteral(" 101 "), "As linhas 2 e 3 têm o mesmo código \"101\""},
+        {"the code of another row with a tab", QStringLiteral("100\t"), "As linhas 1 e 3 têm o mesmo código \"100\""},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.caso);
+        GravaListaCom(arquivo, {{QStringLiteral("100"), QStringLiteral("Ordinários")}, {QStringLiteral("101"), QStringLiteral("Royalties")}});
+        const QByteArray antes = Le(arquivo);
+        TFrmPesquisaTCE f;
+        f.VarLISTA = kListaFonteRecurso;
+        f.show();
+        f.BtnInserirClick();
+        GravaCelula(f.CdsDados, 2, QStringLiteral("CODIGO"), c.codigo);
+        GravaCelula(f.CdsDados, 2, QStringLiteral("DESCRICAO"), QStringLiteral("Nova"));
+        caixas.limpa();
+        EXPECT_FALSE(f.BtnSalvarClick());
+        ASSERT_EQ(Caixas().size(), 1);
+        EXPECT_TRUE(Caixas()[0].startsWith(QString::fromUtf8(c.mensagem))) << Caixas()[0].toStdString();
+        EXPECT_TRUE(Caixas()[0].contains(QStringLiteral("Nada foi gravado"))) << Caixas()[0].toStdString();
+        EXPECT_EQ(f.CdsDados.State(), DataSetState::Insert);
+        EXPECT_EQ(f.CdsDados.FieldByName(QStringLiteral("DESCRICAO")).AsString(), QStringLiteral("Nova"));
+        EXPECT_TRUE(f.BtnSalvar->isEnabled());
+        EXPECT_EQ(Le(arquivo), antes);
+
+        // Chosen, the dialog stays open on the row; corrected, the row is saved and it closes.
+        f.done(mrOk);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(Le(arquivo), antes);
+        GravaCelula(f.CdsDados, 2, QStringLiteral("CODIGO"), QStringLiteral("102"));
+        caixas.limpa();
+        f.done(mrOk);
+        EXPECT_FALSE(f.isVisible());
+        ClientDataSet lida;
+        CarregaLista(lida, arquivo);
+        EXPECT_EQ(lida.RecordCount(), 3);
+    }
+
+    // A search in force hides the row whose code is repeated: it is undone, and the lines named
+    // are the grid's; saved, the search is done again.
+    GravaListaCom(arquivo, {{QStringLiteral("100"), QStringLiteral("Ordinários")}, {QStringLiteral("101"), QStringLiteral("Royalties")}});
+    const QByteArray antes = Le(arquivo);
+    TFrmPesquisaTCE f;
+    f.VarLISTA = kListaFonteRecurso;
+    f.show();
+    f.EdPesquisa->setText(QStringLiteral("roy"));
+    ASSERT_EQ(f.CdsDados.RecordCount(), 1);
+    f.BtnInserirClick();
+    GravaCelula(f.CdsDados, 1, QStringLiteral("CODIGO"), QStringLiteral("100"));
+    GravaCelula(f.CdsDados, 1, QStringLiteral("DESCRICAO"), QStringLiteral("Royalties novos"));
+    caixas.limpa();
+    EXPECT_FALSE(f.BtnSalvarClick());
+    ASSERT_EQ(Caixas().size(), 1);
+    EXPECT_TRUE(Caixas()[0].startsWith(QStringLiteral("As linhas 1 e 2 têm o mesmo código \"100\""))) << Caixas()[0].toStdString();
+    EXPECT_TRUE(f.EdPesquisa->text().isEmpty());
+    EXPECT_EQ(f.CdsDados.RecordCount(), 3);
+    EXPECT_EQ(Le(arquivo), antes);
+    f.EdPesquisa->setText(QStringLiteral("roy"));
+    ASSERT_EQ(f.CdsDados.RecordCount(), 2);
+    GravaCelula(f.CdsDados, 0, QStringLiteral("CODIGO"), QStringLiteral("102"));  // the new row, "100" before "101"
+    EXPECT_TRUE(f.BtnSalvarClick());
+    EXPECT_EQ(f.EdPesquisa->text(), QStringLiteral("roy"));
+    EXPECT_EQ(f.CdsDados.RecordCount(), 2);
+    ClientDataSet lida;
+    CarregaLista(lida, arquivo);
+    EXPECT_EQ(lida.RecordCount(), 3);
+}
+
+// A list another program wrote may already hold such rows: "Gerar TXT" refuses it, naming the
+// line, and leaves the text file as it was, rather than write a twin whose import would give
+// fewer rows. A list whose every row has a code of its own comes back from "Gerar TXT" and
+// "Importar" with as many rows as it had.
+TEST_F(ListasNaBase, GerarTxtThenImportarGivesAsManyRowsOrRefusesTheRow)
+{
+    const QString arquivo = ArquivoListaTce(kListaFonteRecurso);
+    QDir().mkpath(QFileInfo(arquivo).absolutePath());
+    const auto xml = [](const QByteArray &linhas) {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+               "<FIELD attrname=\"CODIGO\" fieldtype=\"string\" WIDTH=\"20\"/>"
+               "<FIELD attrname=\"DESCRICAO\" fieldtype=\"string\" WIDTH=\"250\"/></FIELDS><PARAMS/></METADATA><ROWDATA>"
+               + linhas + "</ROWDATA></DATAPACKET>";
+    };
+    const std::pair<QByteArray, const char *> recusadas[] = {
+        {"<ROW CODIGO=\"100\" DESCRICAO=\"a\"/><ROW CODIGO=\"\" DESCRICAO=\"\"/><ROW CODIGO=\"101\" DESCRICAO=\"b\"/>",
+         "A linha 1 está sem código."},
+        {"<ROW CODIGO=\"100\" DESCRICAO=\"a\"/><ROW CODIGO=\"&#9;\" DESCRICAO=\"Sem código\"/>", "A linha 1 está sem código."},
+        {"<ROW CODIGO=\"100\" DESCRICAO=\"a\"/><ROW CODIGO=\"101\" DESCRICAO=\"b\"/><ROW CODIGO=\" 100\" DESCRICAO=\"c\"/>",
+         "As linhas 1 e 2 têm o mesmo código \"100\""},
+    };
+    for (const auto &[linhas, mensagem] : recusadas) {
+        SCOPED_TRACE(mensagem);
+        GravaBytes(arquivo, xml(linhas));
+        TFrmPesquisaTCE f;
+        f.VarLISTA = kListaFonteRecurso;
+        f.AbreLista();
+        ASSERT_FALSE(f.ListaRecusada());
+        GravaBytes(f.ArquivoTexto(), "antes\r\n");
+        caixas.limpa();
+        f.BtnGerarTxtClick();
+        ASSERT_EQ(Caixas().size(), 1);
+        EXPECT_TRUE(Caixas()[0].startsWith(QString::fromUtf8(mensagem))) << Caixas()[0].toStdString();
+        EXPECT_TRUE(Caixas()[0].contains(QStringLiteral("O arquivo TXT não foi gravado"))) << Caixas()[0].toStdString();
+        EXPECT_EQ(Le(f.ArquivoTexto()), QByteArray("antes\r\n"));
+    }
+
+    // Codes and descriptions that the round trip changes but keeps apart.
+    GravaBytes(arquivo, xml("<ROW CODIGO=\"100\" DESCRICAO=\"\"/><ROW CODIGO=\"  101  \" DESCRICAO=\"  meio  \"/>"
+                            "<ROW CODIGO=\"10&#9;2\" DESCRICAO=\"&#10;\"/><ROW CODIGO=\"103\"/><ROW CODIGO=\"1 0 4\" DESCRICAO=\"x\"/>"));
+    TFrmPesquisaTCE f;
+    f.VarLISTA = kListaFonteRecurso;
+    f.AbreLista();
+    ASSERT_EQ(f.CdsDados.RecordCount(), 5);
+    caixas.limpa();
+    f.BtnGerarTxtClick();
+    ASSERT_EQ(Caixas().size(), 1);
+    EXPECT_TRUE(Caixas()[0].startsWith(QStringLiteral("Arquivo TXT criado com Sucesso!"))) << Caixas()[0].toStdString();
+    EXPECT_EQ(ImportaTextoLista(f.ArquivoTexto(), f.ArquivoLista()), 5);
+    ClientDataSet lida;
+    CarregaLista(lida, f.ArquivoLista());
+    EXPECT_EQ(Linhas(lida), (std::vector<CodigoDescricao>{{QStringLiteral("1 0 4"), QStringLiteral("x")},
+                                                         {QStringLiteral("10 2"), QString()},
+                                                         {QStringLiteral("100"), QString()},
+                                                         {QStringLiteral("101"), QStringLiteral("meio")},
+                                                         {QStringLiteral("103"), QString()}}));
 }
 
 // A row of the list itself (one another program wrote in the XML form) that holds such a
