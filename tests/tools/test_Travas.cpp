@@ -49,7 +49,8 @@ TEST(Travas, ALockOfAProcessWhoseProgramCannotBeSeenIsTakenAsHeld)
                      << ambiente.saida.toStdString();
     const ResultadoPrograma r =
         ExecutaPrograma(QStringLiteral("unshare"), prepara + QStringList{SEGUNDO_PROGRAMA, "reserva", pasta.path(), "PRALM_GERACAO.LCK"});
-    EXPECT_EQ(r.codigo, 3) << r.saida.toStdString();
+    EXPECT_EQ(r.codigo, 3) << (r.codigo == -1 ? "o programa não terminou normalmente (um sinal o encerrou): " : "")
+                           << r.saida.toStdString();
     EXPECT_TRUE(r.saida.contains(QStringLiteral("Outra geração de arquivos está gravando na pasta (%1/) (computador %2, processo %3).")
                                      .arg(pasta.path(), QSysInfo::machineHostName())
                                      .arg(QCoreApplication::applicationPid())))
