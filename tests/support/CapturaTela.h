@@ -309,9 +309,10 @@ inline std::optional<QString> tituloCortado(QWidget &w)
         return titulo + QStringLiteral(": a barra de título não parou de mudar na tela");
     const int tintaDaJanela = qMax(detalhe::tinta(daJanela), detalhe::tinta(deNovo));
     const int tintaLarga = detalhe::tinta(larga);
-    // Letters drawn at another place of the bar differ by a few pixels of their edges; a cut
-    // takes whole letters away.
-    if (tintaDaJanela * 100 >= tintaLarga * 97)
+    // A whole title draws as many points in both bars (the manager draws its letters on whole
+    // pixels); a little room is left for an edge drawn otherwise. A cut takes a letter or more
+    // away for the few points of a "…".
+    if (tintaDaJanela * 100 >= tintaLarga * 99)
         return std::nullopt;
     return titulo + QStringLiteral(" cortado pelo gerenciador de janelas: %1 pontos de texto na barra da janela de %2 px, %3 na "
                                     "de uma janela de %4 px")
