@@ -15,7 +15,6 @@
 #include <cerrno>
 #include <chrono>
 #include <limits>
-#include <mutex>
 #include <system_error>
 
 #include <fcntl.h>
@@ -26,6 +25,9 @@
 #include <unistd.h>
 
 using namespace std::chrono_literals;
+
+// Defined by a test program alone: in the programs the weak reference stays empty.
+[[gnu::weak]] void ParadaDaTravaDeTeste(MomentoDaTrava momento, const QString &arquivo);
 
 namespace {
 
@@ -47,18 +49,10 @@ QString &UsuarioDoPrograma()
     return usuario;
 }
 
-std::mutex mutexParada;
-std::function<void(MomentoDaTrava, const QString &)> parada;
-
 void Para(MomentoDaTrava momento, const QString &arquivo)
 {
-    std::function<void(MomentoDaTrava, const QString &)> p;
-    {
-        const std::lock_guard<std::mutex> trava(mutexParada);
-        p = parada;
-    }
-    if (p)
-        p(momento, arquivo);
+    if (ParadaDaTravaDeTeste)
+        ParadaDaTravaDeTeste(momento, arquivo);
 }
 
 // The holder a lock file names.
@@ -459,12 +453,6 @@ TravaPasta::~TravaPasta()
 }
 
 void DefineUsuarioDoPrograma(const QString &usuario) { UsuarioDoPrograma() = usuario; }
-
-void DefineParadaDaTrava(std::function<void(MomentoDaTrava, const QString &)> p)
-{
-    const std::lock_guard<std::mutex> trava(mutexParada);
-    parada = std::move(p);
-}
 
 PastaReservada ReservaPastaDaGeracao(const QString &pasta, const QString &nomeTrava, const UsoDaPasta &uso)
 {

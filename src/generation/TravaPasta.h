@@ -11,7 +11,6 @@
 
 #include <QString>
 
-#include <functional>
 #include <memory>
 
 // A lock file held by this process: removed when the object goes.
@@ -56,13 +55,14 @@ PastaReservada ReservaPastaDaGeracao(const QString &pasta, const QString &nomeTr
 // from then on, so that a refusal names the person colleagues know besides the system's user.
 void DefineUsuarioDoPrograma(const QString &usuario);
 
-// For the tests: `parada` runs at these moments of a reservation, in the thread reserving, so a
-// test can hold a run there. Empty: none.
+// The moments of a reservation where two runs meet. A test program that holds a run there
+// defines ParadaDaTravaDeTeste, called at each of them in the thread reserving; the programs
+// define none, and nothing is called.
 enum class MomentoDaTrava {
     Criada,        // the lock file was created; not yet held nor written
     AntesDeApagar  // a lock file that names nobody or a program gone is about to be removed
 };
-void DefineParadaDaTrava(std::function<void(MomentoDaTrava, const QString &arquivo)> parada);
+void ParadaDaTravaDeTeste(MomentoDaTrava momento, const QString &arquivo);
 
 // The same lock for a moment's use, without waiting: null while anybody holds it, or while
 // its file does not name its holder.

@@ -394,7 +394,8 @@ void TfrmGeraArquivoTXT::criaPaginaGeracao()
     // Drawn on its own during a run: with its own background, the page beneath is not drawn
     // again with it.
     PnlProgresso->setAutoFillBackground(true);
-    Status = cria<QLabel>(PnlProgresso, "Status");
+    // A file's description may be longer than the panel: cut at its end with "…", whole in its tip.
+    Status = cria<TRotuloElidido>(PnlProgresso, "Status");
     Status->setText(QStringLiteral("..."));
     LabContaErros = cria<QLabel>(PnlProgresso, "LabContaErros");
     LabContaErros->setText(QStringLiteral("..."));

@@ -1,9 +1,14 @@
 #include "LugarJanela.h"
 
 #include <QEvent>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
+#include <QSpacerItem>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -103,12 +108,105 @@ private:
     QWidget &janela_;
 };
 
+// The title as the desktop shows it: the toolkit puts the program's name after the window's
+// own ("Informação — PRALM [2012]").
+QString tituloMostrado(const QWidget &janela)
+{
+    QString titulo = janela.windowTitle();
+    titulo.remove(QStringLiteral("[*]"));
+    const QString programa = QGuiApplication::applicationDisplayName();
+    if (!programa.isEmpty() && !titulo.endsWith(programa))
+        titulo += (titulo.isEmpty() ? QString() : QStringLiteral(" \u2014 ")) + programa;
+    return titulo;
+}
+
+// The title bars' font where the desktop tells it (else the program's own); window managers
+// draw titles bold, and the bold is never the narrower.
+QFont fonteDoTitulo()
+{
+    QFont fonte = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    fonte.setBold(true);
+    return fonte;
+}
+
+// Raises a window to the width of its title as it is shown.
+class Alargador : public QObject {
+public:
+    explicit Alargador(QWidget &janela) : QObject(&janela), janela_(janela)
+    {
+        setObjectName(QStringLiteral("AlargaParaOTitulo"));
+        janela.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        if (objeto == &janela_ && evento->type() == QEvent::Show && !evento->spontaneous())
+            alarga();
+        return false;
+    }
+
+private:
+    void alarga()
+    {
+        const int largura = LarguraParaOTitulo(janela_);
+        if (auto *caixa = qobject_cast<QMessageBox *>(&janela_)) {
+            // A message box sets its own fixed size from its layout each time it is shown (and
+            // makes room for the bare title only): the room goes into that layout, across it.
+            auto *grade = qobject_cast<QGridLayout *>(caixa->layout());
+            if (!grade)
+                return;
+            if (grade != grade_ || grade->indexOf(espaco_) < 0) {
+                espaco_ = new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+                grade->addItem(espaco_, grade->rowCount(), 0, 1, qMax(1, grade->columnCount()));
+                grade_ = grade;
+            }
+            const QMargins m = grade->contentsMargins();
+            espaco_->changeSize(qMax(0, largura - m.left() - m.right()), 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+            grade->invalidate();
+            return;
+        }
+        if (janela_.maximumWidth() < largura)
+            janela_.setMaximumWidth(largura);
+        if (janela_.minimumWidth() < largura)
+            janela_.setMinimumWidth(largura);
+    }
+
+    QWidget &janela_;
+    QPointer<QGridLayout> grade_;
+    QSpacerItem *espaco_ = nullptr;  // owned by grade_
+};
+
 }  // namespace
 
 void CentraAoMostrar(QWidget &janela)
 {
     if (!janela.findChild<QObject *>(QStringLiteral("CentraAoMostrar"), Qt::FindDirectChildrenOnly))
         new Centralizador(janela);
+    // Its filter runs before the centring one: the window is placed at its final width.
+    AlargaParaOTitulo(janela);
+}
+
+int LarguraParaOTitulo(const QWidget &janela)
+{
+    const QString titulo = tituloMostrado(janela);
+    if (titulo.isEmpty())
+        return 0;
+    const QFontMetrics medida(fonteDoTitulo());
+    // The window's icon and its buttons (minimise, maximise, close), each about a line high and
+    // square, with the spaces between them and the label's own margins.
+    const int largura = medida.horizontalAdvance(titulo) + 6 * medida.height();
+    QScreen *tela = janela.screen() ? janela.screen() : QGuiApplication::primaryScreen();
+    if (!tela)
+        return largura;
+    const QMargins m = molduraConhecida();
+    return qMin(largura, tela->availableGeometry().width() - m.left() - m.right());
+}
+
+void AlargaParaOTitulo(QWidget &janela)
+{
+    if (!janela.findChild<QObject *>(QStringLiteral("AlargaParaOTitulo"), Qt::FindDirectChildrenOnly))
+        new Alargador(janela);
 }
 
 void SemCaixaDeFechar(QWidget &janela)

@@ -6,6 +6,7 @@
 #include "ClientDataSet.h"
 #include "Cores.h"
 #include "FileLookup.h"
+#include "LugarJanela.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
@@ -178,6 +179,7 @@ QMessageBox *CriaCaixaMensagem(const PedidoMensagem &pedido, QWidget *pai)
 {
     auto *caixa = new QMessageBox(pai);
     caixa->setWindowTitle(pedido.titulo);
+    AlargaParaOTitulo(*caixa);
     caixa->setTextFormat(Qt::PlainText);  // texts such as "<5%>" are not markup
     caixa->setText(QuebrasParaTela(pedido.texto));
     caixa->setIcon(Icone(pedido.tipo));

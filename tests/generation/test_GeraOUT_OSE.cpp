@@ -38,8 +38,9 @@ COMMIT;
 
 // Transfers: a federal one whose FICHA has two budget rows, entered on the month's first day;
 // a state one received in two receipts agreeing in every grouped column, on its last day; one
-// in a cash account (bank 000), a tax, an annulment, and federal ones of the days before and
-// after the month.
+// in a cash account (bank 000), a tax, an annulment, federal ones of the days before and
+// after the month, and the chamber's own federal transfer of the month (another entity: not in
+// the files of the town hall's run, consolidated or not).
 const char *kTransferencias = R"SQL(
 INSERT INTO DESCON (CONTA, EMPRESA, BANCO, AGENCIA, CONTAC) VALUES ('1', 1, '1', '1234-5', '12.345-6');
 INSERT INTO DESCON (CONTA, EMPRESA, BANCO, AGENCIA, CONTAC) VALUES ('2', 1, '000', NULL, NULL);
@@ -56,6 +57,9 @@ INSERT INTO RECEIT (FICHA, CONTA, NLANC, DTLAN, DTREC, HISTO, VAREC) VALUES (12,
 INSERT INTO RECEIT (FICHA, CONTA, NLANC, DTLAN, DTREC, HISTO, VAREC) VALUES (10, '1', 61, '2026-03-13', '2026-03-13', 'Estorno do FPM', -20);
 INSERT INTO RECEIT (FICHA, CONTA, NLANC, DTLAN, DTREC, HISTO, VAREC) VALUES (10, '1', 62, '2026-04-01', '2026-04-01', 'FPM de abril', 900);
 INSERT INTO RECEIT (FICHA, CONTA, NLANC, DTLAN, DTREC, HISTO, VAREC) VALUES (10, '1', 56, '2026-02-28', '2026-02-28', 'FPM de fevereiro', 800);
+INSERT INTO DESCON (CONTA, EMPRESA, BANCO, AGENCIA, CONTAC) VALUES ('3', 2, '104', '0321-0', '98.765-4');
+INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, NOME, EXTRA, TOTOR) VALUES (13, 2, '1721019900', 'Convênio da Câmara', 'N', 400);
+INSERT INTO RECEIT (FICHA, CONTA, NLANC, DTLAN, DTREC, HISTO, VAREC) VALUES (13, '3', 63, '2026-03-16', '2026-03-16', 'Convênio federal da Câmara', 400);
 COMMIT;
 )SQL";
 

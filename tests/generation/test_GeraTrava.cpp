@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -23,16 +24,42 @@
 
 namespace {
 
+std::mutex mutexParada;
+std::function<void(MomentoDaTrava, const QString &)> paradaAtual;
+
+}  // namespace
+
+// The lock's moments reach this test program only (the programs define no such function).
+void ParadaDaTravaDeTeste(MomentoDaTrava momento, const QString &arquivo)
+{
+    std::function<void(MomentoDaTrava, const QString &)> p;
+    {
+        const std::lock_guard<std::mutex> trava(mutexParada);
+        p = paradaAtual;
+    }
+    if (p)
+        p(momento, arquivo);
+}
+
+namespace {
+
 const QString kTrava = QStringLiteral("PRALM_GERACAO.LCK");
 const UsoDaPasta kUso{QStringLiteral("está gravando na pasta"), QStringLiteral(" ou escolha outra pasta.")};
 
-// Takes the place of the lock's test stop for the scope.
+// What a test does at the moments of a reservation, for the scope.
 class ParadaDaTrava {
 public:
-    explicit ParadaDaTrava(std::function<void(MomentoDaTrava, const QString &)> parada) { DefineParadaDaTrava(std::move(parada)); }
-    ~ParadaDaTrava() { DefineParadaDaTrava({}); }
+    explicit ParadaDaTrava(std::function<void(MomentoDaTrava, const QString &)> parada) { define(std::move(parada)); }
+    ~ParadaDaTrava() { define({}); }
     ParadaDaTrava(const ParadaDaTrava &) = delete;
     ParadaDaTrava &operator=(const ParadaDaTrava &) = delete;
+
+private:
+    static void define(std::function<void(MomentoDaTrava, const QString &)> parada)
+    {
+        const std::lock_guard<std::mutex> trava(mutexParada);
+        paradaAtual = std::move(parada);
+    }
 };
 
 QString NomeDoSistema()

@@ -427,12 +427,14 @@ TEST_F(FilhosTest, SairClosesTheChildFirstAndEndsTheProgramWhenNoneIsLeft)
 TEST_F(FilhosTest, SairLeavesAChildThatRefusesToClose)
 {
     janela->AcGerar->trigger();
+    ASSERT_EQ(criadas.size(), 1u);
     criadas[0]->recusaFechar = true;
     janela->SpeedButton1Click();
     EsvaziaEventos();
-    EXPECT_FALSE(criadas[0].isNull());
     EXPECT_EQ(Filhos().size(), 1);
     EXPECT_FALSE(Aplicacao::terminoSolicitado());
+    // A child closed all the same is the fault looked for: it is told, and not touched again.
+    ASSERT_FALSE(criadas[0].isNull()) << "Sair fechou a tela que recusou fechar";
     criadas[0]->recusaFechar = false;
 }
 

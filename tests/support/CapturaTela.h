@@ -5,12 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QDir>
+#include <QGuiApplication>
 #include <QImage>
+#include <QMargins>
+#include <QPointer>
 #include <QProcess>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
@@ -23,6 +28,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -137,6 +144,21 @@ inline std::optional<QRect> molduraNoServidor(const QWidget &w)
     return r.adjusted(-int(m[0]), -int(m[2]), int(m[1]), int(m[3]));
 }
 
+// The widths of the frame a window manager draws around a shown window (its title bar is in the
+// top one), as the manager publishes them on the window; empty until it has framed it.
+inline std::optional<QMargins> bordasDaMoldura(const QWidget &w)
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !w.windowHandle() || !w.isVisible())
+        return std::nullopt;
+    // left, right, top, bottom
+    const std::vector<uint32_t> m =
+        detalhe::propriedade(x11->connection(), xcb_window_t(w.windowHandle()->winId()), "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL);
+    if (m.size() != 4)
+        return std::nullopt;
+    return QMargins(int(m[0]), int(m[2]), int(m[1]), int(m[3]));
+}
+
 // The frame of a shown window as the user sees it, once the window manager has framed it.
 inline QRect moldura(const QWidget &w)
 {
@@ -167,6 +189,137 @@ inline QRect molduraFinal(const QWidget &w)
             return *r;
     }
     return moldura(w);
+}
+
+// Runs `abre`, which shows a modal window and waits in its loop, and once that window is on the
+// screen runs `dentro` on it (which may open more windows over it), then closes it as Esc does.
+// False when no modal window came up. A window `passa` tells (the dimmed backdrop shown under
+// the screens) is not the one looked for.
+inline bool comJanelaModal(const std::function<void()> &abre, const std::function<void(QWidget &)> &dentro,
+                           const std::function<bool(const QWidget &)> &passa = {})
+{
+    QPointer<QWidget> antes = QApplication::activeModalWidget();
+    bool vista = false;
+    QTimer vigia;
+    vigia.setInterval(50);
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        QWidget *m = QApplication::activeModalWidget();
+        if (!m || m == antes || (passa && passa(*m)) || !m->windowHandle() || !m->windowHandle()->isExposed())
+            return;
+        vigia.stop();
+        vista = true;
+        QPointer<QWidget> janela = m;
+        if (dentro)
+            dentro(*m);
+        if (janela && janela->isVisible()) {
+            if (auto *d = qobject_cast<QDialog *>(janela.data()))
+                d->done(QDialog::Rejected);
+            else
+                janela->close();
+        }
+    });
+    vigia.start();
+    abre();
+    vigia.stop();
+    esperaEventos(100);
+    return vista;
+}
+
+namespace detalhe {
+
+// The title bar of a framed window as the screen shows it, once it stays the same a moment (the
+// window manager draws a window made active again a little later). Null when it never does.
+inline QImage barraDeTitulo(const QWidget &w)
+{
+    QImage anterior;
+    QDeadlineTimer prazo(10000);
+    while (!prazo.hasExpired()) {
+        esperaEventos(150);
+        const std::optional<QRect> moldura = molduraNoServidor(w);
+        const std::optional<QMargins> bordas = bordasDaMoldura(w);
+        if (!moldura || !bordas || bordas->top() < 4)
+            continue;
+        const QImage atual = QGuiApplication::primaryScreen()
+                                 ->grabWindow(0, moldura->x(), moldura->y(), moldura->width(), bordas->top())
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
+        if (!atual.isNull() && atual == anterior)
+            return atual;
+        anterior = atual;
+    }
+    return QImage();
+}
+
+// The drawn letters of a title bar (and its buttons' marks): the pixels that stand out from
+// their row's background. The rows at its edges are the frame's border.
+inline int tinta(const QImage &barra)
+{
+    int total = 0;
+    for (int y = 2; y < barra.height() - 2; ++y) {
+        std::map<int, int> vezes;
+        for (int x = 0; x < barra.width(); ++x)
+            ++vezes[qGray(barra.pixel(x, y))];
+        int fundo = 0, maisVisto = 0;
+        for (const auto &[cinza, n] : vezes)
+            if (n > maisVisto) {
+                maisVisto = n;
+                fundo = cinza;
+            }
+        for (int x = 0; x < barra.width(); ++x)
+            total += std::abs(qGray(barra.pixel(x, y)) - fundo) > 60;
+    }
+    return total;
+}
+
+}  // namespace detalhe
+
+// The object name of the window tituloCortado shows for a moment over the one it looks at.
+inline const QString kJanelaDeReferencia = QStringLiteral("ReferenciaDoTitulo");
+
+// Whether the window manager cut the title of `w`, an active modal window framed by it: its title
+// bar is compared with that of a dialog of the same kind, parent and title as wide as the screen
+// lets it, shown over it for a moment, whose title is surely whole. A title the manager cut lost
+// letters for a "…". Empty when the title is whole, else what was measured.
+inline std::optional<QString> tituloCortado(QWidget &w)
+{
+    const QString titulo = QStringLiteral("título \"%1\"").arg(w.windowTitle());
+    const QImage daJanela = detalhe::barraDeTitulo(w);
+    QImage larga;
+    {
+        QDialog referencia(w.parentWidget(), w.windowFlags());
+        referencia.setObjectName(kJanelaDeReferencia);
+        referencia.setWindowTitle(w.windowTitle());
+        referencia.setWindowModality(Qt::ApplicationModal);
+        const int largura = w.screen()->availableGeometry().width() - 120;
+        if (w.minimumSize() == w.maximumSize())
+            referencia.setFixedSize(largura, w.height());
+        else
+            referencia.resize(largura, w.height());
+        mostraEEspera(referencia);
+        larga = detalhe::barraDeTitulo(referencia);
+        referencia.hide();
+    }
+    // Active again, as it was when it was first looked at.
+    w.activateWindow();
+    QDeadlineTimer prazo(10000);
+    while (QGuiApplication::focusWindow() != w.windowHandle() && !prazo.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    const QImage deNovo = detalhe::barraDeTitulo(w);
+    if (daJanela.isNull() || larga.isNull() || deNovo.isNull())
+        return titulo + QStringLiteral(": a barra de título não parou de mudar na tela");
+    const int tintaDaJanela = qMax(detalhe::tinta(daJanela), detalhe::tinta(deNovo));
+    const int tintaLarga = detalhe::tinta(larga);
+    // A whole title draws as many points in both bars (the manager draws its letters on whole
+    // pixels); a little room is left for an edge drawn otherwise. A cut takes a letter or more
+    // away for the few points of a "…".
+    if (tintaDaJanela * 100 >= tintaLarga * 99)
+        return std::nullopt;
+    return titulo + QStringLiteral(" cortado pelo gerenciador de janelas: %1 pontos de texto na barra da janela de %2 px, %3 na "
+                                    "de uma janela de %4 px")
+                        .arg(tintaDaJanela)
+                        .arg(daJanela.width())
+                        .arg(tintaLarga)
+                        .arg(larga.width());
 }
 
 inline bool temXvfb()

@@ -55,30 +55,13 @@ QString texto(const QRect &r)
 // windows over it), then closes it as Esc does. Empty when no modal window came up.
 std::optional<QRect> abreEMede(const std::function<void()> &abre, const std::function<void(QWidget &)> &dentro = {})
 {
-    QPointer<QWidget> antes = QApplication::activeModalWidget();
     std::optional<QRect> medida;
-    QTimer vigia;
-    vigia.setInterval(50);
-    QObject::connect(&vigia, &QTimer::timeout, [&] {
-        QWidget *m = QApplication::activeModalWidget();
-        if (!m || m == antes || qobject_cast<TFrmFundo *>(m) || !m->windowHandle() || !m->windowHandle()->isExposed())
-            return;
-        vigia.stop();
-        QPointer<QWidget> janela = m;
-        medida = capturatela::molduraFinal(*m);
+    capturatela::comJanelaModal(abre, [&](QWidget &m) {
+        QPointer<QWidget> janela = &m;
+        medida = capturatela::molduraFinal(m);
         if (dentro && janela)
             dentro(*janela);
-        if (janela && janela->isVisible()) {
-            if (auto *d = qobject_cast<QDialog *>(janela.data()))
-                d->done(QDialog::Rejected);
-            else
-                janela->close();
-        }
-    });
-    vigia.start();
-    abre();
-    vigia.stop();
-    capturatela::esperaEventos(100);
+    }, [](const QWidget &m) { return qobject_cast<const TFrmFundo *>(&m) != nullptr; });
     return medida;
 }
 

@@ -7,7 +7,8 @@
 // calendars and calculators of the fields now enabled) and leaves with "Cancelar". It checks
 // what a user would see:
 //   - every window and dialog lies inside the screen's work area, its buttons in view;
-//   - a modal screen is on top (what the screen shows there is the screen itself);
+//   - a modal screen is on top (what the screen shows there is the screen itself), its whole
+//     title in the title bar the window manager draws (no "…" in it);
 //   - no page needs horizontal scrolling, no edit shows a value cut (its start scrolled away);
 //   - a decimal number, in a plain edit or a grid cell, is written with the decimal comma;
 //   - each drop-down list opens inside the screen, its rows about one line high with their text;
@@ -251,7 +252,8 @@ public:
         guarda_.setInterval(400);
         QObject::connect(&guarda_, &QTimer::timeout, [this] {
             QWidget *m = QApplication::activeModalWidget();
-            if (!m || qobject_cast<TFrmFundo *>(m) || !exposta(*m) || emInspecao_.count(m)) {
+            if (!m || qobject_cast<TFrmFundo *>(m) || !exposta(*m) || emInspecao_.count(m)
+                || m->objectName() == capturatela::kJanelaDeReferencia) {
                 suspeita_ = nullptr;
                 return;
             }
@@ -300,8 +302,16 @@ public:
         const QRect moldura = capturatela::moldura(janela);
         if (!area.contains(moldura))
             falha(tela, QStringLiteral("fora da tela"), texto(moldura) + QStringLiteral(" em ") + texto(area));
-        if (janela.isModal() || QApplication::activeModalWidget() == &janela)
+        if (janela.isModal() || QApplication::activeModalWidget() == &janela) {
             verificaPorCima(janela, tela);
+            // Its whole title in its frame's title bar, where the window manager gives it one
+            // (once for a window of a class and title: the launcher and the menu open the same).
+            if (janela.isWindow() && !(janela.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+                && !janela.windowTitle().isEmpty()
+                && titulosVistos_.insert(QString::fromLatin1(janela.metaObject()->className()) + u'|' + janela.windowTitle()).second)
+                if (const std::optional<QString> cortado = capturatela::tituloCortado(janela))
+                    falha(tela, QStringLiteral("título cortado"), *cortado);
+        }
         verificaPagina(janela, nome, tela, QString());
         // A folder picker opens at a folder, not at the machine's root.
         if (auto *seletor = qobject_cast<TfrmOpenDiretorio *>(&janela); seletor && QDir::cleanPath(seletor->Caminho()) == u"/")
@@ -591,6 +601,7 @@ private:
     QDir pasta_;
     int numero_ = 0;
     std::set<QString> suspensasFotografadas_;
+    std::set<QString> titulosVistos_;  // class and title of the windows whose title was looked at
     std::set<const QWidget *> emInspecao_;  // the modal windows a step is looking at
     QTimer guarda_;
     QPointer<QWidget> suspeita_;

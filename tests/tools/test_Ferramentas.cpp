@@ -101,8 +101,9 @@ TEST(Ferramentas, WrongArgumentsAreUsageErrorsInEveryTool)
 }
 
 // A number is digits only, in the tool's range: the number reader alone would take a sign,
-// blanks or more digits, and the tool would then fail or build something else. Each is refused
-// as a usage error before anything is made.
+// blanks, more digits or the digits of other scripts (Arabic-Indic "٠١", full-width "０１",
+// Devanagari "०१"), and the tool would then fail or build something else. Each is refused as a
+// usage error before anything is made.
 TEST(Ferramentas, NumbersOutsideTheirFormOrRangeAreRefusedBeforeAnythingIsMade)
 {
     QTemporaryDir pasta;
@@ -118,20 +119,21 @@ TEST(Ferramentas, NumbersOutsideTheirFormOrRangeAreRefusedBeforeAnythingIsMade)
     const QStringList gerasim{"--config", pasta.path(), "--pasta", saida, "--pdf", pdf};
     const Caso casos[] = {
         {QStringLiteral(DEMODB_EXE), {"--pasta", pasta.path(), "--ano", "2026", "--escala"},
-         {"0", "-3", "+1", " 1", "1 ", "000001", "10001", "99999999", "1e3", "dez"},
+         {"0", "-3", "+1", " 1", "1 ", "000001", "10001", "99999999", "1e3", "dez", "١", "１０"},
          "Escala inválida: \"%1\" (um número inteiro de 1 a 10000).", true},
         {QStringLiteral(DEMODB_EXE), {"--pasta", pasta.path(), "--ano"},
-         {"+999", " 999", "+2026", " 2026", "2026 ", "02026", "1899", "2100", "0000", "-999", "20266", "dois"},
+         {"+999", " 999", "+2026", " 2026", "2026 ", "02026", "1899", "2100", "0000", "-999", "20266", "dois", "٢٠٢٦",
+          "２０２６", "20٢6"},
          "Ano inválido: \"%1\" (quatro algarismos, de 1900 a 2099).", true},
         {QStringLiteral(IMPORTAFOLHA_EXE), {"--config", pasta.path(), "--pasta", pasta.path(), "--mes"},
-         {"+1", " 1", "1 ", "001", "0", "00", "13", "1a"}, "Mês inválido: \"%1\" (01 a 12).", true},
+         {"+1", " 1", "1 ", "001", "0", "00", "13", "1a", "٠١", "０１", "०१"}, "Mês inválido: \"%1\" (01 a 12).", true},
         {QStringLiteral(GERASIM_EXE), gerasim + QStringList{"--entidade", "1", "--municipio", "141", "--mes"},
-         {"+1", " 1", "1 ", "001", "13", "-0", "1a"}, "Mês inválido: \"%1\" (--mes: 00 a 12).", false},
+         {"+1", " 1", "1 ", "001", "13", "-0", "1a", "٠١", "١", "０１", "०१", "0١"}, "Mês inválido: \"%1\" (--mes: 00 a 12).", false},
         {QStringLiteral(GERASIM_EXE), gerasim + QStringList{"--mes", "01", "--municipio", "141", "--entidade"},
-         {"+1", " 1", "1 ", "0", "-1", "00000000001", "2147483648", "1a"},
+         {"+1", " 1", "1 ", "0", "-1", "00000000001", "2147483648", "1a", "١", "１"},
          "Entidade inválida: \"%1\" (o código da entidade, um número inteiro maior que zero).", false},
         {QStringLiteral(GERASIM_EXE), gerasim + QStringList{"--mes", "01", "--entidade", "1", "--municipio"},
-         {"+141", " 141", "141 ", "0", "000", "0141", "1000", "-1", "14a"},
+         {"+141", " 141", "141 ", "0", "000", "0141", "1000", "-1", "14a", "١٤١", "１４１"},
          "Município inválido: \"%1\" (um código de um a três algarismos, diferente de zero).", false},
     };
     for (const Caso &c : casos) {

@@ -34,15 +34,23 @@ TEST(Travas, ALockOfAProcessWhoseProgramCannotBeSeenIsTakenAsHeld)
                     .toUtf8());
     }
     // The test's user sees every process: the run goes as user "nobody" under a /proc of its own.
-    const ResultadoPrograma r = ExecutaPrograma(
-        QStringLiteral("unshare"),
-        {"-m", "--propagation", "private", "sh", "-c",
-         "mount -t proc -o hidepid=2 proc /proc && exec setpriv --reuid 65534 --regid 65534 --clear-groups \"$0\" reserva \"$1\" "
-         "PRALM_GERACAO.LCK",
-         QStringLiteral(SEGUNDO_PROGRAMA), pasta.path()});
-    if (r.codigo != 3 && !r.saida.contains(QStringLiteral("reservada")))
-        GTEST_SKIP() << "sem um /proc que esconda os processos de outros usuários: " << r.saida.toStdString();
-    EXPECT_EQ(r.codigo, 3) << r.saida.toStdString();
+    // Whether this computer gives such a run is asked first, with a shell in the program's place
+    // that tells whether it sees this test's process: only then is a missing /proc or user a
+    // reason to skip; whatever the program does afterwards (a refusal, a reservation, a crash)
+    // is its own.
+    const QStringList prepara{"-m", "--propagation", "private", "sh", "-c",
+                              "mount -t proc -o hidepid=2 proc /proc && exec setpriv --reuid 65534 --regid 65534 --clear-groups \"$@\"",
+                              "sh"};
+    const QString processo = QString::number(QCoreApplication::applicationPid());
+    const ResultadoPrograma ambiente = ExecutaPrograma(
+        QStringLiteral("unshare"), prepara + QStringList{"sh", "-c", "test -d /proc/self && test ! -e /proc/\"$0\" && echo escondido", processo});
+    if (ambiente.codigo != 0 || !ambiente.saida.contains(QStringLiteral("escondido")))
+        GTEST_SKIP() << "sem um /proc que esconda os processos de outros usuários a um programa do usuário nobody: "
+                     << ambiente.saida.toStdString();
+    const ResultadoPrograma r =
+        ExecutaPrograma(QStringLiteral("unshare"), prepara + QStringList{SEGUNDO_PROGRAMA, "reserva", pasta.path(), "PRALM_GERACAO.LCK"});
+    EXPECT_EQ(r.codigo, 3) << (r.codigo == -1 ? "o programa não terminou normalmente (um sinal o encerrou): " : "")
+                           << r.saida.toStdString();
     EXPECT_TRUE(r.saida.contains(QStringLiteral("Outra geração de arquivos está gravando na pasta (%1/) (computador %2, processo %3).")
                                      .arg(pasta.path(), QSysInfo::machineHostName())
                                      .arg(QCoreApplication::applicationPid())))
