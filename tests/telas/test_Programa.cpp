@@ -491,8 +491,8 @@ protected:
     std::optional<JanelaX> janela;
 };
 
-// A signal (a system shutdown, a closed session, Ctrl+C) in the middle of a run: the run stops as
-// "Cancelar" stops it, what its boxes would have said goes to standard error, the program ends
+// A signal (a system shutdown, a closed session, Ctrl+C) in the middle of a run, and a second one
+// after it: the run stops as "Cancelar" stops it, what its boxes would have said goes to standard error, the program ends
 // as closing its main window does (exit code 0) and frees the run's locks; the folder keeps
 // whole files only. (The program once closed its main window and then waited for ever in the
 // run's end boxes, holding both locks, whatever signal came next.)
@@ -500,8 +500,12 @@ TEST_F(ProgramaGerando, ASignalDuringARunStopsItAsCancelarDoesAndEndsTheProgram)
 {
     QProcess p;
     ASSERT_TRUE(gera(p));
-    ::kill(pid_t(p.processId()), SIGTERM);
-    ASSERT_TRUE(EsperaQue(p, [&] { return SinalPassadoAJanela(p); }));
+    // A second signal (the session closed while the system shuts down) comes while the first is
+    // heeded: the end is the same.
+    for (const int sinal : {SIGTERM, SIGHUP}) {
+        ::kill(pid_t(p.processId()), sinal);
+        ASSERT_TRUE(EsperaQue(p, [&] { return SinalPassadoAJanela(p); }));
+    }
     // The run lets the events through at the end of the file when the pace it keeps (200 ms)
     // has passed since the last time: it has once this wait is over.
     capturatela::esperaEventos(300);
