@@ -127,7 +127,6 @@ void DefineModulosIniciais(TModulosIniciais &modulos)
     modulos.Define<TDM_OrgaoSIM>(QStringLiteral("TDM_OrgaoSIM"));
 }
 
-
 void FechaComoAJanelaPrincipal(TFrmPrincipalPRALM &janela)
 {
     // A second signal while the first is heeded finds the closing going on.
