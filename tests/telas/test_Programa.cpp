@@ -125,6 +125,13 @@ QRect molduraX(xcb_window_t w)
     return QRect(p->dst_x, p->dst_y, g->width, g->height).adjusted(-int(m[0]), -int(m[2]), int(m[1]), int(m[3]));
 }
 
+// The window's size on the X server.
+QSize tamanhoX(xcb_window_t w)
+{
+    const auto g = X::resposta(xcb_get_geometry_reply(conexaoX(), xcb_get_geometry(conexaoX(), w), nullptr));
+    return g ? QSize(g->width, g->height) : QSize();
+}
+
 // The first window of the process whose title holds `texto` (is `texto`, when `exato`), once the
 // window manager shows it; nothing when none comes within `ms` or the process ends first.
 std::optional<JanelaX> esperaJanela(const QProcess &p, const QString &texto, int ms, bool exato = false)
@@ -230,12 +237,19 @@ protected:
         return terminaEm(p, 0);
     }
 
-    // The main window of the program, once shown.
-    std::optional<JanelaX> esperaPrincipal(QProcess &p)
+    // The main window of the program, once shown at `tamanho` (the window manager has set it in its
+    // place): what is clicked in it is then where the test found it.
+    std::optional<JanelaX> esperaPrincipal(QProcess &p, const QSize &tamanho)
     {
         const std::optional<JanelaX> janela = esperaJanela(p, QStringLiteral("PRALM [2012]"), 60000, true);
         EXPECT_TRUE(janela) << p.readAllStandardError().toStdString();
-        capturatela::esperaEventos(500);
+        if (!janela)
+            return janela;
+        QDeadlineTimer prazo(60000);
+        while (tamanhoX(janela->id) != tamanho && !prazo.hasExpired() && p.state() == QProcess::Running)
+            capturatela::esperaEventos(50);
+        EXPECT_EQ(tamanhoX(janela->id), tamanho) << "the main window is not where it was measured";
+        capturatela::esperaEventos(300);
         return janela;
     }
 
@@ -372,6 +386,7 @@ QPoint centroNaJanela(const QWidget *w)
 // output folder) where the program reads them.
 struct CliquesDaGeracao {
     QPoint grupo, tela, gerar;
+    QSize janela;  // of the main window they were found in
 };
 
 // Where the user clicks in the launcher to open a group (its title) and then the button of
@@ -388,23 +403,26 @@ std::pair<QPoint, QPoint> CliquesDoLancador(TFrmPrincipalPRALM &janela, TGrupoLa
     return {titulo, {}};
 }
 
-// The program's main window as it comes up, shown here the same way (for where things are in it).
-void MostraComoOPrograma(TFrmPrincipalPRALM &janela)
+// The program's main window as it comes up, shown here the same way (for where things are in it)
+// and set in its place by the window manager; its size.
+QSize MostraComoOPrograma(TFrmPrincipalPRALM &janela)
 {
     janela.Argumentos = {QStringLiteral("ok"), QStringLiteral("DEMO")};
     DefineTelas(janela);
     janela.setGeometry(janela.screen()->availableGeometry());
     janela.showMaximized();
     capturatela::esperaExposta(janela);
-    capturatela::esperaEventos(500);
+    capturatela::molduraFinal(janela);
+    return janela.size();
 }
+
 
 CliquesDaGeracao PreparaGeracao(const QString &saida)
 {
     CliquesDaGeracao r;
     MessengerRoteiro caixas;
     TFrmPrincipalPRALM janela;
-    MostraComoOPrograma(janela);
+    r.janela = MostraComoOPrograma(janela);
     std::tie(r.grupo, r.tela) = CliquesDoLancador(janela, janela.GrupoGerar, janela.AcGerar);
     janela.AcGerar->trigger();
     capturatela::esperaEventos(500);
@@ -480,7 +498,7 @@ protected:
     bool gera(QProcess &p)
     {
         inicia(p, {kCliquesDoTeste});
-        janela = esperaPrincipal(p);
+        janela = esperaPrincipal(p, cliques.janela);
         return janela && IniciaGeracao(p, janela->id, cliques, ambiente.exe.path(), *presa);
     }
 
@@ -569,16 +587,17 @@ TEST_F(ProgramaGerando, ClosingTheMainWindowDuringARunStopsItAsCancelarDoes)
 TEST_F(ProgramaComJanelas, ASignalWithAScreenOpenOverTheMainWindowClosesItFirst)
 {
     std::pair<QPoint, QPoint> cliques;
+    QSize tamanho;
     {
         MessengerRoteiro caixas;
         TFrmPrincipalPRALM janela;
-        MostraComoOPrograma(janela);
+        tamanho = MostraComoOPrograma(janela);
         cliques = CliquesDoLancador(janela, janela.GrupoCadastros, janela.AcCadResponsavel);
     }
     ASSERT_FALSE(cliques.second.isNull());
     QProcess p;
     inicia(p, {kCliquesDoTeste});
-    const std::optional<JanelaX> janela = esperaPrincipal(p);
+    const std::optional<JanelaX> janela = esperaPrincipal(p, tamanho);
     ASSERT_TRUE(janela);
     std::set<xcb_window_t> antes;
     for (const JanelaX &j : janelasDoProcesso(p.processId()))
