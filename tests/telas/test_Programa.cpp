@@ -14,6 +14,7 @@
 #include "Messenger.h"
 #include "funcoes.h"
 #include "PrincipalPRALM.h"
+#include "RelatorioModelo.h"
 #include "ProgramaTeste.h"
 #include "SqlQuery.h"
 #include "TelasPrograma.h"
@@ -36,6 +37,7 @@
 #include <QToolButton>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QProcess>
 #include <QScreen>
@@ -729,6 +731,40 @@ TEST(FechamentoComoAJanela, AQuestionOpenWhenTheSignalComesIsAnsweredAsEsc)
         QTimer::singleShot(100, &janela, [&] { FechaComoAJanelaPrincipal(janela); });
     });
     EXPECT_EQ(pergunta.exec(), QDialog::Rejected) << "answered as \"Sim\"";
+    QDeadlineTimer prazo(60000);
+    while (janela.isVisible() && !prazo.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_FALSE(janela.isVisible()) << "the main window did not close";
+}
+
+// A print preview open when the signal comes closes as its close box closes it, then the main
+// window.
+TEST(FechamentoComoAJanela, APrintPreviewOpenWhenTheSignalComesClosesAndSoDoesTheMainWindow)
+{
+    AmbientePrincipal ambiente(true);
+    MessengerRoteiro caixas;
+    TFrmPrincipalPRALM janela;
+    janela.Argumentos = {QStringLiteral("ok"), QStringLiteral("DEMO")};
+    DefineTelas(janela);
+    janela.show();
+    capturatela::esperaEventos(100);
+    relatorio::Documento doc;
+    doc.titulo = QStringLiteral("Etiqueta");
+    doc.layout = relatorio::A4(QPageLayout::Portrait, QMarginsF(10, 10, 10, 10));
+    doc.paginas.resize(1);
+    bool mostrada = false;
+    QTimer vigia;
+    vigia.setInterval(20);
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        if (!qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget()))
+            return;
+        vigia.stop();
+        mostrada = true;
+        FechaComoAJanelaPrincipal(janela);
+    });
+    vigia.start();
+    relatorio::Visualiza(doc, &janela);
+    EXPECT_TRUE(mostrada) << "the preview never showed";
     QDeadlineTimer prazo(60000);
     while (janela.isVisible() && !prazo.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
