@@ -625,18 +625,36 @@ TEST_F(ProgramaComJanelas, ASignalWithAScreenOpenOverTheMainWindowClosesItFirst)
     EXPECT_EQ(terminaSemNovaJanela(p, 60000, janela->id, tela), 0) << p.readAllStandardError().toStdString();
 }
 
+// The main window in the test's own process, for what closing it as a signal does meets there.
+class FechamentoComoAJanela : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        janela.Argumentos = {QStringLiteral("ok"), QStringLiteral("DEMO")};
+        DefineTelas(janela);
+        janela.show();
+        capturatela::esperaEventos(100);
+    }
+
+    // The closing went on by itself until the main window closed.
+    bool fechou()
+    {
+        QDeadlineTimer prazo(60000);
+        while (janela.isVisible() && !prazo.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return !janela.isVisible();
+    }
+
+    AmbientePrincipal ambiente{true};
+    MessengerRoteiro caixas;
+    TFrmPrincipalPRALM janela;
+};
+
 // What a signal does in the program, where the user is in the middle of an edit: the register
 // screen closes as its close box closes it (the change is dropped, not saved), the backdrop goes
 // with it, then the main window closes.
-TEST(FechamentoComoAJanela, AnEditInProgressIsCancelledAndTheMainWindowCloses)
+TEST_F(FechamentoComoAJanela, AnEditInProgressIsCancelledAndTheMainWindowCloses)
 {
-    AmbientePrincipal ambiente(true);
-    MessengerRoteiro caixas;
-    TFrmPrincipalPRALM janela;
-    janela.Argumentos = {QStringLiteral("ok"), QStringLiteral("DEMO")};
-    DefineTelas(janela);
-    janela.show();
-    capturatela::esperaEventos(100);
     auto gravado = [&] {
         janela.Qr->Close();
         janela.Qr->SetSQL(QStringLiteral("SELECT CONT_NOME FROM PRALM_RESP"));
@@ -661,10 +679,7 @@ TEST(FechamentoComoAJanela, AnEditInProgressIsCancelledAndTheMainWindowCloses)
     });
     vigia.start();
     QTimer::singleShot(0, &janela, [&] { janela.AcCadResponsavel->trigger(); });
-    QDeadlineTimer prazo(60000);
-    while (janela.isVisible() && !prazo.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    EXPECT_FALSE(janela.isVisible()) << "the main window did not close";
+    EXPECT_TRUE(fechou()) << "the main window did not close";
     EXPECT_TRUE(tela.isNull()) << "the register screen is still there";
     EXPECT_EQ(FrmFundo, nullptr);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
@@ -674,16 +689,10 @@ TEST(FechamentoComoAJanela, AnEditInProgressIsCancelledAndTheMainWindowCloses)
 
 // A question on the screen when the signal comes is answered as Esc answers it, never as "Sim":
 // the program then ends as closing its main window does.
-TEST(FechamentoComoAJanela, AQuestionOpenWhenTheSignalComesIsAnsweredAsEsc)
+TEST_F(FechamentoComoAJanela, AQuestionOpenWhenTheSignalComesIsAnsweredAsEsc)
 {
-    AmbientePrincipal ambiente(true);
     const Messenger::Apresentador antes = Messenger::defineApresentador({});
     InstalaApresentadorMensagensQt();
-    TFrmPrincipalPRALM janela;
-    janela.Argumentos = {QStringLiteral("ok"), QStringLiteral("DEMO")};
-    DefineTelas(janela);
-    janela.show();
-    capturatela::esperaEventos(100);
     struct Caso {
         const char *nome;
         unsigned botoes;
@@ -712,10 +721,7 @@ TEST(FechamentoComoAJanela, AQuestionOpenWhenTheSignalComesIsAnsweredAsEsc)
         const int resposta = MensagemPergunta(QStringLiteral("Gravar as alterações?"), TipoMensagem::Pergunta, c.botoes);
         EXPECT_TRUE(mostrada) << "the question never showed";
         EXPECT_EQ(resposta, c.esc);
-        QDeadlineTimer prazo(60000);
-        while (janela.isVisible() && !prazo.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        EXPECT_FALSE(janela.isVisible()) << "the main window did not close";
+        EXPECT_TRUE(fechou()) << "the main window did not close";
     }
     Messenger::defineApresentador(antes);
 
@@ -731,23 +737,13 @@ TEST(FechamentoComoAJanela, AQuestionOpenWhenTheSignalComesIsAnsweredAsEsc)
         QTimer::singleShot(100, &janela, [&] { FechaComoAJanelaPrincipal(janela); });
     });
     EXPECT_EQ(pergunta.exec(), QDialog::Rejected) << "answered as \"Sim\"";
-    QDeadlineTimer prazo(60000);
-    while (janela.isVisible() && !prazo.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    EXPECT_FALSE(janela.isVisible()) << "the main window did not close";
+    EXPECT_TRUE(fechou()) << "the main window did not close";
 }
 
 // A print preview open when the signal comes closes as its close box closes it, then the main
 // window.
-TEST(FechamentoComoAJanela, APrintPreviewOpenWhenTheSignalComesClosesAndSoDoesTheMainWindow)
+TEST_F(FechamentoComoAJanela, APrintPreviewOpenWhenTheSignalComesClosesAndSoDoesTheMainWindow)
 {
-    AmbientePrincipal ambiente(true);
-    MessengerRoteiro caixas;
-    TFrmPrincipalPRALM janela;
-    janela.Argumentos = {QStringLiteral("ok"), QStringLiteral("DEMO")};
-    DefineTelas(janela);
-    janela.show();
-    capturatela::esperaEventos(100);
     relatorio::Documento doc;
     doc.titulo = QStringLiteral("Etiqueta");
     doc.layout = relatorio::A4(QPageLayout::Portrait, QMarginsF(10, 10, 10, 10));
@@ -765,10 +761,7 @@ TEST(FechamentoComoAJanela, APrintPreviewOpenWhenTheSignalComesClosesAndSoDoesTh
     vigia.start();
     relatorio::Visualiza(doc, &janela);
     EXPECT_TRUE(mostrada) << "the preview never showed";
-    QDeadlineTimer prazo(60000);
-    while (janela.isVisible() && !prazo.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    EXPECT_FALSE(janela.isVisible()) << "the main window did not close";
+    EXPECT_TRUE(fechou()) << "the main window did not close";
 }
 
 TEST(ProgramaSobGerenciador, TheProgramUnderAWindowManager)
