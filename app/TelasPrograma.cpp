@@ -32,10 +32,68 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QTimer>
+
+namespace {
+
+bool GeracaoEmExecucao(const TFrmPrincipalPRALM &janela)
+{
+    for (const TfrmGeraArquivoTXT *geracao : janela.findChildren<TfrmGeraArquivoTXT *>())
+        if (geracao->EmExecucao())
+            return true;
+    return false;
+}
+
+// "Cancelar" on every run in progress: each stops once the file it writes is closed.
+void ParaAsGeracoes(const TFrmPrincipalPRALM &janela)
+{
+    for (TfrmGeraArquivoTXT *geracao : janela.findChildren<TfrmGeraArquivoTXT *>())
+        if (geracao->EmExecucao())
+            geracao->BitParar1Click();
+}
+
+// Closing the main window during a run would end the program under the run (it went on writing
+// files with no window left): the run is stopped as "Cancelar" stops it, it tells how it ended,
+// and the main window closes once it has.
+class FechamentoDuranteGeracao : public QObject {
+public:
+    explicit FechamentoDuranteGeracao(TFrmPrincipalPRALM &janela) : QObject(&janela), janela_(janela)
+    {
+        setObjectName(QStringLiteral("FechamentoDuranteGeracao"));
+        espera_.setInterval(20);
+        connect(&espera_, &QTimer::timeout, this, [this] {
+            if (GeracaoEmExecucao(janela_))
+                return;
+            espera_.stop();
+            janela_.close();
+        });
+        janela.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        if (objeto != &janela_ || evento->type() != QEvent::Close || !GeracaoEmExecucao(janela_))
+            return false;
+        evento->ignore();
+        if (!espera_.isActive()) {
+            espera_.start();
+            ParaAsGeracoes(janela_);
+        }
+        return true;
+    }
+
+private:
+    TFrmPrincipalPRALM &janela_;
+    QTimer espera_;
+};
+
+}  // namespace
 
 void DefineTelas(TFrmPrincipalPRALM &janela)
 {
+    new FechamentoDuranteGeracao(janela);
     janela.DefineTelaMdi(janela.AcGerar, [] { return new TfrmGeraArquivoTXT; });
     janela.DefineTela(janela.AcCadGestores, [] { return new TfrmGestores; });
     janela.DefineTela(janela.AcCadObras, [] { return new TFrmCadObras; });
@@ -71,17 +129,18 @@ void DefineModulosIniciais(TModulosIniciais &modulos)
 
 void FechaComoAJanelaPrincipal(TFrmPrincipalPRALM &janela)
 {
-    if (janela.findChild<QTimer *>(QStringLiteral("FechamentoPrincipal")))
-        return;  // already closing
+    // A second signal while the first is heeded finds the closing going on.
+    if (auto *emCurso = janela.findChild<QTimer *>(QStringLiteral("FechamentoPrincipal")); emCurso && emCurso->isActive())
+        return;
+    delete janela.findChild<QTimer *>(QStringLiteral("FechamentoPrincipal"));
     // One window per step: the window under the one closed comes back to the top only once the
     // loop of the closed one has ended.
     auto *passo = new QTimer(&janela);
     passo->setObjectName(QStringLiteral("FechamentoPrincipal"));
     passo->setInterval(20);
+    // At once: a run that let the events through to get here stops at the file it writes.
+    ParaAsGeracoes(janela);
     QObject::connect(passo, &QTimer::timeout, &janela, [&janela, passo] {
-        for (TfrmGeraArquivoTXT *geracao : janela.findChildren<TfrmGeraArquivoTXT *>())
-            if (geracao->EmExecucao())
-                geracao->BitParar1Click();
         if (QWidget *menu = QApplication::activePopupWidget()) {
             menu->close();
             return;
@@ -99,8 +158,12 @@ void FechaComoAJanelaPrincipal(TFrmPrincipalPRALM &janela)
             }
             return;
         }
+        // The run ends at the file it writes, saying how it ended (standard error takes what its
+        // boxes would have said); the main window goes only then, or the program would wait on
+        // the run's last words with no window left.
+        if (GeracaoEmExecucao(janela))
+            return;
         passo->stop();
-        passo->deleteLater();
         janela.close();
     });
     passo->start();

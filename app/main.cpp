@@ -7,13 +7,15 @@
 // go to standard error instead of waiting for a click.
 //
 // Ctrl+C, SIGTERM and SIGHUP (a system shutdown, a closed session) close the program as closing
-// its main window does. While the database engine is waited for at start-up, a window says so
-// and lets the user give up; a signal then ends the program at once.
+// its main window does: a generation run stops as "Cancelar" stops it, and what the boxes would
+// say from then on goes to standard error. While the database engine is waited for at start-up,
+// a window says so and lets the user give up; a signal then ends the program at once.
 #include "Aplicacao.h"
 #include "BaseDados.h"
 #include "EXPStyle.h"
 #include "EsperaMotor.h"
 #include "FbEngine.h"
+#include "Messenger.h"
 #include "ModulosIniciais.h"
 #include "PrincipalPRALM.h"
 #include "TelasPrograma.h"
@@ -71,6 +73,15 @@ int main(int argc, char **argv)
     const QString captura = qEnvironmentVariable("PRALM_CAPTURA");
     if (!semTela && captura.isEmpty())
         InstalaApresentadorMensagensQt();
+    // Once a signal asked the program to end, nobody may be there to answer a box (a system
+    // shutdown, a closed session): what a box would say goes to standard error, and a question is
+    // answered as Esc answers it.
+    Messenger::defineApresentador([naTela = Messenger::defineApresentador({})](const PedidoMensagem &pedido) {
+        if (!SinalRecebido())
+            return naTela(pedido);
+        EscreveMensagemNoTerminal(pedido);
+        return RespostaDeEsc(pedido);
+    });
 
     return ExecutaProtegido([&] {
         TFrmPrincipalPRALM janela;
@@ -93,6 +104,10 @@ int main(int argc, char **argv)
         // The launch check or a missing database asked to end: the program does not go on.
         if (Aplicacao::terminoSolicitado())
             return Aplicacao::codigoTermino();
+        // A signal during the start-up closed the main window already: the loop would wait for
+        // nothing.
+        if (SinalRecebido() && !janela.isVisible())
+            return 0;
         // Without the client's row the start-up failed, whatever the handler showed.
         const int codigoSemTela = janela.Qr->Active() ? 0 : 1;
 

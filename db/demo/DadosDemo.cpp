@@ -23,7 +23,8 @@ QStringList ScriptsDoEsquema(const QString &pastaSchema)
 }
 
 std::unique_ptr<fb::Connection> CriaBaseDeScripts(const fb::ConnectionParams &params, const QString &pastaSchema,
-                                                  const QString &pastaAcrescimos)
+                                                  const QString &pastaAcrescimos,
+                                                  const std::function<void(fb::Connection *)> &conectada)
 {
     QStringList pastas{pastaSchema};
     if (!pastaAcrescimos.isEmpty())
@@ -38,6 +39,8 @@ std::unique_ptr<fb::Connection> CriaBaseDeScripts(const fb::ConnectionParams &pa
     QDir().mkpath(QFileInfo(params.location).absolutePath());
 
     auto conn = fb::Connection::createDatabase(params);
+    if (conectada)
+        conectada(conn.get());
     QString atual;
     try {
         for (const QString &script : scripts) {
@@ -49,12 +52,18 @@ std::unique_ptr<fb::Connection> CriaBaseDeScripts(const fb::ConnectionParams &pa
         }
     } catch (const fb::DatabaseError &e) {
         // A half-built database would make the next attempt fail on "file exists".
+        if (conectada)
+            conectada(nullptr);
         conn.reset();
         try {
             fb::Connection::dropDatabase(params);
         } catch (const fb::DatabaseError &) {
         }
         throw fb::DatabaseError(QStringLiteral("%1: %2").arg(atual, e.message()), e.sqlCode(), e.engineCode(), e.sql());
+    } catch (...) {
+        if (conectada)
+            conectada(nullptr);
+        throw;
     }
     return conn;
 }

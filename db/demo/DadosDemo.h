@@ -8,6 +8,7 @@
 #include <QPair>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace demo {
@@ -20,8 +21,12 @@ QStringList ScriptsDoEsquema(const QString &pastaSchema);
 // pastaAcrescimos when one is given (the demo's additions, db/schema_demo). Returns the
 // connection left attached to the new database. A failing script raises fb::DatabaseError
 // naming the statement; a folder without scripts raises fb::DatabaseError too.
+// `conectada`, when given, is told the connection as soon as the database exists, and told
+// nullptr before a failed build lets it go: what a caller needs to cancel the statement running
+// from another thread (a signal).
 std::unique_ptr<fb::Connection> CriaBaseDeScripts(const fb::ConnectionParams &params, const QString &pastaSchema,
-                                                  const QString &pastaAcrescimos = {});
+                                                  const QString &pastaAcrescimos = {},
+                                                  const std::function<void(fb::Connection *)> &conectada = {});
 
 // Same, for a file path with the default user of the embedded engine.
 std::unique_ptr<fb::Connection> CriaBaseDeScripts(const QString &arquivoFdb, const QString &pastaSchema);

@@ -1,5 +1,6 @@
 #include "Messenger.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -14,7 +15,7 @@ int padrao(const PedidoMensagem &p)
 
 int apresentaNoTerminal(const PedidoMensagem &p)
 {
-    std::fprintf(stderr, "[%s] %s\n", p.titulo.toLocal8Bit().constData(), p.texto.toLocal8Bit().constData());
+    EscreveMensagemNoTerminal(p);
     return padrao(p);
 }
 
@@ -25,6 +26,25 @@ Messenger::Apresentador &atual()
 }
 
 }  // namespace
+
+int RespostaDeEsc(const PedidoMensagem &pedido)
+{
+    const auto tem = [&](int resultado) { return std::find(pedido.botoes.begin(), pedido.botoes.end(), resultado) != pedido.botoes.end(); };
+    if (tem(mrCancel))
+        return mrCancel;
+    if (pedido.botoes.size() == 1)
+        return pedido.botoes.front();
+    for (const int resultado : {mrAbort, mrNo})
+        if (tem(resultado))
+            return resultado;
+    return mrCancel;
+}
+
+void EscreveMensagemNoTerminal(const PedidoMensagem &pedido)
+{
+    std::fprintf(stderr, "[%s] %s\n", pedido.titulo.toLocal8Bit().constData(), pedido.texto.toLocal8Bit().constData());
+    std::fflush(stderr);
+}
 
 int Messenger::mostra(const PedidoMensagem &pedido)
 {

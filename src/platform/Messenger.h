@@ -46,6 +46,12 @@ public:
     static Apresentador defineApresentador(Apresentador apresentador);
 };
 
+// The answer Esc gives a box, as the screen's boxes take it: its Cancel, its only button, else its
+// Abort, else its No; mrCancel for a box none of these closes.
+int RespostaDeEsc(const PedidoMensagem &pedido);
+// Writes the box to standard error ("[title] text"), as a program without a screen shows it.
+void EscreveMensagemNoTerminal(const PedidoMensagem &pedido);
+
 // For tests and the headless run: records every box and answers from a queue of results
 // (the default button when the queue is empty). Restores the previous presenter when it dies.
 class MessengerRoteiro {

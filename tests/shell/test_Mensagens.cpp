@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
@@ -200,6 +201,36 @@ TEST(CaixaMensagem, IconTitleTextAndResult)
         EXPECT_EQ(ResultadoCaixaMensagem(*caixa), mrCancel);  // closed without a button
         caixa->button(QMessageBox::Yes)->click();
         EXPECT_EQ(ResultadoCaixaMensagem(*caixa), mrYes);
+    }
+}
+
+// After a signal the program answers its boxes on standard error as Esc answers them on the
+// screen: the same answer for every set of buttons, a box that Esc does not close included.
+TEST(CaixaMensagem, TheAnswerWithoutAScreenIsTheAnswerOfEsc)
+{
+    const struct {
+        const char *nome;
+        unsigned botoes;
+    } casos[] = {
+        {"OK", mbOK},
+        {"Sim/Não", mbYes | mbNo},
+        {"Sim/Não/Cancelar", mbYes | mbNo | mbCancel},
+        {"OK/Cancelar", mbOK | mbCancel},
+        {"Anular/Repetir/Ignorar", mbAbort | mbRetry | mbIgnore},
+        {"Repetir/Cancelar", mbRetry | mbCancel},
+        {"Sim/OK, que Esc não fecha", mbYes | mbOK},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        PedidoMensagem p;
+        p.texto = QStringLiteral("Gravar as alterações?");
+        p.tipo = TipoMensagem::Pergunta;
+        p.botoes = OrdemBotoes(c.botoes);
+        std::unique_ptr<QMessageBox> caixa(CriaCaixaMensagem(p));
+        caixa->show();
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(caixa.get(), &esc);
+        EXPECT_EQ(RespostaDeEsc(p), ResultadoCaixaMensagem(*caixa));
     }
 }
 

@@ -210,10 +210,13 @@ AberturaPresa::~AberturaPresa()
 #endif
 }
 
-bool AberturaPresa::EsperaAbertura(QProcess &programa, const std::function<bool(const QString &arquivo)> &qual)
+bool AberturaPresa::EsperaAbertura(QProcess &programa, const std::function<bool(const QString &arquivo)> &qual,
+                                   const std::function<bool()> &desiste)
 {
 #ifdef Q_OS_LINUX
     return fd_ >= 0 && EsperaQue(programa, [&] {
+               if (desiste && presas_.empty() && desiste())
+                   return true;
                pollfd espera{fd_, POLLIN, 0};
                if (!presas_.empty() || ::poll(&espera, 1, 0) <= 0)
                    return !presas_.empty();
@@ -232,12 +235,25 @@ bool AberturaPresa::EsperaAbertura(QProcess &programa, const std::function<bool(
                    ::close(e->fd);
                }
                return !presas_.empty();
-           });
+           }) && !presas_.empty();
 #else
     Q_UNUSED(programa);
     Q_UNUSED(qual);
+    Q_UNUSED(desiste);
     return false;
 #endif
+}
+
+void AberturaPresa::SoltaAPresa()
+{
+#ifdef Q_OS_LINUX
+    for (const int presa : presas_) {
+        const fanotify_response resposta{presa, FAN_ALLOW};
+        [[maybe_unused]] const ssize_t n = ::write(fd_, &resposta, sizeof resposta);
+        ::close(presa);
+    }
+#endif
+    presas_.clear();
 }
 
 void AberturaPresa::Solta()

@@ -88,7 +88,11 @@ public:
     bool Vigiando() const { return fd_ >= 0; }
     // Waits for an opening of a file `qual` takes (by name; any, when empty) and holds it there,
     // letting the others go; false when the program ended first (or after two minutes).
-    bool EsperaAbertura(QProcess &programa, const std::function<bool(const QString &arquivo)> &qual = {});
+    // `desiste`, when given, ends the wait without an opening held as soon as it holds.
+    bool EsperaAbertura(QProcess &programa, const std::function<bool(const QString &arquivo)> &qual = {},
+                        const std::function<bool()> &desiste = {});
+    // Lets the opening held go; later ones wait for the next EsperaAbertura.
+    void SoltaAPresa();
     // Lets the opening held go, and every later one.
     void Solta();
 

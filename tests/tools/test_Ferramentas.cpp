@@ -21,6 +21,8 @@
 #include <cstring>
 #include <vector>
 
+#include <unistd.h>
+
 
 namespace {
 
@@ -483,6 +485,85 @@ TEST(Ferramentas, ASignalStopsADemodbBuildWithinMomentsEvenInALongStatement)
     EXPECT_LT(ate, 60000);
     EXPECT_EQ(r.codigo, 2) << r.saida.toStdString();
     EXPECT_TRUE(r.saida.contains(QStringLiteral("A criação da base de dados não foi concluída: interrompida pelo sistema (sinal 15)."))) << r.saida.toStdString();
+    EXPECT_EQ(ArquivosDaBase(pasta.path()), QStringList());
+}
+
+// The processor time a running program has spent, all its threads together: its own clock,
+// which a loaded machine does not advance while the program waits for a processor.
+double TempoDeProcessador(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray linha = stat.readAll();
+    // After the program's name, which may hold spaces: state is the 3rd field, utime the 14th.
+    const QList<QByteArray> campos = linha.mid(linha.lastIndexOf(')') + 2).split(' ');
+    if (campos.size() < 13)
+        return -1;
+    return double(campos.at(11).toLongLong() + campos.at(12).toLongLong()) / double(::sysconf(_SC_CLK_TCK));
+}
+
+// A signal while the schema is being built ends demodb as at any other moment: the statement
+// running is cancelled. The schema here ends with a block that runs for hours, held first at
+// a file it opens so that the signal comes while it runs; how long demodb goes on after the
+// signal is measured in its own processor time, which the block spends as it runs. (The
+// cancellation once came only after the schema was built: the block ran to its end.)
+TEST(Ferramentas, ASignalWhileTheSchemaIsBuiltEndsDemodbWithinASecondOfItsOwnTime)
+{
+    QTemporaryDir pasta, esquema, sinal;
+    const QDir origem(QStringLiteral(PRALM_SOURCE_DIR "/db/schema"));
+    for (const QString &script : origem.entryList({QStringLiteral("*.sql")}, QDir::Files))
+        ASSERT_TRUE(QFile::copy(origem.filePath(script), QDir(esquema.path()).filePath(script)));
+    const QString marco = QDir(sinal.path()).filePath(QStringLiteral("marco.fdb"));
+    {
+        QFile f(marco);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("nenhuma base");
+    }
+    QFile lento(QDir(esquema.path()).filePath(QStringLiteral("zzz_lento.sql")));
+    ASSERT_TRUE(lento.open(QIODevice::WriteOnly));
+    lento.write(QStringLiteral("SET TERM ^ ;\n"
+                               "EXECUTE BLOCK AS\n"
+                               "  DECLARE I BIGINT = 0;\n"
+                               "  DECLARE N INTEGER;\n"
+                               "BEGIN\n"
+                               "  BEGIN\n"
+                               "    EXECUTE STATEMENT 'SELECT 1 FROM RDB$DATABASE' ON EXTERNAL '%1' INTO :N;\n"
+                               "    WHEN ANY DO N = 0;\n"
+                               "  END\n"
+                               "  WHILE (I < 100000000000) DO I = I + 1;\n"
+                               "END^\n"
+                               "SET TERM ; ^\n")
+                    .arg(marco)
+                    .toUtf8());
+    lento.close();
+    AberturaPresa presa(sinal.path());
+    if (!presa.Vigiando())
+        GTEST_SKIP() << "sem fanotify: " << std::strerror(errno);
+    QProcess demodb;
+    demodb.setProcessChannelMode(QProcess::MergedChannels);
+    demodb.start(QStringLiteral(DEMODB_EXE), {"--pasta", pasta.path(), "--ano", "2026", "--schema", esquema.path()});
+    ASSERT_TRUE(presa.EsperaAbertura(demodb)) << demodb.readAll().toStdString();
+    EnviaSinal(demodb, SIGHUP);
+    ASSERT_TRUE(EsperaQue(demodb, [&] { return SinalTomado(demodb); }));
+    const double noSinal = TempoDeProcessador(demodb.processId());
+    ASSERT_GE(noSinal, 0);
+    presa.Solta();
+    double depois = 0;
+    EsperaQue(demodb, [&] {
+        const double agora = TempoDeProcessador(demodb.processId());
+        if (agora >= 0)
+            depois = agora - noSinal;
+        return depois > 1.0;
+    });
+    const bool terminou = demodb.state() == QProcess::NotRunning;
+    if (!terminou)
+        demodb.kill();
+    const ResultadoPrograma r = FimDoPrograma(demodb);
+    ASSERT_TRUE(terminou) << "demodb ainda rodava o esquema depois de " << depois << " s do seu tempo de processador desde o sinal\n"
+                          << r.saida.toStdString();
+    EXPECT_EQ(r.codigo, 2) << r.saida.toStdString();
+    EXPECT_TRUE(r.saida.contains(QStringLiteral("A criação da base de dados não foi concluída: interrompida: o terminal ou a sessão foi fechado (sinal 1)."))) << r.saida.toStdString();
     EXPECT_EQ(ArquivosDaBase(pasta.path()), QStringList());
 }
 

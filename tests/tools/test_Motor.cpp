@@ -1,7 +1,9 @@
 // The embedded engine's shared files as a program that died inside the engine leaves them: the
 // program and the tools say so and end instead of waiting for ever, and the next start, once no
 // program holds the files, works again.
+#include "FbEngine.h"
 #include "ProgramaTeste.h"
+#include "SinaisFerramenta.h"
 #include "TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +28,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -508,6 +513,38 @@ TEST(Motor, ASignalEndsAToolAtOnceWhileTheEngineIsHeldUp)
             EXPECT_FALSE(QFileInfo::exists(c.trava()));
         }
     }
+}
+
+// How soon a tool heeds Ctrl+C while the engine holds it up, in the wait's own terms: the tool
+// asks the engine for its call at most 50 ms at a time, and the look after the signal ends it.
+// The engine here is one that never answers and records each look it is asked for; the signal
+// comes during the first. (A tool that looked every 5 s took up to 5 s, which the whole tools'
+// test above, bounded at two minutes, let through.)
+TEST(Motor, CtrlCInAHeldUpWaitEndsAToolAtTheNextLookOf50Ms)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            InterceptaSinais();
+            fb::EngineWait espera;
+            espera.what = QStringLiteral("abrir");
+            espera.location = QStringLiteral("/dados/KELVRO2026.FDB");
+            espera.seconds = 600;
+            bool enviado = false;
+            espera.ended = [&enviado](int ms) {
+                std::fprintf(stderr, "olhada de %d ms\n", ms);
+                if (!enviado) {
+                    enviado = true;
+                    ::kill(::getpid(), SIGINT);
+                    while (!SinalRecebido())
+                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+                return false;
+            };
+            EsperaDoMotorAtentaASinais(espera, 2, [](int sinal) { std::fprintf(stderr, "%s\n", qPrintable(InterrompidaPor(sinal))); });
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(2), "^olhada de ([0-9]|[1-4][0-9]|50) ms\ninterrompida por Ctrl\\+C\n$");
 }
 
 // A tool started with a signal ignored (nohup ignores SIGHUP, a shell's background job SIGINT)

@@ -95,22 +95,27 @@ void InterceptaSinais()
 
 int SinalRecebido() { return recebido.load(); }
 
+bool EsperaDoMotorAtentaASinais(const fb::EngineWait &espera, int codigo, const std::function<void(int sinal)> &diz)
+{
+    const auto fim = std::chrono::steady_clock::now() + std::chrono::seconds(espera.seconds);
+    for (;;) {
+        if (const int sinal = SinalRecebido()) {
+            diz(sinal);
+            fb::endInsideEngineCall(codigo);
+        }
+        const auto resta = std::chrono::duration_cast<std::chrono::milliseconds>(fim - std::chrono::steady_clock::now());
+        if (resta.count() <= 0)
+            return espera.ended(0);
+        // Looked at often enough that the end follows the signal at once.
+        if (espera.ended(int(std::min<long long>(resta.count(), 50))))
+            return true;
+    }
+}
+
 void AtendeSinaisNaEsperaDoMotor(int codigo, std::function<void(int sinal)> diz)
 {
     fb::setEngineWaiter([codigo, diz = std::move(diz)](const fb::EngineWait &espera) {
-        const auto fim = std::chrono::steady_clock::now() + std::chrono::seconds(espera.seconds);
-        for (;;) {
-            if (const int sinal = SinalRecebido()) {
-                diz(sinal);
-                fb::endInsideEngineCall(codigo);
-            }
-            const auto resta = std::chrono::duration_cast<std::chrono::milliseconds>(fim - std::chrono::steady_clock::now());
-            if (resta.count() <= 0)
-                return espera.ended(0);
-            // Looked at often enough that the end follows the signal at once.
-            if (espera.ended(int(std::min<long long>(resta.count(), 50))))
-                return true;
-        }
+        return EsperaDoMotorAtentaASinais(espera, codigo, diz);
     });
 }
 

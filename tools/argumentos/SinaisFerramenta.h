@@ -22,6 +22,10 @@
 
 class QSocketNotifier;
 
+namespace fb {
+struct EngineWait;
+}
+
 // First thing in main, before any thread is started (Qt's, the database engine's): the threads
 // started afterwards inherit the blocked signals. Once per process.
 void InterceptaSinais();
@@ -35,6 +39,10 @@ int SinalRecebido();
 // and the tool ends with `codigo`. The engine's call is still running on a thread of its own,
 // which only an immediate end stops. Once per process, after InterceptaSinais.
 void AtendeSinaisNaEsperaDoMotor(int codigo, std::function<void(int sinal)> diz);
+
+// The wait AtendeSinaisNaEsperaDoMotor puts in place, for one wait: the engine's call is looked at
+// every 50 ms at most, and the first look after a signal ends the tool as said above.
+bool EsperaDoMotorAtentaASinais(const fb::EngineWait &espera, int codigo, const std::function<void(int sinal)> &diz);
 
 // How a stop by the signal is told: "interrompida por Ctrl+C", "interrompida: o terminal ou a
 // sessão foi fechado (sinal 1)", "interrompida pelo sistema (sinal 15)".

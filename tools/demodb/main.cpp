@@ -38,11 +38,13 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTextStream>
 
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <system_error>
 #include <vector>
@@ -241,16 +243,34 @@ int main(int argc, char *argv[])
         qint64 esquema = 0;
         QList<QPair<QString, qlonglong>> contagem;
         {
-            auto conn = demo::CriaBaseDeScripts(emConstrucao, parser.value(schema), parser.value(acrescimos));
+            // A signal from here on cancels the statement running, the schema's included; the
+            // build then stops. The connection is told once the database exists, and forgotten
+            // before it goes.
+            struct Alvo {
+                std::mutex mutex;
+                fb::Connection *conexao = nullptr;
+                void define(fb::Connection *c)
+                {
+                    const std::lock_guard<std::mutex> trava(mutex);
+                    conexao = c;
+                }
+            } alvo;
+            CancelamentoPorSinal cancela([&alvo] {
+                const std::lock_guard<std::mutex> trava(alvo.mutex);
+                if (alvo.conexao)
+                    alvo.conexao->cancelOperation();
+            });
+            if (SinalRecebido())
+                return interrompida();
+            auto conn = demo::CriaBaseDeScripts(emConstrucao, parser.value(schema), parser.value(acrescimos),
+                                                [&alvo](fb::Connection *c) { alvo.define(c); });
+            const auto esquecida = qScopeGuard([&alvo] { alvo.define(nullptr); });
             esquema = relogio.elapsed();
-            {
-                // A signal from here on cancels the statement running; the build then stops.
-                CancelamentoPorSinal cancela([&conn] { conn->cancelOperation(); });
-                if (SinalRecebido())
-                    return interrompida();
-                demo::GeraBaseDemo(*conn, valorAno, valorEscala);
-                contagem = demo::ContaLinhas(*conn);
-            }
+            if (SinalRecebido())
+                return interrompida();
+            demo::GeraBaseDemo(*conn, valorAno, valorEscala);
+            contagem = demo::ContaLinhas(*conn);
+            alvo.define(nullptr);
             if (SinalRecebido())
                 return interrompida();
             conn->close();
