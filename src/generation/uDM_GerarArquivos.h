@@ -628,6 +628,7 @@ private:
     };
     std::vector<Achado> achadosPendentes_;  // findings of the record being written
     QElapsedTimer repintura_;
+    QElapsedTimer barraParcial_;  // the last move of the file's bar by the records (ProximoRegistro)
     QElapsedTimer eventos_;  // the last pass through the window messages (ProcessaMensagensNoRitmo)
     QStringList paginaSQL_;
     std::unique_ptr<SqlQuery> Qr;

@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 const QString kArquivoObrigatorio = QStringLiteral("ARQUIVO OBRIGATÓRIO");
@@ -234,10 +236,14 @@ void TDM_GerarArquivos::ProximoRegistro()
 {
     dm->cdsAux.Next();
     ++registrosLidos_;
-    // The file's progress bar and the screen follow the records at a steady pace rather than
-    // once per record: a bar moved per record repaints itself hundreds of times a file, and
-    // on a large file that is what the run would spend its time on.
-    if (_AtualizaTela && (!repintura_.isValid() || repintura_.elapsed() >= RitmoRepintura)) {
+    // The file's progress bar and the screen follow the records on a time rhythm, never once
+    // per record: a bar moved per record repaints itself hundreds of times a file, and on a
+    // large file that is what the run would spend its time on. A run that repaints at every
+    // chance (RitmoRepintura 0, as gerasim lets its events through at every file) still moves
+    // its bar on that rhythm.
+    constexpr int kRitmoBarraParcial = 100;
+    if (_AtualizaTela && (!barraParcial_.isValid() || barraParcial_.elapsed() >= std::max(RitmoRepintura, kRitmoBarraParcial))) {
+        barraParcial_.start();
         Tela_("BARRA", "ATRIB_PARCIAL", Tela.ProgParcial, registrosLidos_);
         AtualizaTela();
     }

@@ -10,6 +10,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -64,7 +65,10 @@ void ComparaComOTabelado(int ano, int escala, std::initializer_list<Execucao> ex
                          "--responsavel", "PR", "--envio", "X", "--entidade", "1", "--municipio", "141"};
         if (*e.grupos)
             args << "--grupos" << QString::fromLatin1(e.grupos);
-        const ResultadoPrograma r = ExecutaPrograma(QStringLiteral(GERASIM_EXE), args);
+        // As a script starts it: the platform is gerasim's own choice.
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        const ResultadoPrograma r = ExecutaPrograma(QStringLiteral(GERASIM_EXE), args, ambiente);
         ASSERT_TRUE(r.codigo == 0 || r.codigo == 3) << r.saida.toStdString();
         const Assinaturas daExecucao = AssinaturasDaPasta(QDir(saida.path()).filePath(QStringLiteral("PAAAA")));
         ASSERT_FALSE(daExecucao.empty()) << e.mes;

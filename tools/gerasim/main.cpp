@@ -35,6 +35,7 @@
 #include <QRandomGenerator>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -238,6 +239,15 @@ void listaAchados(ClientDataSet &log)
     }
 }
 
+// --pdf among the arguments, before they are read.
+bool PedeRelatorios(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--pdf") == 0 || std::strncmp(argv[i], "--pdf=", 6) == 0)
+            return true;
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -246,8 +256,11 @@ int main(int argc, char **argv)
     AtendeSinaisNaEsperaDoMotor(kInterrompida, [](int sinal) {
         escreve(QStringLiteral("A geração não foi concluída: %1 enquanto esperava o motor do banco de dados.").arg(InterrompidaPor(sinal)));
     });
+    // Nothing is shown. A run that prints no PDF draws no text either, so it takes the platform
+    // that sets up no fonts (their set-up would cost more than a small month's files); the
+    // reports need the real ones.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("QT_QPA_PLATFORM", PedeRelatorios(argc, argv) ? "offscreen" : "minimal");
     TAplicacao app(argc, argv);
     QCommandLineParser p;
     p.setApplicationDescription(QStringLiteral("Gera os arquivos do SIM sem tela.\n") + QString::fromUtf8(kCodigos));
