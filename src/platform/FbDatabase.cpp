@@ -329,7 +329,7 @@ IAttachment *boundedAttachment(const QString &what, const QString &location, Mak
 
 Connection::Connection() = default;
 
-Connection::Connection(const ConnectionParams &params) : params_(params) {}
+Connection::Connection(const ConnectionParams &params) : params_(params), cp1252_(isCp1252(params.charset)) {}
 
 Connection::~Connection()
 {
@@ -388,6 +388,9 @@ void Connection::attach()
                                 -551, isc_no_priv, {}, {isc_no_priv});
     }
     takeLockFolderMark();
+    // The character set the attachment is made with is the one its text comes in: decode()
+    // asks at every value, so it is worked out once here.
+    cp1252_ = isCp1252(params_.charset);
     try {
         att_ = boundedAttachment(QStringLiteral("abrir"), params_.location, [dpb, path](CheckStatusWrapper *st) {
             return dispatcher()->attachDatabase(st, path.constData(), unsigned(dpb.size()), bytesOf(dpb));
@@ -520,7 +523,7 @@ QByteArray Connection::encode(const QString &text) const
 
 QString Connection::decode(const char *data, int len) const
 {
-    if (isCp1252(params_.charset))
+    if (cp1252_)
         return cp1252::decode(data, len);
     return QString::fromUtf8(data, len);
 }
