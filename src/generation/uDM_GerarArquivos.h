@@ -375,6 +375,7 @@ private:
     QStringList PrefixoLinha(const QString &municipio) const;
     QStringList PrefixoLinha() const;
     QStringList PrefixoSemAno() const;  // layout code and municipality only
+    QStringList PrefixoSemAno(const QString &municipio) const;
     static QString Codigo2(const QString &valor);
     // A code zero-filled to its width and quoted: CampoTexto(TextoLimpoZeros(largura, valor), largura).
     static QString CodigoZeros(const QString &valor, int largura);

@@ -158,8 +158,16 @@ void TDM_GerarArquivos::GravaCampos(const QStringList &campos)
         bytesLinha_.resize(antes + n);
         char *destino = bytesLinha_.data() + antes;
         const char16_t *origem = reinterpret_cast<const char16_t *>(c.constData());
+        // Printable ASCII other than the quote and the separator is written as it is; only
+        // the other characters are looked at closely (a separator of several characters is
+        // looked for at every character).
+        const char16_t simples = separador.isNull() ? (entreAspas ? u'"' : 0) : separador.unicode();
         for (qsizetype k = 0; k < n; ++k) {
             const char16_t ch = origem[k];
+            if (simples && ch >= 0x20 && ch < 0x7F && ch != u'"' && ch != simples) {
+                destino[k] = char(ch);
+                continue;
+            }
             int b = cp1252::byteOf(ch);
             if (k >= inicio && k < fim) {
                 // A value written without quotes that carries the separator, a quote or a line

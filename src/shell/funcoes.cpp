@@ -181,6 +181,24 @@ QString DataFormatada(const QDate &data, bool comMes, bool comDia)
 {
     if (!data.isValid())
         return QStringLiteral("0");
+    int ano = 0, mes = 0, dia = 0;
+    data.getDate(&ano, &mes, &dia);
+    if (ano >= 0 && ano <= 9999) {
+        // Every date of every line comes here: its digits are written straight in.
+        char16_t digitos[8];
+        qsizetype n = 0;
+        auto poe = [&](int valor, int casas) {
+            for (int k = casas - 1; k >= 0; --k, valor /= 10)
+                digitos[n + k] = char16_t(u'0' + valor % 10);
+            n += casas;
+        };
+        poe(ano, 4);
+        if (comMes)
+            poe(mes, 2);
+        if (comDia)
+            poe(dia, 2);
+        return QString(reinterpret_cast<const QChar *>(digitos), n);
+    }
     QString texto = QString::number(data.year()).rightJustified(4, u'0');
     if (comMes)
         texto += QString::number(data.month()).rightJustified(2, u'0');
