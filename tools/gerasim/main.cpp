@@ -40,6 +40,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -368,6 +369,11 @@ int main(int argc, char **argv)
         dm = &modulo;
         if (SinalRecebido())
             return interrompidaAntes();
+        // What the run reads, from the year's register to its last query, is read in one
+        // read-only transaction (the run's own nests in it): each transaction begun writes the
+        // database's header to disk at once, which on a small month costs more than its reading.
+        std::optional<fb::ReadingScope> leitura;
+        leitura.emplace(dm->Conexao);
         dm->CdsCliente.Open();  // opens the year's database as the program does at start-up
         if (SinalRecebido())
             return interrompidaAntes();
@@ -444,6 +450,7 @@ int main(int argc, char **argv)
                 motivo = MotivoExcecao(e);
             }
         }
+        leitura.reset();
         listaArquivos(motor.CdsLista);
         listaAchados(motor.CdsLOG);
         if (motivo.isEmpty())
