@@ -60,7 +60,8 @@ cmd_gerasim() {  # pasta mes saida
 }
 cmd_isql() {  # base script
   rm -f "$work/isql.out"
-  cmd=("${isql_env[@]}" isql-fb -q -ch WIN1252 -user JORCMAANQI1 -password kvot "$1" -i "$2" -o "$work/isql.out")
+  # Connected as the program connects: its user, role and character set.
+  cmd=("${isql_env[@]}" isql-fb -q -ch WIN1252 -user JORCMAANQI1 -password kvot -role RoleName "$1" -i "$2" -o "$work/isql.out")
 }
 gerasim() { cmd_gerasim "$@"; "${cmd[@]}"; }
 isql() { cmd_isql "$@"; "${cmd[@]}" 2>/dev/null; }
