@@ -270,7 +270,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    Messenger::defineApresentador([](const PedidoMensagem &m) { std::fprintf(stderr, "CAIXA %s\n", qPrintable(m.texto)); return int(mrOk); });
+    Messenger::defineApresentador([](const PedidoMensagem &) { return int(mrOk); });
     if (argc == 4 && qstrcmp(argv[1], "--memoria") == 0)
         return filhoMemoria(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
 
