@@ -196,26 +196,21 @@ void imprime(const char *nome, const Serie &s, const char *unidade)
 }
 
 // Runs the two sides alternately, the order switching every round; prints both and the ratio.
-void pares(const char *titulo, const char *nomeBase, const std::function<void()> &base, const char *nomeMedido,
-           const std::function<void()> &medido, int n, double alvo)
+// Each side gives the seconds it measured itself (what it sets up around the part timed is not).
+void paresMedidos(const char *titulo, const char *nomeBase, const std::function<double()> &base, const char *nomeMedido,
+                  const std::function<double()> &medido, int n, double alvo)
 {
     base();  // one of each first, to warm caches and the engine
     medido();
     Serie a, b, r;
     for (int i = 0; i < n; ++i) {
         double ta = 0, tb = 0;
-        auto mede = [](const std::function<void()> &f) {
-            QElapsedTimer t;
-            t.start();
-            f();
-            return segundos(t);
-        };
         if (i % 2) {
-            tb = mede(medido);
-            ta = mede(base);
+            tb = medido();
+            ta = base();
         } else {
-            ta = mede(base);
-            tb = mede(medido);
+            ta = base();
+            tb = medido();
         }
         a.v.push_back(ta);
         b.v.push_back(tb);
@@ -227,6 +222,20 @@ void pares(const char *titulo, const char *nomeBase, const std::function<void()>
     imprime("razão por par", r, "x");
     std::printf("  razão mediana %.2fx, alvo <= %.2fx: %s\n\n", r.mediana(), alvo, r.mediana() <= alvo ? "atingido" : "NÃO atingido");
     std::fflush(stdout);
+}
+
+double cronometra(const std::function<void()> &f)
+{
+    QElapsedTimer t;
+    t.start();
+    f();
+    return segundos(t);
+}
+
+void pares(const char *titulo, const char *nomeBase, const std::function<void()> &base, const char *nomeMedido,
+           const std::function<void()> &medido, int n, double alvo)
+{
+    paresMedidos(titulo, nomeBase, [&] { return cronometra(base); }, nomeMedido, [&] { return cronometra(medido); }, n, alvo);
 }
 
 void ligaBase(const QString &pasta)
@@ -323,10 +332,17 @@ int main(int argc, char **argv)
 
     // (c) the whole month with and without the screen.
     if (partes.contains(u'c')) {
-        MesSemTela semTela(saida, false);
-        MesComTela comTela(saida);
-        pares("(c) mês inteiro com a tela mostrada", "sem tela", [&] { semTela.Gera(); }, "com tela", [&] { comTela.Gera(); }, n,
-              1.05);
+        // Each side made for its run and closed after it: a run's working files stay its own
+        // until its screen closes, and the other side's run would be refused meanwhile.
+        auto semTela = [&] {
+            MesSemTela mes(saida, false);
+            return cronometra([&] { mes.Gera(); });
+        };
+        auto comTela = [&] {
+            MesComTela mes(saida);
+            return cronometra([&] { mes.Gera(); });
+        };
+        paresMedidos("(c) mês inteiro com a tela mostrada", "sem tela", semTela, "com tela", comTela, n, 1.05);
     }
 
     // (d) peak memory, each side in a process of its own.

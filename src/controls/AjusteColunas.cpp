@@ -41,11 +41,14 @@ namespace {
 
 // The widest text of a column as the grid draws it (its font, the item margins and the grid
 // line), over at most `linhasMedidas` rows spread evenly over the whole list: enough for the
-// lists of a screen, and a long list costs no more than a short one.
-int larguraDosTextos(const QTableView *grade, int coluna, int linhasMedidas)
+// lists of a screen, and a long list costs no more than a short one. With `teto` (above 0) the
+// walk stops at the first text that reaches it, and what is returned is at least `teto`: the
+// caller only needs to know the column is that wide (a log's whole lines need not all be laid out).
+int larguraDosTextos(const QTableView *grade, int coluna, int linhasMedidas, int teto = 0)
 {
     const QAbstractItemModel *modelo = grade->model();
     const int margem = 2 * (grade->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grade) + 1) + 2;
+    const QFontMetrics daGrade(grade->font());
     int maior = 0;
     const int total = modelo->rowCount();
     const int passo = linhasMedidas > 0 && total > linhasMedidas ? (total + linhasMedidas - 1) / linhasMedidas : 1;
@@ -55,29 +58,42 @@ int larguraDosTextos(const QTableView *grade, int coluna, int linhasMedidas)
         if (texto.isEmpty())
             continue;
         const QVariant fonte = i.data(Qt::FontRole);
-        const QFontMetrics medida(fonte.isValid() ? fonte.value<QFont>() : grade->font());
-        maior = std::max(maior, medida.horizontalAdvance(texto));
+        const int largura = fonte.isValid() ? QFontMetrics(fonte.value<QFont>()).horizontalAdvance(texto) : daGrade.horizontalAdvance(texto);
+        maior = std::max(maior, largura);
+        if (teto > 0 && maior + margem >= teto)
+            break;
     }
     return maior > 0 ? maior + margem : 0;
+}
+
+// The natural widths (the title's or the texts', whichever is wider) and the widths with the
+// texts cut at `limiteTexto`, from one measure of each column's texts taken up to `teto`.
+struct Larguras {
+    std::vector<int> naturais, limitadas;
+};
+
+Larguras MedeColunas(const QTableView *grade, int linhasMedidas, int limiteTexto, int teto)
+{
+    Larguras l;
+    const QHeaderView *cabecalho = grade->horizontalHeader();
+    for (int c = 0; c < grade->model()->columnCount(); ++c) {
+        if (grade->isColumnHidden(c))
+            continue;
+        const int textos = larguraDosTextos(grade, c, linhasMedidas, teto);
+        const int titulo = cabecalho->sectionSizeHint(c);
+        l.naturais.push_back(std::max(titulo, textos));
+        l.limitadas.push_back(std::max(titulo, limiteTexto > 0 ? std::min(textos, limiteTexto) : textos));
+    }
+    return l;
 }
 
 }  // namespace
 
 std::vector<int> LargurasNaturais(const QTableView *grade, int linhasMedidas, int limiteTexto)
 {
-    std::vector<int> naturais;
     if (!grade || !grade->model())
-        return naturais;
-    const QHeaderView *cabecalho = grade->horizontalHeader();
-    for (int c = 0; c < grade->model()->columnCount(); ++c) {
-        if (grade->isColumnHidden(c))
-            continue;
-        int textos = larguraDosTextos(grade, c, linhasMedidas);
-        if (limiteTexto > 0)
-            textos = std::min(textos, limiteTexto);
-        naturais.push_back(std::max(cabecalho->sectionSizeHint(c), textos));
-    }
-    return naturais;
+        return {};
+    return MedeColunas(grade, linhasMedidas, limiteTexto, 0).limitadas;
 }
 
 void AjustaColunasAoConteudo(QTableView *grade, bool dentroDaLargura, int linhasMedidas, int limiteTexto)
@@ -89,17 +105,23 @@ void AjustaColunasAoConteudo(QTableView *grade, bool dentroDaLargura, int linhas
         if (!grade->isColumnHidden(c))
             colunas.push_back(c);
     }
-    const std::vector<int> inteiras = LargurasNaturais(grade, linhasMedidas);
     // Before the grid is laid out its viewport has no real width: the texts decide alone. A
     // grid on a page not shown yet has been laid out with its page and counts.
     const int largura = grade->viewport()->width();
     const bool medida = largura >= 200;
+    // Where the widths are only shared out within the grid's width (or cut at the limit), a text
+    // wider than both counts as no wider than that: LargurasQueCabem gives any column past the
+    // width the same share. Elsewhere the texts are measured whole.
+    const bool soDentro = medida && (dentroDaLargura || limiteTexto > 0);
+    const int teto = soDentro ? std::max(largura, limiteTexto) + 1 : 0;
+    const Larguras medidas = MedeColunas(grade, linhasMedidas, limiteTexto, teto);
+    const std::vector<int> &inteiras = medidas.naturais;
     const int minima = std::max(grade->horizontalHeader()->minimumSectionSize(), 6 * grade->fontMetrics().averageCharWidth());
     std::vector<int> larguras;
     if (dentroDaLargura) {
         larguras = LargurasQueCabem(inteiras, medida ? largura : std::numeric_limits<int>::max(), minima);
     } else {
-        larguras = limiteTexto > 0 ? LargurasNaturais(grade, linhasMedidas, limiteTexto) : inteiras;
+        larguras = limiteTexto > 0 ? medidas.limitadas : inteiras;
         // Columns that leave part of the grid empty: the long texts take that room, rather
         // than stay cut at the limit beside it.
         if (medida && std::accumulate(larguras.begin(), larguras.end(), 0LL) < largura)

@@ -10,7 +10,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTabWidget>
+#include <QStackedWidget>
 
 namespace {
 
@@ -37,17 +37,18 @@ TelaSemJanela::TelaSemJanela(TDM_GerarArquivos &motor) : motor_(motor), raiz_(st
     QWidget *r = raiz_.get();
     r->setObjectName(QStringLiteral("frmGeraArquivoTXT"));
 
-    auto *pg = cria<QTabWidget>(r, QStringLiteral("PgGeral"));
+    // The pages without a tab bar: a tab bar measures its captions as soon as it has one, and
+    // that alone would set up the fonts, which a run never shown and writing no PDF never uses.
+    // The run's page changes find no tabs here and do nothing.
+    auto *pg = cria<QStackedWidget>(r, QStringLiteral("PgGeral"));
     auto *pagina0 = new QWidget;
     auto *pagina1 = new QWidget;
     auto *erros = new QWidget;
     erros->setObjectName(QStringLiteral("TabErros"));
     auto *sql = new QWidget;
     sql->setObjectName(QStringLiteral("TabSQL"));
-    pg->addTab(pagina0, QStringLiteral("Geração de Arquivos"));
-    pg->addTab(pagina1, QStringLiteral("Escolha os Arquivos"));
-    pg->addTab(erros, QStringLiteral("Log de Erros"));
-    pg->addTab(sql, QStringLiteral("SQL do Arquivo"));
+    for (QWidget *pagina : {pagina0, pagina1, erros, sql})
+        pg->addWidget(pagina);
 
     cria<QLabel>(pagina0, QStringLiteral("LabContaErros"));
     cria<QLabel>(pagina0, QStringLiteral("Status"));

@@ -7,6 +7,7 @@
 #include "funcoes.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QDate>
 #include <QHash>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <array>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -263,16 +265,23 @@ public:
         janela_->show();
         janela_->Img->repaint();
     }
+    // The gauge moves on a time rhythm, never once per allocation: each move repaints it.
     void passo()
     {
         if (!janela_)
             return;
-        janela_->PROGRESS->Add(1);
-        janela_->PROGRESS->repaint();
+        ++pendentes_;
+        if (ritmo_.isValid() && ritmo_.elapsed() < kRitmo)
+            return;
+        ritmo_.start();
+        janela_->PROGRESS->Add(std::exchange(pendentes_, 0));
     }
 
 private:
+    static constexpr int kRitmo = 100;  // milliseconds
     std::unique_ptr<Tfrmaguarde> janela_;
+    QElapsedTimer ritmo_;
+    int pendentes_ = 0;
 };
 
 }  // namespace

@@ -375,6 +375,7 @@ private:
     QStringList PrefixoLinha(const QString &municipio) const;
     QStringList PrefixoLinha() const;
     QStringList PrefixoSemAno() const;  // layout code and municipality only
+    QStringList PrefixoSemAno(const QString &municipio) const;
     static QString Codigo2(const QString &valor);
     // A code zero-filled to its width and quoted: CampoTexto(TextoLimpoZeros(largura, valor), largura).
     static QString CodigoZeros(const QString &valor, int largura);
@@ -628,6 +629,7 @@ private:
     };
     std::vector<Achado> achadosPendentes_;  // findings of the record being written
     QElapsedTimer repintura_;
+    QElapsedTimer barraParcial_;  // the last move of the file's bar by the records (ProximoRegistro)
     QElapsedTimer eventos_;  // the last pass through the window messages (ProcessaMensagensNoRitmo)
     QStringList paginaSQL_;
     std::unique_ptr<SqlQuery> Qr;

@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 const QString kArquivoObrigatorio = QStringLiteral("ARQUIVO OBRIGATÓRIO");
@@ -127,10 +129,12 @@ void TDM_GerarArquivos::GravaCampos(const QStringList &campos)
 {
     if (!ArqTXT)
         return;
-    // The line goes to the file's code page field by field; its text is kept only as the fields,
-    // and joined when a finding needs it (LinhaAtual).
+    // The line goes to the file's code page field by field, each field checked and encoded in
+    // the one walk over its characters; its text is kept only as the fields, and joined when a
+    // finding needs it (LinhaAtual).
     const QChar separador = Barra.size() == 1 ? Barra.at(0) : QChar();
-    bytesLinha_.clear();
+    const int byteSeparador = separador.isNull() ? -1 : cp1252::byteOf(separador.unicode());
+    bytesLinha_.resize(0);  // keeps its room from line to line
     camposLinha_ = campos;
     linhaMontada_ = false;
     qsizetype ruim = -1;
@@ -138,35 +142,60 @@ void TDM_GerarArquivos::GravaCampos(const QStringList &campos)
     for (qsizetype i = 0; i < campos.size(); ++i) {
         const QString &c = campos[i];
         if (i) {
-            cp1252::encodeAppend(bytesLinha_, Barra);
+            if (byteSeparador >= 0)
+                bytesLinha_.append(char(byteSeparador));
+            else
+                cp1252::encodeAppend(bytesLinha_, Barra);
             deslocamento += Barra.size();
         }
-        const bool entreAspas = c.size() >= 2 && c.front() == u'"' && c.back() == u'"';
-        const qsizetype fim = entreAspas ? c.size() - 1 : c.size();
+        const qsizetype n = c.size();
+        const bool entreAspas = n >= 2 && c.front() == u'"' && c.back() == u'"';
+        const qsizetype inicio = entreAspas ? 1 : 0;
+        const qsizetype fim = entreAspas ? n - 1 : n;
         bool quebra = false;
         bool mal = false;
-        for (qsizetype k = entreAspas ? 1 : 0; k < fim; ++k) {
-            const QChar ch = c[k];
-            if (ch == u'\r' || ch == u'\n')
-                quebra = true;
-            else if (ch == u'"' || (!entreAspas && (separador.isNull() ? c.mid(k).startsWith(Barra) : ch == separador)))
-                mal = true;
+        const qsizetype antes = bytesLinha_.size();
+        bytesLinha_.resize(antes + n);
+        char *destino = bytesLinha_.data() + antes;
+        const char16_t *origem = reinterpret_cast<const char16_t *>(c.constData());
+        // Printable ASCII other than the quote and the separator is written as it is; only
+        // the other characters are looked at closely (a separator of several characters is
+        // looked for at every character).
+        const char16_t simples = separador.isNull() ? (entreAspas ? u'"' : 0) : separador.unicode();
+        for (qsizetype k = 0; k < n; ++k) {
+            const char16_t ch = origem[k];
+            if (simples && ch >= 0x20 && ch < 0x7F && ch != u'"' && ch != simples) {
+                destino[k] = char(ch);
+                continue;
+            }
+            int b = cp1252::byteOf(ch);
+            if (k >= inicio && k < fim) {
+                // A value written without quotes that carries the separator, a quote or a line
+                // break would shift every field after it: the court would read another line
+                // than the one meant. It is reported, and its line breaks become spaces.
+                if (ch == u'\r' || ch == u'\n') {
+                    quebra = true;
+                    b = ' ';
+                } else if (ch == u'"' ||
+                           (!entreAspas && (separador.isNull() ? QStringView(c).mid(k).startsWith(Barra) : ch == separador.unicode()))) {
+                    mal = true;
+                }
+            }
+            if (b < 0) {
+                if (ruim < 0)
+                    ruim = deslocamento + k;
+                b = '?';
+            }
+            destino[k] = char(b);
         }
-        // A value written without quotes that carries the separator, a quote or a line break
-        // would shift every field after it: the court would read another line than the one
-        // meant. It is reported, and its line breaks become spaces.
-        QString valor;
         if (quebra) {
-            valor = c;
+            QString valor = c;
             valor.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
             camposLinha_[i] = valor;
         }
-        const qsizetype r = cp1252::encodeAppend(bytesLinha_, quebra ? QStringView(valor) : QStringView(c));
-        if (r >= 0 && ruim < 0)
-            ruim = deslocamento + r;
-        deslocamento += c.size();
+        deslocamento += n;
         if (quebra || mal) {
-            const QString miolo = entreAspas ? c.mid(1, c.size() - 2) : c;
+            const QString miolo = entreAspas ? c.mid(1, n - 2) : c;
             achadosPendentes_.push_back({int(i) + 1, QStringLiteral("CAMPO %1").arg(i + 1),
                                          QStringLiteral("O CONTEÚDO DO CAMPO TEM SEPARADOR, ASPAS OU QUEBRA DE LINHA."),
                                          QStringLiteral("VALOR DO CAMPO: ") + miolo.simplified(),
@@ -214,7 +243,7 @@ void TDM_GerarArquivos::GravaLinha(const QString &linha)
         return;
     LinhaATUAL = linha;
     linhaMontada_ = true;
-    bytesLinha_.clear();
+    bytesLinha_.resize(0);
     const qsizetype ruim = cp1252::encodeAppend(bytesLinha_, linha);
     if (ruim >= 0)
         ReportaCaractereInvalido(linha, ruim);
@@ -234,10 +263,14 @@ void TDM_GerarArquivos::ProximoRegistro()
 {
     dm->cdsAux.Next();
     ++registrosLidos_;
-    // The file's progress bar and the screen follow the records at a steady pace rather than
-    // once per record: a bar moved per record repaints itself hundreds of times a file, and
-    // on a large file that is what the run would spend its time on.
-    if (_AtualizaTela && (!repintura_.isValid() || repintura_.elapsed() >= RitmoRepintura)) {
+    // The file's progress bar and the screen follow the records on a time rhythm, never once
+    // per record: a bar moved per record repaints itself hundreds of times a file, and on a
+    // large file that is what the run would spend its time on. A run that repaints at every
+    // chance (RitmoRepintura 0, as gerasim lets its events through at every file) still moves
+    // its bar on that rhythm.
+    constexpr int kRitmoBarraParcial = 100;
+    if (_AtualizaTela && (!barraParcial_.isValid() || barraParcial_.elapsed() >= std::max(RitmoRepintura, kRitmoBarraParcial))) {
+        barraParcial_.start();
         Tela_("BARRA", "ATRIB_PARCIAL", Tela.ProgParcial, registrosLidos_);
         AtualizaTela();
     }

@@ -33,14 +33,28 @@ QDate TDM_GerarArquivos::CampoData(const char *nome) const { return CampoAux(nom
 
 double TDM_GerarArquivos::CampoValor(const char *nome) const { return CampoAux(nome).AsFloat(); }
 
+// A line's fields start here. Room for all of them is made at once (a line has up to some
+// sixty), so that the writers' "<<" never moves the ones already there.
+constexpr qsizetype kCamposDaLinha = 64;
+
 QStringList TDM_GerarArquivos::PrefixoLinha(const QString &municipio) const
 {
-    return {CampoTexto(CodARQ, 3), CampoTexto(municipio, 3), AnoExercicio + QStringLiteral("00")};
+    QStringList f = PrefixoSemAno(municipio);
+    f << AnoExercicio + QStringLiteral("00");
+    return f;
 }
 
 QStringList TDM_GerarArquivos::PrefixoLinha() const { return PrefixoLinha(_CodMunicipio); }
 
-QStringList TDM_GerarArquivos::PrefixoSemAno() const { return {CampoTexto(CodARQ, 3), CampoTexto(_CodMunicipio, 3)}; }
+QStringList TDM_GerarArquivos::PrefixoSemAno(const QString &municipio) const
+{
+    QStringList f;
+    f.reserve(kCamposDaLinha);
+    f << CampoTexto(CodARQ, 3) << CampoTexto(municipio, 3);
+    return f;
+}
+
+QStringList TDM_GerarArquivos::PrefixoSemAno() const { return PrefixoSemAno(_CodMunicipio); }
 
 QString TDM_GerarArquivos::Codigo2(const QString &valor) { return CodigoZeros(valor, 2); }
 

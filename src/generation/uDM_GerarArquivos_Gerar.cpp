@@ -299,6 +299,7 @@ void TDM_GerarArquivos::IniciaExecucao()
     Totais612DaExecucao = false;
     oficioPorGravar_ = false;
     repintura_.invalidate();
+    barraParcial_.invalidate();
     ValorCampo12Arq301 = 0;
     ValorCampo17Arq612 = 0;
     ValorCampo17Arq612_AN = ValorCampo17Arq612_AC = ValorCampo17Arq612_AD = 0;

@@ -24,6 +24,8 @@ inline int toByte(char16_t c)
 
 }  // namespace
 
+int byteOfAbove7F(char16_t c) { return toByte(c); }
+
 QString decode(const char *data, qsizetype len)
 {
     QString out(len, Qt::Uninitialized);

@@ -16,6 +16,11 @@ inline QString decode(const QByteArray &bytes) { return decode(bytes.constData()
 // firstBad is given, its index (or -1 when all went well) is stored there.
 QByteArray encode(const QString &text, qsizetype *firstBad = nullptr);
 
+// The byte of one character, or -1 when the code page does not have it: for writers that
+// encode as they scan.
+int byteOfAbove7F(char16_t c);
+inline int byteOf(char16_t c) { return (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) ? int(c) : byteOfAbove7F(c); }
+
 // Appends the encoded text to `destino`; returns the index in `texto` of the first character
 // the code page does not have (written as '?'), or -1.
 qsizetype encodeAppend(QByteArray &destino, QStringView texto);

@@ -329,7 +329,7 @@ IAttachment *boundedAttachment(const QString &what, const QString &location, Mak
 
 Connection::Connection() = default;
 
-Connection::Connection(const ConnectionParams &params) : params_(params) {}
+Connection::Connection(const ConnectionParams &params) : params_(params), cp1252_(isCp1252(params.charset)) {}
 
 Connection::~Connection()
 {
@@ -388,6 +388,9 @@ void Connection::attach()
                                 -551, isc_no_priv, {}, {isc_no_priv});
     }
     takeLockFolderMark();
+    // The character set the attachment is made with is the one its text comes in: decode()
+    // asks at every value, so it is worked out once here.
+    cp1252_ = isCp1252(params_.charset);
     try {
         att_ = boundedAttachment(QStringLiteral("abrir"), params_.location, [dpb, path](CheckStatusWrapper *st) {
             return dispatcher()->attachDatabase(st, path.constData(), unsigned(dpb.size()), bytesOf(dpb));
@@ -520,7 +523,7 @@ QByteArray Connection::encode(const QString &text) const
 
 QString Connection::decode(const char *data, int len) const
 {
-    if (isCp1252(params_.charset))
+    if (cp1252_)
         return cp1252::decode(data, len);
     return QString::fromUtf8(data, len);
 }
@@ -862,6 +865,72 @@ QString parseParams(const QString &sql, QStringList &names)
     return out;
 }
 
+// PRALM_SQL_LOG names a file where each statement executed is appended, its parameters written
+// in as literals, with the rows it gave: the benchmark replays a run's own statements through
+// isql-fb. Unset, as the programs run, nothing is written and nothing else changes.
+std::FILE *sqlLog()
+{
+    static std::FILE *const file = [] {
+        const QByteArray path = qgetenv("PRALM_SQL_LOG");
+        return path.isEmpty() ? nullptr : std::fopen(path.constData(), "a");
+    }();
+    return file;
+}
+
+QString sqlLiteral(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return QStringLiteral("NULL");
+    switch (v.metaType().id()) {
+    case QMetaType::Bool: return v.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort: return v.toString();
+    case QMetaType::Double:
+    case QMetaType::Float: return QString::number(v.toDouble(), 'g', 17);
+    case QMetaType::QDate: return QStringLiteral("DATE '%1'").arg(v.toDate().toString(Qt::ISODate));
+    case QMetaType::QTime: return QStringLiteral("TIME '%1'").arg(v.toTime().toString(QStringLiteral("HH:mm:ss.zzz")));
+    case QMetaType::QDateTime:
+        return QStringLiteral("TIMESTAMP '%1'").arg(v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")));
+    case QMetaType::QByteArray: return QStringLiteral("x'%1'").arg(QString::fromLatin1(v.toByteArray().toHex()));
+    default: return QLatin1Char('\'') + v.toString().replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
+    }
+}
+
+// The statement with each "?" of its parsed text (markers only, never inside literals or
+// comments) replaced by its value.
+QString withLiterals(const QString &parsed, const std::vector<QVariant> &values)
+{
+    QString out;
+    size_t k = 0;
+    const qsizetype n = parsed.size();
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = parsed[i];
+        qsizetype j = i + 1;
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            while (j < n && (parsed[j] != c || (j + 1 < n && parsed[j + 1] == c && ++j)))
+                ++j;
+            j = std::min(j + 1, n);
+        } else if (c == QLatin1Char('-') && j < n && parsed[j] == QLatin1Char('-')) {
+            j = parsed.indexOf(QLatin1Char('\n'), i);
+            j = j < 0 ? n : j;
+        } else if (c == QLatin1Char('/') && j < n && parsed[j] == QLatin1Char('*')) {
+            j = parsed.indexOf(QLatin1String("*/"), i + 2);
+            j = j < 0 ? n : j + 2;
+        } else if (c == QLatin1Char('?')) {
+            out += k < values.size() ? sqlLiteral(values[k++]) : QStringLiteral("NULL");
+            i = j;
+            continue;
+        }
+        out += QStringView(parsed).mid(i, j - i);
+        i = j;
+    }
+    return out;
+}
+
 [[noreturn]] void conversionError(const QVariant &value, int index, const QString &sql)
 {
     // The value may be anything a user typed or a file held: quoted as every message quotes one.
@@ -896,6 +965,22 @@ struct Statement::Impl {
     bool executed = false;                // run at least once since the prepare
     bool onRow = false;
     long long affected = -1;
+    // For PRALM_SQL_LOG only: the parsed text and the rows of the execution not yet written.
+    QString parsedSql;
+    long long fetched = 0;
+    bool logPending = false;
+
+    void writeLog(const char *reading)
+    {
+        if (!logPending)
+            return;
+        logPending = false;
+        const QByteArray text = withLiterals(parsedSql, params).toUtf8();
+        std::fprintf(sqlLog(), "-- pralm-sql linhas=%lld leitura=%s\n%s\n-- pralm-sql-fim\n", hasRowsOrAffected(), reading,
+                     text.constData());
+        std::fflush(sqlLog());
+    }
+    long long hasRowsOrAffected() const { return affected >= 0 ? affected : fetched; }
 
     // Also what a constructor that failed half way leaves: the prepared statement, the cursor,
     // the descriptions and the transaction of its own.
@@ -1165,6 +1250,8 @@ void Statement::prepare(Connection &conn, Transaction *tx)
     d->fixedTx = tx;
     conn.open();
     const QString parsed = parseParams(sql, d->paramNames);
+    if (sqlLog())
+        d->parsedSql = parsed;
     d->runTx = d->chooseTransaction();
     Status &st = d->st;
     const QByteArray bytes = conn.encode(parsed);
@@ -1296,6 +1383,8 @@ void Statement::run(Transaction *tx)
 {
     d->runTx = tx;
     d->executed = true;
+    d->fetched = 0;
+    d->logPending = sqlLog() != nullptr;
     Status &st = d->st;
     try {
         d->bind(sql_);
@@ -1329,6 +1418,7 @@ void Statement::run(Transaction *tx)
         return;
     }
     d->affected = (long long)d->stmt->getAffectedRecords(st.w());
+    d->writeLog("completa");
     d->endOwnTransaction();
 }
 
@@ -1348,9 +1438,11 @@ bool Statement::next()
     const int rc = d->rs->fetchNext(st.w(), d->outData());
     if (rc == IStatus::RESULT_OK) {
         d->onRow = true;
+        ++d->fetched;
         return true;
     }
     if (rc == IStatus::RESULT_NO_DATA) {
+        d->writeLog("completa");
         close();
         return false;
     }
@@ -1364,6 +1456,7 @@ bool Statement::next()
 
 void Statement::close()
 {
+    d->writeLog("parcial");
     d->onRow = false;
     d->singletonPending = false;
     d->closeCursor(true, sql_);

@@ -250,7 +250,8 @@ public:
     // Removes a database file through the engine (so no lock is left behind).
     static void dropDatabase(const ConnectionParams &params);
 
-    // Text conversion for the connection's character set (WIN1252 unless changed).
+    // Text conversion for the connection's character set (WIN1252 unless changed); decode
+    // follows the set the connection was attached with.
     QByteArray encode(const QString &text) const;  // throws DatabaseError for unencodable text
     QString decode(const char *data, int len) const;
 
@@ -261,6 +262,7 @@ private:
     ConnectionParams params_;
     void *att_ = nullptr;
     int lockFolderMark_ = -1;  // see fb::markLockFolder
+    bool cp1252_ = true;       // the attachment's text is in Windows-1252 (the charset when attached)
     std::set<Transaction *> live_;  // rolled back by close()
     std::unique_ptr<Transaction> active_;
     std::unique_ptr<Transaction> reading_;

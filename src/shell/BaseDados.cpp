@@ -436,6 +436,9 @@ Tdm::Tdm()
     CdsCliente.SetCommandText(QStringLiteral("SELECT * FROM CADCLI"));
 
     cdsAux.SetProvider(&dspAux);
+    // Every SIM writer opens it and walks it, and nothing writes through it: its provider
+    // skips the catalogue's look-up of each query's table, which only writing needs.
+    dspAux.SetReadOnly(true);
     cdsTemp.SetProvider(&dspTemp);
 
     cdsCadCli.SetProvider(&dspCadCli);

@@ -41,19 +41,40 @@ QString PreencheEsquerda(const QString &texto, int largura, QChar com)
     return texto.size() >= largura ? texto : QString(largura - texto.size(), com) + texto;
 }
 
-// Shared start of CampoTexto and LimpaTexto: the given signs become spaces, hyphens go,
-// accents are stripped, ASCII upper-case, trim.
-QString LimpaComSinais(const QString &texto, QStringView viramEspaco)
+// Accent replacements for U+00C0..U+00FF (declared here, filled below).
+const std::array<char16_t, 64> &TabelaAcentos();
+
+// Shared start of CampoTexto, LimpaTexto and TextoLimpoZeros, in one walk into `saida`: the
+// given signs become spaces, hyphens go, accents are stripped, ASCII upper-case; then the
+// codes up to 32 at both ends are left out ([*inicio, *fim) of `saida`).
+template <class Saida>
+void LimpaEmUmaPassada(const QString &texto, QStringView viramEspaco, Saida &saida, qsizetype *inicio, qsizetype *fim)
 {
-    QString resultado;
-    resultado.reserve(texto.size());
-    for (QChar c : texto) {
+    const auto &acentos = TabelaAcentos();
+    saida.reserve(texto.size());
+    for (QChar qc : texto) {
+        char16_t c = qc.unicode();
         if (c == u'-')
             continue;
-        resultado.append(viramEspaco.contains(c) ? QChar(u' ') : c);
+        if (viramEspaco.contains(qc))
+            c = u' ';
+        else if (c >= 0xC0 && c <= 0xFF && acentos[c - 0xC0] != 0)
+            c = acentos[c - 0xC0];
+        if (c >= u'a' && c <= u'z')
+            c = char16_t(c - (u'a' - u'A'));
+        saida.push_back(c);
     }
-    return Apara(MaiusculasAscii(TiraAcentos(resultado)));
+    qsizetype i = 0;
+    qsizetype f = saida.size();
+    while (i < f && saida[i] <= 32)
+        ++i;
+    while (f > i && saida[f - 1] <= 32)
+        --f;
+    *inicio = i;
+    *fim = f;
 }
+
+constexpr QStringView kSinaisLimpaTexto = u"'\"\\/\r";
 
 // Accent replacements for U+00C0..U+00FF, the only range the table touches.
 const std::array<char16_t, 64> &TabelaAcentos()
@@ -160,6 +181,24 @@ QString DataFormatada(const QDate &data, bool comMes, bool comDia)
 {
     if (!data.isValid())
         return QStringLiteral("0");
+    int ano = 0, mes = 0, dia = 0;
+    data.getDate(&ano, &mes, &dia);
+    if (ano >= 0 && ano <= 9999) {
+        // Every date of every line comes here: its digits are written straight in.
+        char16_t digitos[8];
+        qsizetype n = 0;
+        auto poe = [&](int valor, int casas) {
+            for (int k = casas - 1; k >= 0; --k, valor /= 10)
+                digitos[n + k] = char16_t(u'0' + valor % 10);
+            n += casas;
+        };
+        poe(ano, 4);
+        if (comMes)
+            poe(mes, 2);
+        if (comDia)
+            poe(dia, 2);
+        return QString(reinterpret_cast<const QChar *>(digitos), n);
+    }
     QString texto = QString::number(data.year()).rightJustified(4, u'0');
     if (comMes)
         texto += QString::number(data.month()).rightJustified(2, u'0');
@@ -198,9 +237,10 @@ QString CampoTexto(const QString &texto, int largura)
     while (fim > inicio && mapa[fim - 1] <= 32)
         --fim;
     static constexpr std::u16string_view sinais = u" /\\-_()$@%&.";
-    QString resultado;
-    resultado.reserve(qMax(0, qMin<int>(largura, int(fim - inicio))) + 2);
-    resultado += u'"';
+    // Written straight into the result, then cut to what was kept.
+    QString resultado(qMax(0, qMin<int>(largura, int(fim - inicio))) + 2, Qt::Uninitialized);
+    char16_t *d = reinterpret_cast<char16_t *>(resultado.data());
+    *d++ = u'"';
     int postos = 0;
     bool soEspacos = true;
     for (qsizetype i = inicio; i < fim; ++i) {
@@ -210,19 +250,23 @@ QString CampoTexto(const QString &texto, int largura)
         if (c != u' ')
             soEspacos = false;
         if (postos < largura) {
-            resultado += QChar(c);
+            *d++ = c;
             ++postos;
         }
     }
     if (soEspacos)
         return u'"' + Espacos(largura) + u'"';
-    resultado += u'"';
+    *d++ = u'"';
+    resultado.truncate(d - reinterpret_cast<const char16_t *>(resultado.constData()));
     return resultado;
 }
 
 QString LimpaTexto(const QString &texto)
 {
-    return LimpaComSinais(texto, u"'\"\\/\r");
+    QVarLengthArray<char16_t, 256> limpo;
+    qsizetype inicio = 0, fim = 0;
+    LimpaEmUmaPassada(texto, kSinaisLimpaTexto, limpo, &inicio, &fim);
+    return QString(reinterpret_cast<const QChar *>(limpo.constData() + inicio), fim - inicio);
 }
 
 QString CaracteresPermitidos(const QString &texto)
@@ -252,8 +296,21 @@ QString TiraAcentos(const QString &texto)
 
 QString TextoLimpoZeros(int largura, const QString &texto)
 {
-    const QString limpo = LimpaTexto(texto);
-    return limpo.size() >= largura ? Primeiros(limpo, largura) : PreencheEsquerda(limpo, largura, u'0');
+    // LimpaTexto, then its first `largura` characters or zeros in front up to `largura`, made
+    // straight from the cleaned characters.
+    QVarLengthArray<char16_t, 256> limpo;
+    qsizetype inicio = 0, fim = 0;
+    LimpaEmUmaPassada(texto, kSinaisLimpaTexto, limpo, &inicio, &fim);
+    const qsizetype n = fim - inicio;
+    if (largura <= 0)
+        return {};
+    if (n >= largura)
+        return QString(reinterpret_cast<const QChar *>(limpo.constData() + inicio), largura);
+    QString resultado(largura, Qt::Uninitialized);
+    char16_t *d = reinterpret_cast<char16_t *>(resultado.data());
+    std::fill(d, d + (largura - n), u'0');
+    std::copy(limpo.constData() + inicio, limpo.constData() + fim, d + (largura - n));
+    return resultado;
 }
 
 QString TextoZerosEsquerda(int largura, const QString &texto)

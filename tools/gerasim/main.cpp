@@ -35,10 +35,12 @@
 #include <QRandomGenerator>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -238,6 +240,15 @@ void listaAchados(ClientDataSet &log)
     }
 }
 
+// --pdf among the arguments, before they are read.
+bool PedeRelatorios(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--pdf") == 0 || std::strncmp(argv[i], "--pdf=", 6) == 0)
+            return true;
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -246,8 +257,11 @@ int main(int argc, char **argv)
     AtendeSinaisNaEsperaDoMotor(kInterrompida, [](int sinal) {
         escreve(QStringLiteral("A geração não foi concluída: %1 enquanto esperava o motor do banco de dados.").arg(InterrompidaPor(sinal)));
     });
+    // Nothing is shown. A run that prints no PDF draws no text either, so it takes the platform
+    // that sets up no fonts (their set-up would cost more than a small month's files); the
+    // reports need the real ones.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("QT_QPA_PLATFORM", PedeRelatorios(argc, argv) ? "offscreen" : "minimal");
     TAplicacao app(argc, argv);
     QCommandLineParser p;
     p.setApplicationDescription(QStringLiteral("Gera os arquivos do SIM sem tela.\n") + QString::fromUtf8(kCodigos));
@@ -355,6 +369,11 @@ int main(int argc, char **argv)
         dm = &modulo;
         if (SinalRecebido())
             return interrompidaAntes();
+        // What the run reads, from the year's register to its last query, is read in one
+        // read-only transaction (the run's own nests in it): each transaction begun writes the
+        // database's header to disk at once, which on a small month costs more than its reading.
+        std::optional<fb::ReadingScope> leitura;
+        leitura.emplace(dm->Conexao);
         dm->CdsCliente.Open();  // opens the year's database as the program does at start-up
         if (SinalRecebido())
             return interrompidaAntes();
@@ -431,6 +450,7 @@ int main(int argc, char **argv)
                 motivo = MotivoExcecao(e);
             }
         }
+        leitura.reset();
         listaArquivos(motor.CdsLista);
         listaAchados(motor.CdsLOG);
         if (motivo.isEmpty())
