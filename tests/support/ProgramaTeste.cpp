@@ -210,10 +210,16 @@ AberturaPresa::~AberturaPresa()
 #endif
 }
 
-bool AberturaPresa::EsperaAbertura(QProcess &programa, const std::function<bool(const QString &arquivo)> &qual)
+bool AberturaPresa::EsperaAbertura(QProcess &programa, const std::function<bool(const QString &arquivo)> &qual,
+                                   const std::function<bool()> &passou)
 {
 #ifdef Q_OS_LINUX
+    bool foiAlem = false;
     return fd_ >= 0 && EsperaQue(programa, [&] {
+               if (presas_.empty() && passou && passou())
+                   foiAlem = true;
+               if (foiAlem)
+                   return true;
                pollfd espera{fd_, POLLIN, 0};
                if (!presas_.empty() || ::poll(&espera, 1, 0) <= 0)
                    return !presas_.empty();
@@ -232,10 +238,11 @@ bool AberturaPresa::EsperaAbertura(QProcess &programa, const std::function<bool(
                    ::close(e->fd);
                }
                return !presas_.empty();
-           });
+           }) && !foiAlem;
 #else
     Q_UNUSED(programa);
     Q_UNUSED(qual);
+    Q_UNUSED(passou);
     return false;
 #endif
 }

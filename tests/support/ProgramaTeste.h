@@ -87,8 +87,10 @@ public:
 
     bool Vigiando() const { return fd_ >= 0; }
     // Waits for an opening of a file `qual` takes (by name; any, when empty) and holds it there,
-    // letting the others go; false when the program ended first (or after two minutes).
-    bool EsperaAbertura(QProcess &programa, const std::function<bool(const QString &arquivo)> &qual = {});
+    // letting the others go; false when the program ended first, when `passou` says it went past
+    // the point where that opening was due (it printed what it prints beyond), or after two minutes.
+    bool EsperaAbertura(QProcess &programa, const std::function<bool(const QString &arquivo)> &qual = {},
+                        const std::function<bool()> &passou = {});
     // Lets the opening held go, and every later one.
     void Solta();
 
