@@ -820,6 +820,11 @@ TEST(Motor, AHostileEngineFolderIsRefusedOrMadeSafe)
                     const QByteArray lidos = ajustes.open(QIODevice::ReadOnly) ? ajustes.readAll() : QByteArray();
                     EXPECT_FALSE(lidos.startsWith("ServerMode = Super")) << "ajustes plantados mantidos";
                     EXPECT_TRUE(lidos.contains("\nServerMode = Classic\n")) << lidos.right(200).toStdString();
+                    // The links found in place of the suite's and the engine's files are gone, not followed.
+                    for (const char *nome : {"lock/pralm.uso", "lock/fb_init"}) {
+                        const QFileInfo feito(QDir(motor).filePath(QLatin1String(nome)));
+                        EXPECT_TRUE(feito.isFile() && !feito.isSymLink()) << nome << " -> " << feito.symLinkTarget().toStdString();
+                    }
                 }
             }
             EXPECT_EQ(arquivo.mudou(), QString()) << arquivo.caminho().toStdString();
