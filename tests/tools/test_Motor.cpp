@@ -827,7 +827,7 @@ TEST(Motor, AHostileEngineFolderIsRefusedOrMadeSafe)
                     }
                 }
             }
-            EXPECT_EQ(arquivo.mudou(), QString()) << arquivo.caminho().toStdString();
+            EXPECT_EQ(arquivo.mudou().toStdString(), "") << arquivo.caminho().toStdString();
             QFile plantado(marca);
             EXPECT_FALSE(plantado.exists()) << "código plantado rodou: "
                                             << (plantado.open(QIODevice::ReadOnly) ? plantado.readAll().toStdString() : std::string());
@@ -943,8 +943,9 @@ TEST(Motor, NoRowIsLostToAnotherUserOrASecondEngineFolder)
                                    "ln -s \"$V\" \"$F/lock/fb_lock_plantado\" 2>/dev/null && echo plantou\n"
                                    "exit 0"),
                     {{QStringLiteral("F"), pasta}, {QStringLiteral("V"), arquivo.caminho()}});
-                EXPECT_EQ(ataque.saida.trimmed(), QString());
-                EXPECT_EQ(ArquivosDaTrava(pasta), antes) << "o outro usuário mexeu na pasta de travas";
+                EXPECT_EQ(ataque.saida.trimmed().toStdString(), "");
+                EXPECT_EQ(ArquivosDaTrava(pasta).join(u' ').toStdString(), antes.join(u' ').toStdString())
+                    << "o outro usuário mexeu na pasta de travas";
             }
             Escritor segundo(c.outraPasta ? outraPasta : pasta, vitima, base);
             if (c.outraPasta) {
@@ -968,7 +969,7 @@ TEST(Motor, NoRowIsLostToAnotherUserOrASecondEngineFolder)
             EXPECT_EQ(primeiro.fim().codigo, 0);
             if (!c.outraPasta)
                 EXPECT_EQ(segundo.fim().codigo, 0) << segundo.saida().toStdString();
-            EXPECT_EQ(arquivo.mudou(), QString());
+            EXPECT_EQ(arquivo.mudou().toStdString(), "") << arquivo.caminho().toStdString();
         }
     }
 }
