@@ -1,6 +1,7 @@
 // The embedded engine's shared files as a program that died inside the engine leaves them: the
 // program and the tools say so and end instead of waiting for ever, and the next start, once no
 // program holds the files, works again.
+#include "MotorDoTeste.h"
 #include "ProgramaTeste.h"
 #include "TestDatabase.h"
 
@@ -486,6 +487,37 @@ std::vector<Ferramenta> AsFerramentas(const Configuracao &c)
         {"importafolha", QStringLiteral(IMPORTAFOLHA_EXE), 1, {"--config", c.cfg.path(), "--pasta", c.saida.path(), "--mes", "01"}},
         {"demodb", QStringLiteral(DEMODB_EXE), 2, {"--pasta", c.dados.path(), "--ano", "2026"}},
     };
+}
+
+// With no PRALM_PASTA_MOTOR a user's engine folder is /tmp/pralm-firebird-<uid>, the user's own
+// (others may see whose it is, never what is in it), and a second engine on the database names it.
+TEST(Motor, TheDefaultEngineFolderIsTheUsersOwnUnderTmp)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "só o root inicia programas como outros usuários";
+    const uid_t usuario = 61003;
+    PastaDeTodos pasta;
+    const QString base = QDir(pasta.dados).filePath(QStringLiteral("base.fdb"));
+    QProcessEnvironment semPasta = AmbienteComMotorEm(QString());
+    semPasta.remove(QStringLiteral("PRALM_PASTA_MOTOR"));
+    ProgramaAberto dele(semPasta, base, QStringLiteral("cria"), usuario);
+    ASSERT_TRUE(dele.pronto()) << dele.saida().toStdString();
+    const QString padrao = QStringLiteral("/tmp/pralm-firebird-%1").arg(usuario);
+    for (const auto &[nome, modo] : {std::pair{QString(), 0711}, std::pair{QStringLiteral("/lock"), 0700}, std::pair{QStringLiteral("/root"), 0700}}) {
+        struct stat st {};
+        ASSERT_EQ(::lstat(QFile::encodeName(padrao + nome).constData(), &st), 0) << (padrao + nome).toStdString();
+        EXPECT_TRUE(S_ISDIR(st.st_mode) && st.st_uid == usuario && (st.st_mode & 07777) == mode_t(modo))
+            << (padrao + nome).toStdString() << ": dono " << st.st_uid << ", modo " << std::oct << (st.st_mode & 07777);
+    }
+    ProgramaAberto doRoot(AmbienteComMotorEm(PastaMotorDoTeste()), base, QStringLiteral("segura"));
+    EXPECT_FALSE(doRoot.pronto());
+    const QString saida = doRoot.saida();
+    EXPECT_TRUE(saida.contains(QStringLiteral("pelo programa segundo_programa (processo %1) do usuário %2, cujo motor usa a pasta do motor %3;")
+                                   .arg(dele.pid())
+                                   .arg(usuario)
+                                   .arg(padrao)))
+        << saida.toStdString();
+    EXPECT_TRUE(dele.encerra());
 }
 
 // gerasim (and the screen, through the same module) refused a database that a program of
