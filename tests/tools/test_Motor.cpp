@@ -1,6 +1,8 @@
 // The embedded engine's shared files as a program that died inside the engine leaves them: the
 // program and the tools say so and end instead of waiting for ever, and the next start, once no
-// program holds the files, works again.
+// program holds the files, works again. Each system user's engine folder is that user's own:
+// what another user puts there or in its place is refused or made safe, and two engine folders
+// never hold one database together.
 #include "MotorDoTeste.h"
 #include "ProgramaTeste.h"
 #include "TestDatabase.h"
