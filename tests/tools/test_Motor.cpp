@@ -382,7 +382,9 @@ TEST(Motor, OnlyAProcessKilledAMomentAgoIsWaitedForAndWhatNobodyHoldsIsCleared)
     QTemporaryDir pastaMotor, dados;
     const QDir trava(QDir(pastaMotor.path()).filePath(QStringLiteral("lock")));
     ASSERT_TRUE(QDir().mkpath(trava.path()));
-    ::close(::open(QFile::encodeName(trava.filePath(QStringLiteral("fb_init"))).constData(), O_RDWR | O_CREAT, 0666));
+    // Opened before the watch begins, so that the test's own look at it is no opening to watch.
+    const int fdInit = ::open(QFile::encodeName(trava.filePath(QStringLiteral("fb_init"))).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    ASSERT_GE(fdInit, 0);
     const QString solta = trava.filePath(QStringLiteral("fb_lock_00fe00000000000000solta"));
     const QString presa = trava.filePath(QStringLiteral("fb_lock_00fe00000000000000presa"));
     const QString traco = trava.filePath(QStringLiteral("fb_trace_AbCdEf"));
@@ -404,25 +406,31 @@ TEST(Motor, OnlyAProcessKilledAMomentAgoIsWaitedForAndWhatNobodyHoldsIsCleared)
     const int fdPresa = ::open(QFile::encodeName(presa).constData(), O_RDWR | O_CLOEXEC);
     ASSERT_EQ(::flock(fdPresa, LOCK_EX), 0);
 
-    // The program, holding the folder alone, is held at its second look at "solta" (the first
-    // found its holder gone but the lock not yet let go) while the test lets it go, however slow
-    // either side is; every look at "presa" is counted on the way.
+    // The program, holding the folder alone, looks at "solta" once (its holder gone but the lock
+    // not yet let go) and is held as it takes "fb_init" again for its second look, however slow
+    // either side is: meanwhile "fb_init" is free (every engine of the folder waits for it), and
+    // the test lets the lock of "solta" go. Every look at "presa" is counted on the way.
     AberturaPresa abertura(trava.path());
     if (!abertura.Vigiando())
         GTEST_SKIP() << "sem fanotify: " << std::strerror(errno);
     ProgramaAberto programa(AmbienteComMotorEm(pastaMotor.path()), QDir(dados.path()).filePath(QStringLiteral("nova.fdb")));
-    int aberturasDaPresa = 0, olhadasDaSolta = 0;
-    const bool segundaOlhada = abertura.EsperaAbertura(
+    int aberturasDaPresa = 0, olhadasDaSolta = 0, aberturasDoInit = 0;
+    const bool esperou = abertura.EsperaAbertura(
         programa.processo(),
         [&](const QString &arquivo) {
             aberturasDaPresa += arquivo == QFileInfo(presa).fileName();
-            return arquivo == QFileInfo(solta).fileName() && ++olhadasDaSolta == 2;
+            olhadasDaSolta += arquivo == QFileInfo(solta).fileName();
+            return arquivo == u"fb_init" && ++aberturasDoInit == 2;
         },
         [&] { return programa.processo().canReadLine(); });
-    ASSERT_TRUE(segundaOlhada) << "esperava a segunda abertura de " << QFileInfo(solta).fileName().toStdString()
-                               << ", cujo dono morto ainda a prende; o programa "
-                               << (programa.rodando() ? "abriu a base sem esperar por ele" : "terminou") << " depois de "
-                               << olhadasDaSolta << " abertura(s): " << programa.saida().toStdString();
+    ASSERT_TRUE(esperou) << "esperava que o programa voltasse a fb_init para olhar de novo "
+                         << QFileInfo(solta).fileName().toStdString() << ", cujo dono morto ainda o prende; o programa "
+                         << (programa.rodando() ? "abriu a base sem esperar por ele" : "terminou") << " depois de "
+                         << olhadasDaSolta << " olhada(s) e " << aberturasDoInit
+                         << " abertura(s) de fb_init: " << programa.saida().toStdString();
+    EXPECT_EQ(olhadasDaSolta, 1) << "olhadas a " << QFileInfo(solta).fileName().toStdString() << " sem soltar fb_init entre elas";
+    EXPECT_EQ(::flock(fdInit, LOCK_EX | LOCK_NB), 0) << "fb_init preso durante a espera pelo processo morto";
+    ::flock(fdInit, LOCK_UN);
     ::kill(pid_t(dono), SIGKILL);
     // Gone, and its lock with it, before the program looks again (two minutes at the most).
     for (int i = 0; i < 1200 && QFileInfo::exists(QStringLiteral("/proc/%1").arg(dono)); ++i)
@@ -435,6 +443,7 @@ TEST(Motor, OnlyAProcessKilledAMomentAgoIsWaitedForAndWhatNobodyHoldsIsCleared)
     EXPECT_FALSE(QFileInfo::exists(traco)) << "arquivo de rastreamento vazio deixado";
     EXPECT_TRUE(QFileInfo::exists(sessao));
     ::close(fdPresa);
+    ::close(fdInit);
 }
 
 // Two engines working on one database file through two lock folders do not see each other's
