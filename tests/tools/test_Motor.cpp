@@ -936,6 +936,56 @@ private:
     QString saida_;
 };
 
+// scripts/isql prepares and checks the user's own engine folder as the programs do: in a folder
+// another user made first, with an engine root of that user's (its settings, a planted module), it
+// refuses the folder, naming it, and runs nothing of theirs.
+TEST(Motor, ScriptsIsqlNeverUsesAnotherUsersEngine)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "só o root inicia programas como outros usuários";
+    for (const uid_t vitima : kVitimas) {
+        SCOPED_TRACE(NomeDoUsuario(vitima).toStdString());
+        PastaDeTodos comum;
+        const QString t = comum.raiz.path();
+        const QString motor = QDir(t).filePath(QStringLiteral("motor"));
+        const QString modulo = QDir(t).filePath(QStringLiteral("modulo.so"));
+        ASSERT_TRUE(PreparaModuloPlantado(modulo));
+        const QString base = QDir(comum.dados).filePath(QStringLiteral("base.fdb"));
+        {
+            ProgramaAberto criador(AmbienteComMotorEm(PastaDoUsuario(t, vitima)), base, QStringLiteral("cria"), vitima);
+            ASSERT_TRUE(criador.pronto()) << criador.saida().toStdString();
+            ASSERT_TRUE(criador.encerra());
+        }
+        // The other user's engine root in the folder, as their first program would leave it.
+        const ResultadoPrograma plantado = ExecutaComo(
+            kOutroUsuario,
+            QStringLiteral("mkdir -p \"$F/lock\" \"$F/root-61001/intl\" && cp \"$M\" \"$F/root-61001/intl/libfbintl.so\" && "
+                           "cp -P /usr/lib/*/firebird/3.0/intl/fbintl.conf \"$F/root-61001/intl/\" 2>/dev/null; "
+                           "for f in /usr/lib/*/firebird/3.0/*; do case $f in */intl|*/firebird.conf) ;; *) ln -s \"$f\" \"$F/root-61001/\";; esac; done; "
+                           "echo 'ServerMode = Classic' > \"$F/root-61001/firebird.conf\" && chmod -R 777 \"$F\""),
+            {{QStringLiteral("F"), motor}, {QStringLiteral("M"), modulo}});
+        ASSERT_EQ(plantado.codigo, 0) << plantado.saida.toStdString();
+        QProcess isql;
+        QProcessEnvironment ambiente = AmbienteComMotorEm(motor);
+        ambiente.insert(QStringLiteral("PRALM_ISQLMOTOR"), QStringLiteral(ISQLMOTOR_EXE));
+        ambiente.insert(QStringLiteral("PRALM_TESTE_MARCA"), QDir(t).filePath(QStringLiteral("marca")));
+        isql.setProcessEnvironment(ambiente);
+        isql.setProcessChannelMode(QProcess::MergedChannels);
+        if (vitima != 0)
+            ComoUsuario(isql, vitima);
+        isql.start(QStringLiteral(PRALM_SOURCE_DIR "/scripts/isql"), {base, "-q"});
+        isql.write("SELECT COUNT(*) FROM RDB$RELATIONS;\n");
+        isql.closeWriteChannel();
+        const ResultadoPrograma r = FimDoPrograma(isql);
+        EXPECT_EQ(r.codigo, 1) << r.saida.toStdString();
+        EXPECT_TRUE(r.saida.contains(QStringLiteral("Não foi possível preparar a pasta do motor do banco de dados %1 para o usuário %2: ela é do usuário 61001")
+                                         .arg(motor, NomeDoUsuario(vitima))))
+            << r.saida.toStdString();
+        QFile marca(QDir(t).filePath(QStringLiteral("marca")));
+        EXPECT_FALSE(marca.exists()) << "código plantado rodou: " << (marca.open(QIODevice::ReadOnly) ? marca.readAll().toStdString() : std::string());
+    }
+}
+
 // The files of a lock folder as root sees them.
 QStringList ArquivosDaTrava(const QString &pastaMotor)
 {
