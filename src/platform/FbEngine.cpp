@@ -606,8 +606,10 @@ int holdLockFolder(int lock)
     for (int attempt = 0; attempt < 3; ++attempt) {
         Fd guard(::openat(lock, kGuardName, O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
         struct stat st {};
-        if (guard.get() >= 0 && (::fstat(guard.get(), &st) != 0 || !S_ISREG(st.st_mode)))
-            guard.reset(-1), errno = ELOOP;
+        if (guard.get() >= 0 && (::fstat(guard.get(), &st) != 0 || !S_ISREG(st.st_mode))) {
+            guard.reset(-1);
+            errno = ELOOP;
+        }
         if (guard.get() < 0) {
             if (errno != ELOOP && errno != EISDIR && errno != ENXIO)
                 return -1;
