@@ -1050,12 +1050,15 @@ TEST(Motor, NoRowIsLostToAnotherUserOrASecondEngineFolder)
                                                         .arg(NomeDoUsuario(vitima))))
                     << recusado.saida.toStdString();
             }
-            for (int n = 2; n <= 4; ++n) {
-                ASSERT_TRUE(primeiro.lote(n)) << primeiro.saida().toStdString();
-                esperadas += 300;
-                if (!c.outraPasta) {
-                    ASSERT_TRUE(segundo.lote(n)) << segundo.saida().toStdString();
-                    esperadas += 300;
+            // A writer that fails ends the batches, and the case goes on to be told whole.
+            bool escrevem = true;
+            for (int n = 2; n <= 4 && escrevem; ++n) {
+                for (Escritor *e : {&primeiro, c.outraPasta ? nullptr : &segundo}) {
+                    if (e && escrevem) {
+                        escrevem = e->lote(n);
+                        EXPECT_TRUE(escrevem) << "lote " << n << ": " << e->saida().toStdString();
+                        esperadas += escrevem ? 300 : 0;
+                    }
                 }
             }
             EXPECT_EQ(primeiro.linhas(), esperadas) << primeiro.saida().toStdString();
