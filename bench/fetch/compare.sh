@@ -4,7 +4,7 @@
 # (start, attach, fetch, write), in interleaved rounds so that both meet the same load; prints
 # min/median/max of each and the ratio ours/isql-fb of the medians.
 # isql-fb runs twice a round: with the engine set up as our programs set it up (the shared
-# root, ServerMode = Classic: the comparison that counts) and with the installed setup.
+# user's engine root, ServerMode = Classic: the comparison that counts) and with the installed setup.
 #   bench/fetch/compare.sh [escala] [rodadas]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -20,7 +20,7 @@ db="$work/ARQ2026/KELVRO2026.FDB"
 table=${BENCH_TABLE:-DESLIQ_ITEM}
 sql="SELECT * FROM $table"
 printf 'SET HEADING OFF;\n%s;\n' "$sql" > "$work/q.sql"
-shared=/tmp/pralm-firebird
+shared=${PRALM_PASTA_MOTOR:-/tmp/pralm-firebird-$(id -u)}
 
 seconds() {  # wall time of a command, in seconds
   local start end
@@ -28,7 +28,7 @@ seconds() {  # wall time of a command, in seconds
   echo "$end - $start" | bc -l
 }
 isql() { isql-fb -q -ch WIN1252 -user JORCMAANQI1 -password kvot "$db" -i "$work/q.sql" -o "$work/isql.txt"; }
-isql_shared() { FIREBIRD="$shared/root-$(id -u)" FIREBIRD_LOCK="$shared/lock" isql; }
+isql_shared() { FIREBIRD="$shared/root" FIREBIRD_LOCK="$shared/lock" isql; }
 
 : > "$work/ours"; : > "$work/isql_shared"; : > "$work/isql"
 for _ in $(seq "$rounds"); do

@@ -7,7 +7,7 @@
 # The statements are the run's own: gerasim once with PRALM_SQL_LOG, which makes the SQL layer
 # write each statement it executes with its parameters and its rows; isql-fb's row counts are
 # checked against the run's before anything is timed. isql-fb runs with the engine set up as our
-# programs set it up (the suite's engine root and lock folder, Classic mode).
+# programs set it up (the user's own engine root and lock folder, Classic mode).
 # Prints, per scale, min / median / max of each side (seconds), the ratios of the medians, the
 # processor time and the peak memory of each side's median round, the lines written and the load
 # average before and after.
@@ -18,7 +18,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 raiz=$PWD
 . scripts/lib.sh
-build_project build gerasim demodb bench_isql pralm_modos_motor >/dev/null
+build_project build gerasim demodb bench_isql >/dev/null
 pares=${1:-8}
 shift || true
 escalas=("$@")
@@ -26,9 +26,9 @@ escalas=("$@")
 work=$(mktemp -d /tmp/pralm-bench-isql.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
-pasta_motor=${PRALM_PASTA_MOTOR:-/tmp/pralm-firebird}
-isql_env=(env FIREBIRD="$pasta_motor/root-$(id -u)" FIREBIRD_LOCK="$pasta_motor/lock"
-          LD_PRELOAD="$raiz/build/src/platform/libpralm_modos_motor.so")
+# The user's own engine folder, as the programs prepare it (gerasim has run once before any isql-fb).
+pasta_motor=${PRALM_PASTA_MOTOR:-/tmp/pralm-firebird-$(id -u)}
+isql_env=(env FIREBIRD="$pasta_motor/root" FIREBIRD_LOCK="$pasta_motor/lock")
 
 base_da_escala() {  # the folder whose ARQ2026 holds the database of that scale
   local s=$1

@@ -61,6 +61,11 @@ bool DatabaseError::databaseInUse() const
     return hasCode(engineCode_, codes_, {isc_already_opened});
 }
 
+bool DatabaseError::inUseThroughAnotherEngineFolder() const
+{
+    return databaseInUse() && std::find(codes_.begin(), codes_.end(), long(isc_lock_dir_access)) != codes_.end();
+}
+
 bool DatabaseError::diskFull() const
 {
     // A write the disk took only in part is retried and then told with no system error at all
@@ -355,7 +360,7 @@ void Connection::takeLockFolderMark()
     master();  // the engine's folders are set up first
     const LockFolderMark mark = markLockFolder(params_.location);
     if (!mark.refusal.isEmpty())
-        throw DatabaseError(mark.refusal, -902, isc_already_opened, {}, {isc_already_opened});
+        throw DatabaseError(mark.refusal, -902, isc_already_opened, {}, {isc_already_opened, isc_lock_dir_access});
     lockFolderMark_ = mark.fd;
 }
 
@@ -374,6 +379,8 @@ void Connection::attach()
 {
     if (connected())
         return;
+    if (isEmbeddedLocation(params_.location))
+        prepareEngine(QStringLiteral("abrir"), params_.location);
     const QByteArray dpb = buildDpb(params_);
     const QByteArray path = params_.location.toLocal8Bit();
     // A file this user may not write is told as such, naming the user, rather than in the
@@ -652,6 +659,8 @@ std::unique_ptr<Connection> Connection::createDatabase(const ConnectionParams &p
     const qint32 size = pageSize;
     dpb.append(reinterpret_cast<const char *>(&size), 4);
     dpbText(dpb, isc_dpb_set_db_charset, defaultCharset.toLatin1());
+    if (isEmbeddedLocation(params.location))
+        prepareEngine(QStringLiteral("criar"), params.location);
     const QByteArray path = params.location.toLocal8Bit();
     IAttachment *a = boundedAttachment(QStringLiteral("criar"), params.location, [dpb, path](CheckStatusWrapper *st) {
         return dispatcher()->createDatabase(st, path.constData(), unsigned(dpb.size()), bytesOf(dpb));

@@ -40,6 +40,9 @@ public:
     bool connectionLost() const;
     // The database file is held by an engine that does not share it (another program's).
     bool databaseInUse() const;
+    // ...by a program whose engine uses another lock folder (the message names it, its user
+    // and its folder).
+    bool inUseThroughAnotherEngineFolder() const;
     // The system user may not read and write the database file (the message names both).
     bool accessDenied() const;
     // Another transaction holds or changed what this one wanted: a record or table lock, an

@@ -6,10 +6,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
+#include <QHash>
 #include <QMap>
 
 #include <cerrno>
+#include <climits>
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
@@ -18,6 +20,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -26,8 +29,6 @@
 #include <memory>
 #include <mutex>
 #include <thread>
-
-extern "C" int pralmEngineFileModes() noexcept;
 
 namespace fb {
 
@@ -71,54 +72,354 @@ QByteArray confWith(const QString &root, const QStringList &settings)
     return conf;
 }
 
-void writeIfChanged(const QString &path, const QByteArray &content)
+QString ownerName(uid_t uid)
 {
-    QFile current(path);
-    if (current.open(QIODevice::ReadOnly) && current.readAll() == content)
-        return;
-    current.close();
-    // Written aside and renamed, so that a process starting meanwhile reads a whole file.
-    const QString part = path + QStringLiteral(".%1").arg(QCoreApplication::applicationPid());
-    QFile f(part);
-    if (f.open(QIODevice::WriteOnly) && f.write(content) == content.size() && f.flush()) {
-        f.close();
-        if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) == 0)
-            return;
-    }
-    QFile::remove(part);
+    const passwd *p = ::getpwuid(uid);
+    return p ? QString::fromLocal8Bit(p->pw_name) : QString::number(uid);
 }
 
-// Links in `to` to every entry of `from` but the names left out; with copyModules, shared
-// libraries are hard links or copies instead.
-void mirror(const QString &from, const QString &to, const QStringList &leftOut, bool copyModules = false)
+QString systemCause(int error)
 {
-    for (const QFileInfo &entry : QDir(from).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)) {
-        if (leftOut.contains(entry.fileName()))
+    switch (error) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return QStringLiteral("sem permissão de gravação");
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("disco cheio");
+    case ENOTDIR:
+    case EEXIST:
+        return QStringLiteral("um arquivo tem esse nome");
+    default:
+        return QString::fromLocal8Bit(std::strerror(error));
+    }
+}
+
+// What makes a folder of the engine unusable: the folder (as reached) and why.
+struct FolderRefusal {
+    QString folder;
+    QString cause;
+};
+
+// Why the folder `st` may not hold this user's engine, or lead to it (`own` false: a folder
+// above it); empty when it may. Whoever may write a folder on the way may put a link or a
+// folder of their own in place of the next one, so only the user and root may own them, and
+// nobody else write them: a folder like /tmp (root's, sticky) lets nobody replace what another
+// user made in it.
+QString unsafeFolder(const struct stat &st, bool own)
+{
+    const uid_t me = ::geteuid();
+    const QString mode = QStringLiteral("modo %1").arg(st.st_mode & 07777, 4, 8, QLatin1Char('0'));
+    if (own ? st.st_uid != me : st.st_uid != me && st.st_uid != 0)
+        return QStringLiteral("ela é do usuário %1").arg(ownerName(st.st_uid));
+    if ((st.st_mode & 022) && (own || !((st.st_mode & S_ISVTX) && st.st_uid == 0)))
+        return QStringLiteral("outros usuários podem gravar nela (%1)").arg(mode);
+    return {};
+}
+
+// A descriptor closed when it goes.
+class Fd {
+public:
+    explicit Fd(int fd = -1) : fd_(fd) {}
+    ~Fd()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Fd(const Fd &) = delete;
+    Fd &operator=(const Fd &) = delete;
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+    void reset(int fd)
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = fd;
+    }
+
+private:
+    int fd_;
+};
+
+// Opens the engine folder `spelled` (made when missing, with the folders above it that are
+// missing), one folder at a time from "/" and never through a link another user could have put
+// there: each step is checked on the descriptor it opened. A link on the way is followed only
+// when the user or root owns it. `resolved` is the path reached, without links, which is the
+// one the engine is given. Throws FolderRefusal.
+int openEngineFolder(const QString &spelled, QString &resolved)
+{
+    QString absolute = spelled;
+    if (!absolute.startsWith(u'/'))
+        absolute = QDir::currentPath() + u'/' + absolute;
+    QStringList pending = absolute.split(u'/', Qt::SkipEmptyParts);
+    std::vector<int> fds;  // the folders reached, "/" first
+    QStringList names;
+    auto closeAll = [&fds] {
+        for (const int fd : fds)
+            ::close(fd);
+        fds.clear();
+    };
+    auto here = [&names](const QString &name = {}) {
+        return u'/' + (names + (name.isEmpty() ? QStringList() : QStringList{name})).join(u'/');
+    };
+    auto refuse = [&](const QString &folder, const QString &cause) {
+        closeAll();
+        throw FolderRefusal{folder, cause};
+    };
+    fds.push_back(::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    int links = 0;
+    bool made = false;
+    while (!pending.isEmpty()) {
+        const QString name = pending.takeFirst();
+        if (name == u".")
             continue;
-        const QString dest = to + u'/' + entry.fileName();
-        const QString target = entry.absoluteFilePath();
-        const QFileInfo current(dest);
-        if (copyModules && entry.fileName().endsWith(QLatin1String(".so"))) {
-            if (current.exists() && !current.isSymLink() && current.size() == entry.size()
-                && current.lastModified() >= entry.lastModified())
-                continue;
-            const QString part = dest + QStringLiteral(".%1").arg(QCoreApplication::applicationPid());
-            QFile::remove(part);
-            if (::link(QFile::encodeName(target).constData(), QFile::encodeName(part).constData()) != 0)
-                QFile::copy(target, part);
-            if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(dest).constData()) != 0)
-                QFile::remove(part);
+        if (name == u"..") {
+            if (fds.size() > 1) {
+                ::close(fds.back());
+                fds.pop_back();
+                names.removeLast();
+            }
             continue;
         }
-        if (current.symLinkTarget() == target)
+        const QByteArray n = QFile::encodeName(name);
+        struct stat st {};
+        made = false;
+        if (::fstatat(fds.back(), n.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno != ENOENT)
+                refuse(here(name), systemCause(errno));
+            made = ::mkdirat(fds.back(), n.constData(), 0700) == 0;
+            if ((!made && errno != EEXIST) || ::fstatat(fds.back(), n.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+                refuse(here(name), systemCause(errno));
+        }
+        if (S_ISLNK(st.st_mode)) {
+            if (st.st_uid != ::geteuid() && st.st_uid != 0)
+                refuse(here(name), QStringLiteral("é um link do usuário %1").arg(ownerName(st.st_uid)));
+            char target[PATH_MAX];
+            const ssize_t size = ::readlinkat(fds.back(), n.constData(), target, sizeof target);
+            if (size <= 0 || size == ssize_t(sizeof target) || ++links > 40)
+                refuse(here(name), QStringLiteral("link que não leva a uma pasta"));
+            const QString to = QFile::decodeName(QByteArray(target, int(size)));
+            if (to.startsWith(u'/')) {
+                while (fds.size() > 1) {
+                    ::close(fds.back());
+                    fds.pop_back();
+                }
+                names.clear();
+            }
+            pending = to.split(u'/', Qt::SkipEmptyParts) + pending;
             continue;
-        QFile::remove(dest);
-        QFile::link(target, dest);
+        }
+        if (!S_ISDIR(st.st_mode))
+            refuse(here(name), systemCause(ENOTDIR));
+        if (const QString why = unsafeFolder(st, pending.isEmpty()); !why.isEmpty())
+            refuse(here(name), why);
+        const int fd = ::openat(fds.back(), n.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0 || ::fstat(fd, &st) != 0) {
+            const int error = errno;
+            if (fd >= 0)
+                ::close(fd);
+            refuse(here(name), systemCause(error));
+        }
+        fds.push_back(fd);
+        if (const QString why = unsafeFolder(st, pending.isEmpty()); !why.isEmpty())
+            refuse(here(name), why);
+        names << name;
+    }
+    if (names.isEmpty())
+        refuse(QStringLiteral("/"), QStringLiteral("ela é do usuário %1").arg(ownerName(0)));
+    resolved = here();
+    const int folder = fds.back();
+    fds.pop_back();
+    closeAll();
+    // Made now: the others may look whose folder it is (a refusal of a second engine on a
+    // database names it), never what is in it.
+    if (made)
+        ::fchmod(folder, 0711);
+    return folder;
+}
+
+// One entry of a folder, as it stands (a link is not followed).
+struct Entry {
+    QByteArray name;
+    struct stat st {};
+};
+
+QList<Entry> entriesOf(int dir)
+{
+    QList<Entry> entries;
+    const int copy = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR *d = copy >= 0 ? ::fdopendir(copy) : nullptr;
+    if (!d) {
+        if (copy >= 0)
+            ::close(copy);
+        return entries;
+    }
+    while (const dirent *e = ::readdir(d)) {
+        Entry entry;
+        entry.name = e->d_name;
+        if (entry.name != "." && entry.name != ".." && ::fstatat(dir, e->d_name, &entry.st, AT_SYMLINK_NOFOLLOW) == 0)
+            entries << entry;
+    }
+    ::closedir(d);
+    return entries;
+}
+
+// Removes `name` from `dir`, a folder with all it holds, without following a link.
+void removeEntry(int dir, const QByteArray &name)
+{
+    if (::unlinkat(dir, name.constData(), 0) == 0 || (errno != EISDIR && errno != EPERM))
+        return;
+    const Fd sub(::openat(dir, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (sub.get() < 0)
+        return;
+    for (const Entry &e : entriesOf(sub.get()))
+        removeEntry(sub.get(), e.name);
+    ::unlinkat(dir, name.constData(), AT_REMOVEDIR);
+}
+
+// A folder of the engine inside the user's engine folder `parent` (already checked), made when
+// missing; whatever else stands under that name is removed first. Throws FolderRefusal.
+int childFolder(int parent, const QString &parentPath, const char *name)
+{
+    const QString path = parentPath + u'/' + QLatin1String(name);
+    for (int attempt = 0;; ++attempt) {
+        struct stat st {};
+        if (::fstatat(parent, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode))
+            removeEntry(parent, name);
+        if (::mkdirat(parent, name, 0700) != 0 && errno != EEXIST)
+            throw FolderRefusal{path, systemCause(errno)};
+        const int fd = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) {
+            if (attempt < 3 && (errno == ELOOP || errno == ENOTDIR))
+                continue;
+            throw FolderRefusal{path, systemCause(errno)};
+        }
+        if (::fstat(fd, &st) == 0) {
+            if (const QString why = unsafeFolder(st, true); why.isEmpty())
+                return fd;
+            ::close(fd);
+            throw FolderRefusal{path, unsafeFolder(st, true)};
+        }
+        ::close(fd);
+        throw FolderRefusal{path, systemCause(errno)};
     }
 }
 
-// Held by every program of the suite while it lives, shared; taken alone only by a program
-// that finds no other one in the folder.
+// A name to write aside and rename over `name`, so that a program of the user starting
+// meanwhile finds the whole file or none.
+QByteArray asideName(const QByteArray &name)
+{
+    return name + '.' + QByteArray::number(qint64(::getpid()));
+}
+
+// `name` in `dir` made a link to `target`, whatever stood there.
+bool placeLink(int dir, const QByteArray &name, const QByteArray &target)
+{
+    char current[PATH_MAX];
+    const ssize_t size = ::readlinkat(dir, name.constData(), current, sizeof current);
+    if (size == target.size() && std::memcmp(current, target.constData(), size_t(size)) == 0)
+        return true;
+    const QByteArray part = asideName(name);
+    removeEntry(dir, part);
+    if (::symlinkat(target.constData(), dir, part.constData()) != 0)
+        return false;
+    if (::renameat(dir, part.constData(), dir, name.constData()) == 0)
+        return true;
+    removeEntry(dir, name);
+    if (::renameat(dir, part.constData(), dir, name.constData()) == 0)
+        return true;
+    removeEntry(dir, part);
+    return false;
+}
+
+// `content` written as `name` in `dir`, anew.
+bool placeFile(int dir, const QByteArray &name, const QByteArray &content)
+{
+    const QByteArray part = asideName(name);
+    removeEntry(dir, part);
+    const int fd = ::openat(dir, part.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    bool ok = true;
+    for (qsizetype done = 0; ok && done < content.size();) {
+        const ssize_t n = ::write(fd, content.constData() + done, size_t(content.size() - done));
+        ok = n > 0;
+        done += ok ? n : 0;
+    }
+    ok = ::close(fd) == 0 && ok;
+    if (ok && ::renameat(dir, part.constData(), dir, name.constData()) != 0) {
+        removeEntry(dir, name);
+        ok = ::renameat(dir, part.constData(), dir, name.constData()) == 0;
+    }
+    if (!ok)
+        removeEntry(dir, part);
+    return ok;
+}
+
+QByteArray readAll(int fd)
+{
+    QByteArray content;
+    char buffer[65536];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+        content.append(buffer, n);
+    return content;
+}
+
+// `name` in `dir` a copy of the installed file `source`: one found there is kept only when it is
+// a file whose every byte is the installed one's (never for its size or date), else made anew.
+bool placeCopy(int dir, const QByteArray &name, const QString &source)
+{
+    const Fd installed(::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC));
+    if (installed.get() < 0)
+        return false;
+    const QByteArray content = readAll(installed.get());
+    const Fd current(::openat(dir, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat st {};
+    if (current.get() >= 0 && ::fstat(current.get(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == content.size()
+        && readAll(current.get()) == content)
+        return true;
+    return placeFile(dir, name, content);
+}
+
+// The engine root in `dir`: links to the installed root's files, firebird.conf of the installed
+// settings with `settings` in place of theirs, and intl/ with copies of the installed modules
+// (the engine refuses a character-set module reached through a link). False, with errno, when
+// no installed engine is found or the folder cannot be written.
+bool makeEngineRootAt(int dir, const QStringList &settings)
+{
+    const QString installed = installedRoot();
+    if (installed.isEmpty()) {
+        errno = ENOENT;
+        return false;
+    }
+    const QStringList leftOut{QStringLiteral("firebird.conf"), QStringLiteral("intl")};
+    for (const QString &name : QDir(installed).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)) {
+        if (!leftOut.contains(name) && !placeLink(dir, QFile::encodeName(name), QFile::encodeName(installed + u'/' + name)))
+            return false;
+    }
+    if (!placeFile(dir, "firebird.conf", confWith(installed, settings)))
+        return false;
+    struct stat st {};
+    if (::fstatat(dir, "intl", &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode))
+        removeEntry(dir, "intl");
+    if (::mkdirat(dir, "intl", 0700) != 0 && errno != EEXIST)
+        return false;
+    const Fd intl(::openat(dir, "intl", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (intl.get() < 0)
+        return false;
+    const QString from = installed + QStringLiteral("/intl");
+    for (const QString &name : QDir(from).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)) {
+        const QByteArray n = QFile::encodeName(name);
+        if (!(name.endsWith(QLatin1String(".so")) ? placeCopy(intl.get(), n, from + u'/' + name)
+                                                   : placeLink(intl.get(), n, QFile::encodeName(from + u'/' + name))))
+            return false;
+    }
+    return true;
+}
+
+// Held by every program of the user while it lives, shared; taken alone only by a program that
+// finds no other one in the folder.
 const char *const kGuardName = "pralm.uso";
 
 // A file's identity, as /proc/locks names it.
@@ -128,14 +429,7 @@ struct FileId {
     bool operator==(const FileId &o) const { return dev == o.dev && ino == o.ino; }
 };
 
-bool fileId(const QString &path, FileId &id)
-{
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return false;
-    id = {st.st_dev, st.st_ino};
-    return true;
-}
+FileId idOf(const struct stat &st) { return {st.st_dev, st.st_ino}; }
 
 // One lock of /proc/locks that a process holds (those waiting for one are left out).
 struct HeldLock {
@@ -218,14 +512,22 @@ bool liveHolderIn(const QList<HeldLock> &locks, const FileId &file)
     return false;
 }
 
-// Whether a live process, this one aside, holds a lock on the file.
-bool liveHolderOf(const QString &file)
+// The user's engine folder as this process set it up: the folder, its lock folder and the
+// hold on it (-1 until then).
+struct EngineFolder {
+    int base = -1;
+    int lock = -1;
+    int guard = -1;
+    QString basePath;
+};
+
+EngineFolder &engineFolder()
 {
-    FileId id;
-    return fileId(file, id) && liveHolderIn(heldLocks(), id);
+    static EngineFolder f;
+    return f;
 }
 
-// What the engine left in a lock folder that no program of the suite uses any more: its shared
+// What the engine left in a lock folder that no program of the user uses any more: its shared
 // files (the lock table of each database, the user mapping, the monitoring and trace tables) and
 // the empty trace files of processes that ended without removing them. The engine holds a lock
 // on each shared file while it has it mapped, and takes "fb_init" while it sets one up; a file
@@ -233,85 +535,62 @@ bool liveHolderOf(const QString &file)
 // taken) would stop whoever maps it next. A file a live process keeps (an administrator's
 // isql-fb) is left at once. Only a process killed a moment ago, which the system lets go of
 // late, is waited for, a few seconds at most; "fb_init" is held for the look at the files only,
-// never through that wait, since every engine of the folder waits for it.
-void clearLeftovers(const QString &lock)
+// never through that wait, since every engine of the folder waits for it. Nothing but the
+// engine's files belongs there: a link or a folder under one of their names is removed, never
+// followed.
+void clearLeftovers(int lock)
 {
-    const QByteArray init = QFile::encodeName(lock + QStringLiteral("/fb_init"));
-    auto isTraceFile = [](const QString &name) { return name.startsWith(QLatin1String("fb_trace_")); };
-    QStringList pending;
-    for (const QFileInfo &f : QDir(lock).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
-        const QString name = f.fileName();
-        if (name.startsWith(QLatin1String("fb")) && name != u"fb_init" && !isTraceFile(name))
-            pending << f.absoluteFilePath();
-    }
-    // An "fb_init" this user may not write (made by a program that kept it from the others)
-    // would keep this user's engine out: it is made anew when no live process holds a file of the
-    // folder, so that no engine is left with the old one.
-    if (::access(init.constData(), F_OK) == 0 && ::access(init.constData(), R_OK | W_OK) != 0 && errno == EACCES) {
-        bool inUse = false;
-        for (const QFileInfo &f : QDir(lock).entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
-            inUse = inUse || (f.fileName() != QLatin1String(kGuardName) && liveHolderOf(f.absoluteFilePath()));
-        if (!inUse)
-            ::unlink(init.constData());
+    auto isTraceFile = [](const QByteArray &name) { return name.startsWith("fb_trace_"); };
+    QList<QByteArray> pending;
+    for (const Entry &e : entriesOf(lock)) {
+        if (!e.name.startsWith("fb"))
+            continue;
+        if (!S_ISREG(e.st.st_mode))
+            removeEntry(lock, e.name);
+        else if (e.name != "fb_init" && !isTraceFile(e.name))
+            pending << e.name;
     }
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     for (;;) {
-        const int initFd = ::open(init.constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
-        if (initFd < 0)
-            return;
-        ::fchmod(initFd, 0666);
+        const Fd init(::openat(lock, "fb_init", O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0660));
         // An engine setting its files up meanwhile: the folder is in use after all.
-        if (::flock(initFd, LOCK_EX | LOCK_NB) != 0) {
-            ::close(initFd);
+        if (init.get() < 0 || ::flock(init.get(), LOCK_EX | LOCK_NB) != 0)
             return;
-        }
-        QStringList late;
+        QList<QByteArray> late;
         QList<HeldLock> locks;
         bool locksRead = false;
-        for (const QString &file : std::as_const(pending)) {
-            const QByteArray path = QFile::encodeName(file);
-            const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-            if (fd < 0) {
-                // Another user's file this user may not open (made by a program that kept it from
-                // the others): it goes when no live process holds it.
-                if (errno == EACCES && !liveHolderOf(file))
-                    ::unlink(path.constData());
+        for (const QByteArray &name : std::as_const(pending)) {
+            const Fd fd(::openat(lock, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+            struct stat st {};
+            if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0)
+                continue;
+            if (::flock(fd.get(), LOCK_EX | LOCK_NB) == 0) {
+                ::unlinkat(lock, name.constData(), 0);
                 continue;
             }
-            if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-                ::unlink(path.constData());
-                ::close(fd);
-                continue;
-            }
-            ::close(fd);
             if (!locksRead) {
                 locks = heldLocks();
                 locksRead = true;
             }
-            FileId id;
-            if (fileId(file, id) && !liveHolderIn(locks, id))
-                late << file;
+            if (!liveHolderIn(locks, idOf(st)))
+                late << name;
         }
         // Each process's trace table names a file of its own beside it ("fb_trace_" and letters,
         // empty unless a trace session was started), which a process that was killed leaves.
         // Once no trace table is left, no process reads one; "fb_init" keeps another engine
         // from making them anew meanwhile.
-        const QFileInfoList files = QDir(lock).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+        const QList<Entry> files = entriesOf(lock);
         bool traceTable = false;
-        for (const QFileInfo &f : files)
-            traceTable = traceTable || (f.fileName().startsWith(QLatin1String("fb")) && f.fileName().endsWith(QLatin1String("_trace")));
-        for (const QFileInfo &f : files) {
-            if (traceTable || !isTraceFile(f.fileName()) || f.size() > 0)
+        for (const Entry &f : files)
+            traceTable = traceTable || (f.name.startsWith("fb") && f.name.endsWith("_trace"));
+        for (const Entry &f : files) {
+            if (traceTable || !isTraceFile(f.name) || !S_ISREG(f.st.st_mode) || f.st.st_size > 0)
                 continue;
-            const QByteArray path = QFile::encodeName(f.absoluteFilePath());
-            const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-            if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
-                ::unlink(path.constData());
-            if (fd >= 0)
-                ::close(fd);
+            const Fd fd(::openat(lock, f.name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+            if (fd.get() >= 0 && ::flock(fd.get(), LOCK_EX | LOCK_NB) == 0)
+                ::unlinkat(lock, f.name.constData(), 0);
         }
-        ::flock(initFd, LOCK_UN);
-        ::close(initFd);
+        ::flock(init.get(), LOCK_UN);
         pending = late;
         if (pending.isEmpty() || std::chrono::steady_clock::now() > end)
             return;
@@ -319,22 +598,33 @@ void clearLeftovers(const QString &lock)
     }
 }
 
-// Takes the lock folder for this process's lifetime (see prepareEngine).
-void holdLockFolder(const QString &lock)
+// Takes the lock folder for this process's lifetime (see prepareEngine): the descriptor of
+// "pralm.uso", held shared; -1 with errno when it cannot be opened. Another program of the user
+// holds it alone only while it clears the folder; the wait for it is the caller's to bound.
+int holdLockFolder(int lock)
 {
-    static int guard = -1;
-    if (guard >= 0)
-        return;
-    guard = ::open(QFile::encodeName(lock + u'/' + QLatin1String(kGuardName)).constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
-    if (guard < 0)
-        return;
-    // Programs of every user of the computer take it.
-    ::fchmod(guard, 0666);
-    if (::flock(guard, LOCK_EX | LOCK_NB) == 0)
-        clearLeftovers(lock);
-    // Another program holds it alone only while it clears the folder (a few seconds at most).
-    for (int i = 0; i < 300 && ::flock(guard, LOCK_SH | LOCK_NB) != 0; ++i)
-        ::usleep(100 * 1000);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        Fd guard(::openat(lock, kGuardName, O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
+        struct stat st {};
+        if (guard.get() >= 0 && (::fstat(guard.get(), &st) != 0 || !S_ISREG(st.st_mode))) {
+            guard.reset(-1);
+            errno = ELOOP;
+        }
+        if (guard.get() < 0) {
+            if (errno != ELOOP && errno != EISDIR && errno != ENXIO)
+                return -1;
+            removeEntry(lock, kGuardName);
+            continue;
+        }
+        if (::flock(guard.get(), LOCK_EX | LOCK_NB) == 0)
+            clearLeftovers(lock);
+        while (::flock(guard.get(), LOCK_SH) != 0)
+            if (errno != EINTR)
+                return -1;
+        return guard.release();
+    }
+    errno = ELOOP;
+    return -1;
 }
 
 // The engine opens its shared files without closing them on exec: a program the user starts
@@ -428,62 +718,159 @@ QString holderNames(const QList<EngineHolder> &holders)
                   .arg(folder));
 }
 
-// The engine's folder could not be made ready: without it the engine would take the default
-// lock folder, another one than the other programs' on the same database.
-[[noreturn]] void engineFolderRefused(const QString &folder, const QString &cause)
+// The user's engine folder cannot be used: the engine would otherwise run on what another user
+// chose, or take a lock folder of its own, another one than the user's other programs'.
+[[noreturn]] void engineFolderRefused(const QString &folder, const FolderRefusal &refusal)
 {
-    endWithMessage(QStringLiteral("Não foi possível preparar a pasta do motor do banco de dados %1 para o usuário %3: %2.\n"
-                             "Todos os programas do sistema neste computador usam essa pasta; sem ela o motor usaria outra, "
-                             "e dois motores com pastas diferentes na mesma base de dados a danificariam.\n"
-                             "Indique em PRALM_PASTA_MOTOR uma pasta que todos os usuários do sistema possam gravar (ou "
-                             "deixe-a sem valor para usar /tmp/pralm-firebird).\nO programa será finalizado.")
-                  .arg(QDir::toNativeSeparators(folder), cause, systemUserName()));
+    const QString where = QDir::cleanPath(refusal.folder) == QDir::cleanPath(folder)
+                              ? refusal.cause
+                              : QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(refusal.folder), refusal.cause);
+    endWithMessage(QStringLiteral("Não foi possível preparar a pasta do motor do banco de dados %1 para o usuário %2: %3.\n"
+                                  "O motor de cada usuário do sistema fica numa pasta só dele: do próprio usuário, que nenhum "
+                                  "outro usuário pode gravar, e que não é um link; as pastas acima dela são do usuário ou do "
+                                  "root, e nenhum outro usuário pode gravá-las (a não ser uma pasta do root como /tmp).\n"
+                                  "Apague essa pasta (se ela é de outro usuário, peça ao administrador), ou indique em "
+                                  "PRALM_PASTA_MOTOR uma pasta só sua (deixe-a sem valor para usar %4).\n"
+                                  "O programa será finalizado.")
+                       .arg(QDir::toNativeSeparators(folder), systemUserName(), where,
+                            QStringLiteral("/tmp/pralm-firebird-%1").arg(::geteuid())));
 }
 
-// A shared file of the engine that this user may not open.
-[[noreturn]] void engineFileRefused(const QString &file)
+// Runs `call` on a thread of its own within the engine's bound, the wait spent by the installed
+// waiter (a window on the screen, the signals in the tools); true once it returned, false when
+// the bound passed first (the call's thread is then left where it is, and the program ends).
+bool runBounded(const QString &what, const QString &location, std::function<void()> call, std::exception_ptr &error)
 {
-    endWithMessage(QStringLiteral("O usuário %1 do sistema não pode abrir o arquivo %2 do motor do banco de dados: ele foi criado por "
-                             "um programa que não o deixou aberto a todos os usuários (um isql-fb iniciado sem scripts/isql, ou "
-                             "uma versão anterior deste sistema) e continua em uso.\n"
-                             "Feche esse programa e abra este de novo: o arquivo é refeito para todos os usuários.\n"
-                             "O programa será finalizado.")
-                  .arg(systemUserName(), QDir::toNativeSeparators(file)));
+    // Shared with the thread, which outlives this frame when it never returns.
+    struct Call {
+        std::mutex mutex;
+        std::condition_variable ended;
+        bool done = false;
+        std::exception_ptr error;
+        std::function<void()> run;
+    };
+    auto c = std::make_shared<Call>();
+    c->run = std::move(call);
+    std::thread([c] {
+        std::exception_ptr error;
+        try {
+            c->run();
+        } catch (...) {
+            error = std::current_exception();
+        }
+        const std::lock_guard<std::mutex> hold(c->mutex);
+        c->error = error;
+        c->done = true;
+        c->ended.notify_all();
+    }).detach();
+    EngineWait wait;
+    wait.what = what;
+    wait.location = location;
+    wait.seconds = engineWaitSeconds();
+    wait.ended = [c](int ms) {
+        std::unique_lock<std::mutex> hold(c->mutex);
+        return c->ended.wait_for(hold, std::chrono::milliseconds(std::max(ms, 0)), [&] { return c->done; });
+    };
+    const EngineWaiter &waiter = installedWaiter();
+    if (!(waiter ? waiter(wait) : wait.ended(wait.seconds * 1000)))
+        return false;
+    const std::lock_guard<std::mutex> hold(c->mutex);
+    error = c->error;
+    return true;
 }
 
-QString systemCause(int error)
+// The user's engine folder held alone past the bound (a program of the user that stopped, or
+// keeps it on purpose): named with whoever holds it.
+[[noreturn]] void lockFolderHeld(const QString &what, const QString &location, const QString &lock)
 {
-    switch (error) {
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        return QStringLiteral("sem permissão de gravação");
-    case ENOSPC:
-    case EDQUOT:
-        return QStringLiteral("disco cheio");
-    case ENOTDIR:
-    case EEXIST:
-        return QStringLiteral("um arquivo tem esse nome, ou o de uma pasta acima dela");
-    default:
-        return QString::fromLocal8Bit(std::strerror(error));
-    }
-}
-
-// Makes `path` a folder whose mode is `mode` when it is ours; the cause when it cannot be used.
-QString makeFolder(const QString &path, mode_t mode)
-{
-    const QByteArray name = QFile::encodeName(path);
-    errno = 0;
-    if (!QDir().mkpath(path))
-        return systemCause(errno ? errno : EACCES);
+    QList<EngineHolder> holders;
     struct stat st {};
-    if (::stat(name.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return systemCause(ENOTDIR);
-    if (st.st_uid == ::geteuid() || ::geteuid() == 0)
-        ::chmod(name.constData(), mode);
-    if (::access(name.constData(), W_OK | X_OK) != 0)
-        return systemCause(errno);
-    return {};
+    if (::fstatat(engineFolder().lock, kGuardName, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        for (const HeldLock &l : heldLocks()) {
+            if (l.file == idOf(st) && l.exclusive && l.pid != ::getpid()) {
+                const ProcessInfo p = processInfo(l.pid);
+                holders.append({l.pid, p.program, p.stopped, false});
+            }
+        }
+    }
+    endWithMessage(QStringLiteral("O motor do banco de dados não respondeu em %1 segundos ao %2 a base de dados %3.\n"
+                                  "A pasta de travas do motor %4 está presa %5, que não a solta.\n"
+                                  "Encerre esse programa (um programa parado com Ctrl+Z continua com fg ou kill -CONT) e abra "
+                                  "este de novo.\nO programa será finalizado.")
+                       .arg(engineWaitSeconds())
+                       .arg(what, QDir::toNativeSeparators(location), QDir::toNativeSeparators(lock),
+                            holders.isEmpty() ? QStringLiteral("por um programa que não foi possível identificar")
+                                              : holderNames(holders)));
+}
+
+// Where the marks of the engine folders on a database file lie: far past the end of any
+// database, one byte for each process, at kMarkBase + folder × 2^22 + its process number, so
+// that a mark found tells both the folder (a number made from its identity) and the process.
+constexpr off_t kMarkBase = off_t(1) << 62;
+constexpr int kPidBits = 22;  // process numbers are below 2^22 (the system's own limit)
+constexpr quint64 kFolderCount = quint64(1) << 39;
+
+quint64 folderNumber(const struct stat &st)
+{
+    // A mix of the folder's device and inode, so that nearby inodes spread.
+    quint64 x = quint64(st.st_dev) * 0x9E3779B97F4A7C15ull ^ quint64(st.st_ino);
+    x ^= x >> 31;
+    x *= 0xBF58476D1CE4E5B9ull;
+    x ^= x >> 29;
+    return x % kFolderCount;
+}
+
+// The lock folder this process's engine uses, as a folder number: the user's, the one named by
+// FIREBIRD_LOCK (a root of the administrator's), or the engine's own default.
+quint64 ownFolderNumber()
+{
+    struct stat st {};
+    if (engineFolder().lock >= 0 && ::fstat(engineFolder().lock, &st) == 0)
+        return folderNumber(st);
+    const QString lock = qEnvironmentVariableIsEmpty("FIREBIRD_LOCK") ? QStringLiteral("/tmp/firebird") : qEnvironmentVariable("FIREBIRD_LOCK");
+    if (::stat(QFile::encodeName(lock).constData(), &st) == 0)
+        return folderNumber(st);
+    return quint64(qHash(QDir::cleanPath(lock))) % kFolderCount;
+}
+
+// The system user a process runs as, -1 when it cannot be seen.
+qint64 processUser(qint64 pid)
+{
+    for (const QByteArray &line : readProcFile(QStringLiteral("/proc/%1/status").arg(pid)).split('\n')) {
+        if (line.startsWith("Uid:")) {
+            const QList<QByteArray> ids = line.mid(4).simplified().split(' ');
+            bool ok = false;
+            const qint64 uid = ids.value(1).toLongLong(&ok);
+            return ok ? uid : -1;
+        }
+    }
+    return -1;
+}
+
+// "pelo programa gerasim (processo 1234) do usuário maria, cujo motor usa a pasta
+// /tmp/pralm-firebird-1001": the program whose mark at `start` was found.
+QString markHolder(off_t start)
+{
+    if (start < kMarkBase)
+        return QStringLiteral("por um programa cujo motor usa outra pasta de travas");
+    const quint64 relative = quint64(start - kMarkBase);
+    const qint64 pid = qint64(relative & ((quint64(1) << kPidBits) - 1));
+    const quint64 folder = relative >> kPidBits;
+    const ProcessInfo p = processInfo(pid);
+    const qint64 uid = processUser(pid);
+    QString where = QStringLiteral("outra pasta do motor");
+    if (uid >= 0) {
+        const QString usual = QStringLiteral("/tmp/pralm-firebird-%1").arg(uid);
+        struct stat st {};
+        if (::stat(QFile::encodeName(usual + QStringLiteral("/lock")).constData(), &st) == 0 && folderNumber(st) == folder)
+            where = QStringLiteral("a pasta do motor %1").arg(usual);
+        else
+            where = QStringLiteral("outra pasta do motor (não %1)").arg(usual);
+    }
+    return QStringLiteral("pelo programa %1 (processo %2) do usuário %3, cujo motor usa %4")
+        .arg(p.program.isEmpty() ? QStringLiteral("?") : p.program)
+        .arg(pid)
+        .arg(uid >= 0 ? ownerName(uid_t(uid)) : QStringLiteral("?"), where);
 }
 
 }  // namespace
@@ -493,15 +880,25 @@ QList<EngineHolder> engineHolders(const QString &location)
     const QString lock = qEnvironmentVariable("FIREBIRD_LOCK");
     QList<FileId> engineFiles;
     FileId init, database;
-    const bool hasInit = !lock.isEmpty() && fileId(lock + QStringLiteral("/fb_init"), init);
-    const bool hasDatabase = !location.isEmpty() && isEmbeddedLocation(location) && fileId(location, database);
-    if (!lock.isEmpty()) {
-        for (const QFileInfo &f : QDir(lock).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
-            FileId id;
-            if (f.fileName().startsWith(QLatin1String("fb")) && fileId(f.absoluteFilePath(), id))
-                engineFiles << id;
+    bool hasInit = false;
+    const int lockFd = engineFolder().lock >= 0 ? ::dup(engineFolder().lock)
+                                                : (lock.isEmpty() ? -1 : ::open(QFile::encodeName(lock).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (lockFd >= 0) {
+        for (const Entry &e : entriesOf(lockFd)) {
+            if (e.name == "fb_init") {
+                init = idOf(e.st);
+                hasInit = true;
+            }
+            if (e.name.startsWith("fb") && S_ISREG(e.st.st_mode))
+                engineFiles << idOf(e.st);
         }
+        ::close(lockFd);
     }
+    struct stat st {};
+    const bool hasDatabase =
+        !location.isEmpty() && isEmbeddedLocation(location) && ::stat(QFile::encodeName(location).constData(), &st) == 0;
+    if (hasDatabase)
+        database = idOf(st);
     QMap<qint64, EngineHolder> found;
     for (const HeldLock &l : heldLocks()) {
         if (l.pid == ::getpid())
@@ -550,29 +947,24 @@ LockFolderMark markLockFolder(const QString &location)
     LockFolderMark mark;
     if (!isEmbeddedLocation(location))
         return mark;
-    // The engine's own default when nothing names one.
-    const QString lock = qEnvironmentVariableIsEmpty("FIREBIRD_LOCK") ? QStringLiteral("/tmp/firebird") : qEnvironmentVariable("FIREBIRD_LOCK");
-    FileId folder;
-    if (!fileId(lock, folder))
-        return mark;
-    constexpr off_t kFirst = off_t(1) << 40;
-    constexpr off_t kCount = off_t(1) << 20;
-    const off_t own = kFirst + off_t((quint64(folder.dev) * 1000003u ^ quint64(folder.ino)) % quint64(kCount));
     const int fd = ::open(QFile::encodeName(location).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return mark;
+    const off_t span = off_t(1) << kPidBits;
+    const off_t first = kMarkBase + off_t(ownFolderNumber()) * span;
     struct flock ours {};
     ours.l_type = F_RDLCK;
     ours.l_whence = SEEK_SET;
-    ours.l_start = own;
+    ours.l_start = first + off_t(::getpid());
     ours.l_len = 1;
     if (::fcntl(fd, F_OFD_SETLK, &ours) != 0) {
         ::close(fd);
         return mark;
     }
     // Looked for once the mark is made: two programs starting at once on two folders each see
-    // the other's.
-    const std::pair<off_t, off_t> others[] = {{kFirst, own - kFirst}, {own + 1, kFirst + kCount - own - 1}};
+    // the other's. Those of this folder (the user's other programs) lie in its own span.
+    const std::pair<off_t, off_t> others[] = {{kMarkBase, first - kMarkBase},
+                                              {first + span, kMarkBase + off_t(kFolderCount) * span - first - span}};
     for (const auto &[start, length] : others) {
         struct flock probe {};
         probe.l_type = F_WRLCK;
@@ -581,11 +973,16 @@ LockFolderMark markLockFolder(const QString &location)
         probe.l_len = length;
         if (length > 0 && ::fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK) {
             ::close(fd);
-            mark.refusal = QStringLiteral("A base de dados %1 está aberta neste computador por um programa cujo motor usa outra pasta "
-                                          "de travas (a deste programa é %2). Dois motores com pastas diferentes na mesma base de dados "
-                                          "a danificariam: feche esse programa, ou dê aos dois a mesma pasta (PRALM_PASTA_MOTOR ou "
-                                          "FIREBIRD_LOCK).")
-                               .arg(QDir::toNativeSeparators(location), QDir::toNativeSeparators(lock));
+            const QString lock = qEnvironmentVariableIsEmpty("FIREBIRD_LOCK") ? QStringLiteral("/tmp/firebird")
+                                                                             : qEnvironmentVariable("FIREBIRD_LOCK");
+            mark.refusal =
+                QStringLiteral("A base de dados %1 está aberta neste computador %2; o motor deste programa (usuário %3) usa a "
+                               "pasta de travas %4. Dois motores com pastas diferentes na mesma base de dados a danificariam, "
+                               "e ela não foi aberta.\nVários usuários do sistema ao mesmo tempo na mesma base de dados "
+                               "trabalham pelo servidor Firebird (chave \"Servidor\" do Kelvro.ini; veja o README). Sem ele, "
+                               "um usuário de cada vez: feche esse programa e abra este de novo.")
+                    .arg(QDir::toNativeSeparators(location), markHolder(probe.l_start), systemUserName(),
+                         QDir::toNativeSeparators(lock));
             return mark;
         }
     }
@@ -593,66 +990,70 @@ LockFolderMark markLockFolder(const QString &location)
     return mark;
 }
 
-QString systemUserName()
-{
-    const passwd *p = ::getpwuid(::geteuid());
-    return p ? QString::fromLocal8Bit(p->pw_name) : QString::number(::geteuid());
-}
+QString systemUserName() { return ownerName(::geteuid()); }
 
 QString sharedEngineFolder()
 {
     const QString chosen = qEnvironmentVariable("PRALM_PASTA_MOTOR");
-    return chosen.isEmpty() ? QStringLiteral("/tmp/pralm-firebird") : chosen;
+    return chosen.isEmpty() ? QStringLiteral("/tmp/pralm-firebird-%1").arg(::geteuid()) : chosen;
 }
 
-void prepareEngine()
+void prepareEngine(const QString &what, const QString &location)
 {
     // The embedded engine in its default mode holds a database file alone: a second program
-    // of the suite on the same year's database would find it locked. In Classic mode every
+    // of the user on the same year's database would find it locked. In Classic mode every
     // process attaches the file with an engine of its own, and they agree through the lock
     // files of one folder, which must be the same for all of them. An administrator who
     // points FIREBIRD at a root of their own keeps it.
-    if (qEnvironmentVariableIsSet("FIREBIRD"))
+    static std::mutex once;
+    const std::lock_guard<std::mutex> hold(once);
+    EngineFolder &f = engineFolder();
+    if (f.guard >= 0 || qEnvironmentVariableIsSet("FIREBIRD"))
         return;
-    // Every user's engine files are opened by every user's programs (see ModosDoMotor.cpp).
-    pralmEngineFileModes();
-    const QString base = sharedEngineFolder();
-    const QString lock = base + QStringLiteral("/lock");
-    const QString root = base + QStringLiteral("/root-") + QString::number(::getuid());
-    // Each user makes an engine root of their own in the base folder. The lock folder is not
-    // sticky: the engine opens every shared file with O_CREAT, which a system that protects
-    // files in sticky folders refuses on another user's file, and the first program in a
-    // folder nobody holds removes what the engine left there, whoever made it.
-    if (const QString cause = makeFolder(base, 01777); !cause.isEmpty())
-        engineFolderRefused(base, cause);
-    if (const QString cause = makeFolder(lock, 0777); !cause.isEmpty())
-        engineFolderRefused(lock, cause);
-    errno = 0;
-    if (!makeEngineRoot(root, {QStringLiteral("ServerMode = Classic")}))
-        engineFolderRefused(root, installedRoot().isEmpty() ? QStringLiteral("o motor Firebird 3 não está instalado neste computador")
-                                                            : systemCause(errno ? errno : EACCES));
-    holdLockFolder(lock);
-    // A shared file this user may not open (made by a program that kept it from the others, and
-    // still held) would stop this user's engine, or end a run that maps it again half-way.
-    for (const QFileInfo &f : QDir(lock).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (f.fileName().startsWith(QLatin1String("fb"))
-            && ::access(QFile::encodeName(f.absoluteFilePath()).constData(), R_OK | W_OK) != 0 && errno == EACCES)
-            engineFileRefused(f.absoluteFilePath());
+    // Everything the engine reads and the lock files it shares are in a folder of the user's
+    // own that nobody else may write, reached without a link anybody else could have put there.
+    const QString spelled = sharedEngineFolder();
+    try {
+        f.base = openEngineFolder(spelled, f.basePath);
+        f.lock = childFolder(f.base, f.basePath, "lock");
+        const Fd root(childFolder(f.base, f.basePath, "root"));
+        errno = 0;
+        if (!makeEngineRootAt(root.get(), {QStringLiteral("ServerMode = Classic")}))
+            throw FolderRefusal{f.basePath + QStringLiteral("/root"),
+                                installedRoot().isEmpty() ? QStringLiteral("o motor Firebird 3 não está instalado neste computador")
+                                                          : systemCause(errno ? errno : EACCES)};
+    } catch (const FolderRefusal &refusal) {
+        engineFolderRefused(spelled, refusal);
     }
-    qputenv("FIREBIRD", QFile::encodeName(root));
+    const QString lock = f.basePath + QStringLiteral("/lock");
+    // The hold is waited for within the bound, as the engine is: a program of the user that
+    // keeps the folder alone (stopped while it cleared it) is named, and no program runs
+    // without holding its folder.
+    auto guard = std::make_shared<std::atomic<int>>(-2);
+    auto error = std::make_shared<std::atomic<int>>(0);
+    std::exception_ptr failure;
+    const int lockFd = f.lock;
+    if (!runBounded(what, location, [guard, error, lockFd] {
+            const int fd = holdLockFolder(lockFd);
+            error->store(errno);
+            guard->store(fd);
+        }, failure))
+        lockFolderHeld(what, location, lock);
+    f.guard = guard->load();
+    if (f.guard < 0)
+        engineFolderRefused(spelled, {lock + u'/' + QLatin1String(kGuardName), systemCause(error->load())});
+    qputenv("FIREBIRD", QFile::encodeName(f.basePath + QStringLiteral("/root")));
     qputenv("FIREBIRD_LOCK", QFile::encodeName(lock));
 }
 
+int engineFolderHold() { return engineFolder().guard; }
+
 bool makeEngineRoot(const QString &folder, const QStringList &settings)
 {
-    const QString installed = installedRoot();
-    if (installed.isEmpty() || !QDir().mkpath(folder + QStringLiteral("/intl")))
+    if (!QDir().mkpath(folder))
         return false;
-    mirror(installed, folder, {QStringLiteral("firebird.conf"), QStringLiteral("intl")});
-    // The engine refuses a character-set module reached through a link: intl/ holds a copy.
-    mirror(installed + QStringLiteral("/intl"), folder + QStringLiteral("/intl"), {}, true);
-    writeIfChanged(folder + QStringLiteral("/firebird.conf"), confWith(installed, settings));
-    return QFileInfo::exists(folder + QStringLiteral("/firebird.conf"));
+    const Fd dir(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    return dir.get() >= 0 && makeEngineRootAt(dir.get(), settings);
 }
 
 int engineWaitSeconds()
@@ -680,43 +1081,11 @@ void boundedEngineCall(const QString &what, const QString &location, std::functi
         call();
         return;
     }
-    // Shared with the thread, which outlives this frame when the engine never answers.
-    struct Call {
-        std::mutex mutex;
-        std::condition_variable ended;
-        bool done = false;
-        std::exception_ptr error;
-        std::function<void()> run;
-    };
-    auto c = std::make_shared<Call>();
-    c->run = std::move(call);
-    std::thread([c] {
-        std::exception_ptr error;
-        try {
-            c->run();
-        } catch (...) {
-            error = std::current_exception();
-        }
-        const std::lock_guard<std::mutex> hold(c->mutex);
-        c->error = error;
-        c->done = true;
-        c->ended.notify_all();
-    }).detach();
-    EngineWait wait;
-    wait.what = what;
-    wait.location = location;
-    wait.seconds = engineWaitSeconds();
-    wait.ended = [c](int ms) {
-        std::unique_lock<std::mutex> hold(c->mutex);
-        return c->ended.wait_for(hold, std::chrono::milliseconds(std::max(ms, 0)), [&] { return c->done; });
-    };
-    const EngineWaiter &waiter = installedWaiter();
-    const bool ended = waiter ? waiter(wait) : wait.ended(wait.seconds * 1000);
-    if (!ended)
+    std::exception_ptr error;
+    if (!runBounded(what, location, std::move(call), error))
         engineStuck(what, location);
-    const std::lock_guard<std::mutex> hold(c->mutex);
-    if (c->error)
-        std::rethrow_exception(c->error);
+    if (error)
+        std::rethrow_exception(error);
     closeEngineFilesOnExec();
 }
 

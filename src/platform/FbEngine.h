@@ -1,5 +1,6 @@
-// The embedded engine's setting up, shared by every program of the suite on this computer: its
-// root and lock folders, and the bound on how long opening or creating a database may take.
+// The embedded engine's setting up, shared by the programs one system user runs on this
+// computer: its root and lock folders, and the bound on how long opening or creating a database
+// may take.
 #pragma once
 
 #include <QString>
@@ -10,20 +11,27 @@
 
 namespace fb {
 
-// Sets up the engine before its first use (the first connection does it): unless FIREBIRD
-// names a root folder already, FIREBIRD points at a root of our own (the installed one with
-// ServerMode = Classic) and FIREBIRD_LOCK at the one lock folder that every process of the
-// machine uses, whoever runs it, so that several programs attach one database file at once.
-// Child processes inherit both. While it lives, the process holds the lock folder (a shared
-// lock on the file "pralm.uso" in it); the first program to start in a folder that no program
-// of the suite holds clears what the engine left there, so that a program that died inside the
-// engine stops nothing the next day. A folder that cannot be made or used is named and the
-// program ends (exit code 1): the engine would otherwise take a lock folder of its own, and two
-// lock folders on one database file damage it.
-void prepareEngine();
-// The folder of that root and lock folder: PRALM_PASTA_MOTOR when set, else
-// /tmp/pralm-firebird.
+// Sets up the engine before its first use (the first connection does it, `what` "abrir" or
+// "criar" the database at `location`): unless FIREBIRD names a root folder already, FIREBIRD
+// points at a root of the user's own (links to the installed one, its settings with ServerMode =
+// Classic) and FIREBIRD_LOCK at the user's lock folder, both in the user's engine folder
+// (sharedEngineFolder()), so that the user's programs attach one database file at once. Child
+// processes inherit both. The folder and every folder above it are checked first: the user's
+// (root's, for those above), that nobody else may write (but a folder of root's like /tmp), and
+// no link but one of the user's or root's on the way; a folder that fails is named, with its
+// owner and what to do, and the program ends (exit code 1). Nothing in it is reached through a
+// link. While it lives, the process holds the lock folder (a shared lock on the file
+// "pralm.uso" in it), waited for within the bound; the first program to start in a folder that
+// no program of the user holds clears what the engine left there, so that a program that died
+// inside the engine stops nothing the next day.
+void prepareEngine(const QString &what = QStringLiteral("abrir"), const QString &location = {});
+// The user's engine folder as named: PRALM_PASTA_MOTOR when set (resolved by prepareEngine),
+// else /tmp/pralm-firebird-<user number>.
 QString sharedEngineFolder();
+// The descriptor that holds the user's lock folder (-1 before prepareEngine): a program that
+// execs another in its place (scripts/isql) lets it through the exec, so that the hold lasts as
+// long as that program.
+int engineFolderHold();
 // Makes `folder` a root folder for the engine: links to the installed root's files and a
 // firebird.conf of the installed settings with `settings` ("Key = Value") in place of theirs.
 // False when no installed engine is found or the folder cannot be written.
@@ -75,11 +83,12 @@ struct EngineHolder {
 QList<EngineHolder> engineHolders(const QString &location = {});
 
 // Two engines that work on one database file through two different lock folders do not see each
-// other's locks and damage it. While a process of the suite has a database file of this
-// computer attached, it marks the file with its lock folder (a lock of another kind than the
-// engine's, on a byte far past the end of any database that stands for the folder), and a
-// process whose folder is another finds the mark. `refusal` says so when it did (the file is
-// then not to be attached); else `fd`, when not -1, keeps the mark until it is closed.
+// other's locks and damage it. While a process has a database file of this computer attached,
+// it marks the file with its lock folder and its process number (a lock of another kind than
+// the engine's, on a byte far past the end of any database), and a process whose folder is
+// another finds the mark. `refusal` says so when it did, naming the other program, its process,
+// its system user and its engine folder (the file is then not to be attached); else `fd`, when
+// not -1, keeps the mark until it is closed.
 struct LockFolderMark {
     int fd = -1;
     QString refusal;

@@ -535,6 +535,7 @@ void Tdm::ConexaoBeforeConnect(fb::Connection &conexao)
     // The check that the year's database opens is the connection's own attach: the engine is
     // attached once per start, not once for the check and again for the connection.
     bool emUso = false;
+    bool outraPasta = false;
     bool semPermissao = false;
     bool semServidor = false;
     QString erroMotor;
@@ -543,6 +544,7 @@ void Tdm::ConexaoBeforeConnect(fb::Connection &conexao)
         return;
     } catch (const fb::DatabaseError &e) {
         emUso = e.databaseInUse();
+        outraPasta = e.inUseThroughAnotherEngineFolder();
         semPermissao = e.accessDenied();
         semServidor = e.connectionLost();
         erroMotor = e.message();
@@ -555,7 +557,9 @@ void Tdm::ConexaoBeforeConnect(fb::Connection &conexao)
     // A file that another program's engine holds alone is there: say so rather than missing;
     // and a server that does not answer (stopped, or the network down, as when the connection
     // is lost during a run) says nothing about the file.
-    m.texto = emUso ? QStringLiteral("Base de Dados do sistema em uso por outro programa !!! O Sistema será finalizado.")
+    m.texto = outraPasta ? QStringLiteral("Base de Dados do sistema em uso por outro programa !!! ") + erroMotor
+                               + QStringLiteral(" O Sistema será finalizado.")
+              : emUso ? QStringLiteral("Base de Dados do sistema em uso por outro programa !!! O Sistema será finalizado.")
               : semPermissao ? erroMotor + QStringLiteral(" O Sistema será finalizado.")
               : semServidor
                   ? QStringLiteral("A conexão com o servidor do Banco de Dados foi perdida: o servidor não responde (parado ou "

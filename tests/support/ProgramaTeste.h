@@ -87,8 +87,8 @@ public:
 
     bool Vigiando() const { return fd_ >= 0; }
     // Waits for an opening of a file `qual` takes (by name; any, when empty) and holds it there,
-    // letting the others go; false when the program ended first (or after two minutes).
-    // `desiste`, when given, ends the wait without an opening held as soon as it holds.
+    // letting the others go; false when the program ended first (or after two minutes), and when
+    // `desiste` holds before an opening was held (the program went past where it was due).
     bool EsperaAbertura(QProcess &programa, const std::function<bool(const QString &arquivo)> &qual = {},
                         const std::function<bool()> &desiste = {});
     // Lets the opening held go; later ones wait for the next EsperaAbertura.

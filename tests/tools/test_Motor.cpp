@@ -1,7 +1,10 @@
 // The embedded engine's shared files as a program that died inside the engine leaves them: the
 // program and the tools say so and end instead of waiting for ever, and the next start, once no
-// program holds the files, works again.
+// program holds the files, works again. Each system user's engine folder is that user's own:
+// what another user puts there or in its place is refused or made safe, and two engine folders
+// never hold one database together.
 #include "FbEngine.h"
+#include "MotorDoTeste.h"
 #include "ProgramaTeste.h"
 #include "SinaisFerramenta.h"
 #include "TestDatabase.h"
@@ -11,7 +14,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QDateTime>
+#include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <QThread>
@@ -264,12 +270,20 @@ struct PastaDeTodos {
     }
 };
 
-// Several system users of one computer use one year's database with the embedded engine at the
-// same time and one after another, in any order, root among them: each one's engine opens the
-// shared files the others' made, whoever made them first (root's engine would give them to the
-// engine's own user and group). All an administrator gives them is a database every one of
-// them may write.
-TEST(Motor, EveryUserOfTheComputerSharesTheEngineInAnyOrder)
+// The engine folder of a system user in a folder like /tmp (`comum`): the user's own.
+QString PastaDoUsuario(const QString &comum, uid_t usuario)
+{
+    return QDir(comum).filePath(QStringLiteral("motor-%1").arg(usuario));
+}
+
+QString NomeDoUsuario(uid_t usuario) { return usuario == 0 ? QStringLiteral("root") : QString::number(usuario); }
+
+// Several system users of one computer use one year's database with the embedded engine one
+// after another, in any order, root among them, each with an engine folder of their own (root's
+// engine gives its files to the engine's own user inside root's folder). At the same time a
+// second user's program is refused at once, naming the program, its process, its user and its
+// engine folder, and pointing at the server; the first goes on.
+TEST(Motor, UsersTakeTurnsInAnyOrderAndTwoAtOnceAreRefused)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "só o root inicia programas como outros usuários";
@@ -284,29 +298,32 @@ TEST(Motor, EveryUserOfTheComputerSharesTheEngineInAnyOrder)
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nome);
         PastaDeTodos pasta;
-        const QProcessEnvironment ambiente = AmbienteComMotorEm(pasta.motor);
+        auto ambiente = [&](uid_t u) { return AmbienteComMotorEm(PastaDoUsuario(pasta.raiz.path(), u)); };
         const QString base = QDir(pasta.dados).filePath(QStringLiteral("base.fdb"));
-        std::vector<std::unique_ptr<ProgramaAberto>> abertos;
-        abertos.push_back(std::make_unique<ProgramaAberto>(ambiente, base, QStringLiteral("cria"), c.ordem[0]));
-        ASSERT_TRUE(abertos.back()->pronto()) << abertos.back()->saida().toStdString();
-        ASSERT_EQ(::chmod(QFile::encodeName(base).constData(), 0666), 0);
-        // At the same time: each attaches while the ones before keep it.
-        for (const uid_t u : {c.ordem[1], c.ordem[2]}) {
-            abertos.push_back(std::make_unique<ProgramaAberto>(ambiente, base, QStringLiteral("segura"), u));
-            EXPECT_TRUE(abertos.back()->pronto()) << "usuário " << u << ": " << abertos.back()->saida().toStdString();
-        }
-        // One after another: the first user's program ends and comes back while the others go on.
-        EXPECT_TRUE(abertos.front()->encerra());
         {
-            ProgramaAberto deNovo(ambiente, base, QStringLiteral("segura"), c.ordem[0]);
-            EXPECT_TRUE(deNovo.pronto()) << deNovo.saida().toStdString();
-            EXPECT_TRUE(deNovo.encerra());
+            ProgramaAberto criador(ambiente(c.ordem[0]), base, QStringLiteral("cria"), c.ordem[0]);
+            ASSERT_TRUE(criador.pronto()) << criador.saida().toStdString();
+            ASSERT_EQ(::chmod(QFile::encodeName(base).constData(), 0666), 0);
+            // At the same time: refused at once, the first going on.
+            for (const uid_t u : {c.ordem[1], c.ordem[2]}) {
+                ProgramaAberto outro(ambiente(u), base, QStringLiteral("segura"), u);
+                EXPECT_FALSE(outro.pronto()) << "usuário " << u << " abriu a base com outro motor ao mesmo tempo";
+                const QString saida = outro.saida();
+                for (const QString &trecho :
+                     {QStringLiteral("está aberta neste computador pelo programa segundo_programa (processo %1) do usuário %2")
+                          .arg(criador.pid())
+                          .arg(NomeDoUsuario(c.ordem[0])),
+                      QStringLiteral("o motor deste programa (usuário %1) usa a pasta de travas %2/lock")
+                          .arg(NomeDoUsuario(u), PastaDoUsuario(pasta.raiz.path(), u)),
+                      QStringLiteral("trabalham pelo servidor Firebird (chave \"Servidor\" do Kelvro.ini")})
+                    EXPECT_TRUE(saida.contains(trecho)) << "usuário " << u << ": " << saida.toStdString();
+            }
+            EXPECT_TRUE(criador.rodando());
+            EXPECT_TRUE(criador.encerra());
         }
-        for (auto &a : abertos)
-            a->encerra();
-        // Alone at last, on the files every one of them left.
-        for (const uid_t u : c.ordem) {
-            ProgramaAberto sozinho(ambiente, base, QStringLiteral("segura"), u);
+        // One after another, each on the files the others left.
+        for (const uid_t u : {c.ordem[1], c.ordem[2], c.ordem[0], c.ordem[1]}) {
+            ProgramaAberto sozinho(ambiente(u), base, QStringLiteral("segura"), u);
             EXPECT_TRUE(sozinho.pronto()) << "usuário " << u << " sozinho: " << sozinho.saida().toStdString();
             EXPECT_TRUE(sozinho.encerra());
         }
@@ -314,10 +331,8 @@ TEST(Motor, EveryUserOfTheComputerSharesTheEngineInAnyOrder)
 }
 
 // What keeps a user out is said with the user's name, the file and what to do, never as a
-// database not found: a database the user may not write, and a shared file of the engine a
-// program made for its own user alone (an isql-fb started without scripts/isql) while it keeps
-// it. Once no program keeps such a file, the next start makes it anew for every user.
-TEST(Motor, WhatKeepsAUserOutIsNamedAndAFileNobodyKeepsIsMadeAnew)
+// database not found: a database the user may not write. Once the user may, the run goes on.
+TEST(Motor, ADatabaseTheUserMayNotWriteIsNamedWithTheUser)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "só o root inicia programas como outros usuários";
@@ -327,14 +342,15 @@ TEST(Motor, WhatKeepsAUserOutIsNamedAndAFileNobodyKeepsIsMadeAnew)
     QDir().mkpath(cfg);
     ::chmod(QFile::encodeName(cfg).constData(), 0755);
     EscreveKelvroLocal(cfg, QStringLiteral("2026"), pasta.dados + u'/');
-    QProcessEnvironment ambiente = AmbienteComMotorEm(pasta.motor);
+    QProcessEnvironment ambiente = AmbienteComMotorEm(PastaDoUsuario(pasta.raiz.path(), usuario));
     // The user's own folder, where the run's working files go when the program folder is not theirs.
     const QString casa = QDir(pasta.raiz.path()).filePath(QStringLiteral("casa"));
     QDir().mkpath(casa);
     ::chown(QFile::encodeName(casa).constData(), usuario, gid_t(usuario));
     ambiente.insert(QStringLiteral("HOME"), casa);
     ambiente.remove(QStringLiteral("XDG_DATA_HOME"));
-    const ResultadoPrograma feita = ExecutaPrograma(QStringLiteral(DEMODB_EXE), {"--pasta", pasta.dados, "--ano", "2026"}, ambiente);
+    const ResultadoPrograma feita =
+        ExecutaPrograma(QStringLiteral(DEMODB_EXE), {"--pasta", pasta.dados, "--ano", "2026"}, AmbienteComMotorEm(pasta.motor));
     ASSERT_EQ(feita.codigo, 0) << feita.saida.toStdString();
     const QString base = QDir(pasta.dados).filePath(QStringLiteral("ARQ2026/KELVRO2026.FDB"));
     ::chmod(QFile::encodeName(QFileInfo(base).path()).constData(), 0777);
@@ -357,27 +373,8 @@ TEST(Motor, WhatKeepsAUserOutIsNamedAndAFileNobodyKeepsIsMadeAnew)
     EXPECT_TRUE(semPermissao.saida.contains(QStringLiteral("ARQ2026/KELVRO2026.FDB. Peça ao administrador"))) << semPermissao.saida.toStdString();
     EXPECT_FALSE(semPermissao.saida.contains(QStringLiteral("não encontrada"))) << semPermissao.saida.toStdString();
     ASSERT_EQ(::chmod(QFile::encodeName(base).constData(), 0666), 0);
-
-    // Shared files made for root alone, as an engine that keeps them from the others leaves them.
-    const QString init = QDir(pasta.motor).filePath(QStringLiteral("lock/fb_init"));
-    const QString mapeamento = QDir(pasta.motor).filePath(QStringLiteral("lock/fb_user_mapping"));
-    for (const QString &f : {init, mapeamento}) {
-        QFile arquivo(f);
-        ASSERT_TRUE(arquivo.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(arquivo.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
-    }
-    {
-        const int mantido = ::open(QFile::encodeName(mapeamento).constData(), O_RDWR | O_CLOEXEC);
-        ASSERT_EQ(::flock(mantido, LOCK_SH), 0);
-        const ResultadoPrograma preso = gerasim();
-        ::close(mantido);
-        EXPECT_EQ(preso.codigo, 1) << preso.saida.toStdString();
-        EXPECT_TRUE(preso.saida.contains(QStringLiteral("O usuário %1 do sistema não pode abrir o arquivo").arg(usuario)))
-            << preso.saida.toStdString();
-        EXPECT_FALSE(preso.saida.contains(QStringLiteral("não encontrada"))) << preso.saida.toStdString();
-    }
-    const ResultadoPrograma refeito = gerasim();
-    EXPECT_TRUE(refeito.codigo == 0 || refeito.codigo == 3) << refeito.saida.toStdString();
+    const ResultadoPrograma comPermissao = gerasim();
+    EXPECT_TRUE(comPermissao.codigo == 0 || comPermissao.codigo == 3) << comPermissao.saida.toStdString();
 }
 
 // The first program in a folder that no program of the suite holds clears what the engine left
@@ -390,7 +387,9 @@ TEST(Motor, OnlyAProcessKilledAMomentAgoIsWaitedForAndWhatNobodyHoldsIsCleared)
     QTemporaryDir pastaMotor, dados;
     const QDir trava(QDir(pastaMotor.path()).filePath(QStringLiteral("lock")));
     ASSERT_TRUE(QDir().mkpath(trava.path()));
-    ::close(::open(QFile::encodeName(trava.filePath(QStringLiteral("fb_init"))).constData(), O_RDWR | O_CREAT, 0666));
+    // Opened before the watch begins, so that the test's own look at it is no opening to watch.
+    const int fdInit = ::open(QFile::encodeName(trava.filePath(QStringLiteral("fb_init"))).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    ASSERT_GE(fdInit, 0);
     const QString solta = trava.filePath(QStringLiteral("fb_lock_00fe00000000000000solta"));
     const QString presa = trava.filePath(QStringLiteral("fb_lock_00fe00000000000000presa"));
     const QString traco = trava.filePath(QStringLiteral("fb_trace_AbCdEf"));
@@ -412,18 +411,31 @@ TEST(Motor, OnlyAProcessKilledAMomentAgoIsWaitedForAndWhatNobodyHoldsIsCleared)
     const int fdPresa = ::open(QFile::encodeName(presa).constData(), O_RDWR | O_CLOEXEC);
     ASSERT_EQ(::flock(fdPresa, LOCK_EX), 0);
 
-    // The program, holding the folder alone, is held at its second look at "solta" (the first
-    // found its holder gone but the lock not yet let go) while the test lets it go, however slow
-    // either side is; every look at "presa" is counted on the way.
+    // The program, holding the folder alone, looks at "solta" once (its holder gone but the lock
+    // not yet let go) and is held as it takes "fb_init" again for its second look, however slow
+    // either side is: meanwhile "fb_init" is free (every engine of the folder waits for it), and
+    // the test lets the lock of "solta" go. Every look at "presa" is counted on the way.
     AberturaPresa abertura(trava.path());
     if (!abertura.Vigiando())
         GTEST_SKIP() << "sem fanotify: " << std::strerror(errno);
     ProgramaAberto programa(AmbienteComMotorEm(pastaMotor.path()), QDir(dados.path()).filePath(QStringLiteral("nova.fdb")));
-    int aberturasDaPresa = 0, olhadasDaSolta = 0;
-    ASSERT_TRUE(abertura.EsperaAbertura(programa.processo(), [&](const QString &arquivo) {
-        aberturasDaPresa += arquivo == QFileInfo(presa).fileName();
-        return arquivo == QFileInfo(solta).fileName() && ++olhadasDaSolta == 2;
-    })) << programa.saida().toStdString();
+    int aberturasDaPresa = 0, olhadasDaSolta = 0, aberturasDoInit = 0;
+    const bool esperou = abertura.EsperaAbertura(
+        programa.processo(),
+        [&](const QString &arquivo) {
+            aberturasDaPresa += arquivo == QFileInfo(presa).fileName();
+            olhadasDaSolta += arquivo == QFileInfo(solta).fileName();
+            return arquivo == u"fb_init" && ++aberturasDoInit == 2;
+        },
+        [&] { return programa.processo().canReadLine(); });
+    ASSERT_TRUE(esperou) << "esperava que o programa voltasse a fb_init para olhar de novo "
+                         << QFileInfo(solta).fileName().toStdString() << ", cujo dono morto ainda o prende; o programa "
+                         << (programa.rodando() ? "abriu a base sem esperar por ele" : "terminou") << " depois de "
+                         << olhadasDaSolta << " olhada(s) e " << aberturasDoInit
+                         << " abertura(s) de fb_init: " << programa.saida().toStdString();
+    EXPECT_EQ(olhadasDaSolta, 1) << "olhadas a " << QFileInfo(solta).fileName().toStdString() << " sem soltar fb_init entre elas";
+    EXPECT_EQ(::flock(fdInit, LOCK_EX | LOCK_NB), 0) << "fb_init preso durante a espera pelo processo morto";
+    ::flock(fdInit, LOCK_UN);
     ::kill(pid_t(dono), SIGKILL);
     // Gone, and its lock with it, before the program looks again (two minutes at the most).
     for (int i = 0; i < 1200 && QFileInfo::exists(QStringLiteral("/proc/%1").arg(dono)); ++i)
@@ -436,6 +448,7 @@ TEST(Motor, OnlyAProcessKilledAMomentAgoIsWaitedForAndWhatNobodyHoldsIsCleared)
     EXPECT_FALSE(QFileInfo::exists(traco)) << "arquivo de rastreamento vazio deixado";
     EXPECT_TRUE(QFileInfo::exists(sessao));
     ::close(fdPresa);
+    ::close(fdInit);
 }
 
 // Two engines working on one database file through two lock folders do not see each other's
@@ -450,9 +463,13 @@ TEST(Motor, ADatabaseOpenThroughOneLockFolderIsRefusedThroughAnother)
     {
         ProgramaAberto segundo(AmbienteComMotorEm(outraPasta.path()), base, QStringLiteral("segura"));
         EXPECT_FALSE(segundo.pronto()) << "a base foi aberta por dois motores com pastas de travas diferentes";
-        EXPECT_TRUE(segundo.saida().contains(QStringLiteral("cujo motor usa outra pasta de travas (a deste programa é %1/lock)")
-                                                 .arg(outraPasta.path())))
-            << segundo.saida().toStdString();
+        const QString saida = segundo.saida();
+        EXPECT_TRUE(saida.contains(QStringLiteral("está aberta neste computador pelo programa segundo_programa (processo %1) do "
+                                                  "usuário root, cujo motor usa outra pasta do motor")
+                                       .arg(primeiro.pid())))
+            << saida.toStdString();
+        EXPECT_TRUE(saida.contains(QStringLiteral("o motor deste programa (usuário root) usa a pasta de travas %1/lock").arg(outraPasta.path())))
+            << saida.toStdString();
     }
     ProgramaAberto mesmaPasta(AmbienteComMotorEm(umaPasta.path()), base, QStringLiteral("segura"));
     EXPECT_TRUE(mesmaPasta.pronto()) << mesmaPasta.saida().toStdString();
@@ -486,6 +503,62 @@ std::vector<Ferramenta> AsFerramentas(const Configuracao &c)
         {"importafolha", QStringLiteral(IMPORTAFOLHA_EXE), 1, {"--config", c.cfg.path(), "--pasta", c.saida.path(), "--mes", "01"}},
         {"demodb", QStringLiteral(DEMODB_EXE), 2, {"--pasta", c.dados.path(), "--ano", "2026"}},
     };
+}
+
+// With no PRALM_PASTA_MOTOR a user's engine folder is /tmp/pralm-firebird-<uid>, the user's own
+// (others may see whose it is, never what is in it), and a second engine on the database names it.
+TEST(Motor, TheDefaultEngineFolderIsTheUsersOwnUnderTmp)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "só o root inicia programas como outros usuários";
+    const uid_t usuario = 61003;
+    PastaDeTodos pasta;
+    const QString base = QDir(pasta.dados).filePath(QStringLiteral("base.fdb"));
+    QProcessEnvironment semPasta = AmbienteComMotorEm(QString());
+    semPasta.remove(QStringLiteral("PRALM_PASTA_MOTOR"));
+    ProgramaAberto dele(semPasta, base, QStringLiteral("cria"), usuario);
+    ASSERT_TRUE(dele.pronto()) << dele.saida().toStdString();
+    const QString padrao = QStringLiteral("/tmp/pralm-firebird-%1").arg(usuario);
+    for (const auto &[nome, modo] : {std::pair{QString(), 0711}, std::pair{QStringLiteral("/lock"), 0700}, std::pair{QStringLiteral("/root"), 0700}}) {
+        struct stat st {};
+        ASSERT_EQ(::lstat(QFile::encodeName(padrao + nome).constData(), &st), 0) << (padrao + nome).toStdString();
+        EXPECT_TRUE(S_ISDIR(st.st_mode) && st.st_uid == usuario && (st.st_mode & 07777) == mode_t(modo))
+            << (padrao + nome).toStdString() << ": dono " << st.st_uid << ", modo " << std::oct << (st.st_mode & 07777);
+    }
+    ProgramaAberto doRoot(AmbienteComMotorEm(PastaMotorDoTeste()), base, QStringLiteral("segura"));
+    EXPECT_FALSE(doRoot.pronto());
+    const QString saida = doRoot.saida();
+    EXPECT_TRUE(saida.contains(QStringLiteral("pelo programa segundo_programa (processo %1) do usuário %2, cujo motor usa a pasta do motor %3;")
+                                   .arg(dele.pid())
+                                   .arg(usuario)
+                                   .arg(padrao)))
+        << saida.toStdString();
+    EXPECT_TRUE(dele.encerra());
+}
+
+// gerasim (and the screen, through the same module) refused a database that a program of
+// another engine folder has open says all the refusal says: the program, its process, its user,
+// its folder, and the server for several users at once.
+TEST(Motor, GerasimRefusedByAnotherEngineFolderNamesTheProgram)
+{
+    QTemporaryDir umaPasta, outraPasta;
+    Configuracao c;
+    const ResultadoPrograma feita =
+        ExecutaPrograma(QStringLiteral(DEMODB_EXE), {"--pasta", c.dados.path(), "--ano", "2026"}, AmbienteComMotorEm(umaPasta.path()));
+    ASSERT_EQ(feita.codigo, 0) << feita.saida.toStdString();
+    const QString base = QDir(c.dados.path()).filePath(QStringLiteral("ARQ2026/KELVRO2026.FDB"));
+    ProgramaAberto aberto(AmbienteComMotorEm(umaPasta.path()), base, QStringLiteral("segura"));
+    ASSERT_TRUE(aberto.pronto()) << aberto.saida().toStdString();
+    const ResultadoPrograma r =
+        ExecutaPrograma(QStringLiteral(GERASIM_EXE), AsFerramentas(c).front().argumentos, AmbienteComMotorEm(outraPasta.path()));
+    EXPECT_NE(r.codigo, 0) << r.saida.toStdString();
+    for (const QString &trecho :
+         {QStringLiteral("Base de Dados do sistema em uso por outro programa !!! A base de dados "),
+          QStringLiteral("KELVRO2026.FDB está aberta neste computador pelo programa segundo_programa (processo %1) do usuário root")
+              .arg(aberto.pid()),
+          QStringLiteral("usa a pasta de travas %1/lock").arg(outraPasta.path()), QStringLiteral("chave \"Servidor\" do Kelvro.ini")})
+        EXPECT_TRUE(r.saida.contains(trecho)) << r.saida.toStdString();
+    EXPECT_TRUE(aberto.encerra());
 }
 
 // While the engine is held up (here for ten minutes), Ctrl+C, SIGTERM and SIGHUP end each tool
@@ -632,13 +705,16 @@ TEST(Motor, AnEngineFolderThatCannotBeMadeIsNamedAndTheProgramEnds)
         uid_t usuario;
         const char *causa;
     } casos[] = {
-        {"debaixo de um arquivo", "arquivo/motor", 0, "um arquivo tem esse nome"},
+        {"debaixo de um arquivo", "arquivo/motor", 0, "%1/arquivo: um arquivo tem esse nome"},
         {"sem permissão", "motor", 61001, "sem permissão de gravação"},
     };
+    QStringList naoFeitos;
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nome);
-        if (c.usuario != 0 && ::geteuid() != 0)
+        if (c.usuario != 0 && ::geteuid() != 0) {
+            naoFeitos << QString::fromUtf8(c.nome);
             continue;
+        }
         PastaDeTodos pasta(0755);
         QFile arquivo(QDir(pasta.raiz.path()).filePath(QStringLiteral("arquivo")));
         ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
@@ -653,12 +729,440 @@ TEST(Motor, AnEngineFolderThatCannotBeMadeIsNamedAndTheProgramEnds)
         const ResultadoPrograma r = FimDoPrograma(p);
         EXPECT_EQ(r.codigo, 1) << r.saida.toStdString();
         EXPECT_TRUE(r.saida.contains(QStringLiteral("Não foi possível preparar a pasta do motor do banco de dados %1 para o usuário %2: %3")
-                                         .arg(motor, c.usuario == 0 ? QStringLiteral("root") : QString::number(c.usuario),
-                                              QString::fromUtf8(c.causa))))
+                                         .arg(motor, NomeDoUsuario(c.usuario),
+                                              QString::fromUtf8(c.causa).arg(pasta.raiz.path()))))
             << r.saida.toStdString();
         EXPECT_FALSE(QFileInfo::exists(QDir(pasta.dados).filePath(QStringLiteral("ARQ2026/KELVRO2026.FDB"))));
         EXPECT_FALSE(QFileInfo::exists(QDir(pasta.dados).filePath(QStringLiteral("ARQ2026/KELVRO2026.FDB.LCK"))));
     }
+    if (!naoFeitos.isEmpty())
+        GTEST_SKIP() << "casos não feitos (só o root inicia programas como outros usuários): "
+                     << naoFeitos.join(QStringLiteral(", ")).toStdString();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Another system user against the engine of root and of a third user: whatever the other puts in
+// any folder the engine uses, the victim's program refuses the folder, naming it, or goes on
+// safely; no file of the victim's changes and no planted code runs.
+
+const uid_t kOutroUsuario = 61001;
+const uid_t kVitimas[] = {0, 61002};
+
+// Runs the shell script as the system user `usuario`, with the variables given.
+ResultadoPrograma ExecutaComo(uid_t usuario, const QString &script, const QMap<QString, QString> &variaveis)
+{
+    QProcess p;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    for (auto v = variaveis.cbegin(); v != variaveis.cend(); ++v)
+        ambiente.insert(v.key(), v.value());
+    p.setProcessEnvironment(ambiente);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    if (usuario != 0)
+        ComoUsuario(p, usuario);
+    p.start(QStringLiteral("sh"), {QStringLiteral("-c"), script});
+    return FimDoPrograma(p);
+}
+
+// A file of the victim's, 0600, that the planted links point at: its mode, owner and content must
+// stay as they are.
+class ArquivoDaVitima {
+public:
+    ArquivoDaVitima(const QString &caminho, uid_t dono) : caminho_(caminho), conteudo_("segredo de " + QByteArray::number(dono) + '\n')
+    {
+        QFile f(caminho);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(conteudo_);
+        f.close();
+        const QByteArray nome = QFile::encodeName(caminho);
+        ::chown(nome.constData(), dono, gid_t(dono));
+        ::chmod(nome.constData(), 0600);
+        ::lstat(nome.constData(), &antes_);
+    }
+    const QString &caminho() const { return caminho_; }
+    // What changed; empty when nothing did.
+    QString mudou() const
+    {
+        struct stat agora {};
+        if (::lstat(QFile::encodeName(caminho_).constData(), &agora) != 0)
+            return QStringLiteral("apagado");
+        QStringList mudancas;
+        if ((agora.st_mode & 07777) != (antes_.st_mode & 07777))
+            mudancas << QStringLiteral("modo %1 em vez de %2").arg(agora.st_mode & 07777, 0, 8).arg(antes_.st_mode & 07777, 0, 8);
+        if (agora.st_uid != antes_.st_uid || agora.st_gid != antes_.st_gid)
+            mudancas << QStringLiteral("dono %1:%2").arg(agora.st_uid).arg(agora.st_gid);
+        QFile f(caminho_);
+        if (!f.open(QIODevice::ReadOnly) || f.readAll() != conteudo_)
+            mudancas << QStringLiteral("conteúdo");
+        return mudancas.join(QStringLiteral(", "));
+    }
+
+private:
+    QString caminho_;
+    QByteArray conteudo_;
+    struct stat antes_ {};
+};
+
+// The installed character-set module, which the engine loads as soon as it opens a database.
+QString ModuloInstalado()
+{
+    for (const char *raiz : {"/usr/lib/x86_64-linux-gnu/firebird/3.0", "/usr/lib/firebird/3.0", "/opt/firebird", "/usr/local/firebird"})
+        if (QFileInfo::exists(QStringLiteral("%1/intl/libfbintl.so").arg(QLatin1String(raiz))))
+            return QStringLiteral("%1/intl/libfbintl.so").arg(QLatin1String(raiz));
+    return {};
+}
+
+// The planted library made to look like the installed module: its size, and a date to come.
+bool PreparaModuloPlantado(const QString &destino)
+{
+    const QString instalado = ModuloInstalado();
+    QFile::remove(destino);
+    if (instalado.isEmpty() || !QFile::copy(QStringLiteral(MODULO_PLANTADO), destino))
+        return false;
+    QFile f(destino);
+    return f.open(QIODevice::ReadWrite) && f.resize(QFileInfo(instalado).size())
+           && f.setFileTime(QDateTime::currentDateTime().addYears(1), QFileDevice::FileModificationTime)
+           && f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+}
+
+// What another user plants in an engine folder ($1): links to the victim's file in place of the
+// files the programs open in the lock folder, the planted library in place of the character-set
+// module and settings of their own, in the engine roots of this layout and of the one before.
+const char *const kPlanta =
+    "planta() { mkdir -p \"$1/lock\" \"$1/root/intl\" \"$1/root-$U/intl\" && ln -sf \"$V\" \"$1/lock/pralm.uso\" && "
+    "ln -sf \"$V\" \"$1/lock/fb_init\" && for r in root root-$U; do cp \"$M\" \"$1/$r/intl/libfbintl.so\" && "
+    "echo 'ServerMode = Super' > \"$1/$r/firebird.conf\" || return 1; done; }\n";
+
+// Each hostile engine folder, against root's program and against a third user's: the program
+// refuses the folder, naming it with what is wrong, or goes on having made anew what it found.
+TEST(Motor, AHostileEngineFolderIsRefusedOrMadeSafe)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "só o root inicia programas como outros usuários";
+    const struct {
+        const char *nome;
+        const char *pasta;       // PRALM_PASTA_MOTOR in the common folder $T; %1 the victim's number
+        const char *daVitima;    // run first as the victim (its own doing, or an earlier version's)
+        const char *doOutro;     // then run as the other user
+        const char *recusa;      // the folder refused and why (%1: $T); empty: the program goes on
+    } casos[] = {
+        {"pasta feita antes por outro usuário", "motor-%1", "", "planta \"$F\" && chmod -R 777 \"$F\"",
+         "ela é do usuário 61001"},
+        {"link de outro usuário no lugar da pasta", "motor-%1", "",
+         "planta \"$T/dele\" && chmod -R 777 \"$T/dele\" && ln -s \"$T/dele\" \"$F\"",
+         "é um link do usuário 61001"},
+        {"arquivo de outro usuário no lugar da pasta", "motor-%1", "", "echo x > \"$F\"",
+         "um arquivo tem esse nome"},
+        {"pasta do usuário que todos podem gravar", "motor-%1", "mkdir -p \"$F/lock\" && chmod 777 \"$F\" \"$F/lock\"",
+         "ln -s \"$V\" \"$F/lock/pralm.uso\" && ln -s \"$V\" \"$F/lock/fb_init\"",
+         "outros usuários podem gravar nela (modo 0777)"},
+        {"pasta acima dela de outro usuário", "dele/motor", "", "mkdir -p \"$T/dele\" && planta \"$F\"",
+         "%1/dele: ela é do usuário 61001"},
+        {"links, módulo e ajustes deixados na pasta do próprio usuário", "motor-%1", "planta \"$F\" && chmod 700 \"$F\"", "", ""},
+    };
+    for (const uid_t vitima : kVitimas) {
+        for (const auto &c : casos) {
+            SCOPED_TRACE(QStringLiteral("%1 (vítima: %2)").arg(QString::fromUtf8(c.nome), NomeDoUsuario(vitima)).toStdString());
+            PastaDeTodos comum;
+            const QString t = comum.raiz.path();
+            const QString motor = QDir(t).filePath(QString::fromLatin1(c.pasta).arg(vitima));
+            const ArquivoDaVitima arquivo(QDir(t).filePath(QStringLiteral("segredo")), vitima);
+            const QString modulo = QDir(t).filePath(QStringLiteral("modulo.so"));
+            ASSERT_TRUE(PreparaModuloPlantado(modulo));
+            const QString marca = QDir(t).filePath(QStringLiteral("marca"));
+            const QMap<QString, QString> variaveis{{QStringLiteral("T"), t},
+                                                   {QStringLiteral("F"), motor},
+                                                   {QStringLiteral("V"), arquivo.caminho()},
+                                                   {QStringLiteral("M"), modulo},
+                                                   {QStringLiteral("U"), QString::number(vitima)}};
+            for (const auto &[usuario, script] : {std::pair{vitima, c.daVitima}, std::pair{kOutroUsuario, c.doOutro}}) {
+                if (*script) {
+                    const ResultadoPrograma feito = ExecutaComo(usuario, QLatin1String(kPlanta) + QLatin1String(script), variaveis);
+                    ASSERT_EQ(feito.codigo, 0) << "usuário " << usuario << ": " << feito.saida.toStdString();
+                }
+            }
+            QProcessEnvironment ambiente = AmbienteComMotorEm(motor);
+            ambiente.insert(QStringLiteral("PRALM_TESTE_MARCA"), marca);
+            const QString base = QDir(comum.dados).filePath(QStringLiteral("base.fdb"));
+            {
+                ProgramaAberto programa(ambiente, base, QStringLiteral("cria"), vitima);
+                const bool pronto = programa.pronto();
+                const QString saida = programa.saida();
+                if (*c.recusa) {
+                    EXPECT_FALSE(pronto) << "usou a pasta " << motor.toStdString();
+                    const QString recusa = QStringLiteral("Não foi possível preparar a pasta do motor do banco de dados %1 para o usuário %2: %3")
+                                               .arg(motor, NomeDoUsuario(vitima), QString::fromUtf8(c.recusa).arg(t));
+                    EXPECT_TRUE(saida.contains(recusa)) << "esperado: " << recusa.toStdString() << "\nveio: " << saida.toStdString();
+                    EXPECT_FALSE(QFileInfo::exists(base));
+                } else {
+                    EXPECT_TRUE(pronto) << saida.toStdString();
+                    EXPECT_TRUE(programa.encerra());
+                    QFile ajustes(QDir(motor).filePath(QStringLiteral("root/firebird.conf")));
+                    const QByteArray lidos = ajustes.open(QIODevice::ReadOnly) ? ajustes.readAll() : QByteArray();
+                    EXPECT_FALSE(lidos.startsWith("ServerMode = Super")) << "ajustes plantados mantidos";
+                    EXPECT_TRUE(lidos.contains("\nServerMode = Classic\n")) << lidos.right(200).toStdString();
+                    // The links found in place of the suite's and the engine's files are gone, not followed.
+                    for (const char *nome : {"lock/pralm.uso", "lock/fb_init"}) {
+                        const QFileInfo feito(QDir(motor).filePath(QLatin1String(nome)));
+                        EXPECT_TRUE(feito.isFile() && !feito.isSymLink()) << nome << " -> " << feito.symLinkTarget().toStdString();
+                    }
+                }
+            }
+            EXPECT_EQ(arquivo.mudou().toStdString(), "") << arquivo.caminho().toStdString();
+            QFile plantado(marca);
+            EXPECT_FALSE(plantado.exists()) << "código plantado rodou: "
+                                            << (plantado.open(QIODevice::ReadOnly) ? plantado.readAll().toStdString() : std::string());
+        }
+    }
+}
+
+// isql-fb through scripts/isql, writing batches of 300 rows into a table, each committed.
+class Escritor {
+public:
+    Escritor(const QString &pastaMotor, uid_t usuario, const QString &base)
+    {
+        QProcessEnvironment ambiente = AmbienteComMotorEm(pastaMotor);
+        ambiente.insert(QStringLiteral("PRALM_ISQLMOTOR"), QStringLiteral(ISQLMOTOR_EXE));
+        p_.setProcessEnvironment(ambiente);
+        p_.setProcessChannelMode(QProcess::MergedChannels);
+        if (usuario != 0)
+            ComoUsuario(p_, usuario);
+        // Each line as it is written, so that the test sees each batch done.
+        p_.start(QStringLiteral("stdbuf"), {"-oL", "-eL", QStringLiteral(PRALM_SOURCE_DIR "/scripts/isql"), base, "-q"});
+    }
+    ~Escritor()
+    {
+        p_.kill();
+        p_.waitForFinished(60000);
+    }
+    // Runs `sql`, then prints `marca` (made of two halves, so that only its output has it whole);
+    // false when isql-fb ended first.
+    bool executa(const QString &sql, const QString &marca)
+    {
+        const qsizetype meio = marca.size() / 2;
+        p_.write((sql + QStringLiteral("\nSELECT '%1' || '%2' FROM RDB$DATABASE;\n").arg(marca.left(meio), marca.mid(meio))).toUtf8());
+        return EsperaQue(p_, [&] {
+            saida_ += QString::fromUtf8(p_.readAll());
+            return saida_.contains(marca);
+        });
+    }
+    bool lote(int n)
+    {
+        return executa(QStringLiteral("INSERT INTO LINHAS (N) SELECT FIRST 300 %1 FROM RDB$TYPES A CROSS JOIN RDB$TYPES B;\nCOMMIT;").arg(n),
+                       QStringLiteral("LOTE%1.").arg(n));
+    }
+    qint64 linhas()
+    {
+        // In a transaction begun now, which sees every batch committed.
+        if (!executa(QStringLiteral("COMMIT;\nSELECT 'LINHAS=' || COUNT(*) || '.' FROM LINHAS;"), QStringLiteral("CONTADAS")))
+            return -1;
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("LINHAS=(\\d+)\\.")).match(saida_);
+        return m.hasMatch() ? m.captured(1).toLongLong() : -1;
+    }
+    ResultadoPrograma fim()
+    {
+        p_.closeWriteChannel();
+        ResultadoPrograma r = FimDoPrograma(p_);
+        r.saida = saida_ + r.saida;
+        return r;
+    }
+    qint64 pid() const { return p_.processId(); }
+    const QString &saida() const { return saida_; }
+
+private:
+    QProcess p_;
+    QString saida_;
+};
+
+// scripts/isql prepares and checks the user's own engine folder as the programs do: in a folder
+// another user made first, with an engine root of that user's (its settings, a planted module), it
+// refuses the folder, naming it, and runs nothing of theirs.
+TEST(Motor, ScriptsIsqlNeverUsesAnotherUsersEngine)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "só o root inicia programas como outros usuários";
+    for (const uid_t vitima : kVitimas) {
+        SCOPED_TRACE(NomeDoUsuario(vitima).toStdString());
+        PastaDeTodos comum;
+        const QString t = comum.raiz.path();
+        const QString motor = QDir(t).filePath(QStringLiteral("motor"));
+        const QString modulo = QDir(t).filePath(QStringLiteral("modulo.so"));
+        ASSERT_TRUE(PreparaModuloPlantado(modulo));
+        const QString base = QDir(comum.dados).filePath(QStringLiteral("base.fdb"));
+        {
+            ProgramaAberto criador(AmbienteComMotorEm(PastaDoUsuario(t, vitima)), base, QStringLiteral("cria"), vitima);
+            ASSERT_TRUE(criador.pronto()) << criador.saida().toStdString();
+            ASSERT_TRUE(criador.encerra());
+        }
+        // The other user's engine root in the folder, as their first program would leave it.
+        const ResultadoPrograma plantado = ExecutaComo(
+            kOutroUsuario,
+            QStringLiteral("mkdir -p \"$F/lock\" \"$F/root-61001/intl\" && cp \"$M\" \"$F/root-61001/intl/libfbintl.so\" && "
+                           "cp -P /usr/lib/*/firebird/3.0/intl/fbintl.conf \"$F/root-61001/intl/\" 2>/dev/null; "
+                           "for f in /usr/lib/*/firebird/3.0/*; do case $f in */intl|*/firebird.conf) ;; *) ln -s \"$f\" \"$F/root-61001/\";; esac; done; "
+                           "echo 'ServerMode = Classic' > \"$F/root-61001/firebird.conf\" && chmod -R 777 \"$F\""),
+            {{QStringLiteral("F"), motor}, {QStringLiteral("M"), modulo}});
+        ASSERT_EQ(plantado.codigo, 0) << plantado.saida.toStdString();
+        QProcess isql;
+        QProcessEnvironment ambiente = AmbienteComMotorEm(motor);
+        ambiente.insert(QStringLiteral("PRALM_ISQLMOTOR"), QStringLiteral(ISQLMOTOR_EXE));
+        ambiente.insert(QStringLiteral("PRALM_TESTE_MARCA"), QDir(t).filePath(QStringLiteral("marca")));
+        isql.setProcessEnvironment(ambiente);
+        isql.setProcessChannelMode(QProcess::MergedChannels);
+        if (vitima != 0)
+            ComoUsuario(isql, vitima);
+        isql.start(QStringLiteral(PRALM_SOURCE_DIR "/scripts/isql"), {base, "-q"});
+        isql.write("SELECT COUNT(*) FROM RDB$RELATIONS;\n");
+        isql.closeWriteChannel();
+        const ResultadoPrograma r = FimDoPrograma(isql);
+        EXPECT_EQ(r.codigo, 1) << r.saida.toStdString();
+        EXPECT_TRUE(r.saida.contains(QStringLiteral("Não foi possível preparar a pasta do motor do banco de dados %1 para o usuário %2: ela é do usuário 61001")
+                                         .arg(motor, NomeDoUsuario(vitima))))
+            << r.saida.toStdString();
+        QFile marca(QDir(t).filePath(QStringLiteral("marca")));
+        EXPECT_FALSE(marca.exists()) << "código plantado rodou: " << (marca.open(QIODevice::ReadOnly) ? marca.readAll().toStdString() : std::string());
+    }
+}
+
+// The files of a lock folder as root sees them.
+QStringList ArquivosDaTrava(const QString &pastaMotor)
+{
+    return QDir(QDir(pastaMotor).filePath(QStringLiteral("lock"))).entryList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name);
+}
+
+// Real writers of one user (root, a third user) on one database: another user who may not write
+// it can neither remove, hold nor replace the engine's lock files, and a second engine folder on
+// the database is refused, naming the writer that has it; no committed row is lost.
+TEST(Motor, NoRowIsLostToAnotherUserOrASecondEngineFolder)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "só o root inicia programas como outros usuários";
+    const struct {
+        const char *nome;
+        bool outraPasta;  // the second writer on an engine folder of its own
+        bool ataque;      // the other user goes at the lock files between the writers
+    } casos[] = {
+        {"outro usuário apaga, prende e troca os arquivos do motor", false, true},
+        {"dois escritores com pastas do motor diferentes", true, false},
+    };
+    for (const uid_t vitima : kVitimas) {
+        for (const auto &c : casos) {
+            SCOPED_TRACE(QStringLiteral("%1 (usuário: %2)").arg(QString::fromUtf8(c.nome), NomeDoUsuario(vitima)).toStdString());
+            PastaDeTodos comum;
+            const QString t = comum.raiz.path();
+            const QString pasta = PastaDoUsuario(t, vitima);
+            const QString outraPasta = QDir(t).filePath(QStringLiteral("outro-motor-%1").arg(vitima));
+            const ArquivoDaVitima arquivo(QDir(t).filePath(QStringLiteral("segredo")), vitima);
+            const QString base = QDir(comum.dados).filePath(QStringLiteral("base.fdb"));
+            {
+                ProgramaAberto criador(AmbienteComMotorEm(pasta), base, QStringLiteral("cria"), vitima);
+                ASSERT_TRUE(criador.pronto()) << criador.saida().toStdString();
+                ASSERT_TRUE(criador.encerra());
+            }
+            Escritor primeiro(pasta, vitima, base);
+            ASSERT_TRUE(primeiro.executa(QStringLiteral("CREATE TABLE LINHAS (N INTEGER);\nCOMMIT;"), QStringLiteral("TABELA")))
+                << primeiro.saida().toStdString();
+            ASSERT_TRUE(primeiro.lote(1)) << primeiro.saida().toStdString();
+            int esperadas = 300;
+            if (c.ataque) {
+                const QStringList antes = ArquivosDaTrava(pasta);
+                const ResultadoPrograma ataque = ExecutaComo(
+                    kOutroUsuario,
+                    QStringLiteral("rm -f \"$F\"/lock/fb_* \"$F/lock/fb_init\" 2>/dev/null\n"
+                                   "flock -n -x \"$F/lock/fb_init\" true 2>/dev/null && echo prendeu fb_init\n"
+                                   "flock -n -x \"$F/lock/pralm.uso\" true 2>/dev/null && echo prendeu pralm.uso\n"
+                                   "ln -s \"$V\" \"$F/lock/fb_lock_plantado\" 2>/dev/null && echo plantou\n"
+                                   "exit 0"),
+                    {{QStringLiteral("F"), pasta}, {QStringLiteral("V"), arquivo.caminho()}});
+                EXPECT_EQ(ataque.saida.trimmed().toStdString(), "");
+                EXPECT_EQ(ArquivosDaTrava(pasta).join(u' ').toStdString(), antes.join(u' ').toStdString())
+                    << "o outro usuário mexeu na pasta de travas";
+            }
+            Escritor segundo(c.outraPasta ? outraPasta : pasta, vitima, base);
+            if (c.outraPasta) {
+                EXPECT_FALSE(segundo.lote(1)) << "dois motores com pastas diferentes escreveram na mesma base";
+                const ResultadoPrograma recusado = segundo.fim();
+                EXPECT_EQ(recusado.codigo, 1) << recusado.saida.toStdString();
+                EXPECT_TRUE(recusado.saida.contains(QStringLiteral("está aberta neste computador pelo programa isql-fb (processo %1) do usuário %2")
+                                                        .arg(primeiro.pid())
+                                                        .arg(NomeDoUsuario(vitima))))
+                    << recusado.saida.toStdString();
+            }
+            // A writer that fails ends the batches, and the case goes on to be told whole.
+            bool escrevem = true;
+            for (int n = 2; n <= 4 && escrevem; ++n) {
+                for (Escritor *e : {&primeiro, c.outraPasta ? nullptr : &segundo}) {
+                    if (e && escrevem) {
+                        escrevem = e->lote(n);
+                        EXPECT_TRUE(escrevem) << "lote " << n << ": " << e->saida().toStdString();
+                        esperadas += escrevem ? 300 : 0;
+                    }
+                }
+            }
+            EXPECT_EQ(primeiro.linhas(), esperadas) << primeiro.saida().toStdString();
+            EXPECT_EQ(primeiro.fim().codigo, 0);
+            if (!c.outraPasta)
+                EXPECT_EQ(segundo.fim().codigo, 0) << segundo.saida().toStdString();
+            EXPECT_EQ(arquivo.mudou().toStdString(), "") << arquivo.caminho().toStdString();
+        }
+    }
+}
+
+// A program of the user that keeps the engine folder alone (here the test, as `flock -x
+// pralm.uso` would) holds a start up within the bound only: the tool then ends naming it, and
+// never runs without holding its folder.
+TEST(Motor, AFolderKeptAloneIsWaitedForWithinTheBoundThenNamed)
+{
+    QTemporaryDir pastaMotor;
+    Configuracao c;
+    QProcessEnvironment ambiente = AmbienteComMotorEm(pastaMotor.path());
+    const ResultadoPrograma feita = ExecutaPrograma(QStringLiteral(DEMODB_EXE), {"--pasta", c.dados.path(), "--ano", "2026"}, ambiente);
+    ASSERT_EQ(feita.codigo, 0) << feita.saida.toStdString();
+    const QString uso = QDir(pastaMotor.path()).filePath(QStringLiteral("lock/pralm.uso"));
+    const int fd = ::open(QFile::encodeName(uso).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0) << uso.toStdString();
+    ambiente.insert(QStringLiteral("PRALM_ESPERA_MOTOR"), QStringLiteral("2"));
+    const ResultadoPrograma r = ExecutaPrograma(QStringLiteral(GERASIM_EXE), AsFerramentas(c).front().argumentos, ambiente);
+    ::close(fd);
+    EXPECT_EQ(r.codigo, 1) << r.saida.toStdString();
+    EXPECT_TRUE(r.saida.contains(QStringLiteral("A pasta de travas do motor %1/lock está presa pelo programa %2 (processo %3), que não a solta")
+                                     .arg(pastaMotor.path(), QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).fileName())
+                                     .arg(::getpid())))
+        << r.saida.toStdString();
+}
+
+// PRALM_PASTA_MOTOR spelled with a "/" at the end, a "//", relative, or through a link root
+// owns names one folder: the engine is given it resolved, and finds its modules there.
+TEST(Motor, TheEngineFolderIsOneHoweverItIsSpelled)
+{
+    QTemporaryDir raiz, dados;
+    const QString real = QDir(raiz.path()).filePath(QStringLiteral("real"));
+    ASSERT_TRUE(QFile::link(real, QDir(raiz.path()).filePath(QStringLiteral("atalho"))));
+    const QString base = QDir(dados.path()).filePath(QStringLiteral("base.fdb"));
+    const struct {
+        const char *nome;
+        QString pasta;
+    } casos[] = {
+        {"barra no fim", real + u'/'},
+        {"barras dobradas", raiz.path() + QStringLiteral("//real")},
+        {"relativa", QStringLiteral("./real")},
+        {"por um link do root", QDir(raiz.path()).filePath(QStringLiteral("atalho"))},
+    };
+    bool primeiro = true;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        QProcess p;
+        p.setProcessEnvironment(AmbienteComMotorEm(c.pasta));
+        p.setWorkingDirectory(raiz.path());
+        p.start(QStringLiteral(SEGUNDO_PROGRAMA), {primeiro ? QStringLiteral("cria") : QStringLiteral("segura"), base});
+        primeiro = false;
+        ASSERT_TRUE(p.waitForStarted(60000));
+        EXPECT_TRUE(EsperaQue(p, [&] { return p.canReadLine(); }) && p.readLine().trimmed() == "pronto")
+            << p.readAllStandardError().toStdString();
+        p.closeWriteChannel();
+        EXPECT_TRUE(p.waitForFinished(60000) && p.exitCode() == 0) << p.readAllStandardError().toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(QDir(real).filePath(QStringLiteral("lock/pralm.uso"))).isFile());
+    EXPECT_TRUE(QFileInfo(QDir(raiz.path()).filePath(QStringLiteral("atalho"))).isSymLink());
 }
 
 }  // namespace

@@ -1,0 +1,62 @@
+// isqlmotor: isql-fb on a year's database while the programs of the suite use it, with the same
+// engine as theirs: the user's engine folder prepared and checked as they prepare it, the folder
+// held and the database marked as they hold and mark them. Both are held on descriptors that
+// isql-fb inherits, so they last as long as it does; a database that a program of another engine
+// folder has open is refused as they refuse it.
+//
+//   isqlmotor ARQUIVO.FDB [opções do isql-fb]
+//
+// Exit code 1 when the engine folder or the database is refused (the message says why), 127
+// when isql-fb cannot be started; else isql-fb's own.
+#include "FbEngine.h"
+
+#include <QFile>
+#include <QString>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// Kept open in the program that takes this one's place.
+void keepThroughExec(int fd)
+{
+    const int flags = fd >= 0 ? ::fcntl(fd, F_GETFD) : -1;
+    if (flags >= 0)
+        ::fcntl(fd, F_SETFD, flags & ~FD_CLOEXEC);
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc < 2 || argv[1][0] == '-') {
+        std::fputs("uso: isqlmotor ARQUIVO.FDB [opções do isql-fb]\n", stderr);
+        return 2;
+    }
+    const QString base = QFile::decodeName(argv[1]);
+    if (!fb::isEmbeddedLocation(base)) {
+        std::fprintf(stderr, "%s é uma base de um servidor: use isql-fb diretamente.\n", argv[1]);
+        return 2;
+    }
+    fb::prepareEngine(QStringLiteral("abrir"), base);
+    keepThroughExec(fb::engineFolderHold());
+    if (QFile::exists(base)) {
+        const fb::LockFolderMark mark = fb::markLockFolder(base);
+        if (!mark.refusal.isEmpty()) {
+            std::fprintf(stderr, "%s\n", mark.refusal.toLocal8Bit().constData());
+            return 1;
+        }
+        keepThroughExec(mark.fd);
+    }
+    std::vector<char *> arguments{const_cast<char *>("isql-fb")};
+    for (int i = 2; i < argc; ++i)
+        arguments.push_back(argv[i]);
+    arguments.push_back(argv[1]);
+    arguments.push_back(nullptr);
+    ::execvp("isql-fb", arguments.data());
+    std::perror("isql-fb");
+    return 127;
+}
