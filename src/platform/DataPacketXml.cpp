@@ -24,6 +24,8 @@
 #include <cerrno>
 #include <filesystem>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QString kDateFormat = QStringLiteral("yyyyMMdd");
@@ -411,10 +413,11 @@ void ClientDataSet::SaveToFile(const QString &path, DataPacketFormat format)
         falha(CausaErroGravacao(file, path));
     if (!file.flush())
         falha(CausaErroGravacao(file, path, errno));
-    const QFileInfo antigo(path);
-    file.setPermissions(antigo.exists() ? antigo.permissions()
-                                        : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                                              QFileDevice::ReadOther);
+    // The mode of the file it replaces (never of what a link there points to), less what no
+    // file of the suite may have: another user's writing.
+    struct stat antigo {};
+    const bool substitui = ::lstat(QFile::encodeName(path).constData(), &antigo) == 0 && S_ISREG(antigo.st_mode);
+    ::fchmod(file.handle(), mode_t(ArquivoInteiro::ModoPermitido(path, substitui ? antigo.st_mode : 0644)));
     file.close();
     std::error_code erro;
     std::filesystem::rename(std::filesystem::path(file.fileName().toStdU16String()),
