@@ -50,12 +50,15 @@ QString pastaTrabalho()
     ::mkdir(QFile::encodeName(usuario).constData(), 0700);
     // A folder of somebody else's there (a home given by another user's environment, as sudo
     // may keep it) is never used: that user could put links and files in it.
-    if (!ArquivoInteiro::PastaSoDoUsuario(usuario))
-        throw ErroArquivo(QStringLiteral("A pasta dos arquivos de trabalho %1 não é só deste usuário do sistema (é do usuário %2, ou "
-                                         "outros usuários podem gravar nela): crie-a como sua, com permissão só para você "
-                                         "(chmod 700), ou confira a variável HOME.")
-                              .arg(QDir::toNativeSeparators(usuario), ArquivoInteiro::DonoDe(usuario)),
+    if (!ArquivoInteiro::PastaSoDoUsuario(usuario)) {
+        const QString acima = QFileInfo(usuario).absolutePath();
+        throw ErroArquivo(QStringLiteral("A pasta dos arquivos de trabalho %1 não é só deste usuário do sistema (ela é do usuário %2, "
+                                         "e a pasta acima dela, %3, do usuário %4; outros usuários podem mudá-las): use uma pasta "
+                                         "sua, que só você possa gravar (chmod 700), e confira as variáveis HOME e XDG_DATA_HOME.")
+                              .arg(QDir::toNativeSeparators(usuario), ArquivoInteiro::DonoDe(usuario), QDir::toNativeSeparators(acima),
+                                   ArquivoInteiro::DonoDe(acima)),
                           usuario, QStringLiteral("pasta de outro usuário"));
+    }
     return QDir(usuario).absolutePath() + QLatin1Char('/');
 }
 

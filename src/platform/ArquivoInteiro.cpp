@@ -303,9 +303,21 @@ unsigned ArquivoInteiro::ModoPermitido(const QString &caminho, unsigned modo)
 
 bool ArquivoInteiro::PastaSoDoUsuario(const QString &pasta)
 {
+    const QString absoluta = QDir::cleanPath(QFileInfo(pasta).absoluteFilePath());
     struct stat st {};
-    return ::stat(QFile::encodeName(pasta).constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
-           !(st.st_mode & (S_IWGRP | S_IWOTH));
+    if (::stat(QFile::encodeName(absoluta).constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() ||
+        (st.st_mode & (S_IWGRP | S_IWOTH)))
+        return false;
+    // Nor may another user replace it, or a folder above it, by a folder or a link of theirs:
+    // each folder above is this user's or root's, and those others may write are sticky (as
+    // /tmp), where nobody renames or removes what is not theirs.
+    for (QString acima = QFileInfo(absoluta).path(); ; acima = QFileInfo(acima).path()) {
+        if (::stat(QFile::encodeName(acima).constData(), &st) != 0 || (st.st_uid != ::geteuid() && st.st_uid != 0) ||
+            ((st.st_mode & (S_IWGRP | S_IWOTH)) && !(st.st_mode & S_ISVTX)))
+            return false;
+        if (acima == QFileInfo(acima).path())
+            return true;
+    }
 }
 
 QString ArquivoInteiro::DonoDe(const QString &caminho)

@@ -431,10 +431,17 @@ void ClientDataSet::SaveToFile(const QString &path, DataPacketFormat format)
 
 void ClientDataSet::LoadFromFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw DataSetError(QStringLiteral("Não foi possível abrir o arquivo '%1': %2").arg(path, file.errorString()));
-    const QByteArray bytes = file.readAll();
+    // Working files and code lists may lie in a folder other users write (the group's shared
+    // folder): never read through a link nor from a file somebody else put there.
+    std::optional<QByteArray> lido;
+    try {
+        lido = ArquivoInteiro::LeConfiavel(path);
+    } catch (const ErroArquivo &e) {
+        throw DataSetError(QString::fromUtf8(e.what()));
+    }
+    if (!lido)
+        throw DataSetError(QStringLiteral("Não foi possível abrir o arquivo '%1': o arquivo não existe ou este usuário não pode lê-lo").arg(path));
+    const QByteArray &bytes = *lido;
     // A binary packet with bytes put before it is told apart from an XML one, to be refused
     // for what it is.
     if (IsBinaryPacket(bytes) || bytes.left(1024).contains("\x96\x19\xE0\xBD"))

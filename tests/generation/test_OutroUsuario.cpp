@@ -4,6 +4,7 @@
 // creates there is never writable by every user, whatever the umask. Each attacker and each
 // third user is a real system user: a child process that drops root's identity.
 #include "ArquivoInteiro.h"
+#include "ClientDataSet.h"
 #include "IniFile.h"
 #include "RelatorioModelo.h"
 #include "TravaPasta.h"
@@ -98,7 +99,7 @@ Situacao SituacaoDe(const QString &caminho)
     return {st.st_mode, st.st_uid, f.readAll()};
 }
 
-enum class Planta { Link, LinkParaAtacante, Arquivo, Pipe };
+enum class Planta { Link, LinkParaAtacante, LinkParaListaDoAtacante, Arquivo, Pipe };
 enum class Pasta { Aberta, Grupo };  // 0777 of root's; 2770 of root and the shared group
 
 struct Caso {
@@ -124,6 +125,16 @@ protected:
         const QString atacante = criaPasta(QStringLiteral("atacante"), kAtacante, kAtacante, 0755);
         falso_ = QDir(atacante).filePath(QStringLiteral("falso.ini"));
         escreve(falso_, kPlantado, kAtacante, 0644);
+        // A code list of the attacker's making, as the lists are kept (a data packet).
+        listaFalsa_ = QDir(atacante).filePath(QStringLiteral("lista.xml"));
+        ClientDataSet lista;
+        lista.FieldDefs().Add(QStringLiteral("CODIGO"), DataSetFieldType::String, 20);
+        lista.CreateDataSet();
+        lista.Append();
+        lista.FieldByName(QStringLiteral("CODIGO")).SetAsString(QStringLiteral("maquina-do-atacante"));
+        lista.Post();
+        lista.SaveToFile(listaFalsa_);
+        ASSERT_EQ(::chown(nativo(listaFalsa_), kAtacante, kAtacante), 0);
     }
 
     QString criaPasta(const QString &nome, uid_t dono, gid_t grupo, mode_t modo)
@@ -155,7 +166,7 @@ protected:
     }
 
     QTemporaryDir raiz_;
-    QString aberta_, grupo_, falso_;
+    QString aberta_, grupo_, falso_, listaFalsa_;
 };
 
 TEST_F(OutroUsuario, WhatAnotherUserPlantsNeitherLeadsNorHoldsRootsNorAThirdUsersProgram)
@@ -174,6 +185,11 @@ TEST_F(OutroUsuario, WhatAnotherUserPlantsNeitherLeadsNorHoldsRootsNorAThirdUser
             throw std::runtime_error(r.recusa.toStdString());
         return QString();
     };
+    const auto leLista = [](const QString &p) {
+        ClientDataSet lista;
+        lista.LoadFromFile(p);
+        return lista.FieldByName(QStringLiteral("CODIGO")).AsString();
+    };
     const auto gravaPdf = [](const QString &p) {
         relatorio::Documento doc;
         doc.titulo = QStringLiteral("Relatório");
@@ -187,6 +203,8 @@ TEST_F(OutroUsuario, WhatAnotherUserPlantsNeitherLeadsNorHoldsRootsNorAThirdUser
         {"a link in the shared folder to settings of the attacker's", Pasta::Grupo, "PRALMPARAM.ini", Planta::LinkParaAtacante, leIni},
         {"a link to settings of the attacker's in an open folder", Pasta::Aberta, "Kelvro.ini", Planta::LinkParaAtacante, leIni},
         {"settings of the attacker's own in an open folder", Pasta::Aberta, "Kelvro.ini", Planta::Arquivo, leIni},
+        {"a link in the shared folder to a code list of the attacker's", Pasta::Grupo, "TABELA.XML", Planta::LinkParaListaDoAtacante,
+         leLista},
         {"a pipe where the settings are read", Pasta::Aberta, "Kelvro.ini", Planta::Pipe, leIni},
         {"a pipe where the generation's lock is taken", Pasta::Aberta, "PRALM_GERACAO.LCK", Planta::Pipe, reservaPasta},
         {"a link where a report is written", Pasta::Aberta, "Relatorio.pdf", Planta::Link, gravaPdf},
@@ -206,6 +224,8 @@ TEST_F(OutroUsuario, WhatAnotherUserPlantsNeitherLeadsNorHoldsRootsNorAThirdUser
                     return QString::number(::symlink(nativo(alvo), p));
                 case Planta::LinkParaAtacante:
                     return QString::number(::symlink(nativo(falso_), p));
+                case Planta::LinkParaListaDoAtacante:
+                    return QString::number(::symlink(nativo(listaFalsa_), p));
                 case Planta::Pipe:
                     return QString::number(::mkfifo(p, 0644));
                 case Planta::Arquivo:
