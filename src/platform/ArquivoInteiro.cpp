@@ -227,8 +227,8 @@ std::optional<QByteArray> ArquivoInteiro::LeConfiavel(const QString &caminho)
 {
     const QFileInfo info(caminho);
     // The file is opened in the folder looked at, by its last name alone: what is checked is
-    // what is read.
-    const int pasta = ::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // what is read. O_PATH: a folder the user may pass through without listing it serves.
+    const int pasta = ::open(QFile::encodeName(info.absolutePath()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (pasta < 0)
         return std::nullopt;
     struct stat stPasta {};
