@@ -8,6 +8,7 @@
 #include "IniFile.h"
 #include "RelatorioModelo.h"
 #include "TravaPasta.h"
+#include "funcoes.h"
 
 #include <QDir>
 #include <QFile>
@@ -207,6 +208,8 @@ TEST_F(OutroUsuario, WhatAnotherUserPlantsNeitherLeadsNorHoldsRootsNorAThirdUser
          leLista},
         {"a pipe where the settings are read", Pasta::Aberta, "Kelvro.ini", Planta::Pipe, leIni},
         {"a pipe where the generation's lock is taken", Pasta::Aberta, "PRALM_GERACAO.LCK", Planta::Pipe, reservaPasta},
+        {"a pipe in place of a file the run has written and counts", Pasta::Aberta, "PAAAA202601.BAL", Planta::Pipe,
+         [](const QString &p) { return QString::number(ContaLinhasArquivo(p)); }},
         {"a link where a report is written", Pasta::Aberta, "Relatorio.pdf", Planta::Link, gravaPdf},
     };
     for (const uid_t vitima : {uid_t(0), kTerceiro}) {
