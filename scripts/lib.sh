@@ -41,3 +41,17 @@ build_project() {
     cmake --build "$dir" -j"$(nproc)"
   fi
 }
+
+# grava_arquivo DESTINO [MODO]: writes standard input as DESTINO, whole or not at all: under a
+# temporary name of its own in the same folder, then renamed, so that a link put in DESTINO's
+# place (a folder other users may write) is replaced, never written through. MODO defaults to
+# 0644, whatever the umask.
+grava_arquivo() {
+  local destino=$1 modo=${2:-0644} temporario
+  temporario=$(mktemp "$destino.XXXXXX") || return 1
+  if cat > "$temporario" && chmod "$modo" "$temporario" && mv -fT "$temporario" "$destino"; then
+    return 0
+  fi
+  rm -f "$temporario"
+  return 1
+}

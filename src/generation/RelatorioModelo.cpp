@@ -18,7 +18,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QSaveFile>
+#include <QBuffer>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -363,20 +363,18 @@ QPageLayout paginaInteira(const Documento &doc)
 
 void GravaPdf(const Documento &doc, const QString &arquivo)
 {
-    // Written under a temporary name of its own in the same folder and given its name only
-    // when every byte reached the disk: a full disk or a failing painter leaves no report cut
-    // short (nor an empty one) under the report's name.
-    QSaveFile destino(arquivo);
-    auto causaGravacao = [&] { return CausaErroGravacao(destino, arquivo); };
+    // Drawn in memory, then written under a temporary name of its own in the same folder and
+    // given its name only when every byte reached the disk: a full disk or a failing painter
+    // leaves no report cut short (nor an empty one) under the report's name, and a link put
+    // in its place is replaced, never written through.
     auto falha = [&](const QString &causa) {
-        destino.cancelWriting();
         throw ErroArquivo(QStringLiteral("O relatório %1 não foi gravado: %2.").arg(QDir::toNativeSeparators(arquivo), causa), arquivo,
                           causa);
     };
-    if (!destino.open(QIODevice::WriteOnly))
-        falha(CausaErroArquivo({}, destino.error()));
+    QBuffer memoria;
+    memoria.open(QIODevice::WriteOnly);
     {
-        QPdfWriter pdf(&destino);
+        QPdfWriter pdf(&memoria);
         pdf.setResolution(int(kDpi));
         pdf.setPageLayout(paginaInteira(doc));
         pdf.setTitle(doc.titulo);
@@ -388,12 +386,14 @@ void GravaPdf(const Documento &doc, const QString &arquivo)
         if (!painter.end())
             falha(QStringLiteral("o relatório não pôde ser desenhado"));
     }
-    // The last bytes are written out here, where a failure is still seen: the save's own
-    // commit forgets an error of its final flush and would name a cut file.
-    if (!destino.flush() || destino.error() != QFileDevice::NoError)
-        falha(causaGravacao());
-    if (!destino.commit())
-        falha(causaGravacao());
+    ArquivoInteiro destino(arquivo);
+    try {
+        destino.Abre();
+        destino.Grava(memoria.data());
+        destino.Fecha();
+    } catch (const ErroArquivo &erro) {
+        falha(erro.Causa());
+    }
 }
 
 void Imprime(const Documento &doc, QPrinter &impressora)

@@ -220,7 +220,9 @@ void Examina(int fd, Encontrada *x, bool segura)
 Encontrada Examina(const QByteArray &nativo)
 {
     Encontrada x;
-    const int fd = ::open(nativo.constData(), O_RDONLY | O_CLOEXEC);
+    // Never through a link, and without waiting on a pipe put in its place: another user who
+    // may write the folder would hold or point the run anywhere.
+    const int fd = ::open(nativo.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         if (errno != ENOENT) {
             x.estado = Encontrada::Erro;
@@ -252,7 +254,7 @@ Remocao RemoveAbandonada(const QByteArray &nativo, const Encontrada &vista)
         return {Remocao::Falhou, guarda.error() == QLockFile::PermissionError ? Causa(EACCES)
                                                                               : CausaErroArquivo({}, QFileDevice::ResourceError)};
     }
-    const int fd = ::open(nativo.constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(nativo.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return errno == ENOENT ? Remocao{Remocao::DeNovo, {}} : Remocao{Remocao::Falhou, Causa(errno)};
     Encontrada agora;
@@ -367,6 +369,11 @@ PastaReservada Reserva(const QString &pasta, const QString &nomeTrava, const Uso
     for (;;) {
         const int fd = ::open(nativo.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
+            // Readable by all (a refusal names the holder), written by nobody else, whatever
+            // the umask.
+            struct stat criada {};
+            if (::fstat(fd, &criada) == 0)
+                ::fchmod(fd, mode_t(ArquivoInteiro::ModoPermitido(arquivo, criada.st_mode & 0777)));
             Para(MomentoDaTrava::Criada, arquivo);
             if (const int erro = GravaDono(fd)) {
                 if (NomeAindaE(nativo, fd))
@@ -398,7 +405,7 @@ PastaReservada Reserva(const QString &pasta, const QString &nomeTrava, const Uso
         case Encontrada::Erro:
             if (x.erro == EACCES || x.erro == EPERM)
                 return falha(QStringLiteral("sem permissão para ler o arquivo de trava %1").arg(arquivoNativo));
-            if (x.erro == EISDIR || x.erro == EINVAL)
+            if (x.erro == EISDIR || x.erro == EINVAL || x.erro == ELOOP)
                 return falha(QStringLiteral("existe no lugar do arquivo de trava %1 algo que não é um arquivo").arg(arquivoNativo));
             return falha(QStringLiteral("o arquivo de trava %1 não pôde ser lido: %2").arg(arquivoNativo, Causa(x.erro)));
         case Encontrada::Viva:

@@ -2,6 +2,7 @@
 // the log filter of the error page and the three reports.
 #include "uDM_GerarArquivos.h"
 
+#include "ArquivoInteiro.h"
 #include "BaseDados.h"
 #include "IniFile.h"
 #include "Relatorios.h"
@@ -11,8 +12,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -33,15 +37,28 @@ bool pastaGravavel(const QString &pasta)
 }
 
 // The working files live beside the executable, as the suite keeps them; an installation
-// whose program folder cannot be written keeps them in the user's data folder. Never the
-// current folder, which depends on how the program was started.
+// whose program folder cannot be written, or may be written by other users too (a shared
+// installation: one user's files there would be another's to replace), keeps them in the
+// user's data folder. Never the current folder, which depends on how the program was started.
 QString pastaTrabalho()
 {
     const QString exe = DiretorioExe();
-    if (pastaGravavel(exe))
+    if (pastaGravavel(exe) && ArquivoInteiro::PastaSoDoUsuario(exe))
         return QDir(exe).absolutePath() + QLatin1Char('/');
     const QString usuario = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
-    QDir().mkpath(usuario);
+    QDir().mkpath(QFileInfo(usuario).absolutePath());
+    ::mkdir(QFile::encodeName(usuario).constData(), 0700);
+    // A folder of somebody else's there (a home given by another user's environment, as sudo
+    // may keep it) is never used: that user could put links and files in it.
+    if (!ArquivoInteiro::PastaSoDoUsuario(usuario)) {
+        const QString acima = QFileInfo(usuario).absolutePath();
+        throw ErroArquivo(QStringLiteral("A pasta dos arquivos de trabalho %1 não é só deste usuário do sistema (ela é do usuário %2, "
+                                         "e a pasta acima dela, %3, do usuário %4; outros usuários podem mudá-las): use uma pasta "
+                                         "sua, que só você possa gravar (chmod 700), e confira as variáveis HOME e XDG_DATA_HOME.")
+                              .arg(QDir::toNativeSeparators(usuario), ArquivoInteiro::DonoDe(usuario), QDir::toNativeSeparators(acima),
+                                   ArquivoInteiro::DonoDe(acima)),
+                          usuario, QStringLiteral("pasta de outro usuário"));
+    }
     return QDir(usuario).absolutePath() + QLatin1Char('/');
 }
 

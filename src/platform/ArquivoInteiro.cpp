@@ -6,10 +6,13 @@
 #include <QRegularExpression>
 #include <QStorageInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,6 +41,62 @@ std::error_code erroDoSistema(int numero, QFileDevice::FileError tipo)
     default:
         return {};
     }
+}
+
+QString nomeDoUsuario(uid_t uid)
+{
+    struct passwd registro {};
+    struct passwd *achado = nullptr;
+    char area[4096];
+    if (::getpwuid_r(uid, &registro, area, sizeof area, &achado) == 0 && achado)
+        return QString::fromLocal8Bit(achado->pw_name);
+    return QStringLiteral("nº %1").arg(uid);
+}
+
+// Whether this process acts with the group `gid`.
+bool desteProcesso(gid_t gid)
+{
+    if (::getegid() == gid)
+        return true;
+    gid_t grupos[256];
+    const int n = ::getgroups(256, grupos);
+    return std::find(grupos, grupos + std::max(n, 0), gid) != grupos + std::max(n, 0);
+}
+
+QString nativo(const QString &caminho)
+{
+    return QDir::toNativeSeparators(caminho);
+}
+
+[[noreturn]] void recusa(const QString &caminho, const QString &motivo, const QString &conselho)
+{
+    throw ErroArquivo(QStringLiteral("O arquivo %1 não foi lido: %2. %3").arg(nativo(caminho), motivo, conselho), caminho, motivo);
+}
+
+// A file is trusted when nobody but this user, the administrator or, in a folder a group
+// shares, a member of that group can have made it what it is.
+void confere(const QString &caminho, const struct stat &st, const struct stat &pasta)
+{
+    if (!S_ISREG(st.st_mode))
+        recusa(caminho, QStringLiteral("no lugar dele há algo que não é um arquivo comum"),
+               QStringLiteral("Apague o que está lá ou peça ao administrador que o faça."));
+    if (st.st_mode & S_IWOTH)
+        recusa(caminho, QStringLiteral("qualquer usuário do computador pode alterá-lo"),
+               QStringLiteral("Retire a permissão de gravação dos outros usuários (chmod o-w %1) depois de conferir o conteúdo dele.")
+                   .arg(nativo(caminho)));
+    if (st.st_uid == ::geteuid() || st.st_uid == 0)
+        return;
+    // A folder a group shares by design (the suite's shared folder, setgid, closed to the other
+    // users): its members replace each other's files there, and only they can.
+    const bool compartilhada = (pasta.st_mode & S_ISGID) && !(pasta.st_mode & S_IWOTH) && pasta.st_gid == st.st_gid &&
+                               desteProcesso(st.st_gid);
+    if (compartilhada)
+        return;
+    recusa(caminho,
+           QStringLiteral("ele é do usuário %1 do sistema, que não é este usuário (%2), nem o administrador, nem um membro do grupo "
+                          "que compartilha a pasta")
+               .arg(nomeDoUsuario(st.st_uid), nomeDoUsuario(::geteuid())),
+           QStringLiteral("Apague-o (ou peça ao administrador que o apague) e grave as configurações de novo."));
 }
 
 }  // namespace
@@ -164,6 +223,111 @@ void ArquivoInteiro::Apaga(const QString &caminho)
     }
 }
 
+std::optional<QByteArray> ArquivoInteiro::LeConfiavel(const QString &caminho)
+{
+    const QFileInfo info(caminho);
+    // The file is opened in the folder looked at, by its last name alone: what is checked is
+    // what is read. O_PATH: a folder the user may pass through without listing it serves.
+    const int pasta = ::open(QFile::encodeName(info.absolutePath()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (pasta < 0)
+        return std::nullopt;
+    struct stat stPasta {};
+    ::fstat(pasta, &stPasta);
+    // Non-blocking: a pipe put in its place would hold the program for ever.
+    const int fd = ::openat(pasta, QFile::encodeName(info.fileName()).constData(),
+                            O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int numero = errno;
+    struct stat st {};
+    const bool link = fd < 0 && ::fstatat(pasta, QFile::encodeName(info.fileName()).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                      S_ISLNK(st.st_mode);
+    ::close(pasta);
+    if (link)
+        recusa(caminho,
+               QStringLiteral("no lugar dele há um link (atalho) para outro arquivo, e um link numa pasta nunca é seguido"),
+               QStringLiteral("Apague o link e ponha ali o próprio arquivo."));
+    if (fd < 0) {
+        if (numero == ENOENT || numero == EACCES || numero == ENOTDIR)
+            return std::nullopt;
+        recusa(caminho, CausaErroArquivo(std::error_code(numero, std::generic_category())),
+               QStringLiteral("Confira o arquivo e a pasta dele."));
+    }
+    QFile arquivo;
+    arquivo.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+    if (::fstat(fd, &st) != 0)
+        recusa(caminho, CausaErroArquivo(std::error_code(errno, std::generic_category())), QStringLiteral("Confira o arquivo."));
+    confere(caminho, st, stPasta);
+    // Opened without waiting; a plain file is read as any other.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    QByteArray conteudo = arquivo.readAll();
+    if (arquivo.error() != QFileDevice::NoError)
+        recusa(caminho, CausaErroArquivo({}, QFileDevice::ReadError), QStringLiteral("Confira o disco."));
+    return conteudo;
+}
+
+void ArquivoInteiro::Substitui(const QString &caminho, const QByteArray &bytes)
+{
+    ArquivoInteiro arquivo(caminho);
+    try {
+        arquivo.Abre();
+    } catch (const ErroArquivo &) {
+        // A folder of the program's installation may be closed to the user while its settings
+        // file is the user's to change.
+        const int fd = ::access(QFile::encodeName(QFileInfo(caminho).absolutePath()).constData(), W_OK) != 0
+                           ? ::open(QFile::encodeName(caminho).constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)
+                           : -1;
+        struct stat st {};
+        if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
+            if (fd >= 0)
+                ::close(fd);
+            throw;
+        }
+        QFile direto;
+        direto.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle);
+        if (::ftruncate(fd, 0) != 0 || direto.write(bytes) != bytes.size() || !direto.flush()) {
+            const QString causa = CausaErroGravacao(direto, caminho, errno);
+            throw ErroArquivo(QStringLiteral("Erro ao gravar o arquivo %1: %2.").arg(nativo(caminho), causa), caminho, causa);
+        }
+        return;
+    }
+    arquivo.Grava(bytes);
+    arquivo.Fecha();
+}
+
+unsigned ArquivoInteiro::ModoPermitido(const QString &caminho, unsigned modo)
+{
+    struct stat pasta {};
+    const bool compartilhada =
+        ::stat(QFile::encodeName(QFileInfo(caminho).absolutePath()).constData(), &pasta) == 0 && (pasta.st_mode & S_ISGID);
+    return modo & 07777 & ~unsigned(S_IWOTH) & ~unsigned(compartilhada ? 0 : S_IWGRP);
+}
+
+bool ArquivoInteiro::PastaSoDoUsuario(const QString &pasta)
+{
+    const QString absoluta = QDir::cleanPath(QFileInfo(pasta).absoluteFilePath());
+    struct stat st {};
+    if (::stat(QFile::encodeName(absoluta).constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() ||
+        (st.st_mode & (S_IWGRP | S_IWOTH)))
+        return false;
+    // Nor may another user replace it, or a folder above it, by a folder or a link of theirs:
+    // each folder above is this user's or root's, and those others may write are sticky (as
+    // /tmp), where nobody renames or removes what is not theirs.
+    for (QString acima = QFileInfo(absoluta).path(); ; acima = QFileInfo(acima).path()) {
+        if (::stat(QFile::encodeName(acima).constData(), &st) != 0 || (st.st_uid != ::geteuid() && st.st_uid != 0) ||
+            ((st.st_mode & (S_IWGRP | S_IWOTH)) && !(st.st_mode & S_ISVTX)))
+            return false;
+        if (acima == QFileInfo(acima).path())
+            return true;
+    }
+}
+
+QString ArquivoInteiro::DonoDe(const QString &caminho)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(caminho).constData(), &st) != 0)
+        return QStringLiteral("?");
+    return nomeDoUsuario(st.st_uid);
+}
+
 void ArquivoInteiro::Abre()
 {
     pendente_.clear();
@@ -182,6 +346,18 @@ void ArquivoInteiro::Abre()
         temporario_.clear();
         Falha(QStringLiteral("Não foi possível criar o arquivo %1: %2."), std::error_code(numero, std::generic_category()),
               QFileDevice::OpenError);
+    }
+    // The mode the umask gave, less what no file of the suite may have: a umask of 0 must not
+    // make a file every user may rewrite.
+    struct stat st {};
+    if (::fstat(descritor, &st) == 0) {
+        const unsigned modo = ModoPermitido(caminho_, st.st_mode & 07777);
+        if (modo != (st.st_mode & 07777) && ::fchmod(descritor, mode_t(modo)) != 0) {
+            const int erroModo = errno;
+            ::close(descritor);
+            Falha(QStringLiteral("Não foi possível criar o arquivo %1: %2."), std::error_code(erroModo, std::generic_category()),
+                  QFileDevice::PermissionsError);
+        }
     }
     // Unbuffered: the blocks are gathered here, so a failing write is seen when it happens,
     // with the system's reason.

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QString>
 
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 
@@ -56,9 +57,32 @@ public:
     static int ApagaTemporariosAbandonados(const QString &pasta);
     // Deletes a file, when there is one. Raises ErroArquivo when it stays or a folder has its name.
     static void Apaga(const QString &caminho);
+    // The whole content of a settings or working file, read only when nobody else may have put
+    // it there: never through a link (a link in its place is refused, not followed), never
+    // anything but a plain file, never one that every user may write, and only one of this
+    // user, of the administrator (root) or, in a folder a group shares (setgid, as the suite's
+    // shared folder), of a member of that group. Nothing when there is no file or it may not be
+    // read by this user, as a missing file. Raises ErroArquivo naming the file, its owner and
+    // what to do.
+    static std::optional<QByteArray> LeConfiavel(const QString &caminho);
+    // Writes `bytes` as the whole file, as Abre, Grava and Fecha do. In a folder this user may
+    // not write, an existing plain file of this user's is rewritten in place instead, never
+    // through a link. Raises ErroArquivo.
+    static void Substitui(const QString &caminho, const QByteArray &bytes);
+    // `modo` without what no file of the suite may have in the folder of `caminho`: writing by
+    // every user always, writing by the group unless the folder is one a group shares (setgid).
+    static unsigned ModoPermitido(const QString &caminho, unsigned modo);
+    // Whether `pasta` is a folder of this user's that nobody else may write (neither its group
+    // nor every user), under folders nobody else may change, where files may be left and taken
+    // back without another user's reach.
+    static bool PastaSoDoUsuario(const QString &pasta);
+    // The owner of a file or folder, by name, as a message names it.
+    static QString DonoDe(const QString &caminho);
 
     // Creates the temporary file empty, under a name of its own that did not exist, without
-    // following a link of that name. Raises ErroArquivo.
+    // following a link of that name. Whatever the umask, the file is never writable by every
+    // user, and writable by its group only in a folder the group shares (setgid). Raises
+    // ErroArquivo.
     void Abre();
     // Appends bytes. They reach the disk in blocks, and all of them when the file is closed.
     // Raises ErroArquivo; the file is then discarded.

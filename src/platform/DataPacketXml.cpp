@@ -28,6 +28,8 @@
 #include <cerrno>
 #include <filesystem>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QString kDateFormat = QStringLiteral("yyyyMMdd");
@@ -529,10 +531,11 @@ void ClientDataSet::SaveToFile(const QString &path, DataPacketFormat format)
         falha(CausaErroGravacao(file, path));
     if (!file.flush())
         falha(CausaErroGravacao(file, path, errno));
-    const QFileInfo antigo(path);
-    file.setPermissions(antigo.exists() ? antigo.permissions()
-                                        : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                                              QFileDevice::ReadOther);
+    // The mode of the file it replaces (never of what a link there points to), less what no
+    // file of the suite may have: another user's writing.
+    struct stat antigo {};
+    const bool substitui = ::lstat(QFile::encodeName(path).constData(), &antigo) == 0 && S_ISREG(antigo.st_mode);
+    ::fchmod(file.handle(), mode_t(ArquivoInteiro::ModoPermitido(path, substitui ? antigo.st_mode : 0644)));
     file.close();
     std::error_code erro;
     std::filesystem::rename(std::filesystem::path(file.fileName().toStdU16String()),
@@ -546,10 +549,17 @@ void ClientDataSet::SaveToFile(const QString &path, DataPacketFormat format)
 
 void ClientDataSet::LoadFromFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw DataSetError(QStringLiteral("Não foi possível abrir o arquivo '%1': %2").arg(path, file.errorString()));
-    const QByteArray bytes = file.readAll();
+    // Working files and code lists may lie in a folder other users write (the group's shared
+    // folder): never read through a link nor from a file somebody else put there.
+    std::optional<QByteArray> lido;
+    try {
+        lido = ArquivoInteiro::LeConfiavel(path);
+    } catch (const ErroArquivo &e) {
+        throw DataSetError(QString::fromUtf8(e.what()));
+    }
+    if (!lido)
+        throw DataSetError(QStringLiteral("Não foi possível abrir o arquivo '%1': o arquivo não existe ou este usuário não pode lê-lo").arg(path));
+    const QByteArray &bytes = *lido;
     // A binary packet with bytes put before it is told apart from an XML one, to be refused
     // for what it is.
     if (IsBinaryPacket(bytes) || bytes.left(1024).contains("\x96\x19\xE0\xBD"))

@@ -1,9 +1,9 @@
 #include "IniFile.h"
 
+#include "ArquivoInteiro.h"
 #include "FileLookup.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -66,10 +66,11 @@ using ini_detalhe::Documento;
 Documento carrega(const QString &fileName)
 {
     Documento doc{LocalizaCaminho(fileName), {}};
-    QFile f(doc.caminho);
-    if (!f.open(QIODevice::ReadOnly))
+    // Settings are never taken through a link nor from a file somebody else put there.
+    const std::optional<QByteArray> lido = ArquivoInteiro::LeConfiavel(doc.caminho);
+    if (!lido)
         return doc; // missing or unreadable: empty, as the profile functions answer
-    const QByteArray bytes = f.readAll();
+    const QByteArray &bytes = *lido;
     // Notepad saves with a UTF-8 byte-order mark, which says the rest is UTF-8.
     QString texto;
     if (bytes.startsWith("\xEF\xBB\xBF")) {
@@ -102,11 +103,13 @@ void salva(const Documento &doc)
     if (codifica.hasError())
         falha(QStringLiteral("Não é possível gravar o arquivo %1: há caracteres que ele não comporta.")
                   .arg(doc.caminho));
-    // Written beside and renamed, so that a failure half-way leaves the old file whole.
-    QSaveFile f(doc.caminho);
-    f.setDirectWriteFallback(true);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        falha(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(doc.caminho));
+    // Written beside and renamed, so that a failure half-way leaves the old file whole, and a
+    // link put in its place is replaced, never written through.
+    try {
+        ArquivoInteiro::Substitui(doc.caminho, bytes);
+    } catch (const ErroArquivo &erro) {
+        falha(QStringLiteral("Não foi possível gravar o arquivo %1: %2.").arg(doc.caminho, erro.Causa()));
+    }
 }
 
 // A text that would not read back as written must not reach the file: characters outside

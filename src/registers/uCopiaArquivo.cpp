@@ -1,5 +1,6 @@
 #include "uCopiaArquivo.h"
 
+#include "ArquivoInteiro.h"
 #include "funcoes.h"
 
 #include <QDir>
@@ -56,17 +57,22 @@ void TfrmCopiaArquivo::Copiar()
         MensagemOk(QStringLiteral("Não foi possível criar a pasta de destino:\r") + QDir::toNativeSeparators(pasta), TipoMensagem::Erro);
         return;
     }
-    // Copied under a temporary name first, so that a failed copy never leaves half a file
-    // where the court's files are taken from.
-    const QString temporario = alvo.absoluteFilePath() + QStringLiteral(".tmp");
-    QFile::remove(temporario);
-    bool ok = QFile::copy(origem, temporario);
+    // Copied under a temporary name of its own first, so that a failed copy never leaves half a
+    // file where the court's files are taken from, and a link in the destination's place is
+    // replaced, never written through.
+    QFile entrada(origem);
+    bool ok = entrada.open(QIODevice::ReadOnly);
     if (ok) {
-        QFile::remove(alvo.absoluteFilePath());
-        ok = QFile::rename(temporario, alvo.absoluteFilePath());
+        const QByteArray bytes = entrada.readAll();
+        ok = entrada.error() == QFileDevice::NoError;
+        try {
+            if (ok)
+                ArquivoInteiro::Substitui(alvo.absoluteFilePath(), bytes);
+        } catch (const ErroArquivo &) {
+            ok = false;
+        }
     }
     if (!ok) {
-        QFile::remove(temporario);
         MensagemOk(QStringLiteral("Não foi possível copiar o arquivo para:\r") + QDir::toNativeSeparators(alvo.absoluteFilePath()),
                    TipoMensagem::Erro);
         return;

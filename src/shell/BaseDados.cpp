@@ -13,8 +13,10 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <cerrno>
 #include <optional>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 // ---------------------------------------------------------------------------------------------
@@ -363,7 +365,9 @@ QString LocalizaIni(const QString &fileName)
     if (!QFileInfo::exists(LocalizaArquivo(usuario, fileName))) {
         // A failure here is no error: the file of the executable's folder serves instead.
         const QString origem = LocalizaArquivo(exe, fileName);
-        if (QDir().mkpath(usuario))
+        // The user's own folder, for the user alone whatever the umask.
+        const QByteArray pasta = QFile::encodeName(QDir::cleanPath(usuario));
+        if (QDir().mkpath(QFileInfo(QDir::cleanPath(usuario)).path()) && (::mkdir(pasta.constData(), 0700) == 0 || errno == EEXIST))
             QFile::copy(origem, usuario + QFileInfo(origem).fileName());
     }
     return QFileInfo::exists(LocalizaArquivo(usuario, fileName)) ? usuario : exe;

@@ -2,6 +2,7 @@
 // forms, grid sorting and sizing, the executable's version and small file routines.
 #include "funcoes.h"
 
+#include "ArquivoInteiro.h"
 #include "BaseDados.h"
 #include "ClientDataSet.h"
 #include "Cores.h"
@@ -35,8 +36,14 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <stdexcept>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // ---------------------------------------------------------------------------------------------
 // Message boxes
@@ -585,11 +592,23 @@ QString InicioDialogo(const QString &campo)
 
 int ContaLinhasArquivo(const QString &caminho)
 {
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::ReadOnly))
+    // The file the run has just written, in a folder other users may write too: never through a
+    // link put in its place meanwhile, nor held at a pipe.
+    const int fd = ::open(QFile::encodeName(caminho).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int numero = fd < 0 ? errno : EINVAL;
+        if (fd >= 0)
+            ::close(fd);
         throw std::runtime_error(QStringLiteral("Não foi possível abrir o arquivo %1: %2")
-                                     .arg(caminho, arquivo.errorString())
+                                     .arg(caminho, numero == ELOOP || numero == EINVAL
+                                                       ? QStringLiteral("no lugar dele há algo que não é um arquivo comum")
+                                                       : CausaErroArquivo(std::error_code(numero, std::generic_category())))
                                      .toStdString());
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    QFile arquivo;
+    arquivo.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
     int linhas = 0;
     bool linhaAberta = false;
     bool depoisDeCR = false;

@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QHash>
 #include <QLockFile>
@@ -27,6 +28,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/inotify.h>
@@ -967,6 +969,60 @@ TEST_F(GeraSim, AFullWorkingFilesFolderIsToldAsAFullDisk)
                                                    .arg(QRegularExpression::escape(disco.Pasta())));
     EXPECT_TRUE(r.saida.contains(disseCheio)) << r.saida.toStdString();
     EXPECT_FALSE(r.saida.contains(QStringLiteral("Erro desconhecido"))) << r.saida.toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// The working files of a run (LOG_ERROS.XML, its siblings and their lock) are left only in a
+// folder of the user's alone: a program folder other users may write (as a shared installation
+// has it) is passed over for the user's data folder, and a data folder of another user's (a
+// home another user's environment gave) is refused naming it, with nothing written there.
+TEST_F(GeraSim, WorkingFilesAreKeptOnlyInAFolderOfTheUsersAlone)
+{
+    constexpr uid_t kOutro = 61021;
+    QTemporaryDir dados;
+    ASSERT_EQ(::chmod(QFile::encodeName(dados.path()).constData(), 0755), 0);
+    const QString doOutro = QDir(dados.path()).filePath(QStringLiteral("outro"));
+    ASSERT_TRUE(QDir().mkpath(doOutro));
+    ASSERT_EQ(::chown(QFile::encodeName(doOutro).constData(), kOutro, kOutro), 0);
+    const QString meus = QDir(dados.path()).filePath(QStringLiteral("meus"));
+    ASSERT_TRUE(QDir().mkpath(meus));
+    ASSERT_EQ(::chmod(QFile::encodeName(meus).constData(), 0700), 0);
+    // A program folder every user may write.
+    ASSERT_EQ(::chmod(QFile::encodeName(exe.path()).constData(), 0777), 0);
+    const auto arquivosEm = [](const QString &pasta) {
+        QStringList achados;
+        for (QDirIterator i(pasta, {QStringLiteral("*.XML"), QStringLiteral("*.LCK")}, QDir::Files, QDirIterator::Subdirectories); i.hasNext();)
+            achados << QFileInfo(i.next()).fileName();
+        achados.sort();
+        return achados;
+    };
+    const struct {
+        const char *nome;
+        QString dadosDoUsuario;
+        int codigo;
+        bool recusa;
+    } casos[] = {
+        {"the user's own data folder", meus, 3, false},
+        {"a data folder of another user's", doOutro, 1, true},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(QStringLiteral("XDG_DATA_HOME"), c.dadosDoUsuario);
+        const Resultado r = ExecutaPrograma(QStringLiteral(GERASIM_EXE), Argumentos({}), ambiente);
+        EXPECT_EQ(r.codigo, c.codigo) << r.saida.toStdString();
+        EXPECT_EQ(arquivosEm(exe.path()), QStringList()) << "working files left in a folder every user may write";
+        if (c.recusa) {
+            EXPECT_TRUE(r.saida.contains(QStringLiteral("não é só deste usuário do sistema (ela é do usuário "))) << r.saida.toStdString();
+            EXPECT_TRUE(r.saida.contains(c.dadosDoUsuario)) << r.saida.toStdString();
+            EXPECT_EQ(arquivosEm(c.dadosDoUsuario), QStringList());
+        } else {
+            EXPECT_TRUE(arquivosEm(c.dadosDoUsuario).contains(QStringLiteral("LOG_ERROS.XML"))) << r.saida.toStdString();
+        }
+    }
 }
 
 }  // namespace

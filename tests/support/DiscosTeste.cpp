@@ -15,7 +15,9 @@ DiscoPequeno::DiscoPequeno(int kilobytes)
 {
 #ifdef __linux__
     const QByteArray pasta = QFile::encodeName(dir_.path());
-    const QByteArray opcoes = "size=" + QByteArray::number(kilobytes) + "k";
+    // A folder of the test's alone, as the temporary folder it covers (tmpfs would make it one
+    // every user may write).
+    const QByteArray opcoes = "size=" + QByteArray::number(kilobytes) + "k,mode=0700";
     if (::mount("tmpfs", pasta.constData(), "tmpfs", 0, opcoes.constData()) == 0)
         montado_ = true;
     else

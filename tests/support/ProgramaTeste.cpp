@@ -109,84 +109,6 @@ QString TextoDoPdf(const QString &pdf)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-ArquivoEmEspera::ArquivoEmEspera(const QString &caminho) : caminho_(caminho)
-{
-#ifdef Q_OS_UNIX
-    QFile f(caminho);
-    existia_ = f.open(QIODevice::ReadOnly);
-    conteudo_ = f.readAll();
-    f.close();
-    QFile::remove(caminho);
-    criado_ = ::mkfifo(QFile::encodeName(caminho).constData(), 0600) == 0;
-#endif
-}
-
-ArquivoEmEspera::~ArquivoEmEspera()
-{
-#ifdef Q_OS_UNIX
-    if (escrita_ >= 0)
-        ::close(escrita_);
-    if (!criado_)
-        return;
-    QFile::remove(caminho_);
-    QFile f(caminho_);
-    if (existia_ && f.open(QIODevice::WriteOnly))
-        f.write(conteudo_);
-#endif
-}
-
-bool ArquivoEmEspera::EsperaLeitura(QProcess &programa)
-{
-#ifdef Q_OS_UNIX
-    // Opening the pipe's other end without waiting succeeds only while a reader has it open.
-    return criado_ && EsperaQue(programa, [&] {
-               escrita_ = ::open(QFile::encodeName(caminho_).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-               return escrita_ >= 0;
-           });
-#else
-    Q_UNUSED(programa);
-    return false;
-#endif
-}
-
-bool ArquivoEmEspera::ServeAteOFim(QProcess &programa)
-{
-    Serve();
-    const QDeadlineTimer limite(kDoisMinutos);
-    while (programa.state() != QProcess::NotRunning && !limite.hasExpired())
-        if (EsperaLeitura(programa))
-            Serve();
-    return programa.state() == QProcess::NotRunning;
-}
-
-void ArquivoEmEspera::Serve()
-{
-#ifdef Q_OS_UNIX
-    if (escrita_ < 0)
-        return;
-    ::fcntl(escrita_, F_SETFL, ::fcntl(escrita_, F_GETFL) & ~O_NONBLOCK);
-    // A reader that ended meanwhile (a signal ended it) makes the write raise SIGPIPE, which
-    // would end the test: it is held and taken here.
-    sigset_t canoQuebrado, antes;
-    sigemptyset(&canoQuebrado);
-    sigaddset(&canoQuebrado, SIGPIPE);
-    ::pthread_sigmask(SIG_BLOCK, &canoQuebrado, &antes);
-    for (qsizetype escritos = 0; escritos < conteudo_.size();) {
-        const ssize_t n = ::write(escrita_, conteudo_.constData() + escritos, size_t(conteudo_.size() - escritos));
-        if (n <= 0 && errno != EINTR)
-            break;
-        if (n > 0)
-            escritos += n;
-    }
-    ::close(escrita_);
-    escrita_ = -1;
-    const timespec nada{};
-    while (::sigtimedwait(&canoQuebrado, nullptr, &nada) == SIGPIPE) {
-    }
-    ::pthread_sigmask(SIG_SETMASK, &antes, nullptr);
-#endif
-}
-
 AberturaPresa::AberturaPresa(const QString &pasta)
 {
 #ifdef Q_OS_LINUX
@@ -283,4 +205,29 @@ void AberturaPresa::Solta()
         }
     }
 #endif
+}
+
+ArquivoEmEspera::ArquivoEmEspera(const QString &caminho)
+    : caminho_(caminho), criado_(!QFileInfo::exists(caminho) && QFile(caminho).open(QIODevice::WriteOnly)),
+      presa_(QFileInfo(caminho).absolutePath())
+{
+}
+
+ArquivoEmEspera::~ArquivoEmEspera()
+{
+    presa_.Solta();
+    if (criado_)
+        QFile::remove(caminho_);
+}
+
+bool ArquivoEmEspera::EsperaLeitura(QProcess &programa)
+{
+    const QString nome = QFileInfo(caminho_).fileName();
+    return presa_.EsperaAbertura(programa, [&](const QString &arquivo) { return arquivo == nome; });
+}
+
+bool ArquivoEmEspera::ServeAteOFim(QProcess &programa)
+{
+    presa_.Solta();
+    return programa.state() == QProcess::NotRunning || programa.waitForFinished(kDoisMinutos);
 }

@@ -45,36 +45,6 @@ const std::vector<SinalDeTermino> &SinaisDeTermino();
 // The text of a PDF as pdftotext lays it out, or a text saying why it could not be read.
 QString TextoDoPdf(const QString &pdf);
 
-// A file a program reads made a named pipe: the program waits at its reading until the test
-// serves it, so that the test knows where the program is without watching the clock. Every
-// reading gets the file's contents. Unix only (Criado() is false elsewhere).
-class ArquivoEmEspera {
-public:
-    // The file's contents (none when there is no file) are kept to be served; the destructor
-    // puts the file back as it was.
-    explicit ArquivoEmEspera(const QString &caminho);
-    ~ArquivoEmEspera();
-    ArquivoEmEspera(const ArquivoEmEspera &) = delete;
-    ArquivoEmEspera &operator=(const ArquivoEmEspera &) = delete;
-
-    bool Criado() const { return criado_; }
-    // Waits until the program opens the file to read it; false when it ended first (or after two
-    // minutes). The program then waits there until ServeAteOFim.
-    bool EsperaLeitura(QProcess &programa);
-    // Serves that reading and every later one until the program ends; false when it did not end
-    // within two minutes.
-    bool ServeAteOFim(QProcess &programa);
-
-private:
-    void Serve();
-
-    QString caminho_;
-    QByteArray conteudo_;
-    bool existia_ = false;
-    bool criado_ = false;
-    int escrita_ = -1;  // the pipe's end open for the reading being served
-};
-
 // Holds a program that opens a file in a folder at that opening (fanotify's permission events:
 // the opening waits for the answer), so that the test knows where the program is and acts
 // while it waits there. Needs root; Vigiando() is false where it cannot be had.
@@ -100,3 +70,30 @@ private:
     int fd_ = -1;
     std::vector<int> presas_;
 };
+
+// A file a program reads, held at its opening: the program waits there until the test lets
+// it go, so that the test knows where the program is without watching the clock. The file stays
+// the plain file it was (a program refuses settings that are not a plain file), held through
+// AberturaPresa on its folder. Needs root (Criado() is false where it cannot be had).
+class ArquivoEmEspera {
+public:
+    // A missing file is made empty, to be held, and goes with the object.
+    explicit ArquivoEmEspera(const QString &caminho);
+    ~ArquivoEmEspera();
+    ArquivoEmEspera(const ArquivoEmEspera &) = delete;
+    ArquivoEmEspera &operator=(const ArquivoEmEspera &) = delete;
+
+    bool Criado() const { return presa_.Vigiando(); }
+    // Waits until the program opens the file; false when it ended first (or after two
+    // minutes). The program then waits there until ServeAteOFim.
+    bool EsperaLeitura(QProcess &programa);
+    // Lets that opening go, and every later one; false when the program did not end within two
+    // minutes.
+    bool ServeAteOFim(QProcess &programa);
+
+private:
+    QString caminho_;
+    bool criado_ = false;
+    AberturaPresa presa_;
+};
+
