@@ -431,6 +431,36 @@ TEST(Ferramentas, ASignalWhileTheCodeListsAreWrittenLeavesThemAsTheyWere)
     EXPECT_EQ(f.readAll(), "a lista do usuário");
 }
 
+// A script whose block (`cabeca`: a trigger's or an EXECUTE BLOCK's head) first opens a file of
+// `pastaDoSinal` (where a test holds the program, so that a signal comes while the statement
+// runs) and then loops for minutes.
+bool EscreveScriptSemFim(const QString &script, const QString &cabeca, const QString &pastaDoSinal)
+{
+    const QString marco = QDir(pastaDoSinal).filePath(QStringLiteral("marco.fdb"));
+    QFile m(marco);
+    if (!m.open(QIODevice::WriteOnly) || m.write("nenhuma base") < 0)
+        return false;
+    m.close();
+    QFile lento(script);
+    if (!lento.open(QIODevice::WriteOnly))
+        return false;
+    return lento.write(QStringLiteral("SET TERM ^ ;\n"
+                                      "%2\n"
+                                      "  DECLARE I BIGINT = 0;\n"
+                                      "  DECLARE N INTEGER;\n"
+                                      "BEGIN\n"
+                                      "  BEGIN\n"
+                                      "    EXECUTE STATEMENT 'SELECT 1 FROM RDB$DATABASE' ON EXTERNAL '%1' INTO :N;\n"
+                                      "    WHEN ANY DO N = 0;\n"
+                                      "  END\n"
+                                      "  WHILE (I < 100000000000) DO I = I + 1;\n"
+                                      "END^\n"
+                                      "SET TERM ; ^\n")
+                           .arg(marco, cabeca)
+                           .toUtf8())
+           > 0;
+}
+
 // A signal while the engine runs a long statement of the build's data cancels that statement:
 // the build ends within moments of the signal, not once all its data is loaded. Here an entity's
 // insert takes minutes (a trigger the demo's additions were given), and the build is held at a
@@ -440,29 +470,8 @@ TEST(Ferramentas, ASignalStopsADemodbBuildWithinMomentsEvenInALongStatement)
     QTemporaryDir pasta, acrescimos, sinal;
     for (const QString &script : QDir(QStringLiteral(PRALM_SOURCE_DIR "/db/schema_demo")).entryList({QStringLiteral("*.sql")}, QDir::Files))
         ASSERT_TRUE(QFile::copy(QStringLiteral(PRALM_SOURCE_DIR "/db/schema_demo/") + script, QDir(acrescimos.path()).filePath(script)));
-    const QString marco = QDir(sinal.path()).filePath(QStringLiteral("marco.fdb"));
-    {
-        QFile f(marco);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("nenhuma base");
-    }
-    QFile lento(QDir(acrescimos.path()).filePath(QStringLiteral("999_lento.sql")));
-    ASSERT_TRUE(lento.open(QIODevice::WriteOnly));
-    lento.write(QStringLiteral("SET TERM ^ ;\n"
-                               "CREATE TRIGGER TABEMPRESA_LENTO FOR TABEMPRESA BEFORE INSERT AS\n"
-                               "  DECLARE I BIGINT = 0;\n"
-                               "  DECLARE N INTEGER;\n"
-                               "BEGIN\n"
-                               "  BEGIN\n"
-                               "    EXECUTE STATEMENT 'SELECT 1 FROM RDB$DATABASE' ON EXTERNAL '%1' INTO :N;\n"
-                               "    WHEN ANY DO N = 0;\n"
-                               "  END\n"
-                               "  WHILE (I < 100000000000) DO I = I + 1;\n"
-                               "END^\n"
-                               "SET TERM ; ^\n")
-                    .arg(marco)
-                    .toUtf8());
-    lento.close();
+    ASSERT_TRUE(EscreveScriptSemFim(QDir(acrescimos.path()).filePath(QStringLiteral("999_lento.sql")),
+                                    QStringLiteral("CREATE TRIGGER TABEMPRESA_LENTO FOR TABEMPRESA BEFORE INSERT AS"), sinal.path()));
     AberturaPresa presa(sinal.path());
     if (!presa.Vigiando())
         GTEST_SKIP() << "sem fanotify: " << std::strerror(errno);
@@ -514,29 +523,8 @@ TEST(Ferramentas, ASignalWhileTheSchemaIsBuiltEndsDemodbWithinASecondOfItsOwnTim
     const QDir origem(QStringLiteral(PRALM_SOURCE_DIR "/db/schema"));
     for (const QString &script : origem.entryList({QStringLiteral("*.sql")}, QDir::Files))
         ASSERT_TRUE(QFile::copy(origem.filePath(script), QDir(esquema.path()).filePath(script)));
-    const QString marco = QDir(sinal.path()).filePath(QStringLiteral("marco.fdb"));
-    {
-        QFile f(marco);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("nenhuma base");
-    }
-    QFile lento(QDir(esquema.path()).filePath(QStringLiteral("zzz_lento.sql")));
-    ASSERT_TRUE(lento.open(QIODevice::WriteOnly));
-    lento.write(QStringLiteral("SET TERM ^ ;\n"
-                               "EXECUTE BLOCK AS\n"
-                               "  DECLARE I BIGINT = 0;\n"
-                               "  DECLARE N INTEGER;\n"
-                               "BEGIN\n"
-                               "  BEGIN\n"
-                               "    EXECUTE STATEMENT 'SELECT 1 FROM RDB$DATABASE' ON EXTERNAL '%1' INTO :N;\n"
-                               "    WHEN ANY DO N = 0;\n"
-                               "  END\n"
-                               "  WHILE (I < 100000000000) DO I = I + 1;\n"
-                               "END^\n"
-                               "SET TERM ; ^\n")
-                    .arg(marco)
-                    .toUtf8());
-    lento.close();
+    ASSERT_TRUE(EscreveScriptSemFim(QDir(esquema.path()).filePath(QStringLiteral("zzz_lento.sql")),
+                                    QStringLiteral("EXECUTE BLOCK AS"), sinal.path()));
     AberturaPresa presa(sinal.path());
     if (!presa.Vigiando())
         GTEST_SKIP() << "sem fanotify: " << std::strerror(errno);
