@@ -928,11 +928,10 @@ void TfrmGeraArquivoTXT::btnGeraArq1Click()
         MostraPaginaSQL();
     protegido(this, [&] {
         if (m.ErrosGeral > 0) {
-            // The error page shows the log as it was saved.
-            m.CdsLOG.Close();
-            m.CdsLOG.LoadFromFile(m.CaminhoXML(QStringLiteral("LOG_ERROS.XML")));
-            if (!m.CdsLOG.Active())
-                m.CdsLOG.Open();
+            // The error page shows the log the run has just saved, from its first finding. It
+            // is the dataset in memory: read back from its file it is the same rows, and a
+            // large month's log is tens of megabytes to parse again.
+            m.CdsLOG.First();
             AjustaColunasLog();
         }
     });
