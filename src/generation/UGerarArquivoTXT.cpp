@@ -91,6 +91,8 @@ private:
 
 // The log rows the widths of its columns are measured on.
 constexpr int kLinhasMedidasLog = 100;
+// How often, in milliseconds, the file list follows a run.
+constexpr qint64 kRitmoListaNaExecucao = 1000;
 
 // Runs a handler of the screen; whatever escapes it goes to the application's handler (an
 // abort silently), so that no exception crosses Qt's event delivery.
@@ -691,11 +693,15 @@ void TfrmGeraArquivoTXT::repintaProgresso()
         PnlProgresso->repaint();
         return;
     }
-    // The file list catches up with the run, and the progress area, held during the run, is
+    // The file list catches up with the run once a second (its grid is built again and drawn
+    // whole, several times the progress area), and the progress area, held during the run, is
     // drawn now.
-    TDM_GerarArquivos &m = *_DM_GeraArquivos;
-    m.CdsLista.EnableControls();
-    m.CdsLista.DisableControls();
+    if (listaNaGrade_.elapsed() >= kRitmoListaNaExecucao) {
+        TDM_GerarArquivos &m = *_DM_GeraArquivos;
+        m.CdsLista.EnableControls();
+        m.CdsLista.DisableControls();
+        listaNaGrade_.start();
+    }
     PnlProgresso->setUpdatesEnabled(true);
     PnlProgresso->repaint();
     PnlProgresso->setUpdatesEnabled(false);
@@ -711,6 +717,7 @@ void TfrmGeraArquivoTXT::acompanhaExecucao(bool inicio)
     TDM_GerarArquivos &m = *_DM_GeraArquivos;
     emExecucao_ = inicio;
     if (inicio) {
+        listaNaGrade_.start();
         m.CdsLista.DisableControls();
         m.CdsLOG.DisableControls();
         PnlProgresso->setUpdatesEnabled(false);
@@ -928,11 +935,10 @@ void TfrmGeraArquivoTXT::btnGeraArq1Click()
         MostraPaginaSQL();
     protegido(this, [&] {
         if (m.ErrosGeral > 0) {
-            // The error page shows the log as it was saved.
-            m.CdsLOG.Close();
-            m.CdsLOG.LoadFromFile(m.CaminhoXML(QStringLiteral("LOG_ERROS.XML")));
-            if (!m.CdsLOG.Active())
-                m.CdsLOG.Open();
+            // The error page shows the log the run has just saved, from its first finding. It
+            // is the dataset in memory: read back from its file it is the same rows, and a
+            // large month's log is tens of megabytes to parse again.
+            m.CdsLOG.First();
             AjustaColunasLog();
         }
     });

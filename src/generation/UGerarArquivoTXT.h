@@ -6,6 +6,7 @@
 // record, filled here by the controls' names.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QWidget>
 
@@ -146,4 +147,5 @@ private:
     bool emExecucao_ = false;
     bool mostrada_ = false;
     qsizetype linhasSQLMostradas_ = 0;  // lines of the engine's SQL page that Memo1 holds
+    QElapsedTimer listaNaGrade_;         // since the file list last caught up with a run
 };

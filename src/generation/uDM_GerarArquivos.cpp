@@ -68,8 +68,11 @@ void acaoPagina(const QString &acao, QObject *controle, const QVariant &valor)
         if (auto *pg = qobject_cast<QTabWidget *>(controle))
             pg->setCurrentIndex(valor.toInt());
     } else if (acao == u"MOSTRA_TAB") {
+        // Only a change: the tab widget lays its pages out again and draws the whole page even
+        // when the tab already was as asked (at every run's start).
         auto *aba = qobject_cast<QWidget *>(controle);
-        if (QTabWidget *pg = aba ? controleDePaginas(aba) : nullptr)
+        QTabWidget *pg = aba ? controleDePaginas(aba) : nullptr;
+        if (pg && pg->isTabVisible(pg->indexOf(aba)) != valor.toBool())
             pg->setTabVisible(pg->indexOf(aba), valor.toBool());
     }
 }
