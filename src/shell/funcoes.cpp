@@ -215,27 +215,10 @@ QString DataFormatada(const QDate &data, bool comMes, bool comDia)
 // out, accents, upper case, trim, allowed characters, width) are done in one walk.
 QString CampoTexto(const QString &texto, int largura)
 {
-    const auto &acentos = TabelaAcentos();
     QVarLengthArray<char16_t, 256> mapa;
-    mapa.reserve(texto.size());
-    for (QChar qc : texto) {
-        char16_t c = qc.unicode();
-        if (c == u'-')
-            continue;
-        if (c == u'\'' || c == u'"' || c == u'\\' || c == u'\r')
-            c = u' ';
-        else if (c >= 0xC0 && c <= 0xFF && acentos[c - 0xC0] != 0)
-            c = acentos[c - 0xC0];
-        if (c >= u'a' && c <= u'z')
-            c = char16_t(c - (u'a' - u'A'));
-        mapa.push_back(c);
-    }
     qsizetype inicio = 0;
-    qsizetype fim = mapa.size();
-    while (inicio < fim && mapa[inicio] <= 32)
-        ++inicio;
-    while (fim > inicio && mapa[fim - 1] <= 32)
-        --fim;
+    qsizetype fim = 0;
+    LimpaEmUmaPassada(texto, u"'\"\\\r", mapa, &inicio, &fim);
     static constexpr std::u16string_view sinais = u" /\\-_()$@%&.";
     // Written straight into the result, then cut to what was kept.
     QString resultado(qMax(0, qMin<int>(largura, int(fim - inicio))) + 2, Qt::Uninitialized);
