@@ -6,6 +6,7 @@
 #include "ArquivoInteiro.h"
 #include "ClientDataSet.h"
 #include "IniFile.h"
+#include "ProgramaTeste.h"
 #include "RelatorioModelo.h"
 #include "TravaPasta.h"
 #include "funcoes.h"
@@ -55,8 +56,7 @@ Resultado Como(uid_t uid, mode_t mascara, const std::function<QString()> &acao)
     const pid_t filho = ::fork();
     if (filho == 0) {
         ::close(tubo[0]);
-        const gid_t grupos[] = {kGrupo};
-        if (uid != 0 && (::setgroups(1, grupos) != 0 || ::setgid(gid_t(uid)) != 0 || ::setuid(uid) != 0))
+        if (uid != 0 && !TornaSeUsuario(uid, kGrupo))
             ::_exit(97);
         ::umask(mascara);
         ::alarm(60);

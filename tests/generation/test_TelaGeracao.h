@@ -5,6 +5,7 @@
 
 #include "BaseDados.h"
 #include "DadosDemo.h"
+#include "EscolhasDaGeracao.h"
 #include "IniFile.h"
 #include "Messenger.h"
 #include "TestDatabase.h"
@@ -140,14 +141,7 @@ protected:
     // The choices of the demo month on a shown screen, made as the user makes them.
     void escolheDemo(TfrmGeraArquivoTXT &f, const QString &mes = QStringLiteral("01"))
     {
-        f.EdCaminho->setText(saida.path() + QLatin1Char('/'));
-        f.EdMunicipio->setText(QString::number(demo::CodigoMunicipioTce()));
-        emit f.EdMunicipio->editingFinished();
-        f.EdEmpresa->setText(QStringLiteral("1"));
-        f.ComboResponsavel->setCurrentIndex(0);
-        f.ComboTipoEnvio->setCurrentIndex(0);
-        f.ComboTipoBalancete->setCurrentIndex(0);
-        escolheMes(f, mes);
+        ASSERT_TRUE(EscolheDemo(f, saida.path(), mes)) << mes.toStdString();
     }
 
     QString naSaida(const QString &nome) const { return QDir(saida.path()).filePath(QStringLiteral("PAAAA/") + nome); }

@@ -9,6 +9,7 @@
 #include "BaseDados.h"
 #include "CapturaTela.h"
 #include "DadosDemo.h"
+#include "EscolhasDaGeracao.h"
 #include "FbDatabase.h"
 #include "IniFile.h"
 #include "Messenger.h"
@@ -68,17 +69,6 @@ QStringList escolhas()
     return {QStringLiteral("--mes"),        QStringLiteral("01"), QStringLiteral("--responsavel"), QStringLiteral("PR"),
             QStringLiteral("--envio"),      QStringLiteral("X"),  QStringLiteral("--entidade"),    QStringLiteral("1"),
             QStringLiteral("--municipio"), QString::number(demo::CodigoMunicipioTce())};
-}
-
-// Starts the child as the system user `uid` (its group of the same number), with `grupo` as its
-// one other group when not 0: a user the administrator put in the suite's group.
-void ComoUsuario(QProcess &p, uid_t uid, gid_t grupo)
-{
-    p.setChildProcessModifier([uid, grupo] {
-        const gid_t grupos[] = {grupo};
-        if (::setgroups(grupo ? 1 : 0, grupo ? grupos : nullptr) != 0 || ::setgid(gid_t(uid)) != 0 || ::setuid(uid) != 0)
-            ::_exit(97);
-    });
 }
 
 // A folder of `uid`'s own (mode 0700), as a user's home is.
@@ -430,17 +420,7 @@ TEST(TelaNoServidor, AGenerationRunFromTheScreen)
         auto *g = qobject_cast<TfrmGeraArquivoTXT *>(janela.AreaMdi->currentSubWindow()->widget());
         ASSERT_TRUE(g);
         capturatela::esperaEventos(200);
-        g->EdCaminho->setText(pasta.filePath(QStringLiteral("saida")) + u'/');
-        g->EdMunicipio->setText(QString::number(demo::CodigoMunicipioTce()));
-        emit g->EdMunicipio->editingFinished();
-        g->EdEmpresa->setText(QStringLiteral("1"));
-        g->ComboResponsavel->setCurrentIndex(0);
-        g->ComboTipoEnvio->setCurrentIndex(0);
-        g->ComboTipoBalancete->setCurrentIndex(0);
-        const int janeiro = g->CboMesSIM->findText(QStringLiteral("01 -"), Qt::MatchStartsWith);
-        ASSERT_GE(janeiro, 0);
-        g->CboMesSIM->setCurrentIndex(janeiro);
-        emit g->CboMesSIM->activated(janeiro);
+        ASSERT_TRUE(EscolheDemo(*g, pasta.filePath(QStringLiteral("saida"))));
         g->CheckConsolidar->setChecked(true);
 
         ASSERT_TRUE(esperaPalavra(pasta.filePath(QStringLiteral("gera"))));

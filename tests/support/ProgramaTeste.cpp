@@ -10,6 +10,7 @@
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <pthread.h>
 #include <sys/fanotify.h>
@@ -230,4 +231,18 @@ bool ArquivoEmEspera::ServeAteOFim(QProcess &programa)
 {
     presa_.Solta();
     return programa.state() == QProcess::NotRunning || programa.waitForFinished(kDoisMinutos);
+}
+
+bool TornaSeUsuario(uid_t uid, gid_t grupo)
+{
+    const gid_t grupos[] = {grupo};
+    return ::setgroups(grupo ? 1 : 0, grupo ? grupos : nullptr) == 0 && ::setgid(gid_t(uid)) == 0 && ::setuid(uid) == 0;
+}
+
+void ComoUsuario(QProcess &p, uid_t uid, gid_t grupo)
+{
+    p.setChildProcessModifier([uid, grupo] {
+        if (!TornaSeUsuario(uid, grupo))
+            ::_exit(97);
+    });
 }

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <sys/types.h>
 #include <vector>
 
 class QProcess;
@@ -97,3 +98,9 @@ private:
     AberturaPresa presa_;
 };
 
+// Makes the calling process (a child just made) the system user `uid`, of the group of the same
+// number, with `grupo` as its one other group when not 0: another user of the computer, as the
+// tests run as root. False when the system refuses.
+bool TornaSeUsuario(uid_t uid, gid_t grupo = 0);
+// Starts `p` as that user; a child the system refuses ends with code 97.
+void ComoUsuario(QProcess &p, uid_t uid, gid_t grupo = 0);

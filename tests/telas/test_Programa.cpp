@@ -11,6 +11,7 @@
 #include "ArquivoInteiro.h"
 #include "CapturaTela.h"
 #include "DadosDemo.h"
+#include "EscolhasDaGeracao.h"
 #include "Messenger.h"
 #include "funcoes.h"
 #include "PrincipalPRALM.h"
@@ -432,17 +433,7 @@ CliquesDaGeracao PreparaGeracao(const QString &saida)
     EXPECT_NE(f, nullptr);
     if (!f)
         return r;
-    f->EdCaminho->setText(saida + QLatin1Char('/'));
-    f->EdMunicipio->setText(QString::number(demo::CodigoMunicipioTce()));
-    emit f->EdMunicipio->editingFinished();
-    f->EdEmpresa->setText(QStringLiteral("1"));
-    f->ComboResponsavel->setCurrentIndex(0);
-    f->ComboTipoEnvio->setCurrentIndex(0);
-    f->ComboTipoBalancete->setCurrentIndex(0);
-    const int janeiro = f->CboMesSIM->findText(QStringLiteral("01 -"), Qt::MatchStartsWith);
-    EXPECT_GE(janeiro, 0);
-    f->CboMesSIM->setCurrentIndex(janeiro);
-    emit f->CboMesSIM->activated(janeiro);
+    EXPECT_TRUE(EscolheDemo(*f, saida));
     capturatela::esperaEventos(300);
     r.gerar = centroNaJanela(f->btnGeraArq);
     f->Motor()._GravaINI();

@@ -72,16 +72,6 @@ QString PrendeMutexDoMotor(const QString &arquivo)
     return resultado == 0 ? QString() : QStringLiteral("o mutex de %1 não foi tomado (%2)").arg(arquivo).arg(resultado);
 }
 
-// Starts the program as the system user `uid` (of the group of the same number), as another user
-// of the computer starts the suite: the tests run as root.
-void ComoUsuario(QProcess &p, uid_t uid)
-{
-    p.setChildProcessModifier([uid] {
-        if (::setgroups(0, nullptr) != 0 || ::setgid(gid_t(uid)) != 0 || ::setuid(uid) != 0)
-            ::_exit(97);
-    });
-}
-
 // A program holding an engine folder after creating a database in it: it keeps the engine's
 // shared files, the user mapping among them, as a program of the suite left open does.
 class ProgramaAberto {
