@@ -1210,9 +1210,13 @@ void ClientDataSet::rebuildView(Record *keep)
         if (r->status != DataSetUpdateStatus::Deleted && !r->outside && passesFilter(r.get()))
             view_.push_back(r.get());
     }
-    if (!sortKeys_.empty())
-        std::stable_sort(view_.begin(), view_.end(),
-                         [this](const Record *a, const Record *b) { return compareKeys(a, b) < 0; });
+    if (!sortKeys_.empty()) {
+        // A query's rows mostly come in the order asked of the index already: one look over
+        // them then spares the sort (which, stable, keeps them as they are anyway).
+        const auto menor = [this](const Record *a, const Record *b) { return compareKeys(a, b) < 0; };
+        if (!std::is_sorted(view_.begin(), view_.end(), menor))
+            std::stable_sort(view_.begin(), view_.end(), menor);
+    }
     cur_ = view_.empty() ? -1 : 0;
     bof_ = true;
     if (keep) {

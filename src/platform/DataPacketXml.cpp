@@ -23,7 +23,6 @@
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 #include <QBuffer>
-#include <QXmlStreamWriter>
 
 #include <cerrno>
 #include <filesystem>
@@ -52,22 +51,110 @@ const PacketType kPacketTypes[] = {
     {DataSetFieldType::Blob, "bin.hex", "Binary"},
 };
 
-void writeFieldType(QXmlStreamWriter &w, const DataSetFieldDef &def)
+// The packet as QXmlStreamWriter would write it with auto-formatting off, straight into UTF-8
+// bytes: the writer escapes a value one character at a time into a new string, and a run's
+// log of findings (each with its whole line) made that a good part of writing the packet.
+class PacketXmlOut {
+public:
+    explicit PacketXmlOut(QByteArray &out) : out_(out) {}
+
+    void startDocument() { out_.append("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"); }
+    void startElement(const char *name)
+    {
+        closeStart();
+        out_.append('<').append(name);
+        open_ = true;
+        names_.push_back(name);
+    }
+    void endElement()
+    {
+        if (open_)
+            out_.append("/>");
+        else
+            out_.append("</").append(names_.back()).append('>');
+        open_ = false;
+        names_.pop_back();
+    }
+    // The open elements closed, and the line end the document ends with.
+    void endDocument()
+    {
+        while (!names_.empty())
+            endElement();
+        out_.append('\n');
+    }
+    void emptyElement(const char *name)
+    {
+        closeStart();
+        out_.append('<').append(name).append("/>");
+    }
+    void attribute(QStringView name, QStringView value)
+    {
+        out_.append(' ');
+        appendUtf8(name);
+        out_.append("=\"");
+        appendEscaped(value);
+        out_.append('"');
+    }
+    void attribute(const char *name, QStringView value) { attribute(QString::fromLatin1(name), value); }
+
+private:
+    void closeStart()
+    {
+        if (open_)
+            out_.append('>');
+        open_ = false;
+    }
+    void appendUtf8(QStringView s) { out_.append(s.toUtf8()); }
+    // An attribute's value: the markup characters and the line ends and tabs (which a reader
+    // would fold into spaces) as references, ASCII as it is, the rest in UTF-8 run by run.
+    void appendEscaped(QStringView s)
+    {
+        const char16_t *p = reinterpret_cast<const char16_t *>(s.data());
+        const char16_t *const fim = p + s.size();
+        while (p < fim) {
+            const char16_t c = *p;
+            if (c >= 0x80) {
+                const char16_t *inicio = p;
+                while (p < fim && *p >= 0x80)
+                    ++p;
+                appendUtf8(QStringView(inicio, p - inicio));
+                continue;
+            }
+            switch (c) {
+            case u'<': out_.append("&lt;"); break;
+            case u'>': out_.append("&gt;"); break;
+            case u'&': out_.append("&amp;"); break;
+            case u'"': out_.append("&quot;"); break;
+            case u'\n': out_.append("&#10;"); break;
+            case u'\r': out_.append("&#13;"); break;
+            case u'\t': out_.append("&#9;"); break;
+            default: out_.append(char(c));
+            }
+            ++p;
+        }
+    }
+
+    QByteArray &out_;
+    std::vector<const char *> names_;
+    bool open_ = false;
+};
+
+void writeFieldType(PacketXmlOut &w, const DataSetFieldDef &def)
 {
     for (const PacketType &p : kPacketTypes) {
         if (p.type != def.type)
             continue;
-        w.writeAttribute(QStringLiteral("fieldtype"), QLatin1String(p.fieldtype));
+        w.attribute("fieldtype", QString::fromLatin1(p.fieldtype));
         if (p.subtype)
-            w.writeAttribute(QStringLiteral("SUBTYPE"), QLatin1String(p.subtype));
+            w.attribute("SUBTYPE", QString::fromLatin1(p.subtype));
         break;
     }
     if (def.type == DataSetFieldType::BCD)
-        w.writeAttribute(QStringLiteral("DECIMALS"), QString::number(def.scale));
+        w.attribute("DECIMALS", QString::number(def.scale));
     if (def.type == DataSetFieldType::String && def.fixed)
-        w.writeAttribute(QStringLiteral("SUBTYPE"), QStringLiteral("FixedChar"));
+        w.attribute("SUBTYPE", u"FixedChar");
     if ((def.type == DataSetFieldType::String || def.type == DataSetFieldType::BCD) && def.size > 0)
-        w.writeAttribute(QStringLiteral("WIDTH"), QString::number(def.size));
+        w.attribute("WIDTH", QString::number(def.size));
 }
 
 QString packetText(const QVariant &v, DataSetFieldType type)
@@ -338,42 +425,41 @@ void ClientDataSet::writePacket(QIODevice &destino)
 {
     checkActive();
     CheckBrowseMode();
-    QXmlStreamWriter w(&destino);
-    w.setAutoFormatting(false);
-    w.writeStartDocument(QStringLiteral("1.0"), true);
-    w.writeStartElement(QStringLiteral("DATAPACKET"));
-    w.writeAttribute(QStringLiteral("Version"), QStringLiteral("2.0"));
-    w.writeStartElement(QStringLiteral("METADATA"));
-    w.writeStartElement(QStringLiteral("FIELDS"));
+    QByteArray bytes;
+    PacketXmlOut w(bytes);
+    w.startDocument();
+    w.startElement("DATAPACKET");
+    w.attribute("Version", u"2.0");
+    w.startElement("METADATA");
+    w.startElement("FIELDS");
     for (const DataSetFieldDef &def : structure_) {
-        w.writeStartElement(QStringLiteral("FIELD"));
-        w.writeAttribute(QStringLiteral("attrname"), xmlText(def.name));
+        w.startElement("FIELD");
+        w.attribute("attrname", xmlText(def.name));
         writeFieldType(w, def);
         if (def.required)
-            w.writeAttribute(QStringLiteral("required"), QStringLiteral("true"));
-        w.writeEndElement();
+            w.attribute("required", u"true");
+        w.endElement();
     }
-    w.writeEndElement();  // FIELDS
-    w.writeEmptyElement(QStringLiteral("PARAMS"));
-    w.writeEndElement();  // METADATA
-    w.writeStartElement(QStringLiteral("ROWDATA"));
+    w.endElement();  // FIELDS
+    w.emptyElement("PARAMS");
+    w.endElement();  // METADATA
+    w.startElement("ROWDATA");
     for (const auto &rec : rows_) {
         if (rec->status == DataSetUpdateStatus::Deleted)
             continue;
-        w.writeStartElement(QStringLiteral("ROW"));
+        w.startElement("ROW");
         for (int i = 0; i < structure_.Count(); ++i) {
             const QVariant &v = rec->values[size_t(i)];
             if (!dataset::isNull(v))
-                w.writeAttribute(structure_[i].name, xmlText(packetText(v, structure_[i].type)));
+                w.attribute(structure_[i].name, xmlText(packetText(v, structure_[i].type)));
         }
-        w.writeEndElement();
+        w.endElement();
     }
-    w.writeEndElement();  // ROWDATA
-    w.writeEndElement();  // DATAPACKET
-    w.writeEndDocument();
-    // What the writer could not write leaves a file that would be read wrong or not at all. A
-    // file that failed is told by whoever opened it (SaveToFile words a full disk as such).
-    if (w.hasError()) {
+    w.endElement();  // ROWDATA
+    w.endDocument();
+    // What could not be written leaves a file that would be read wrong or not at all. A file
+    // that failed is told by whoever opened it (SaveToFile words a full disk as such).
+    if (destino.write(bytes) != bytes.size()) {
         if (const auto *arquivo = qobject_cast<const QFileDevice *>(&destino); arquivo && arquivo->error() != QFileDevice::NoError)
             return;
         throw DataSetError(QStringLiteral("Não foi possível gravar o pacote de dados XML: o texto não pôde ser escrito inteiro"));

@@ -56,7 +56,9 @@ void LimpaEmUmaPassada(const QString &texto, QStringView viramEspaco, Saida &sai
         char16_t c = qc.unicode();
         if (c == u'-')
             continue;
-        if (viramEspaco.contains(qc))
+        // The characters that become spaces are all ASCII: a short walk of the few of them,
+        // not a general search per character of every field of every line.
+        if (c < 0x80 && std::find(viramEspaco.begin(), viramEspaco.end(), QChar(c)) != viramEspaco.end())
             c = u' ';
         else if (c >= 0xC0 && c <= 0xFF && acentos[c - 0xC0] != 0)
             c = acentos[c - 0xC0];
@@ -331,10 +333,14 @@ QString NumeroZerosEsquerda(const QString &texto, int largura)
 
 QString SoDigitos(const QString &texto)
 {
-    QString resultado;
-    for (QChar c : texto)
-        if (EhDigitoAscii(c))
-            resultado.append(c);
+    // Most texts are digits already (codes, CPFs): those come back shared, not copied.
+    const auto primeiro = std::find_if_not(texto.begin(), texto.end(), EhDigitoAscii);
+    if (primeiro == texto.end())
+        return texto;
+    QString resultado(texto.size(), Qt::Uninitialized);
+    QChar *fim = std::copy(texto.begin(), primeiro, resultado.begin());
+    fim = std::copy_if(primeiro, texto.end(), fim, EhDigitoAscii);
+    resultado.truncate(fim - resultado.begin());
     return resultado;
 }
 

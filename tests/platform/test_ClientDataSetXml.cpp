@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QXmlStreamWriter>
 
 #include <utility>
 #include <vector>
@@ -122,6 +123,79 @@ TEST(DataPacketXmlTest, PacketFollowsTheDataPacketLayout)
         "<ROW SEQ=\"2\"/>"
         "</ROWDATA></DATAPACKET>\n";
     EXPECT_EQ(ds.SaveToXml(), expected);
+}
+
+// The packet is written without QXmlStreamWriter (which escapes a value a character at a time)
+// but must come out as that writer writes it: Qt's own writer, given the same elements and the
+// same values, is the reference, over the characters escaping and UTF-8 can get wrong.
+TEST(DataPacketXmlTest, ThePacketIsWhatQtsXmlWriterWrites)
+{
+    const QString valores[] = {
+        QString(),
+        QStringLiteral("simples"),
+        QStringLiteral("<a href=\"x\">&amp; 'y' > z</a>"),
+        QStringLiteral("tab\tCR\rLF\nCRLF\r\n fim"),
+        QString::fromUtf8("Ação São João — “aspas” € ½ ÿ"),
+        QString::fromUtf8("sem quebra\u00a0NEL\u0085LS\u2028PS\u2029fim"),
+        QString::fromUtf8("emoji 😀 e 𝄞 juntos😀"),
+        QString::fromUtf8("ç") + QString(300, QChar(u'x')) + QStringLiteral("&"),
+    };
+    ClientDataSet ds;
+    ds.FieldDefs().Add(QStringLiteral("TEXTO"), DataSetFieldType::String, 400);
+    ds.FieldDefs().Add(QString::fromUtf8("DESCRIÇÃO"), DataSetFieldType::Memo);
+    ds.FieldDefs().Add(QStringLiteral("N"), DataSetFieldType::Integer);
+    ds.CreateDataSet();
+    for (const QString &v : valores)
+        appendRow(ds, {v, v, 7});
+    appendRow(ds, {});  // a row of NULLs
+
+    QByteArray esperado;
+    QXmlStreamWriter w(&esperado);
+    w.setAutoFormatting(false);
+    w.writeStartDocument(QStringLiteral("1.0"), true);
+    w.writeStartElement(QStringLiteral("DATAPACKET"));
+    w.writeAttribute(QStringLiteral("Version"), QStringLiteral("2.0"));
+    w.writeStartElement(QStringLiteral("METADATA"));
+    w.writeStartElement(QStringLiteral("FIELDS"));
+    const std::pair<QString, QString> campos[] = {
+        {QStringLiteral("TEXTO"), QStringLiteral("string")},
+        {QString::fromUtf8("DESCRIÇÃO"), QStringLiteral("bin.hex")},
+        {QStringLiteral("N"), QStringLiteral("i4")},
+    };
+    for (const auto &[nome, tipo] : campos) {
+        w.writeStartElement(QStringLiteral("FIELD"));
+        w.writeAttribute(QStringLiteral("attrname"), nome);
+        w.writeAttribute(QStringLiteral("fieldtype"), tipo);
+        if (nome == u"TEXTO")
+            w.writeAttribute(QStringLiteral("WIDTH"), QStringLiteral("400"));
+        else if (tipo == u"bin.hex")
+            w.writeAttribute(QStringLiteral("SUBTYPE"), QStringLiteral("Text"));
+        w.writeEndElement();
+    }
+    w.writeEndElement();
+    w.writeEmptyElement(QStringLiteral("PARAMS"));
+    w.writeEndElement();
+    w.writeStartElement(QStringLiteral("ROWDATA"));
+    for (const QString &v : valores) {
+        w.writeStartElement(QStringLiteral("ROW"));
+        w.writeAttribute(QStringLiteral("TEXTO"), v);
+        w.writeAttribute(QString::fromUtf8("DESCRIÇÃO"), v);
+        w.writeAttribute(QStringLiteral("N"), QStringLiteral("7"));
+        w.writeEndElement();
+    }
+    w.writeStartElement(QStringLiteral("ROW"));
+    w.writeEndElement();
+    w.writeEndDocument();
+    ASSERT_FALSE(w.hasError());
+
+    EXPECT_EQ(ds.SaveToXml(), esperado);
+    ClientDataSet vazio;
+    vazio.FieldDefs().Add(QStringLiteral("X"), DataSetFieldType::Integer);
+    vazio.CreateDataSet();
+    EXPECT_EQ(vazio.SaveToXml(),
+              QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><DATAPACKET Version=\"2.0\"><METADATA>"
+                         "<FIELDS><FIELD attrname=\"X\" fieldtype=\"i4\"/></FIELDS><PARAMS/></METADATA><ROWDATA/>"
+                         "</DATAPACKET>\n"));
 }
 
 TEST(DataPacketXmlTest, ReadsPacketsInTheWindowsCodePage)
