@@ -416,6 +416,21 @@ void ClientDataSet::appendLoaded(std::vector<QVariant> &&values)
     rows_.push_back(std::move(rec));
 }
 
+void ClientDataSet::appendLoaded(const std::vector<DataSetCell> &cells)
+{
+    auto rec = std::make_unique<Record>();
+    if (cells.size() == fields_.size()) {
+        rec->values = DataSetRow(cells);
+    } else {
+        std::vector<DataSetCell> todas = cells;
+        todas.resize(fields_.size());
+        rec->values = DataSetRow(todas);
+    }
+    rec->id = nextId_++;
+    rec->pos = rows_.size();
+    rows_.push_back(std::move(rec));
+}
+
 void ClientDataSet::endLoad()
 {
 }

@@ -451,6 +451,7 @@ private:
     void setStructure(const DataSetFieldDefs &defs);
     void beginLoad();
     void appendLoaded(std::vector<QVariant> &&values);
+    void appendLoaded(const std::vector<DataSetCell> &cells);
     void endLoad();
     void openInternal(const std::function<void()> &fill);
     void openedOnFirst();  // the read rows are in the view: on the first, tell the views and hooks

@@ -5,7 +5,7 @@
 // pending changes marks its rows with RowState (the binary form's record statuses) and may tie
 // them in PARAMS CHANGE_LOG="record replaced status ..."; a changed row leaves out the values it
 // keeps from its original. A text is written with each character XML or Windows-1252 cannot hold
-// as a space (xmlText); read, such a character is refused naming the record as it stands in the
+// as a space; read, such a character is refused naming the record as it stands in the
 // file, the field and the character, as the binary form names what it refuses.
 #include "ClientDataSet.h"
 
@@ -25,6 +25,7 @@
 #include <QBuffer>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include <sys/stat.h>
@@ -87,15 +88,63 @@ public:
         closeStart();
         out_.append('<').append(name).append("/>");
     }
-    void attribute(QStringView name, QStringView value)
+    // An attribute: the name as it is; the value with the markup characters and the line ends
+    // and tabs (which a reader would fold into spaces) as references, in UTF-8, written in one
+    // walk into room made for the longest outcome. Each character XML cannot hold, each half of
+    // a pair left alone, and each of the five Windows-1252 leaves without a byte (which the
+    // readers of either form refuse) is written as a space, as the lists' text twin writes
+    // them: dropped, a text would change without a word ("x\x01y" read back "xy").
+    void attribute(QByteArrayView name, QStringView value)
     {
-        out_.append(' ');
-        appendUtf8(name);
-        out_.append("=\"");
-        appendEscaped(value);
-        out_.append('"');
+        const qsizetype antes = out_.size();
+        const qsizetype maximo = antes + name.size() + 4 + value.size() * 6;
+        if (out_.capacity() < maximo)
+            out_.reserve(qMax(maximo, out_.capacity() * 2));
+        out_.resize(maximo);
+        char *d = out_.data() + antes;
+        const auto poe = [&d](const char *texto, size_t n) {
+            std::memcpy(d, texto, n);
+            d += n;
+        };
+        *d++ = ' ';
+        poe(name.data(), size_t(name.size()));
+        poe("=\"", 2);
+        const char16_t *p = reinterpret_cast<const char16_t *>(value.data());
+        const char16_t *const fim = p + value.size();
+        while (p < fim) {
+            const char16_t c = *p++;
+            if (c < 0x80) {
+                switch (c) {
+                case u'<': poe("&lt;", 4); break;
+                case u'>': poe("&gt;", 4); break;
+                case u'&': poe("&amp;", 5); break;
+                case u'"': poe("&quot;", 6); break;
+                case u'\t': poe("&#9;", 4); break;
+                case u'\n': poe("&#10;", 5); break;
+                case u'\r': poe("&#13;", 5); break;
+                default: *d++ = c < 0x20 ? ' ' : char(c);
+                }
+            } else if (QChar::isHighSurrogate(c) && p < fim && QChar::isLowSurrogate(*p)) {
+                const char32_t u = QChar::surrogateToUcs4(c, *p++);
+                *d++ = char(0xF0 | (u >> 18));
+                *d++ = char(0x80 | ((u >> 12) & 0x3F));
+                *d++ = char(0x80 | ((u >> 6) & 0x3F));
+                *d++ = char(0x80 | (u & 0x3F));
+            } else if (QChar::isSurrogate(c) || c == 0xFFFE || c == 0xFFFF || cp1252::isUndefinedChar(c)) {
+                *d++ = ' ';
+            } else if (c < 0x800) {
+                *d++ = char(0xC0 | (c >> 6));
+                *d++ = char(0x80 | (c & 0x3F));
+            } else {
+                *d++ = char(0xE0 | (c >> 12));
+                *d++ = char(0x80 | ((c >> 6) & 0x3F));
+                *d++ = char(0x80 | (c & 0x3F));
+            }
+        }
+        *d++ = '"';
+        out_.resize(d - out_.constData());
     }
-    void attribute(const char *name, QStringView value) { attribute(QString::fromLatin1(name), value); }
+    void attribute(const char *name, QStringView value) { attribute(QByteArrayView(name), value); }
 
 private:
     void closeStart()
@@ -103,35 +152,6 @@ private:
         if (open_)
             out_.append('>');
         open_ = false;
-    }
-    void appendUtf8(QStringView s) { out_.append(s.toUtf8()); }
-    // An attribute's value: the markup characters and the line ends and tabs (which a reader
-    // would fold into spaces) as references, ASCII as it is, the rest in UTF-8 run by run.
-    void appendEscaped(QStringView s)
-    {
-        const char16_t *p = reinterpret_cast<const char16_t *>(s.data());
-        const char16_t *const fim = p + s.size();
-        while (p < fim) {
-            const char16_t c = *p;
-            if (c >= 0x80) {
-                const char16_t *inicio = p;
-                while (p < fim && *p >= 0x80)
-                    ++p;
-                appendUtf8(QStringView(inicio, p - inicio));
-                continue;
-            }
-            switch (c) {
-            case u'<': out_.append("&lt;"); break;
-            case u'>': out_.append("&gt;"); break;
-            case u'&': out_.append("&amp;"); break;
-            case u'"': out_.append("&quot;"); break;
-            case u'\n': out_.append("&#10;"); break;
-            case u'\r': out_.append("&#13;"); break;
-            case u'\t': out_.append("&#9;"); break;
-            default: out_.append(char(c));
-            }
-            ++p;
-        }
     }
 
     QByteArray &out_;
@@ -187,30 +207,6 @@ QString packetText(const QVariant &v, DataSetFieldType type)
 bool notXmlChar(char32_t c)
 {
     return (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0xFFFE || c == 0xFFFF;
-}
-
-// The text as a file of the program holds it: each character XML cannot hold, each half of a
-// pair left alone, and each of the five Windows-1252 leaves without a byte (which the readers of
-// either form refuse) is written as a space, as the lists' text twin writes them. Dropped, a
-// text would change without a word ("x\x01y" read back "xy"); and the writer, meeting one,
-// would stop the file in the middle of a value.
-QString xmlText(const QString &text)
-{
-    QString out;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        bool bad = false;
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-            ++i;  // a whole pair
-        else
-            bad = c.isSurrogate() || notXmlChar(c.unicode()) || cp1252::isUndefinedChar(c.unicode());
-        if (!bad)
-            continue;
-        if (out.isEmpty())
-            out = text;
-        out[i] = QLatin1Char(' ');
-    }
-    return out.isEmpty() ? text : out;
 }
 
 // "o caractere de controle 0x01" / "o caractere U+FFFE".
@@ -434,7 +430,7 @@ void ClientDataSet::writePacket(QIODevice &destino)
     w.startElement("FIELDS");
     for (const DataSetFieldDef &def : structure_) {
         w.startElement("FIELD");
-        w.attribute("attrname", xmlText(def.name));
+        w.attribute("attrname", def.name);
         writeFieldType(w, def);
         if (def.required)
             w.attribute("required", u"true");
@@ -443,6 +439,9 @@ void ClientDataSet::writePacket(QIODevice &destino)
     w.endElement();  // FIELDS
     w.emptyElement("PARAMS");
     w.endElement();  // METADATA
+    std::vector<QByteArray> nomes;
+    for (const DataSetFieldDef &def : structure_)
+        nomes.push_back(def.name.toUtf8());
     w.startElement("ROWDATA");
     for (const auto &rec : rows_) {
         if (rec->status == DataSetUpdateStatus::Deleted)
@@ -451,7 +450,7 @@ void ClientDataSet::writePacket(QIODevice &destino)
         for (int i = 0; i < structure_.Count(); ++i) {
             const QVariant &v = rec->values[size_t(i)];
             if (!dataset::isNull(v))
-                w.attribute(structure_[i].name, xmlText(packetText(v, structure_[i].type)));
+                w.attribute(QByteArrayView(nomes[size_t(i)]), packetText(v, structure_[i].type));
         }
         w.endElement();
     }

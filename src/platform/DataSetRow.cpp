@@ -155,29 +155,55 @@ void escreve(Byte *&p, const QVariant &v, const Empacotado &e)
     }
 }
 
-}  // namespace
-
-DataSetRow::DataSetRow(const std::vector<QVariant> &values)
+// Packs the values of `n` cells: `valor(i)` gives cell i's QVariant and `latin1(i)` its
+// Latin-1 bytes when it comes as such (data null otherwise).
+template <class Valor, class BytesLatin1>
+std::unique_ptr<std::uint8_t[]> empacota(size_t n, Valor valor, BytesLatin1 latin1)
 {
-    if (values.empty())
-        return;
+    if (n == 0)
+        return {};
     std::vector<Empacotado> pacotes;
-    pacotes.reserve(values.size());
-    size_t total = kCabecalho + sizeof(Tamanho) * values.size();
-    for (const QVariant &v : values) {
-        pacotes.push_back(classifica(v));
+    pacotes.reserve(n);
+    size_t total = kCabecalho + sizeof(Tamanho) * n;
+    for (size_t i = 0; i < n; ++i) {
+        const QByteArrayView bytes = latin1(i);
+        pacotes.push_back(bytes.data() ? Empacotado{Latin1, sizeof(Tamanho) + size_t(bytes.size()), {}} : classifica(valor(i)));
         total += 1 + pacotes.back().tamanho;
     }
     if (total > UINT32_MAX)
         throw std::length_error("registro grande demais");
-    data_ = std::make_unique<Byte[]>(total);
-    Byte *cabecalho = data_.get();
-    poe(cabecalho, Tamanho(values.size()));
-    Byte *p = data_.get() + kCabecalho + sizeof(Tamanho) * values.size();
-    for (size_t i = 0; i < values.size(); ++i) {
-        escreve(p, values[i], pacotes[i]);
-        poe(cabecalho, Tamanho(p - data_.get()));  // where value i ends
+    auto data = std::make_unique<Byte[]>(total);
+    Byte *cabecalho = data.get();
+    poe(cabecalho, Tamanho(n));
+    Byte *p = data.get() + kCabecalho + sizeof(Tamanho) * n;
+    for (size_t i = 0; i < n; ++i) {
+        const QByteArrayView bytes = latin1(i);
+        if (bytes.data()) {
+            *p++ = Latin1;
+            poe(p, Tamanho(bytes.size()));
+            std::memcpy(p, bytes.data(), size_t(bytes.size()));
+            p += bytes.size();
+        } else {
+            escreve(p, valor(i), pacotes[i]);
+        }
+        poe(cabecalho, Tamanho(p - data.get()));  // where value i ends
     }
+    return data;
+}
+
+}  // namespace
+
+DataSetRow::DataSetRow(const std::vector<QVariant> &values)
+    : data_(empacota(
+          values.size(), [&](size_t i) -> const QVariant & { return values[i]; }, [](size_t) { return QByteArrayView(); }))
+{
+}
+
+DataSetRow::DataSetRow(const std::vector<DataSetCell> &cells)
+    : data_(empacota(
+          cells.size(), [&](size_t i) -> const QVariant & { return cells[i].value; },
+          [&](size_t i) { return cells[i].latin1 ? QByteArrayView(cells[i].latin1, cells[i].latin1Size) : QByteArrayView(); }))
+{
 }
 
 DataSetRow::DataSetRow(const DataSetRow &other)

@@ -13,10 +13,20 @@
 #include <memory>
 #include <vector>
 
+// A value on its way into a row: a QVariant, or a text whose bytes are already Latin-1 (a
+// query's Windows-1252 text without the bytes 0x80..0x9F reads the same in Latin-1), packed as
+// it is, without becoming a QString first. The bytes must outlive the row's construction.
+struct DataSetCell {
+    QVariant value;
+    const char *latin1 = nullptr;  // the text, when not null
+    qsizetype latin1Size = 0;
+};
+
 class DataSetRow {
 public:
     DataSetRow() = default;
     explicit DataSetRow(const std::vector<QVariant> &values);
+    explicit DataSetRow(const std::vector<DataSetCell> &cells);
     DataSetRow(const DataSetRow &other);
     DataSetRow &operator=(const DataSetRow &other);
     DataSetRow(DataSetRow &&) noexcept = default;

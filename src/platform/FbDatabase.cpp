@@ -1562,6 +1562,32 @@ QVariant Statement::value(int i) const
     }
 }
 
+bool Statement::latin1Text(int i, const char *&data, qsizetype &size) const
+{
+    if (i < 0 || i >= int(d->cols.size()) || !d->onRow || !d->conn->decodesCp1252())
+        return false;
+    const OutColumn &o = d->out[size_t(i)];
+    if ((o.type != SQL_TEXT && o.type != SQL_VARYING) || o.charset == kCharsetOctets)
+        return false;
+    const unsigned char *buf = d->outData();
+    if (*reinterpret_cast<const short *>(buf + o.nullOffset) != 0)
+        return false;
+    const char *p = reinterpret_cast<const char *>(buf + o.offset);
+    qsizetype n = qsizetype(o.length);
+    if (o.type == SQL_VARYING) {
+        n = *reinterpret_cast<const quint16 *>(p);
+        p += 2;
+    }
+    const auto *u = reinterpret_cast<const unsigned char *>(p);
+    for (qsizetype k = 0; k < n; ++k) {
+        if (u[k] >= 0x80 && u[k] < 0xA0)
+            return false;
+    }
+    data = p;
+    size = n;
+    return true;
+}
+
 QVariant Statement::value(const QString &alias) const
 {
     const int i = columnIndex(alias);

@@ -152,6 +152,11 @@ public:
     // TIMESTAMP as QDateTime, text blobs as QString, binary blobs as QByteArray.
     QVariant value(int i) const;
     QVariant value(const QString &alias) const;  // throws DatabaseError for an unknown column
+    // The bytes of column i's text when value(i) would be a QString of exactly those bytes read
+    // as Latin-1 (a Windows-1252 text without the bytes 0x80..0x9F): a reader that keeps text
+    // in Latin-1 takes them as they are. False for anything else (NULL, another type or set,
+    // a text with one of those bytes); the bytes last until the next row.
+    bool latin1Text(int i, const char *&data, qsizetype &size) const;
     bool isNull(const QString &alias) const;
     QString asString(const QString &alias) const;
     long long asInt(const QString &alias) const;
@@ -257,6 +262,7 @@ public:
     // follows the set the connection was attached with.
     QByteArray encode(const QString &text) const;  // throws DatabaseError for unencodable text
     QString decode(const char *data, int len) const;
+    bool decodesCp1252() const { return cp1252_; }
 
 private:
     friend class Transaction;

@@ -206,13 +206,21 @@ void SqlProvider::fetchInto(ClientDataSet &ds)
         if (defs[i].type == DataSetFieldType::Blob)
             blobs.push_back(i);
     }
+    // A text already in Latin-1 goes into the row as its bytes, not through a QString.
+    std::vector<DataSetCell> cells(static_cast<size_t>(n));
     while (st->next()) {
-        std::vector<QVariant> values(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i)
-            values[size_t(i)] = st->value(i);
+        for (int i = 0; i < n; ++i) {
+            DataSetCell &c = cells[size_t(i)];
+            if (st->latin1Text(i, c.latin1, c.latin1Size)) {
+                c.value = QVariant();
+            } else {
+                c.latin1 = nullptr;
+                c.value = st->value(i);
+            }
+        }
         // The column type does not tell text blobs from binary ones; the values do.
         for (auto it = blobs.begin(); it != blobs.end();) {
-            const QVariant &v = values[size_t(*it)];
+            const QVariant &v = cells[size_t(*it)].value;
             if (dataset::isNull(v)) {
                 ++it;
                 continue;
@@ -221,7 +229,7 @@ void SqlProvider::fetchInto(ClientDataSet &ds)
                 ds.structure_[*it].type = DataSetFieldType::Memo;
             it = blobs.erase(it);
         }
-        ds.appendLoaded(std::move(values));
+        ds.appendLoaded(cells);
     }
     st->close();
     st.reset();

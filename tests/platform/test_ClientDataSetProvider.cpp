@@ -157,6 +157,42 @@ TEST_F(SqlProviderTest, OpenDefinesFieldsFromTheColumnsAndBindsNamedParameters)
     EXPECT_EQ(ds.FieldByName(QStringLiteral("GRUPO_NOME")).AsString(), QStringLiteral("Material"));
 }
 
+// Texts come into the dataset without a QString on the way when their bytes read the same in
+// Latin-1; every other text, NULL, empty and padded ones must come back as the engine's own
+// decoding of the column gives them, in every column kind.
+TEST_F(SqlProviderTest, TextsComeBackAsTheStatementReadsThem)
+{
+    const QString textos[] = {
+        QString(),  // NULL
+        QStringLiteral(""),
+        QStringLiteral("simples"),
+        QString::fromUtf8("Ação São João ç ÿ"),
+        QString::fromUtf8("€ – “aspas” ‰ Ÿ"),
+        QString::fromUtf8("metade Ç e metade €"),
+    };
+    conn->executeImmediate(QStringLiteral("CREATE TABLE TEXTOS (N INTEGER, V VARCHAR(30), C CHAR(30))"));
+    for (int i = 0; i < int(std::size(textos)); ++i) {
+        fb::Transaction tx(*conn);
+        fb::Statement st(tx, QStringLiteral("INSERT INTO TEXTOS VALUES (:N, :V, :C)"));
+        st.setParam(0, i);
+        st.setParam(1, textos[i].isNull() ? QVariant() : QVariant(textos[i]));
+        st.setParam(2, textos[i].isNull() ? QVariant() : QVariant(textos[i]));
+        st.execute();
+        tx.commit();
+    }
+    open(QStringLiteral("SELECT N, V, C, V || '' AS EXPR FROM TEXTOS ORDER BY N"));
+    ASSERT_EQ(ds.RecordCount(), int(std::size(textos)));
+    for (ds.First(); !ds.Eof(); ds.Next()) {
+        const QString &esperado = textos[ds.FieldByName(QStringLiteral("N")).AsInteger()];
+        SCOPED_TRACE(esperado.toStdString());
+        EXPECT_EQ(ds.FieldByName(QStringLiteral("V")).IsNull(), esperado.isNull());
+        EXPECT_EQ(ds.FieldByName(QStringLiteral("V")).Value(), esperado.isNull() ? QVariant() : QVariant(esperado));
+        EXPECT_EQ(ds.FieldByName(QStringLiteral("EXPR")).Value(), esperado.isNull() ? QVariant() : QVariant(esperado));
+        EXPECT_EQ(ds.FieldByName(QStringLiteral("C")).Value(),
+                  esperado.isNull() ? QVariant() : QVariant(esperado.leftJustified(30, QLatin1Char(' '))));
+    }
+}
+
 TEST_F(SqlProviderTest, AColumnWithADefaultNeedNotBeFilled)
 {
     open(QStringLiteral("SELECT * FROM GRUPO"));
