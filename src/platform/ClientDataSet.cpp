@@ -192,6 +192,11 @@ bool DataSetField::IsNull() const
 
 QString DataSetField::AsString() const
 {
+    // A text stored as such is read straight from its record: a writer reads hundreds of
+    // thousands of them in a run.
+    QString text;
+    if (ds_->currentStoredText(attached(), text))
+        return text;
     return dataset::toText(current(), Def().type);
 }
 
@@ -843,6 +848,13 @@ QVariant ClientDataSet::currentValue(int field) const
     if (cur_ >= 0 && cur_ < int(view_.size()))
         return view_[size_t(cur_)]->values[size_t(field)];
     return nullValue();
+}
+
+bool ClientDataSet::currentStoredText(int field, QString &text) const
+{
+    if (filterRec_ || state_ == DataSetState::Edit || state_ == DataSetState::Insert || cur_ < 0 || cur_ >= int(view_.size()))
+        return false;
+    return view_[size_t(cur_)]->values.textAt(size_t(field), text);
 }
 
 QVariant ClientDataSet::currentOldValue(int field) const

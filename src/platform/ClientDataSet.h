@@ -457,6 +457,7 @@ private:
     void openedOnFirst();  // the read rows are in the view: on the first, tell the views and hooks
 
     // access for fields
+    bool currentStoredText(int field, QString &text) const;  // the browsed record's text, if it holds one
     QVariant currentValue(int field) const;
     void setCurrentValue(int field, QVariant &&value);
     QVariant currentOldValue(int field) const;

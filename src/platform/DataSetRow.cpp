@@ -283,6 +283,25 @@ QVariant DataSetRow::at(size_t i) const
     }
 }
 
+bool DataSetRow::textAt(size_t i, QString &text) const
+{
+    const Byte *p = cell(i);
+    const Byte tipo = *p++;
+    switch (tipo) {
+    case Latin1:
+        text = QString::fromLatin1(reinterpret_cast<const char *>(p + sizeof(Tamanho)), qsizetype(le<Tamanho>(p)));
+        return true;
+    case Utf16: {
+        const qsizetype n = qsizetype(le<Tamanho>(p));
+        text = QString(n, Qt::Uninitialized);
+        std::memcpy(text.data(), p + sizeof(Tamanho), 2 * size_t(n));
+        return true;
+    }
+    case TextoNulo: text = QString(); return true;
+    default: return false;
+    }
+}
+
 std::vector<QVariant> DataSetRow::toVector() const
 {
     std::vector<QVariant> valores;

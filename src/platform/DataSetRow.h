@@ -39,6 +39,9 @@ public:
     // The value of field i; std::out_of_range past the last field.
     QVariant at(size_t i) const;
     QVariant operator[](size_t i) const { return at(i); }
+    // Field i's text when it holds one (a null QString for QString()): what at(i).toString()
+    // gives, without the QVariant. False when it holds anything else.
+    bool textAt(size_t i, QString &text) const;
     std::vector<QVariant> toVector() const;
 
     // Bytes held by the block, for the dataset's own accounting and its tests.
