@@ -15,6 +15,7 @@
 #pragma once
 
 #include "ClientDataSet.h"
+#include "funcoes.h"
 
 #include <QDate>
 #include <QElapsedTimer>
@@ -611,6 +612,10 @@ private:
     int QtdErros = 0;
     QStringList ErrosTabelas;  // files with findings, as the error page's file filter lists them
     int linhasArquivo_ = 0;    // lines written to the open file
+    // Line ends of the bytes written to the open file, counted as they go: the file list shows
+    // the count a reader of the closed file would make, without reading the file back.
+    ContadorLinhas contadorLinhas_;
+    QString linhasContadasDe_;  // the file closed whole whose count contadorLinhas_ holds
     QByteArray bytesLinha_;    // the line being written, in the file's code page
     QStringList camposLinha_;  // its fields
     bool linhaMontada_ = true; // LinhaATUAL holds the joined fields

@@ -67,6 +67,8 @@ bool TDM_GerarArquivos::VerificaArquivo(const QString &codigo, const QString &ar
         const QString caminho = _PathMES + NomeARQ;
         ArqTXT = criaArquivo_ ? criaArquivo_(caminho) : std::make_unique<ArquivoInteiro>(caminho);
         linhasArquivo_ = 0;
+        contadorLinhas_ = ContadorLinhas();
+        linhasContadasDe_.clear();
         oficioPendente_.clear();
         ArquivoInteiro::Apaga(caminho);
         ArqTXT->Abre();
@@ -252,6 +254,8 @@ void TDM_GerarArquivos::GravaLinha(const QString &linha)
 
 void TDM_GerarArquivos::EscreveBytes()
 {
+    contadorLinhas_.Conta(bytesLinha_.constData(), bytesLinha_.size());
+    contadorLinhas_.Conta("\r\n", 2);
     bytesLinha_.append("\r\n", 2);
     // Gathered into blocks: the file appears under its name only when it is closed whole, so
     // nobody reads it line by line while it grows.
@@ -423,6 +427,7 @@ void TDM_GerarArquivos::FechaArquivo()
         } else {
             ArqTXT->Fecha();
             arquivosDaExecucao_.insert(NomeARQ);
+            linhasContadasDe_ = NomeARQ;
         }
         ArqTXT.reset();
     }
@@ -480,7 +485,7 @@ void TDM_GerarArquivos::AtualizaListaArquivos()
     } else if (STATUS_TXT == u"3") {
         semInformacao();
     } else {
-        int linhas = ContaLinhasArquivo(caminho);
+        int linhas = linhasContadasDe_ == NomeARQ ? contadorLinhas_.Total() : ContaLinhasArquivo(caminho);
         SubstituiLinhaLista(1);
         if (STATUS_TXT == u"0" && linhas < 1)
             linhas = 1;  // a mandatory file kept empty counts as one line

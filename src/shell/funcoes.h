@@ -206,6 +206,18 @@ QString InicioDialogo(const QString &campo);
 // counts). Throws std::runtime_error when the file cannot be read.
 int ContaLinhasArquivo(const QString &caminho);
 
+// The same count over bytes given piece by piece, as they are written.
+class ContadorLinhas {
+public:
+    void Conta(const char *bytes, qsizetype n);
+    int Total() const { return linhaAberta_ ? linhas_ + 1 : linhas_; }
+
+private:
+    int linhas_ = 0;
+    bool linhaAberta_ = false;
+    bool depoisDeCR_ = false;
+};
+
 // Deletes the ordinary files that match the mask ("C:\\Pasta\\*.XML"; the name is matched
 // without regard to case, hidden files left alone); a file that cannot be deleted is skipped.
 void ApagaArquivos(const QString &mascara);

@@ -37,6 +37,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <system_error>
@@ -609,34 +610,44 @@ int ContaLinhasArquivo(const QString &caminho)
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     QFile arquivo;
     arquivo.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
-    int linhas = 0;
-    bool linhaAberta = false;
-    bool depoisDeCR = false;
+    ContadorLinhas contador;
     char bloco[65536];
     qint64 lidos;
-    while ((lidos = arquivo.read(bloco, sizeof bloco)) > 0) {
-        for (qint64 i = 0; i < lidos; ++i) {
-            const char c = bloco[i];
-            if (c == '\r') {
-                ++linhas;
-                linhaAberta = false;
-                depoisDeCR = true;
-            } else if (c == '\n') {
-                if (!depoisDeCR)
-                    ++linhas;
-                linhaAberta = false;
-                depoisDeCR = false;
-            } else {
-                linhaAberta = true;
-                depoisDeCR = false;
-            }
-        }
-    }
+    while ((lidos = arquivo.read(bloco, sizeof bloco)) > 0)
+        contador.Conta(bloco, lidos);
     if (lidos < 0)
         throw std::runtime_error(QStringLiteral("Erro de leitura no arquivo %1: %2")
                                      .arg(caminho, arquivo.errorString())
                                      .toStdString());
-    return linhaAberta ? linhas + 1 : linhas;
+    return contador.Total();
+}
+
+void ContadorLinhas::Conta(const char *bytes, qsizetype n)
+{
+    // A piece without a line end (the body of a line) only leaves a line open.
+    if (n <= 0)
+        return;
+    if (!std::memchr(bytes, '\r', size_t(n)) && !std::memchr(bytes, '\n', size_t(n))) {
+        linhaAberta_ = true;
+        depoisDeCR_ = false;
+        return;
+    }
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = bytes[i];
+        if (c == '\r') {
+            ++linhas_;
+            linhaAberta_ = false;
+            depoisDeCR_ = true;
+        } else if (c == '\n') {
+            if (!depoisDeCR_)
+                ++linhas_;
+            linhaAberta_ = false;
+            depoisDeCR_ = false;
+        } else {
+            linhaAberta_ = true;
+            depoisDeCR_ = false;
+        }
+    }
 }
 
 void ApagaArquivos(const QString &mascara)

@@ -344,10 +344,20 @@ TEST(ContaLinhasArquivo, CountsLinesLikeATextFileReader)
         {"a\nb\n", 2},
         {"a\rb", 2},
         {"\r\n", 1},
+        {"a\r", 1},
+        {"\n\n", 2},
+        {"a\r\rb\n\rc", 5},
     };
     for (const auto &c : casos) {
         Escreve(caminho, c.conteudo);
         EXPECT_EQ(ContaLinhasArquivo(caminho), c.linhas) << testing::PrintToString(c.conteudo.toStdString());
+        // Given as a run writes it, in pieces cut anywhere (a CR LF cut in two is still one end).
+        for (qsizetype corte = 0; corte <= c.conteudo.size(); ++corte) {
+            ContadorLinhas contador;
+            contador.Conta(c.conteudo.constData(), corte);
+            contador.Conta(c.conteudo.constData() + corte, c.conteudo.size() - corte);
+            EXPECT_EQ(contador.Total(), c.linhas) << testing::PrintToString(c.conteudo.toStdString()) << " cut at " << corte;
+        }
     }
 
     // A long file crosses the reading blocks; a CR LF split between two blocks is one end.
