@@ -8,6 +8,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -1242,7 +1243,7 @@ void ClientDataSet::rebuildView(Record *keep)
         // them then spares the sort (which, stable, keeps them as they are anyway).
         const auto menor = [this](const Record *a, const Record *b) { return compareKeys(a, b) < 0; };
         if (!std::is_sorted(view_.begin(), view_.end(), menor))
-            std::stable_sort(view_.begin(), view_.end(), menor);
+            sortView();
     }
     cur_ = view_.empty() ? -1 : 0;
     bof_ = true;
@@ -1255,6 +1256,35 @@ void ClientDataSet::rebuildView(Record *keep)
     }
     eof_ = view_.empty();
     notify(DataSetEvent::DataChanged);
+}
+
+void ClientDataSet::sortView()
+{
+    // Each key value is taken out of its packed record once, not at every comparison (a sort
+    // compares each record some twenty times over).
+    const size_t k = sortKeys_.size();
+    const size_t n = view_.size();
+    std::vector<QVariant> chaves(n * k);
+    for (size_t i = 0; i < n; ++i) {
+        for (size_t j = 0; j < k; ++j)
+            chaves[i * k + j] = view_[i]->values[size_t(sortKeys_[j].field)];
+    }
+    std::vector<size_t> ordem(n);
+    std::iota(ordem.begin(), ordem.end(), size_t(0));
+    std::stable_sort(ordem.begin(), ordem.end(), [&](size_t a, size_t b) {
+        for (size_t j = 0; j < k; ++j) {
+            const SortKey &chave = sortKeys_[j];
+            const int c = dataset::compare(chaves[a * k + j], chaves[b * k + j], structure_[chave.field].type, chave.caseInsensitive);
+            if (c != 0)
+                return (chave.descending ? -c : c) < 0;
+        }
+        return false;
+    });
+    chaves = {};
+    std::vector<Record *> ordenada(n);
+    for (size_t i = 0; i < n; ++i)
+        ordenada[i] = view_[ordem[i]];
+    view_ = std::move(ordenada);
 }
 
 void ClientDataSet::repositionRecord(Record *rec, bool inView)

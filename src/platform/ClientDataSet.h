@@ -468,6 +468,7 @@ private:
     bool lessInView(const Record *a, const Record *b) const;
     int compareKeys(const Record *a, const Record *b) const;
     void rebuildView(Record *keep);
+    void sortView();  // view_ in the order of sortKeys_, stable
     // A record just created is in no view yet: it is placed without being looked for.
     void repositionRecord(Record *rec, bool inView = true);
     void removeFromView(Record *rec);
