@@ -14,6 +14,8 @@
 #   bench/isql/compare.sh [pares] [escalas...]       (default: 8 pairs; scales 1 25 100 400)
 # BENCH_BASES names a folder holding s<scale>/ARQ2026/KELVRO2026.FDB made by demodb, to be used
 # instead of building them (a scale missing there is built in a temporary folder and removed).
+# BENCH_GERASIM_ANTES names another gerasim (the build of an earlier commit), run in the same
+# rounds as a fourth side, so that a change is measured against what it changes.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 raiz=$PWD
@@ -52,10 +54,10 @@ mede() {
 }
 
 # The commands as they are timed (functions would be timed through a shell of their own).
-cmd_gerasim() {  # pasta mes saida
+cmd_gerasim() {  # pasta mes saida [programa]
   rm -rf "$3"
   mkdir -p "$3"
-  cmd=(env -u QT_QPA_PLATFORM build/tools/gerasim/gerasim --config "$1/cfg" --pasta "$3" --mes "$2"
+  cmd=(env -u QT_QPA_PLATFORM "${4:-build/tools/gerasim/gerasim}" --config "$1/cfg" --pasta "$3" --mes "$2"
        --responsavel PR --envio X --entidade 1 --municipio 141)
 }
 cmd_isql() {  # base script
@@ -103,9 +105,13 @@ compara() {  # escala mes rotulo com_piso
   pasta=$(base_da_escala "$s")
   read -r n linhas <<< "$(prepara "$pasta" "$mes")"
   db="$pasta/ARQ2026/KELVRO2026.FDB"
-  : > "$work/g"; : > "$work/i"; : > "$work/p"
+  : > "$work/g"; : > "$work/i"; : > "$work/p"; : > "$work/a"
   carga0=$(cut -d' ' -f1-3 /proc/loadavg)
   for _ in $(seq "$pares"); do
+    if [ -n "${BENCH_GERASIM_ANTES:-}" ]; then
+      cmd_gerasim "$pasta" "$mes" "$work/saida" "$BENCH_GERASIM_ANTES"
+      mede "$work/a" "${cmd[@]}"
+    fi
     cmd_gerasim "$pasta" "$mes" "$work/saida"
     mede "$work/g" "${cmd[@]}"
     cmd_isql "$db" "$pasta/scripts-$mes/busca.sql"
@@ -120,6 +126,12 @@ compara() {  # escala mes rotulo com_piso
   echo "$rotulo: $n consultas, $linhas linhas, $pares pares; carga $carga0 -> $(cut -d' ' -f1-3 /proc/loadavg)"
   printf '  gerasim        %s / %s / %s s  (cpu %s s, pico %d MB)\n' "$g_min" "$g_med" "$g_max" "$g_cpu" $((g_mem / 1024))
   printf '  isql-fb busca  %s / %s / %s s  (cpu %s s, pico %d MB)\n' "$i_min" "$i_med" "$i_max" "$i_cpu" $((i_mem / 1024))
+  if [ -n "${BENCH_GERASIM_ANTES:-}" ]; then
+    read -r a_min a_med a_max a_cpu a_mem <<< "$(resumo "$work/a")"
+    printf '  gerasim antes  %s / %s / %s s  (cpu %s s, pico %d MB)\n' "$a_min" "$a_med" "$a_max" "$a_cpu" $((a_mem / 1024))
+    awk -v g="$g_med" -v a="$a_med" -v i="$i_med" 'BEGIN {
+      printf "  antes: gerasim / isql-fb = %.2f   gerasim - isql-fb = %+.3f s   agora / antes = %.2f\n", a / i, a - i, g / a }'
+  fi
   if [ "$piso" = 1 ]; then
     read -r p_min p_med p_max p_cpu p_mem <<< "$(resumo "$work/p")"
     printf '  piso no motor  %s / %s / %s s  (cpu %s s, pico %d MB)\n' "$p_min" "$p_med" "$p_max" "$p_cpu" $((p_mem / 1024))

@@ -3,6 +3,7 @@
 #include "BaseDados.h"
 #include "EGauge.h"
 #include "FbDatabase.h"
+#include "RelatorioModelo.h"
 #include "aguarde.h"
 #include "funcoes.h"
 
@@ -252,12 +253,13 @@ void defineCampos(ClientDataSet &cds)
         d.Add(QLatin1String(nome), DataSetFieldType::Float);
 }
 
-// The wait window with its gauge, where there is a screen to show it on.
+// The wait window with its gauge, where there is a screen to show it on: a run without one
+// (gerasim, the platforms that show nothing) does not build and paint a window nobody sees.
 class Aguarde {
 public:
     explicit Aguarde(int total)
     {
-        if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        if (!qobject_cast<QApplication *>(QCoreApplication::instance()) || !relatorio::HaTela())
             return;
         janela_ = std::make_unique<Tfrmaguarde>();
         janela_->pST->setText(QStringLiteral("Aguarde...\r Processando o Balancete da Despesa"));

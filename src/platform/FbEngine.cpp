@@ -366,20 +366,76 @@ QByteArray readAll(int fd)
     return content;
 }
 
+// Up to `size` bytes of `fd` from where it stands, fewer only at its end; -1 on an error.
+ssize_t readBlock(int fd, char *buffer, size_t size)
+{
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::read(fd, buffer + done, size - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return -1;
+        if (n == 0)
+            break;
+        done += size_t(n);
+    }
+    return ssize_t(done);
+}
+
+// Whether the two descriptors hold the same bytes from where they stand to their ends, compared
+// a block at a time: the module is a megabyte, read at every start.
+bool sameBytes(int a, int b)
+{
+    constexpr size_t kBlock = 64 * 1024;
+    const std::unique_ptr<char[]> x(new char[kBlock]), y(new char[kBlock]);
+    for (;;) {
+        const ssize_t n = readBlock(a, x.get(), kBlock);
+        if (n < 0 || readBlock(b, y.get(), kBlock) != n || std::memcmp(x.get(), y.get(), size_t(n)) != 0)
+            return false;
+        if (n == 0)
+            return true;
+    }
+}
+
+// The plain file `name` of `dir` opened to be read, and its status; -1 when something else
+// stands there (a link is never followed) or nothing does.
+int openPlainFile(int dir, const QByteArray &name, struct stat &st)
+{
+    const int fd = ::openat(dir, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// `content` as `name` in `dir`: a plain file found there is kept only when its every byte is
+// `content`'s, else made anew. A file kept is never rewritten, so a program of the user starting
+// meanwhile reads it whole, and a start costs no write.
+bool placeContent(int dir, const QByteArray &name, const QByteArray &content)
+{
+    struct stat st {};
+    const Fd current(openPlainFile(dir, name, st));
+    if (current.get() >= 0 && st.st_size == content.size() && readAll(current.get()) == content)
+        return true;
+    return placeFile(dir, name, content);
+}
+
 // `name` in `dir` a copy of the installed file `source`: one found there is kept only when it is
 // a file whose every byte is the installed one's (never for its size or date), else made anew.
 bool placeCopy(int dir, const QByteArray &name, const QString &source)
 {
     const Fd installed(::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC));
-    if (installed.get() < 0)
+    struct stat st {}, wanted {};
+    if (installed.get() < 0 || ::fstat(installed.get(), &wanted) != 0)
         return false;
-    const QByteArray content = readAll(installed.get());
-    const Fd current(::openat(dir, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    struct stat st {};
-    if (current.get() >= 0 && ::fstat(current.get(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == content.size()
-        && readAll(current.get()) == content)
+    const Fd current(openPlainFile(dir, name, st));
+    if (current.get() >= 0 && st.st_size == wanted.st_size && sameBytes(installed.get(), current.get()))
         return true;
-    return placeFile(dir, name, content);
+    if (::lseek(installed.get(), 0, SEEK_SET) != 0)
+        return false;
+    return placeFile(dir, name, readAll(installed.get()));
 }
 
 // The engine root in `dir`: links to the installed root's files, firebird.conf of the installed
@@ -398,7 +454,7 @@ bool makeEngineRootAt(int dir, const QStringList &settings)
         if (!leftOut.contains(name) && !placeLink(dir, QFile::encodeName(name), QFile::encodeName(installed + u'/' + name)))
             return false;
     }
-    if (!placeFile(dir, "firebird.conf", confWith(installed, settings)))
+    if (!placeContent(dir, "firebird.conf", confWith(installed, settings)))
         return false;
     struct stat st {};
     if (::fstatat(dir, "intl", &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode))

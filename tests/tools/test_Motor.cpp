@@ -38,6 +38,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -799,6 +800,81 @@ QString ModuloInstalado()
         if (QFileInfo::exists(QStringLiteral("%1/intl/libfbintl.so").arg(QLatin1String(raiz))))
             return QStringLiteral("%1/intl/libfbintl.so").arg(QLatin1String(raiz));
     return {};
+}
+
+// The engine root's own settings and its copy of the character-set module, made again at every
+// start: one found whole (every byte the installed one's, or the settings asked) is kept as it
+// is, never written again; any other (a byte changed anywhere, however far into the module, at
+// the same size and date; a link to the same bytes) is made anew from the installed one.
+TEST(Motor, TheEngineRootKeepsOnlyFilesWhoseEveryByteIsRight)
+{
+    const QString instalado = ModuloInstalado();
+    if (instalado.isEmpty())
+        GTEST_SKIP() << "motor Firebird 3 não instalado";
+    QFile modulo(instalado);
+    ASSERT_TRUE(modulo.open(QIODevice::ReadOnly));
+    const QByteArray bytesModulo = modulo.readAll();
+    const QStringList ajustes{QStringLiteral("ServerMode = Classic")};
+    // Changes a byte `deFim` bytes before the end of the file, keeping its size and date.
+    auto trocaByte = [](const QString &arquivo, qint64 deFim) {
+        const QDateTime data = QFileInfo(arquivo).lastModified();
+        QFile f(arquivo);
+        if (!f.open(QIODevice::ReadWrite) || !f.seek(f.size() - deFim))
+            return false;
+        char c = 0;
+        f.getChar(&c);
+        f.seek(f.size() - deFim);
+        f.putChar(char(c ^ 0x20));
+        f.close();
+        return f.open(QIODevice::ReadWrite) && f.setFileTime(data, QFileDevice::FileModificationTime);
+    };
+    auto linkAoMesmo = [](const QString &arquivo) {
+        const QString copia = arquivo + QStringLiteral(".copia");
+        return QFile::copy(arquivo, copia) && QFile::remove(arquivo) && QFile::link(copia, arquivo);
+    };
+    const struct {
+        const char *nome;
+        const char *arquivo;  // in the root
+        std::function<bool(const QString &)> estraga;  // empty: left as made
+        bool refeito;
+    } casos[] = {
+        {"módulo intacto", "intl/libfbintl.so", {}, false},
+        {"ajustes intactos", "firebird.conf", {}, false},
+        {"último byte do módulo", "intl/libfbintl.so", [&](const QString &a) { return trocaByte(a, 1); }, true},
+        {"byte no meio do módulo", "intl/libfbintl.so", [&](const QString &a) { return trocaByte(a, bytesModulo.size() / 2); }, true},
+        {"último byte dos ajustes", "firebird.conf", [&](const QString &a) { return trocaByte(a, 2); }, true},
+        {"link para o mesmo módulo", "intl/libfbintl.so", linkAoMesmo, true},
+        {"link para os mesmos ajustes", "firebird.conf", linkAoMesmo, true},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        QTemporaryDir raiz;
+        ASSERT_TRUE(fb::makeEngineRoot(raiz.path(), ajustes));
+        const QString arquivo = QDir(raiz.path()).filePath(QLatin1String(c.arquivo));
+        QFile feito(arquivo);
+        ASSERT_TRUE(feito.open(QIODevice::ReadOnly));
+        const QByteArray esperado = feito.readAll();
+        feito.close();
+        if (c.estraga) {
+            ASSERT_TRUE(c.estraga(arquivo));
+        }
+        struct stat antes {};
+        ASSERT_EQ(::lstat(QFile::encodeName(arquivo).constData(), &antes), 0);
+        ASSERT_TRUE(fb::makeEngineRoot(raiz.path(), ajustes));
+        struct stat depois {};
+        ASSERT_EQ(::lstat(QFile::encodeName(arquivo).constData(), &depois), 0);
+        EXPECT_TRUE(S_ISREG(depois.st_mode));
+        EXPECT_EQ(depois.st_ino != antes.st_ino, c.refeito) << "refeito: inode " << antes.st_ino << " -> " << depois.st_ino;
+        QFile agora(arquivo);
+        ASSERT_TRUE(agora.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(agora.readAll() == esperado) << "conteúdo diferente do que o motor deve ler";
+    }
+    // The module made is the installed one, byte for byte.
+    QTemporaryDir raiz;
+    ASSERT_TRUE(fb::makeEngineRoot(raiz.path(), ajustes));
+    QFile copia(QDir(raiz.path()).filePath(QStringLiteral("intl/libfbintl.so")));
+    ASSERT_TRUE(copia.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(copia.readAll() == bytesModulo);
 }
 
 // The planted library made to look like the installed module: its size, and a date to come.
