@@ -15,6 +15,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -136,7 +137,19 @@ void TDM_GerarArquivos::GravaCampos(const QStringList &campos)
     // finding needs it (LinhaAtual).
     const QChar separador = Barra.size() == 1 ? Barra.at(0) : QChar();
     const int byteSeparador = separador.isNull() ? -1 : cp1252::byteOf(separador.unicode());
-    bytesLinha_.resize(0);  // keeps its room from line to line
+    QByteArray bytesSeparador;
+    if (byteSeparador >= 0)
+        bytesSeparador.append(char(byteSeparador));
+    else
+        cp1252::encodeAppend(bytesSeparador, Barra);
+    // Each character is one byte: the line's room is made once (with its line end's), and the
+    // fields are written into it.
+    qsizetype tamanho = campos.isEmpty() ? 0 : (campos.size() - 1) * bytesSeparador.size();
+    for (const QString &c : campos)
+        tamanho += c.size();
+    bytesLinha_.reserve(tamanho + 2);  // keeps its room from line to line
+    bytesLinha_.resize(tamanho);
+    char *escrita = bytesLinha_.data();
     camposLinha_ = campos;
     linhaMontada_ = false;
     qsizetype ruim = -1;
@@ -144,10 +157,8 @@ void TDM_GerarArquivos::GravaCampos(const QStringList &campos)
     for (qsizetype i = 0; i < campos.size(); ++i) {
         const QString &c = campos[i];
         if (i) {
-            if (byteSeparador >= 0)
-                bytesLinha_.append(char(byteSeparador));
-            else
-                cp1252::encodeAppend(bytesLinha_, Barra);
+            std::memcpy(escrita, bytesSeparador.constData(), size_t(bytesSeparador.size()));
+            escrita += bytesSeparador.size();
             deslocamento += Barra.size();
         }
         const qsizetype n = c.size();
@@ -156,9 +167,8 @@ void TDM_GerarArquivos::GravaCampos(const QStringList &campos)
         const qsizetype fim = entreAspas ? n - 1 : n;
         bool quebra = false;
         bool mal = false;
-        const qsizetype antes = bytesLinha_.size();
-        bytesLinha_.resize(antes + n);
-        char *destino = bytesLinha_.data() + antes;
+        char *destino = escrita;
+        escrita += n;
         const char16_t *origem = reinterpret_cast<const char16_t *>(c.constData());
         // Printable ASCII other than the quote and the separator is written as it is; only
         // the other characters are looked at closely (a separator of several characters is
