@@ -51,14 +51,19 @@ template <class Saida>
 void LimpaEmUmaPassada(const QString &texto, QStringView viramEspaco, Saida &saida, qsizetype *inicio, qsizetype *fim)
 {
     const auto &acentos = TabelaAcentos();
+    // The characters that become spaces are all ASCII: one bit each, looked at once per
+    // character of every field of every line.
+    quint64 vira[2] = {0, 0};
+    for (QChar v : viramEspaco) {
+        if (v.unicode() < 0x80)
+            vira[v.unicode() >> 6] |= quint64(1) << (v.unicode() & 63);
+    }
     saida.reserve(texto.size());
     for (QChar qc : texto) {
         char16_t c = qc.unicode();
         if (c == u'-')
             continue;
-        // The characters that become spaces are all ASCII: a short walk of the few of them,
-        // not a general search per character of every field of every line.
-        if (c < 0x80 && std::find(viramEspaco.begin(), viramEspaco.end(), QChar(c)) != viramEspaco.end())
+        if (c < 0x80 && (vira[c >> 6] >> (c & 63) & 1))
             c = u' ';
         else if (c >= 0xC0 && c <= 0xFF && acentos[c - 0xC0] != 0)
             c = acentos[c - 0xC0];
@@ -221,7 +226,17 @@ QString CampoTexto(const QString &texto, int largura)
     qsizetype inicio = 0;
     qsizetype fim = 0;
     LimpaEmUmaPassada(texto, u"'\"\\\r", mapa, &inicio, &fim);
-    static constexpr std::u16string_view sinais = u" /\\-_()$@%&.";
+    // The characters a text field keeps: digits, capitals and these signs.
+    static constexpr auto permitido = [] {
+        std::array<bool, 128> t{};
+        for (char16_t c = u'0'; c <= u'9'; ++c)
+            t[c] = true;
+        for (char16_t c = u'A'; c <= u'Z'; ++c)
+            t[c] = true;
+        for (char16_t c : std::u16string_view(u" /\\-_()$@%&."))
+            t[c] = true;
+        return t;
+    }();
     // Written straight into the result, then cut to what was kept.
     QString resultado(qMax(0, qMin<int>(largura, int(fim - inicio))) + 2, Qt::Uninitialized);
     char16_t *d = reinterpret_cast<char16_t *>(resultado.data());
@@ -230,7 +245,7 @@ QString CampoTexto(const QString &texto, int largura)
     bool soEspacos = true;
     for (qsizetype i = inicio; i < fim; ++i) {
         const char16_t c = mapa[i];
-        if (!((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || sinais.find(c) != std::u16string_view::npos))
+        if (c >= 0x80 || !permitido[c])
             continue;
         if (c != u' ')
             soEspacos = false;
