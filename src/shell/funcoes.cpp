@@ -387,15 +387,16 @@ QString DataAA(const QDate &data)
 QString DataAA(const QDateTime &dataHora) { return DataAA(dataHora.date()); }
 
 // The usual amounts, worked on a character buffer: the shortest decimal text of the double,
-// rounded half away from zero at the decimals asked for.
-static bool ValorComPontoRapido(double valor, int decimais, QString &saida)
+// rounded half away from zero at the decimals asked for, into `resultado` (100 characters).
+// Returns its length, or 0 where the value is not one of those amounts.
+static size_t ValorComPontoRapido(double valor, int decimais, char *resultado)
 {
     if (!(std::fabs(valor) < 1e15) || decimais > 20)
-        return false;
+        return 0;
     char texto[64];
     const auto [fimTexto, erro] = std::to_chars(texto, texto + sizeof texto, std::fabs(valor), std::chars_format::fixed);
     if (erro != std::errc())
-        return false;
+        return 0;
     const std::string_view s(texto, size_t(fimTexto - texto));
     const size_t ponto = s.find('.');
     const std::string_view inteiro = s.substr(0, ponto);
@@ -421,7 +422,6 @@ static bool ValorComPontoRapido(double valor, int decimais, QString &saida)
     bool zero = true;
     for (size_t i = 0; i < n; ++i)
         zero = zero && digitos[i] == '0';
-    char resultado[100];
     size_t r = 0;
     if (std::signbit(valor) && !zero)  // "-0.00" is no amount
         resultado[r++] = '-';
@@ -432,17 +432,16 @@ static bool ValorComPontoRapido(double valor, int decimais, QString &saida)
         for (size_t i = casasInteiras; i < n; ++i)
             resultado[r++] = digitos[i];
     }
-    saida = QString::fromLatin1(resultado, qsizetype(r));
-    return true;
+    return r;
 }
 
 QString ValorComPonto(double valor, int decimais)
 {
     if (!std::isfinite(valor))
         return TextoNaoFinito(valor);
-    QString rapido;
-    if (ValorComPontoRapido(valor, qMax(decimais, 0), rapido))
-        return rapido;
+    char rapido[100];
+    if (const size_t n = ValorComPontoRapido(valor, qMax(decimais, 0), rapido))
+        return QString::fromLatin1(rapido, qsizetype(n));
     const ValorDecimal v = Arredonda(valor, decimais);
     QString texto = v.negativo ? QStringLiteral("-") : QString();
     texto += v.inteiro;
@@ -455,6 +454,13 @@ double ArredondaDecimais(double valor, int decimais)
 {
     if (!std::isfinite(valor))
         return valor;
+    // The usual amounts are read back from the character buffer, without a QString.
+    char rapido[100];
+    if (const size_t n = ValorComPontoRapido(valor, qMax(decimais, 0), rapido)) {
+        double lido = 0;
+        if (std::from_chars(rapido, rapido + n, lido).ec == std::errc())
+            return lido;
+    }
     return ValorComPonto(valor, decimais).toDouble();
 }
 
