@@ -694,17 +694,27 @@ void TfrmGeraArquivoTXT::repintaProgresso()
         return;
     }
     // The file list catches up with the run once a second (its grid is built again and drawn
-    // whole, several times the progress area), and the progress area, held during the run, is
-    // drawn now.
+    // whole, several times the progress area), and the bars and texts of the run, held during
+    // the run, are drawn now: only their own rectangles, in one go. The panel's frame and
+    // titles do not change; drawn whole with its children, the panel was drawn twice.
     if (listaNaGrade_.elapsed() >= kRitmoListaNaExecucao) {
         TDM_GerarArquivos &m = *_DM_GeraArquivos;
         m.CdsLista.EnableControls();
         m.CdsLista.DisableControls();
         listaNaGrade_.start();
     }
-    PnlProgresso->setUpdatesEnabled(true);
-    PnlProgresso->repaint();
-    PnlProgresso->setUpdatesEnabled(false);
+    seguraProgresso(false);
+    QCoreApplication::sendPostedEvents(PnlProgresso->window(), QEvent::UpdateRequest);
+    seguraProgresso(true);
+}
+
+// What the run changes in the progress area at every file: the bars, which draw themselves at
+// once at every change of their value, and the texts.
+void TfrmGeraArquivoTXT::seguraProgresso(bool segura)
+{
+    for (QWidget *w : {static_cast<QWidget *>(Status), static_cast<QWidget *>(LabContaErros),
+                       static_cast<QWidget *>(ProgParcial), static_cast<QWidget *>(ProgTotal)})
+        w->setUpdatesEnabled(!segura);
 }
 
 // During a run the file list and the log hold back what they would tell their grids (the engine
@@ -720,9 +730,9 @@ void TfrmGeraArquivoTXT::acompanhaExecucao(bool inicio)
         listaNaGrade_.start();
         m.CdsLista.DisableControls();
         m.CdsLOG.DisableControls();
-        PnlProgresso->setUpdatesEnabled(false);
+        seguraProgresso(true);
     } else {
-        PnlProgresso->setUpdatesEnabled(true);
+        seguraProgresso(false);
         m.CdsLOG.EnableControls();
         m.CdsLista.EnableControls();
     }

@@ -62,7 +62,7 @@ public:
     QLineEdit *EdEmpresa = nullptr;
     QLabel *LblNome = nullptr;
     QToolButton *BtnEntidade = nullptr;
-    QGroupBox *PnlProgresso = nullptr;  // what the engine's repaint redraws
+    QGroupBox *PnlProgresso = nullptr;  // its bars and texts are what the engine's repaint redraws
     QLabel *Status = nullptr;
     QLabel *LabContaErros = nullptr;
     QProgressBar *ProgParcial = nullptr;
@@ -140,6 +140,7 @@ private:
     void ligaMotor();
     void repintaProgresso();
     void acompanhaExecucao(bool inicio);
+    void seguraProgresso(bool segura);
     void mostraLinha(const QString &linha);
     void RestauraFiltrosLog();
 
