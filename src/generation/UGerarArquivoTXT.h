@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QWidget>
 
+#include <array>
 #include <memory>
 
 class QCheckBox;
@@ -141,6 +142,8 @@ private:
     void repintaProgresso();
     void acompanhaExecucao(bool inicio);
     void seguraProgresso(bool segura);
+    std::array<QWidget *, 4> progresso() const;
+    std::array<QString, 4> retratoProgresso() const;
     void mostraLinha(const QString &linha);
     void RestauraFiltrosLog();
 
@@ -149,4 +152,5 @@ private:
     bool mostrada_ = false;
     qsizetype linhasSQLMostradas_ = 0;  // lines of the engine's SQL page that Memo1 holds
     QElapsedTimer listaNaGrade_;         // since the file list last caught up with a run
+    std::array<QString, 4> progressoMostrado_;  // what the progress area showed when last drawn
 };
