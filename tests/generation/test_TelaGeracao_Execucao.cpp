@@ -21,7 +21,9 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <functional>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -289,6 +291,53 @@ TEST_F(TelaComBanco, TheScreenFollowsTheRunAtItsPaceNotAtEachFile)
     EXPECT_LE(lista.pinturas, 4);
     EXPECT_EQ(f.GridList->model()->rowCount(), arquivos);
     EXPECT_EQ(f.ProgTotal->value(), f.ProgTotal->maximum());
+}
+
+// Runs `acao` whenever `alvo` is drawn during a run.
+class AoDesenhar : public QObject {
+public:
+    AoDesenhar(QWidget *alvo, const TfrmGeraArquivoTXT &f, std::function<void()> acao) : f_(f), acao_(std::move(acao))
+    {
+        alvo->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint && f_.EmExecucao())
+            acao_();
+        return false;
+    }
+
+private:
+    const TfrmGeraArquivoTXT &f_;
+    std::function<void()> acao_;
+};
+
+// Each repaint of the run draws the bars and texts that changed since they were last drawn:
+// with no pace (a repaint at every chance) the total bar is drawn at its new value file after
+// file and the file's text as it changes, and the last drawing of the run shows the bar whole.
+TEST_F(TelaComBanco, EachRepaintOfTheRunDrawsWhatChanged)
+{
+    TfrmGeraArquivoTXT f;
+    f.resize(1280, 800);
+    f.show();
+    escolheDemo(f);
+    QCoreApplication::processEvents();
+    TDM_GerarArquivos &m = f.Motor();
+    m.RitmoRepintura = 0;
+    std::vector<int> valores;
+    std::set<QString> textos;
+    AoDesenhar barra(f.ProgTotal, f, [&] { valores.push_back(f.ProgTotal->value()); });
+    AoDesenhar texto(f.Status, f, [&] { textos.insert(f.Status->text()); });
+    f.btnGeraArq->click();
+
+    const int arquivos = m.CdsLista.RecordCount();
+    ASSERT_GT(arquivos, 20);
+    ASSERT_FALSE(valores.empty());
+    EXPECT_GT(std::set<int>(valores.begin(), valores.end()).size(), size_t(arquivos / 2));
+    EXPECT_EQ(valores.back(), f.ProgTotal->maximum());
+    EXPECT_GT(textos.size(), size_t(arquivos / 2));
 }
 
 // ---------------------------------------------------------------------------------------------
