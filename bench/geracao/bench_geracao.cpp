@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -33,6 +34,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdio>
@@ -161,6 +163,12 @@ public:
     {
         form_.resize(1366, 768);
         form_.show();
+        // A user clicks "Gerar Arquivos" on a window already on the screen. Under a window
+        // manager the X server exposes a new window some milliseconds after it is shown, and
+        // a run started before that drew the whole window at its first pass through the events.
+        QDeadlineTimer prazo(10000);
+        while (!(form_.windowHandle() && form_.windowHandle()->isExposed()) && !prazo.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QCoreApplication::processEvents();
         escolheMes(&form_, saida, false);
         form_.CboMesSIMChange();

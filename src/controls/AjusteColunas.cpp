@@ -1,8 +1,12 @@
 #include "AjusteColunas.h"
 
+#include "DataSetModel.h"
+
+#include <QFont>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QSet>
 #include <QStyle>
 #include <QTableView>
 
@@ -44,11 +48,13 @@ namespace {
 // lists of a screen, and a long list costs no more than a short one. With `teto` (above 0) the
 // walk stops at the first text that reaches it, and what is returned is at least `teto`: the
 // caller only needs to know the column is that wide (a log's whole lines need not all be laid out).
+// A column repeats its texts (a log's kinds, files and solutions): each is laid out once.
 int larguraDosTextos(const QTableView *grade, int coluna, int linhasMedidas, int teto = 0)
 {
     const QAbstractItemModel *modelo = grade->model();
     const int margem = 2 * (grade->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grade) + 1) + 2;
     const QFontMetrics daGrade(grade->font());
+    QSet<QString> medidos;
     int maior = 0;
     const int total = modelo->rowCount();
     const int passo = linhasMedidas > 0 && total > linhasMedidas ? (total + linhasMedidas - 1) / linhasMedidas : 1;
@@ -58,6 +64,11 @@ int larguraDosTextos(const QTableView *grade, int coluna, int linhasMedidas, int
         if (texto.isEmpty())
             continue;
         const QVariant fonte = i.data(Qt::FontRole);
+        if (!fonte.isValid()) {
+            if (medidos.contains(texto))
+                continue;
+            medidos.insert(texto);
+        }
         const int largura = fonte.isValid() ? QFontMetrics(fonte.value<QFont>()).horizontalAdvance(texto) : daGrade.horizontalAdvance(texto);
         maior = std::max(maior, largura);
         if (teto > 0 && maior + margem >= teto)
@@ -66,20 +77,79 @@ int larguraDosTextos(const QTableView *grade, int coluna, int linhasMedidas, int
     return maior > 0 ? maior + margem : 0;
 }
 
+// The texts' widths of a grid's columns as last measured, kept while its model stays at the
+// same version: a grid is sized again when only its width changes (its vertical scroll bar
+// comes once the rows arrive, its page is laid out) and when a screen asks again after the rows
+// have come, and laying out a list's texts is nearly all the cost of a sizing. Only a dataset's
+// model counts its changes; a grid on any other model measures its texts every time.
+class TextosMedidos : public QObject {
+public:
+    struct Pedido {
+        const DataSetModel *modelo = nullptr;
+        quint64 versao = 0;
+        QFont fonte;
+        const QStyle *estilo = nullptr;
+        std::vector<int> colunas;  // the visible ones
+        int linhasMedidas = 0;
+        int teto = 0;
+    };
+
+    // The grid's own, made at its first sizing.
+    static TextosMedidos &Da(QTableView *grade)
+    {
+        static const QString nome = QStringLiteral("TextosMedidos");
+        if (auto *t = dynamic_cast<TextosMedidos *>(grade->findChild<QObject *>(nome, Qt::FindDirectChildrenOnly)))
+            return *t;
+        auto *t = new TextosMedidos(grade);
+        t->setObjectName(nome);
+        return *t;
+    }
+
+    // The widths kept for this request, or null. A width measured up to a `teto` stands for
+    // "at least that": it serves a request whose own teto is no higher. A walk that never
+    // reached its teto measured every text and serves any request.
+    const std::vector<int> *Guardadas(const Pedido &p) const
+    {
+        if (!p.modelo || p.modelo != pedido_.modelo || p.versao != pedido_.versao || p.estilo != pedido_.estilo ||
+            p.colunas != pedido_.colunas || p.linhasMedidas != pedido_.linhasMedidas || p.fonte != pedido_.fonte)
+            return nullptr;
+        const bool inteiras = pedido_.teto == 0 || std::all_of(larguras_.begin(), larguras_.end(), [&](int w) { return w < pedido_.teto; });
+        if (inteiras || (p.teto > 0 && p.teto <= pedido_.teto))
+            return &larguras_;
+        return nullptr;
+    }
+
+    void Guarda(const Pedido &p, std::vector<int> larguras)
+    {
+        pedido_ = p;
+        larguras_ = std::move(larguras);
+    }
+
+private:
+    explicit TextosMedidos(QObject *pai) : QObject(pai) {}
+
+    Pedido pedido_;
+    std::vector<int> larguras_;
+};
+
 // The natural widths (the title's or the texts', whichever is wider) and the widths with the
 // texts cut at `limiteTexto`, from one measure of each column's texts taken up to `teto`.
 struct Larguras {
     std::vector<int> naturais, limitadas;
 };
 
-Larguras MedeColunas(const QTableView *grade, int linhasMedidas, int limiteTexto, int teto)
+Larguras MedeColunas(const QTableView *grade, int linhasMedidas, int limiteTexto, int teto,
+                     const std::vector<int> *textosGuardados = nullptr, std::vector<int> *textosMedidos = nullptr)
 {
     Larguras l;
     const QHeaderView *cabecalho = grade->horizontalHeader();
+    size_t i = 0;
     for (int c = 0; c < grade->model()->columnCount(); ++c) {
         if (grade->isColumnHidden(c))
             continue;
-        const int textos = larguraDosTextos(grade, c, linhasMedidas, teto);
+        const int textos = textosGuardados ? (*textosGuardados)[i++] : larguraDosTextos(grade, c, linhasMedidas, teto);
+        if (textosMedidos)
+            textosMedidos->push_back(textos);
         const int titulo = cabecalho->sectionSizeHint(c);
         l.naturais.push_back(std::max(titulo, textos));
         l.limitadas.push_back(std::max(titulo, limiteTexto > 0 ? std::min(textos, limiteTexto) : textos));
@@ -111,10 +181,20 @@ void AjustaColunasAoConteudo(QTableView *grade, bool dentroDaLargura, int linhas
     const bool medida = largura >= 200;
     // Where the widths are only shared out within the grid's width (or cut at the limit), a text
     // wider than both counts as no wider than that: LargurasQueCabem gives any column past the
-    // width the same share. Elsewhere the texts are measured whole.
+    // width the same share. Elsewhere the texts are measured whole. The grid's own width, which
+    // holds its viewport with or without the vertical scroll bar, bounds the walk: the texts
+    // measured serve again when the bar comes or goes.
     const bool soDentro = medida && (dentroDaLargura || limiteTexto > 0);
-    const int teto = soDentro ? std::max(largura, limiteTexto) + 1 : 0;
-    const Larguras medidas = MedeColunas(grade, linhasMedidas, limiteTexto, teto);
+    const int teto = soDentro ? std::max(std::max(largura, grade->width()), limiteTexto) + 1 : 0;
+    TextosMedidos &guardados = TextosMedidos::Da(grade);
+    const auto *modelo = qobject_cast<const DataSetModel *>(grade->model());
+    const TextosMedidos::Pedido pedido{modelo, modelo ? modelo->Versao() : 0, grade->font(), grade->style(), colunas,
+                                       linhasMedidas, teto};
+    const std::vector<int> *textos = guardados.Guardadas(pedido);
+    std::vector<int> medidos;
+    const Larguras medidas = MedeColunas(grade, linhasMedidas, limiteTexto, teto, textos, textos ? nullptr : &medidos);
+    if (!textos)
+        guardados.Guarda(pedido, std::move(medidos));
     const std::vector<int> &inteiras = medidas.naturais;
     const int minima = std::max(grade->horizontalHeader()->minimumSectionSize(), 6 * grade->fontMetrics().averageCharWidth());
     std::vector<int> larguras;

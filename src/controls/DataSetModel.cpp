@@ -7,6 +7,14 @@
 
 DataSetModel::DataSetModel(QObject *parent) : QAbstractTableModel(parent)
 {
+    mudou();
+}
+
+void DataSetModel::mudou()
+{
+    // One count for every model: a model made where another was freed never takes its versions.
+    static quint64 versoes = 0;
+    versao_ = ++versoes;
 }
 
 DataSetModel::~DataSetModel()
@@ -63,6 +71,7 @@ void DataSetModel::resolveCampos()
 // widths the user gave the columns across posts, sorts and refreshes.
 void DataSetModel::sincroniza(bool refazColunas)
 {
+    mudou();
     std::vector<ColunaGrid> novas = colunasEfetivas();
     auto mesmoCampo = [](const ColunaGrid &a, const ColunaGrid &b) {
         return a.campo.compare(b.campo, Qt::CaseInsensitive) == 0 && a.titulo == b.titulo;
@@ -96,6 +105,8 @@ void DataSetModel::sincroniza(bool refazColunas)
 
 void DataSetModel::aoEvento(DataSetEvent evento)
 {
+    if (evento != DataSetEvent::Scrolled)
+        mudou();
     switch (evento) {
     case DataSetEvent::Destroyed:
         // The dataset has already let go of its listeners: only forget it.

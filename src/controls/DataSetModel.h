@@ -56,9 +56,18 @@ public:
     const QStringList &CamposEditaveis() const { return editaveis_; }
     // A record being inserted is shown as a last row with the values typed so far (off by
     // default: the register grids insert on their record pages).
-    void SetMostraInsercao(bool mostra) { mostraInsercao_ = mostra; }
+    void SetMostraInsercao(bool mostra)
+    {
+        mostraInsercao_ = mostra;
+        mudou();
+    }
     // That row; -1 when none is shown.
     int LinhaInsercao() const;
+
+    // Grows at every change the model takes in from its dataset or its declarations, before it
+    // tells its views, and is never the same for two models: what was measured on the texts at
+    // one version holds while the version stays.
+    quint64 Versao() const { return versao_; }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -84,6 +93,7 @@ signals:
 
 private:
     void aoEvento(DataSetEvent evento);
+    void mudou();
     void sincroniza(bool refazColunas);
     std::vector<ColunaGrid> colunasEfetivas() const;
     void resolveCampos();
@@ -97,4 +107,5 @@ private:
     std::vector<ColunaGrid> colunas_;
     std::vector<int> indices_;  // field index in the dataset's structure, per column (-1: none)
     int linhas_ = 0;
+    quint64 versao_ = 0;
 };

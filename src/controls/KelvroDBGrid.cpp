@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -412,7 +413,8 @@ void TKelvroDBGrid::AjustaAoConteudo(bool dentroDaLargura, int linhasMedidas, in
     limiteTexto_ = limiteTexto;
     if (!ajusteAoConteudo_) {
         ajusteAoConteudo_ = true;
-        connect(modelo_, &QAbstractItemModel::rowsInserted, this, [this] { AjustaColunasAoConteudo(this, dentroDaLargura_, linhasMedidas_, limiteTexto_); });
+        // Sized once the model has taken in the dataset's news (aoMudarDados), not in the middle.
+        connect(modelo_, &QAbstractItemModel::rowsInserted, this, [this] { linhasChegaram_ = true; });
     }
     AjustaColunasAoConteudo(this, dentroDaLargura_, linhasMedidas_, limiteTexto_);
 }
@@ -429,6 +431,8 @@ void TKelvroDBGrid::resizeEvent(QResizeEvent *event)
 
 void TKelvroDBGrid::aoMudarDados()
 {
+    if (std::exchange(linhasChegaram_, false) && ajusteAoConteudo_)
+        AjustaColunasAoConteudo(this, dentroDaLargura_, linhasMedidas_, limiteTexto_);
     DecoraTitulos();
     repinta();
 }

@@ -179,6 +179,7 @@ private:
     std::vector<AparenciaTitulo> titulos_;
     bool seguindo_ = false;
     bool ajusteAoConteudo_ = false;
+    bool linhasChegaram_ = false;  // rows came since the columns were last sized
     bool dentroDaLargura_ = true;
     int linhasMedidas_ = kLinhasMedidasPadrao;
     int limiteTexto_ = 0;

@@ -694,17 +694,50 @@ void TfrmGeraArquivoTXT::repintaProgresso()
         return;
     }
     // The file list catches up with the run once a second (its grid is built again and drawn
-    // whole, several times the progress area), and the progress area, held during the run, is
-    // drawn now.
+    // whole, several times the progress area), and the bars and texts of the run, held during
+    // the run, are drawn now: those that changed since they were last drawn, only their own
+    // rectangles, in one go. The panel's frame and titles do not change; drawn whole with its
+    // children, the panel was drawn twice.
     if (listaNaGrade_.elapsed() >= kRitmoListaNaExecucao) {
         TDM_GerarArquivos &m = *_DM_GeraArquivos;
         m.CdsLista.EnableControls();
         m.CdsLista.DisableControls();
         listaNaGrade_.start();
     }
-    PnlProgresso->setUpdatesEnabled(true);
-    PnlProgresso->repaint();
-    PnlProgresso->setUpdatesEnabled(false);
+    const auto agora = retratoProgresso();
+    bool mudou = false;
+    for (size_t i = 0; i < agora.size(); ++i) {
+        if (agora[i] != progressoMostrado_[i]) {
+            progresso()[i]->setUpdatesEnabled(true);
+            mudou = true;
+        }
+    }
+    if (mudou)
+        QCoreApplication::sendPostedEvents(PnlProgresso->window(), QEvent::UpdateRequest);
+    seguraProgresso(true);
+    progressoMostrado_ = agora;
+}
+
+// What the run changes in the progress area at every file: the bars, which draw themselves at
+// once at every change of their value, and the texts.
+std::array<QWidget *, 4> TfrmGeraArquivoTXT::progresso() const
+{
+    return {Status, LabContaErros, ProgParcial, ProgTotal};
+}
+
+// What each of them shows.
+std::array<QString, 4> TfrmGeraArquivoTXT::retratoProgresso() const
+{
+    auto barra = [](const QProgressBar *b) {
+        return QStringLiteral("%1 %2 %3 ").arg(b->minimum()).arg(b->maximum()).arg(b->value()) + b->text();
+    };
+    return {Status->text(), LabContaErros->text(), barra(ProgParcial), barra(ProgTotal)};
+}
+
+void TfrmGeraArquivoTXT::seguraProgresso(bool segura)
+{
+    for (QWidget *w : progresso())
+        w->setUpdatesEnabled(!segura);
 }
 
 // During a run the file list and the log hold back what they would tell their grids (the engine
@@ -720,9 +753,10 @@ void TfrmGeraArquivoTXT::acompanhaExecucao(bool inicio)
         listaNaGrade_.start();
         m.CdsLista.DisableControls();
         m.CdsLOG.DisableControls();
-        PnlProgresso->setUpdatesEnabled(false);
+        progressoMostrado_ = retratoProgresso();
+        seguraProgresso(true);
     } else {
-        PnlProgresso->setUpdatesEnabled(true);
+        seguraProgresso(false);
         m.CdsLOG.EnableControls();
         m.CdsLista.EnableControls();
     }

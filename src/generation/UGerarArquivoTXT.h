@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QWidget>
 
+#include <array>
 #include <memory>
 
 class QCheckBox;
@@ -62,7 +63,7 @@ public:
     QLineEdit *EdEmpresa = nullptr;
     QLabel *LblNome = nullptr;
     QToolButton *BtnEntidade = nullptr;
-    QGroupBox *PnlProgresso = nullptr;  // what the engine's repaint redraws
+    QGroupBox *PnlProgresso = nullptr;  // its bars and texts are what the engine's repaint redraws
     QLabel *Status = nullptr;
     QLabel *LabContaErros = nullptr;
     QProgressBar *ProgParcial = nullptr;
@@ -140,6 +141,9 @@ private:
     void ligaMotor();
     void repintaProgresso();
     void acompanhaExecucao(bool inicio);
+    void seguraProgresso(bool segura);
+    std::array<QWidget *, 4> progresso() const;
+    std::array<QString, 4> retratoProgresso() const;
     void mostraLinha(const QString &linha);
     void RestauraFiltrosLog();
 
@@ -148,4 +152,5 @@ private:
     bool mostrada_ = false;
     qsizetype linhasSQLMostradas_ = 0;  // lines of the engine's SQL page that Memo1 holds
     QElapsedTimer listaNaGrade_;         // since the file list last caught up with a run
+    std::array<QString, 4> progressoMostrado_;  // what the progress area showed when last drawn
 };

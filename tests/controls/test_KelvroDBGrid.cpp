@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -282,6 +283,87 @@ TEST_F(GridTest, AoRolarOTextoLongoTomaOQueAGradeDeixaVazio)
     EXPECT_GT(grid->columnWidth(coluna("NOME")), limite);
     EXPECT_EQ(total(), grid->viewport()->width());
     EXPECT_GE(grid->columnWidth(coluna("CODIGO")), grid->horizontalHeader()->sectionSizeHint(coluna("CODIGO")));
+}
+
+// A grid keeps the widths of its texts between two sizings while its data stay the same (its
+// width alone changes when the vertical scroll bar comes): after any change of the data or of
+// the font it is sized as a new grid on the same data is, both wide enough for the whole texts
+// and narrow enough for them to share the width.
+TEST_F(GridTest, AoAjustarDeNovoAsLargurasSeguemOQueMudou)
+{
+    grid->SetColunas({{QStringLiteral("CODIGO"), QStringLiteral("Código"), 10},
+                      {QStringLiteral("NOME"), QStringLiteral("Nome"), 10},
+                      {QStringLiteral("VALOR"), QStringLiteral("Valor"), 10}});
+    auto comoNova = [&](int largura, int limite) {
+        grid->resize(largura + 7, 300);  // another width: sized again on the texts kept
+        QApplication::processEvents();
+        grid->resize(largura, 300);
+        QApplication::processEvents();
+        TKelvroDBGrid nova;
+        nova.setFont(grid->font());
+        nova.SetDataSet(&ds);
+        nova.SetColunas(grid->Colunas());
+        nova.resize(largura, 300);
+        nova.show();
+        QApplication::processEvents();
+        nova.AjustaAoConteudo(limite == 0, kLinhasMedidasPadrao, limite);
+        QApplication::processEvents();
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(grid->columnWidth(c), nova.columnWidth(c)) << "column " << c;
+    };
+    struct Caso {
+        const char *nome;
+        std::function<void()> muda;
+    };
+    // NOME keeps 30 characters: each name below is wider than the one before.
+    const Caso casos[] = {
+        {"a name edited longer", [&] {
+             ds.First();
+             ds.Edit();
+             ds.FieldByName(QStringLiteral("NOME")).SetAsString(QStringLiteral("Carlos Eduardo de Albuquerque"));
+             ds.Post();
+         }},
+        {"a name being typed, not yet posted", [&] {
+             ds.Last();
+             ds.Edit();
+             ds.FieldByName(QStringLiteral("NOME")).SetAsString(QString(30, u'M'));
+         }},
+        {"a longer name appended", [&] {
+             ds.Cancel();
+             adiciona(5, QString(30, u'W'), QStringLiteral("N"), 1);
+         }},
+        {"the longest name deleted", [&] {
+             ASSERT_TRUE(ds.Locate(QStringLiteral("CODIGO"), 5));
+             ds.Delete();
+         }},
+        {"rows enough for the scroll bar", [&] {
+             for (int i = 6; i < 40; ++i)
+                 adiciona(i, QStringLiteral("Nome %1").arg(i), QStringLiteral("N"), i);
+         }},
+        {"a larger font", [&] {
+             QFont f = grid->font();
+             f.setPointSize(f.pointSize() + 6);
+             grid->setFont(f);
+         }},
+        {"another field in a column", [&] {
+             grid->SetColunas({{QStringLiteral("CODIGO"), QStringLiteral("Código"), 10},
+                               {QStringLiteral("MARCA"), QStringLiteral("Nome"), 10},
+                               {QStringLiteral("VALOR"), QStringLiteral("Valor"), 10}});
+         }},
+    };
+    for (const int limite : {0, 60}) {
+        grid->AjustaAoConteudo(limite == 0, kLinhasMedidasPadrao, limite);
+        for (const Caso &c : casos) {
+            SCOPED_TRACE(std::string(c.nome) + (limite ? ", scrolling sideways" : ", within the width"));
+            c.muda();
+            comoNova(260, limite);
+            comoNova(900, limite);
+        }
+        grid->setFont(QApplication::font());
+        grid->SetColunas({{QStringLiteral("CODIGO"), QStringLiteral("Código"), 10},
+                          {QStringLiteral("NOME"), QStringLiteral("Nome"), 10},
+                          {QStringLiteral("VALOR"), QStringLiteral("Valor"), 10}});
+    }
 }
 
 // A long entity name in its box: drawn cut at the end, read whole, and never widening the screen.

@@ -21,7 +21,9 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <functional>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -237,23 +239,37 @@ TEST_F(TelaComBanco, ANewRunShowsItsOwnLogWholeWithTheFiltersBackToAll)
     EXPECT_EQ(f.DBGrid1->model()->rowCount(), m.ErrosGeral);
 }
 
-// Counts the paints a widget gets while the screen's run goes.
-class ContaPinturas : public QObject {
+// Runs `acao` whenever `alvo` is drawn during a run.
+class AoDesenhar : public QObject {
 public:
-    ContaPinturas(QWidget *alvo, const TfrmGeraArquivoTXT &f) : f_(f) { alvo->installEventFilter(this); }
-    int pinturas = 0;
+    AoDesenhar(QWidget *alvo, const TfrmGeraArquivoTXT &f, std::function<void()> acao) : f_(f), acao_(std::move(acao))
+    {
+        alvo->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject *, QEvent *e) override
     {
         if (e->type() == QEvent::Paint && f_.EmExecucao())
-            ++pinturas;
+            acao_();
         return false;
     }
 
 private:
     const TfrmGeraArquivoTXT &f_;
+    std::function<void()> acao_;
 };
+
+// The demo month chosen on a shown screen, written into `saida`, ready for a run at `ritmo`.
+TDM_GerarArquivos &preparaExecucao(TfrmGeraArquivoTXT &f, const QString &saida, int ritmo)
+{
+    f.resize(1280, 800);
+    f.show();
+    EXPECT_TRUE(EscolheDemo(f, saida, QStringLiteral("01")));
+    QCoreApplication::processEvents();
+    f.Motor().RitmoRepintura = ritmo;
+    return f.Motor();
+}
 
 // A month has some eighty files: the screen follows the run at its own pace, never at each file,
 // and so do the passes through the events (each draws what the run changed since the last one;
@@ -263,13 +279,10 @@ private:
 TEST_F(TelaComBanco, TheScreenFollowsTheRunAtItsPaceNotAtEachFile)
 {
     TfrmGeraArquivoTXT f;
-    f.resize(1280, 800);
-    f.show();
-    escolheDemo(f);
-    QCoreApplication::processEvents();
-    TDM_GerarArquivos &m = f.Motor();
-    m.RitmoRepintura = 3600 * 1000;
-    ContaPinturas barra(f.ProgTotal, f), lista(f.GridList->viewport(), f);
+    TDM_GerarArquivos &m = preparaExecucao(f, saida.path(), 3600 * 1000);
+    int pinturasBarra = 0, pinturasLista = 0;
+    AoDesenhar barra(f.ProgTotal, f, [&] { ++pinturasBarra; });
+    AoDesenhar lista(f.GridList->viewport(), f, [&] { ++pinturasLista; });
     int vezesComEventos = 0;
     QTimer amostra;
     amostra.setInterval(0);
@@ -285,10 +298,31 @@ TEST_F(TelaComBanco, TheScreenFollowsTheRunAtItsPaceNotAtEachFile)
     EXPECT_LT(vezesComEventos, arquivos / 2);
     // Drawn where the run starts and before its outcome message, each at once and again as the
     // progress area's updates come back on; a bar drawn at each file gets well over a hundred.
-    EXPECT_LE(barra.pinturas, 4);
-    EXPECT_LE(lista.pinturas, 4);
+    EXPECT_LE(pinturasBarra, 4);
+    EXPECT_LE(pinturasLista, 4);
     EXPECT_EQ(f.GridList->model()->rowCount(), arquivos);
     EXPECT_EQ(f.ProgTotal->value(), f.ProgTotal->maximum());
+}
+
+// Each repaint of the run draws the bars and texts that changed since they were last drawn:
+// with no pace (a repaint at every chance) the total bar is drawn at its new value file after
+// file and the file's text as it changes, and the last drawing of the run shows the bar whole.
+TEST_F(TelaComBanco, EachRepaintOfTheRunDrawsWhatChanged)
+{
+    TfrmGeraArquivoTXT f;
+    TDM_GerarArquivos &m = preparaExecucao(f, saida.path(), 0);
+    std::vector<int> valores;
+    std::set<QString> textos;
+    AoDesenhar barra(f.ProgTotal, f, [&] { valores.push_back(f.ProgTotal->value()); });
+    AoDesenhar texto(f.Status, f, [&] { textos.insert(f.Status->text()); });
+    f.btnGeraArq->click();
+
+    const int arquivos = m.CdsLista.RecordCount();
+    ASSERT_GT(arquivos, 20);
+    ASSERT_FALSE(valores.empty());
+    EXPECT_GT(std::set<int>(valores.begin(), valores.end()).size(), size_t(arquivos / 2));
+    EXPECT_EQ(valores.back(), f.ProgTotal->maximum());
+    EXPECT_GT(textos.size(), size_t(arquivos / 2));
 }
 
 // ---------------------------------------------------------------------------------------------
