@@ -414,24 +414,25 @@ void ClientDataSet::beginLoad()
 
 void ClientDataSet::appendLoaded(std::vector<QVariant> &&values)
 {
-    auto rec = std::make_unique<Record>();
     values.resize(fields_.size());
-    rec->values = DataSetRow(values);
-    rec->id = nextId_++;
-    rec->pos = rows_.size();
-    rows_.push_back(std::move(rec));
+    appendLoadedRow(DataSetRow(values));
 }
 
 void ClientDataSet::appendLoaded(const std::vector<DataSetCell> &cells)
 {
-    auto rec = std::make_unique<Record>();
     if (cells.size() == fields_.size()) {
-        rec->values = DataSetRow(cells);
+        appendLoadedRow(DataSetRow(cells));
     } else {
         std::vector<DataSetCell> todas = cells;
         todas.resize(fields_.size());
-        rec->values = DataSetRow(todas);
+        appendLoadedRow(DataSetRow(todas));
     }
+}
+
+void ClientDataSet::appendLoadedRow(DataSetRow &&values)
+{
+    auto rec = std::make_unique<Record>();
+    rec->values = std::move(values);
     rec->id = nextId_++;
     rec->pos = rows_.size();
     rows_.push_back(std::move(rec));
@@ -1186,13 +1187,17 @@ void ClientDataSet::removeFromView(Record *rec)
         cur_ = int(view_.size()) - 1;
 }
 
+int ClientDataSet::compareKey(const SortKey &k, const QVariant &a, const QVariant &b) const
+{
+    const int c = dataset::compare(a, b, structure_[k.field].type, k.caseInsensitive);
+    return k.descending ? -c : c;
+}
+
 int ClientDataSet::compareKeys(const Record *a, const Record *b) const
 {
     for (const SortKey &k : sortKeys_) {
-        int c = dataset::compare(a->values[size_t(k.field)], b->values[size_t(k.field)],
-                                 structure_[k.field].type, k.caseInsensitive);
-        if (c != 0)
-            return k.descending ? -c : c;
+        if (const int c = compareKey(k, a->values[size_t(k.field)], b->values[size_t(k.field)]))
+            return c;
     }
     return 0;
 }
@@ -1273,10 +1278,8 @@ void ClientDataSet::sortView()
     std::iota(ordem.begin(), ordem.end(), size_t(0));
     std::stable_sort(ordem.begin(), ordem.end(), [&](size_t a, size_t b) {
         for (size_t j = 0; j < k; ++j) {
-            const SortKey &chave = sortKeys_[j];
-            const int c = dataset::compare(chaves[a * k + j], chaves[b * k + j], structure_[chave.field].type, chave.caseInsensitive);
-            if (c != 0)
-                return (chave.descending ? -c : c) < 0;
+            if (const int c = compareKey(sortKeys_[j], chaves[a * k + j], chaves[b * k + j]))
+                return c < 0;
         }
         return false;
     });

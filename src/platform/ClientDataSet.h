@@ -452,6 +452,7 @@ private:
     void beginLoad();
     void appendLoaded(std::vector<QVariant> &&values);
     void appendLoaded(const std::vector<DataSetCell> &cells);
+    void appendLoadedRow(DataSetRow &&values);
     void endLoad();
     void openInternal(const std::function<void()> &fill);
     void openedOnFirst();  // the read rows are in the view: on the first, tell the views and hooks
@@ -466,6 +467,7 @@ private:
     // view maintenance
     bool passesFilter(Record *rec);
     bool lessInView(const Record *a, const Record *b) const;
+    int compareKey(const SortKey &k, const QVariant &a, const QVariant &b) const;
     int compareKeys(const Record *a, const Record *b) const;
     void rebuildView(Record *keep);
     void sortView();  // view_ in the order of sortKeys_, stable
