@@ -612,6 +612,9 @@ private:
     int QtdErros = 0;
     QStringList ErrosTabelas;  // files with findings, as the error page's file filter lists them
     int linhasArquivo_ = 0;    // lines written to the open file
+    // The two fields every line of a file opens with (PrefixoSemAno), and what they came from.
+    mutable QStringList prefixo_;
+    mutable QString prefixoDe_, prefixoMunicipio_;
     // Line ends of the bytes written to the open file, counted as they go: the file list shows
     // the count a reader of the closed file would make, without reading the file back.
     ContadorLinhas contadorLinhas_;

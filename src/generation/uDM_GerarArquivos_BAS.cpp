@@ -48,9 +48,15 @@ QStringList TDM_GerarArquivos::PrefixoLinha() const { return PrefixoLinha(_CodMu
 
 QStringList TDM_GerarArquivos::PrefixoSemAno(const QString &municipio) const
 {
+    // Every line of a file opens with the same two fields: cleaned once per file.
+    if (prefixo_.size() != 2 || prefixoDe_ != CodARQ || prefixoMunicipio_ != municipio) {
+        prefixoDe_ = CodARQ;
+        prefixoMunicipio_ = municipio;
+        prefixo_ = {CampoTexto(CodARQ, 3), CampoTexto(municipio, 3)};
+    }
     QStringList f;
     f.reserve(kCamposDaLinha);
-    f << CampoTexto(CodARQ, 3) << CampoTexto(municipio, 3);
+    f << prefixo_;
     return f;
 }
 

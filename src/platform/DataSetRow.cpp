@@ -4,6 +4,7 @@
 #include <QIODevice>
 #include <QDate>
 #include <QTime>
+#include <QVarLengthArray>
 
 #include <cstring>
 #include <stdexcept>
@@ -162,8 +163,8 @@ std::unique_ptr<std::uint8_t[]> empacota(size_t n, Valor valor, BytesLatin1 lati
 {
     if (n == 0)
         return {};
-    std::vector<Empacotado> pacotes;
-    pacotes.reserve(n);
+    QVarLengthArray<Empacotado, 48> pacotes;  // a row's fields, mostly without a heap block
+    pacotes.reserve(qsizetype(n));
     size_t total = kCabecalho + sizeof(Tamanho) * n;
     for (size_t i = 0; i < n; ++i) {
         const QByteArrayView bytes = latin1(i);
