@@ -789,6 +789,15 @@ struct OutColumn {
     unsigned charset = 0;
 };
 
+// The bytes of a CHAR or VARCHAR column's value in the message buffer (a CHAR with its padding).
+QByteArrayView textBytes(const OutColumn &o, const unsigned char *buf)
+{
+    const char *p = reinterpret_cast<const char *>(buf + o.offset);
+    if (o.type == SQL_VARYING)
+        return QByteArrayView(p + 2, *reinterpret_cast<const quint16 *>(p));
+    return QByteArrayView(p, qsizetype(o.length));
+}
+
 struct InDescription {
     unsigned type = 0;
     int scale = 0;
@@ -1507,14 +1516,11 @@ QVariant Statement::value(int i) const
     };
     switch (o.type) {
     case SQL_TEXT:
-        if (o.charset == kCharsetOctets)
-            return QByteArray(p, int(o.length));
-        return d->conn->decode(p, int(o.length));
     case SQL_VARYING: {
-        const quint16 len = *reinterpret_cast<const quint16 *>(p);
+        const QByteArrayView texto = textBytes(o, buf);
         if (o.charset == kCharsetOctets)
-            return QByteArray(p + 2, len);
-        return d->conn->decode(p + 2, len);
+            return texto.toByteArray();
+        return d->conn->decode(texto.data(), int(texto.size()));
     }
     case SQL_SHORT: return scaled(*reinterpret_cast<const qint16 *>(p));
     case SQL_LONG: return scaled(*reinterpret_cast<const qint32 *>(p));
@@ -1572,19 +1578,14 @@ bool Statement::latin1Text(int i, const char *&data, qsizetype &size) const
     const unsigned char *buf = d->outData();
     if (*reinterpret_cast<const short *>(buf + o.nullOffset) != 0)
         return false;
-    const char *p = reinterpret_cast<const char *>(buf + o.offset);
-    qsizetype n = qsizetype(o.length);
-    if (o.type == SQL_VARYING) {
-        n = *reinterpret_cast<const quint16 *>(p);
-        p += 2;
-    }
-    const auto *u = reinterpret_cast<const unsigned char *>(p);
-    for (qsizetype k = 0; k < n; ++k) {
-        if (u[k] >= 0x80 && u[k] < 0xA0)
+    const QByteArrayView texto = textBytes(o, buf);
+    for (const char c : texto) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x80 && u < 0xA0)
             return false;
     }
-    data = p;
-    size = n;
+    data = texto.data();
+    size = texto.size();
     return true;
 }
 
