@@ -1318,10 +1318,15 @@ void Statement::prepare(Connection &conn, Transaction *tx)
     st.check(sql);
     d->outBuf.assign(om->getMessageLength(st.w()) / 8 + 1, 0);
 
-    // Input parameters as described.
-    d->inDescribed = d->stmt->getInputMetadata(st.w());
-    st.check(sql);
-    const unsigned nIn = d->inDescribed->getCount(st.w());
+    // Input parameters as described. A text without markers has none, and asking the engine
+    // would cost every such statement an information request of its own (most of a run's
+    // statements have no parameters).
+    unsigned nIn = 0;
+    if (!d->paramNames.isEmpty()) {
+        d->inDescribed = d->stmt->getInputMetadata(st.w());
+        st.check(sql);
+        nIn = d->inDescribed->getCount(st.w());
+    }
     for (unsigned i = 0; i < nIn; ++i) {
         InDescription in;
         in.type = d->inDescribed->getType(st.w(), i) & ~1u;

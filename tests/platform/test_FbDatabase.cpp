@@ -272,6 +272,27 @@ TEST_F(FbDatabaseTest, NamedParametersAreBoundNeverPasted)
     EXPECT_FALSE(st.next());
     EXPECT_THROW(st.setParam(QStringLiteral("X"), 1), DatabaseError);
 
+    // Marker-like signs only inside literals, identifiers and comments: the statement has no
+    // inputs and runs as it is; a real marker next to them is still one.
+    const struct {
+        const char *sql;
+        int params;
+    } marcas[] = {
+        {"SELECT '?' AS T FROM RDB$DATABASE", 0},
+        {"SELECT 1 AS \"?\" FROM RDB$DATABASE -- ?\n", 0},
+        {"SELECT 1 AS T FROM RDB$DATABASE /* ? :X */", 0},
+        {"SELECT '?' AS T FROM RDB$DATABASE WHERE 1 = ? /* ? */", 1},
+    };
+    for (const auto &m : marcas) {
+        SCOPED_TRACE(m.sql);
+        Statement s(*conn, QString::fromLatin1(m.sql));
+        EXPECT_EQ(s.paramCount(), m.params);
+        if (m.params > 0)
+            s.setParam(0, 1);
+        s.execute();
+        EXPECT_TRUE(s.next());
+    }
+
     // A quote in a value is data.
     Statement find(*conn, QStringLiteral("SELECT COUNT(*) AS N FROM ORGAO WHERE NOME = :N"));
     find.setParam(QStringLiteral("N"), QStringLiteral("x' OR '1'='1"));
