@@ -25,6 +25,22 @@
 
 namespace {
 
+// The first check box under `pai`, in the order findChildren lists them, whose name is `nome`
+// case aside. Every file of a run asks for its box: a walk that stops there, comparing only
+// names of the same length, instead of listing every check box of the screen each time.
+const QCheckBox *CaixaDeNome(const QObject *pai, const QString &nome)
+{
+    for (const QObject *filho : pai->children()) {
+        const QString n = filho->objectName();
+        if (n.size() == nome.size() && n.compare(nome, Qt::CaseInsensitive) == 0)
+            if (const auto *caixa = qobject_cast<const QCheckBox *>(filho))
+                return caixa;
+        if (const QCheckBox *caixa = CaixaDeNome(filho, nome))
+            return caixa;
+    }
+    return nullptr;
+}
+
 // The page control a tab sheet belongs to (the sheet's parent is the control's page stack).
 QTabWidget *controleDePaginas(QWidget *aba)
 {
@@ -328,12 +344,8 @@ bool TDM_GerarArquivos::CaixaArquivoMarcada(const QObject *tela, const QString &
 {
     if (!tela)
         return false;
-    const QString nome = NomeCaixaArquivo(arquivo, codigo);
-    const auto caixas = tela->findChildren<QCheckBox *>();
-    for (const QCheckBox *caixa : caixas)
-        if (caixa->objectName().compare(nome, Qt::CaseInsensitive) == 0)
-            return caixa->isChecked();
-    return false;
+    const QCheckBox *caixa = CaixaDeNome(tela, NomeCaixaArquivo(arquivo, codigo));
+    return caixa && caixa->isChecked();
 }
 
 // ---------------------------------------------------------------------------------------------

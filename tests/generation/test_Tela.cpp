@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QTemporaryDir>
 
 #include <array>
@@ -298,6 +299,12 @@ TEST(GerarArquivosCallbacks, VerificaSeFazFindsTheFilesCheckboxWhateverTheLetter
         caixa->setObjectName(QString::fromLatin1(c.nome));
         caixa->setChecked(c.marcada);
     }
+    // Another control of a box's name is no box; a box deeper down is found.
+    (new QLabel(&painel))->setObjectName(QStringLiteral("chbcbal305"));
+    QWidget grupo(&painel);
+    auto *funda = new QCheckBox(&grupo);
+    funda->setObjectName(QStringLiteral("chPeBas105"));
+    funda->setChecked(true);
 
     // No callback installed: no file is ticked.
     EXPECT_FALSE(T::VerificaSeFaz(motor, QStringLiteral("GE.BAS"), QStringLiteral("101")));
@@ -320,7 +327,8 @@ TEST(GerarArquivosCallbacks, VerificaSeFazFindsTheFilesCheckboxWhateverTheLetter
         {"OR.BAS", "103", true},   // upper-case name on the screen
         {"UO.BAS", "104", false},  // mixed case, not ticked
         {"BR.BAL", "301", true},
-        {"BC.BAL", "305", false},  // no checkbox of that name
+        {"BC.BAL", "305", false},  // a label of that name, no checkbox
+        {"PE.BAS", "105", true},   // in a panel inside the panel
         {"CL.LCO", "503", false},  // the file's letters are not the checkbox's
         {"GE.BAS", "109", false},
     };
