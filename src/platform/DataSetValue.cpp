@@ -4,6 +4,7 @@
 #include <QLocale>
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace dataset {
@@ -85,6 +86,49 @@ QCollator &collator(bool caseInsensitive)
         return c;
     }();
     return caseInsensitive ? insensitive : sensitive;
+}
+
+// Texts made only of spaces, "-", ".", "/", digits and capital letters (codes, account
+// numbers, dates as text: most keys a run sorts by) sort in the collation as their code units
+// do: the collation puts spaces before punctuation, those three signs in that order, then
+// digits and letters, and there are no small letters to weigh against capitals. Comparing
+// their code units spares the collator, by far the dearest part of a sort by such keys.
+bool ordemDeCodigo(QStringView t)
+{
+    for (const QChar c : t) {
+        const char16_t u = c.unicode();
+        if (!((u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || u == u' ' || u == u'-' || u == u'.' || u == u'/'))
+            return false;
+    }
+    return true;
+}
+
+// Whether the collators in use order such texts as their code units do: where a build of Qt
+// collates otherwise (another backend, another locale data), every text goes to the collator.
+bool colacaoSegueCodigos()
+{
+    static const bool segue = [] {
+        const char *const ordem[] = {"", " ", "-", ".", "/", "0", "0 ", "00", "01", "1", "9", "9-", "A", "A ", "A-1",
+                                     "A.1", "A/1", "A0", "AB", "B", "Z", "Z9", "ZZ"};
+        for (const bool insensivel : {false, true}) {
+            for (size_t i = 0; i + 1 < std::size(ordem); ++i) {
+                const QString a = QString::fromLatin1(ordem[i]), b = QString::fromLatin1(ordem[i + 1]);
+                if (collator(insensivel).compare(a, b) >= 0 || collator(insensivel).compare(b, a) <= 0)
+                    return false;
+            }
+        }
+        return true;
+    }();
+    return segue;
+}
+
+// The text a stored value holds, without a copy when it is one.
+const QString &textoDe(const QVariant &v, QString &copia)
+{
+    if (v.metaType() == QMetaType::fromType<QString>())
+        return *static_cast<const QString *>(v.constData());
+    copia = v.toString();
+    return copia;
 }
 
 template <typename T>
@@ -363,10 +407,14 @@ int compare(const QVariant &a, const QVariant &b, DataSetFieldType type, bool ca
     switch (type) {
     case DataSetFieldType::String:
     case DataSetFieldType::Memo: {
-        int c = collator(caseInsensitive).compare(a.toString(), b.toString());
+        QString copiaA, copiaB;
+        const QString &ta = textoDe(a, copiaA), &tb = textoDe(b, copiaB);
+        if (ordemDeCodigo(ta) && ordemDeCodigo(tb) && colacaoSegueCodigos())
+            return threeWay(ta.compare(tb), 0);
+        int c = collator(caseInsensitive).compare(ta, tb);
         // Texts the collation calls equal but that differ keep a fixed order.
         if (c == 0 && !caseInsensitive)
-            c = a.toString().compare(b.toString());
+            c = ta.compare(tb);
         return c < 0 ? -1 : (c > 0 ? 1 : 0);
     }
     case DataSetFieldType::Integer:

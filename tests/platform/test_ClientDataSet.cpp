@@ -2,9 +2,12 @@
 // filters and indexes.
 #include "Abort.h"
 #include "ClientDataSet.h"
+#include "DataSetValue.h"
 
 #include <gtest/gtest.h>
 
+#include <QCollator>
+#include <QLocale>
 #include <QTemporaryDir>
 
 #include <map>
@@ -599,6 +602,34 @@ TEST_F(DataSetTest, NamedIndexesSortDescendingOrIgnoringCase)
     EXPECT_TRUE(ds.IndexName().isEmpty());
     EXPECT_TRUE(ds.IndexDefs().empty());
     EXPECT_EQ(codes(), (Codes{1, 2, 3, 4}));
+}
+
+// Codes of digits, capitals and signs are compared by their code units, which must give the
+// collation's order: every pair of short texts over signs inside and outside that set, each
+// way and in both cases, as the Portuguese collation orders them.
+TEST(DataSetValueTest, TextsCompareAsTheCollationOrdersThem)
+{
+    const QString sinais = QStringLiteral(" -./09AZa,É_");
+    QStringList textos{QString()};
+    for (const QChar c : sinais) {
+        textos << QString(c);
+        for (const QChar d : sinais)
+            textos << QString(c) + d;
+    }
+    auto sinal = [](int x) { return x < 0 ? -1 : (x > 0 ? 1 : 0); };
+    for (const bool semCaixa : {false, true}) {
+        QCollator colacao(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        colacao.setCaseSensitivity(semCaixa ? Qt::CaseInsensitive : Qt::CaseSensitive);
+        for (const QString &a : textos) {
+            for (const QString &b : textos) {
+                int esperado = sinal(colacao.compare(a, b));
+                if (esperado == 0 && !semCaixa)
+                    esperado = sinal(a.compare(b));
+                ASSERT_EQ(dataset::compare(a, b, DataSetFieldType::String, semCaixa), esperado)
+                    << '"' << a.toStdString() << "\" \"" << b.toStdString() << "\" sem caixa " << semCaixa;
+            }
+        }
+    }
 }
 
 TEST_F(DataSetTest, PostedRecordsTakeTheirPlaceInTheIndex)
