@@ -193,11 +193,10 @@ bool DataSetField::IsNull() const
 
 QString DataSetField::AsString() const
 {
-    // A text stored as such is read straight from its record: a writer reads hundreds of
-    // thousands of them in a run.
-    QString text;
-    if (ds_->currentStoredText(attached(), text))
-        return text;
+    // A text stored as such is read straight from its record, into the field's own string: a
+    // writer reads hundreds of thousands of them in a run, each dropped before the next.
+    if (ds_->currentStoredText(attached(), lido_))
+        return lido_;
     return dataset::toText(current(), Def().type);
 }
 

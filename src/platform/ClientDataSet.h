@@ -144,6 +144,7 @@ private:
     ClientDataSet *ds_;
     int index_;
     QString name_;
+    mutable QString lido_;  // the last text AsString read from a record, its buffer reused
 };
 
 // Parameters of the command text, written ":NAME" in it.

@@ -284,18 +284,38 @@ QVariant DataSetRow::at(size_t i) const
     }
 }
 
+namespace {
+
+// Room for n code units in `text`: its own buffer when nobody else holds it and it is large
+// enough, else a new one. A caller that reads text after text into one string, each copy
+// handed out dropped before the next read, allocates once instead of once per read.
+char16_t *espacoPara(QString &text, qsizetype n)
+{
+    if (text.isDetached() && text.capacity() >= n)
+        text.resize(n);
+    else
+        text = QString(n, Qt::Uninitialized);
+    return reinterpret_cast<char16_t *>(text.data());
+}
+
+}  // namespace
+
 bool DataSetRow::textAt(size_t i, QString &text) const
 {
     const Byte *p = cell(i);
     const Byte tipo = *p++;
     switch (tipo) {
-    case Latin1:
-        text = QString::fromLatin1(reinterpret_cast<const char *>(p + sizeof(Tamanho)), qsizetype(le<Tamanho>(p)));
+    case Latin1: {
+        const qsizetype n = qsizetype(le<Tamanho>(p));
+        const Byte *origem = p + sizeof(Tamanho);
+        char16_t *out = espacoPara(text, n);
+        for (qsizetype k = 0; k < n; ++k)
+            out[k] = char16_t(origem[k]);
         return true;
+    }
     case Utf16: {
         const qsizetype n = qsizetype(le<Tamanho>(p));
-        text = QString(n, Qt::Uninitialized);
-        std::memcpy(text.data(), p + sizeof(Tamanho), 2 * size_t(n));
+        std::memcpy(espacoPara(text, n), p + sizeof(Tamanho), 2 * size_t(n));
         return true;
     }
     case TextoNulo: text = QString(); return true;

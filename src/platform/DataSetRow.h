@@ -40,7 +40,8 @@ public:
     QVariant at(size_t i) const;
     QVariant operator[](size_t i) const { return at(i); }
     // Field i's text when it holds one (a null QString for QString()): what at(i).toString()
-    // gives, without the QVariant. False when it holds anything else.
+    // gives, without the QVariant; written into text's own buffer when text alone holds it and
+    // it has the room. False when it holds anything else.
     bool textAt(size_t i, QString &text) const;
     std::vector<QVariant> toVector() const;
 

@@ -604,6 +604,34 @@ TEST_F(DataSetTest, NamedIndexesSortDescendingOrIgnoringCase)
     EXPECT_EQ(codes(), (Codes{1, 2, 3, 4}));
 }
 
+// A field reads record after record into one string of its own: a text kept from an earlier
+// read stays what it was, whatever the length, case of storage or NULL of the later ones.
+TEST_F(DataSetTest, TextsReadOneAfterAnotherKeepTheirValues)
+{
+    const QString nomes[] = {QStringLiteral("Curto"), QStringLiteral("Um nome mais longo"), QString(), QStringLiteral("Água"),
+                             QStringLiteral("Ção ☺ não Latin-1"), QStringLiteral(""), QStringLiteral("Fim")};
+    int codigo = 0;
+    for (const QString &n : nomes)
+        add(++codigo, n);
+    DataSetField &nome = ds.FieldByName(QStringLiteral("NOME"));
+    for (int volta = 0; volta < 2; ++volta) {
+        QStringList guardados;
+        for (ds.First(); !ds.Eof(); ds.Next()) {
+            const QString lido = nome.AsString();
+            guardados << lido;
+            // A copy changed by its holder changes nothing else.
+            QString mexido = nome.AsString();
+            mexido.append(QLatin1Char('!'));
+        }
+        ASSERT_EQ(guardados.size(), qsizetype(std::size(nomes)));
+        for (qsizetype i = 0; i < guardados.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(guardados[i], nomes[i].isNull() ? QString() : nomes[i]);
+            EXPECT_EQ(guardados[i].isNull(), nomes[i].isNull());
+        }
+    }
+}
+
 // Codes of digits, capitals and signs are compared by their code units, which must give the
 // collation's order: every pair of short texts over signs inside and outside that set, each
 // way and in both cases, as the Portuguese collation orders them.
