@@ -10,6 +10,7 @@
 #include <QLineEdit>
 
 #include <algorithm>
+#include <vector>
 
 const QStringList &ItensMesSIM()
 {
@@ -132,23 +133,32 @@ QString GrupoDaLegenda(const QString &legenda)
 
 void SincronizaCaixasArquivos(const QObject *tela)
 {
-    const QList<QCheckBox *> caixas = caixasDe(tela);
+    // What each box is and whether it is vetoed, read once: the first is a property looked up by
+    // name, the second its caption in capitals, and each was asked up to three times a box.
+    struct Caixa {
+        QCheckBox *caixa;
+        bool arquivo;
+        bool vetada;
+    };
+    std::vector<Caixa> caixas;
+    for (QCheckBox *c : caixasDe(tela))
+        caixas.push_back({c, EhCaixaArquivo(c), c->text().toUpper().contains(kVetado)});
     // Vetoed boxes first: a vetoed group is cleared before its files take its state.
-    for (QCheckBox *c : caixas) {
-        if (c->text().toUpper().contains(kVetado)) {
-            c->setChecked(false);
-            c->setEnabled(false);
+    for (const Caixa &c : caixas) {
+        if (c.vetada) {
+            c.caixa->setChecked(false);
+            c.caixa->setEnabled(false);
         }
     }
     QHash<QString, QCheckBox *> grupos;
-    for (QCheckBox *c : caixas)
-        if (!EhCaixaArquivo(c))
-            grupos.insert(c->objectName().toUpper(), c);
-    for (QCheckBox *c : caixas) {
-        if (!EhCaixaArquivo(c) || c->text().toUpper().contains(kVetado))
+    for (const Caixa &c : caixas)
+        if (!c.arquivo)
+            grupos.insert(c.caixa->objectName().toUpper(), c.caixa);
+    for (const Caixa &c : caixas) {
+        if (!c.arquivo || c.vetada)
             continue;
-        if (const QCheckBox *grupo = grupos.value(GrupoDaLegenda(c->text()).toUpper()))
-            c->setChecked(grupo->isChecked());
+        if (const QCheckBox *grupo = grupos.value(GrupoDaLegenda(c.caixa->text()).toUpper()))
+            c.caixa->setChecked(grupo->isChecked());
     }
 }
 
