@@ -104,13 +104,7 @@ TelaSemJanela::~TelaSemJanela()
     motor_._VerificaSeFaz = nullptr;
 }
 
-QCheckBox *TelaSemJanela::Caixa(const QString &nome) const
-{
-    for (QCheckBox *c : raiz_->findChildren<QCheckBox *>())
-        if (c->objectName().compare(nome, Qt::CaseInsensitive) == 0)
-            return c;
-    return nullptr;
-}
+QCheckBox *TelaSemJanela::Caixa(const QString &nome) const { return TDM_GerarArquivos::CaixaDeNome(raiz_.get(), nome); }
 
 QComboBox *TelaSemJanela::Combo(const QString &nome) const { return raiz_->findChild<QComboBox *>(nome); }
 

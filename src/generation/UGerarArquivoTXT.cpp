@@ -769,10 +769,7 @@ bool TfrmGeraArquivoTXT::ArquivoMarcado(const QString &arquivo, const QString &c
 
 QCheckBox *TfrmGeraArquivoTXT::CaixaArquivo(const QString &nome) const
 {
-    for (QCheckBox *c : PnlArquivos->findChildren<QCheckBox *>())
-        if (c->objectName().compare(nome, Qt::CaseInsensitive) == 0)
-            return c;
-    return nullptr;
+    return TDM_GerarArquivos::CaixaDeNome(PnlArquivos, nome);
 }
 
 void TfrmGeraArquivoTXT::MontaListaEtiquetas()

@@ -25,22 +25,6 @@
 
 namespace {
 
-// The first check box under `pai`, in the order findChildren lists them, whose name is `nome`
-// case aside. Every file of a run asks for its box: a walk that stops there, comparing only
-// names of the same length, instead of listing every check box of the screen each time.
-const QCheckBox *CaixaDeNome(const QObject *pai, const QString &nome)
-{
-    for (const QObject *filho : pai->children()) {
-        const QString n = filho->objectName();
-        if (n.size() == nome.size() && n.compare(nome, Qt::CaseInsensitive) == 0)
-            if (const auto *caixa = qobject_cast<const QCheckBox *>(filho))
-                return caixa;
-        if (const QCheckBox *caixa = CaixaDeNome(filho, nome))
-            return caixa;
-    }
-    return nullptr;
-}
-
 // The page control a tab sheet belongs to (the sheet's parent is the control's page stack).
 QTabWidget *controleDePaginas(QWidget *aba)
 {
@@ -346,6 +330,23 @@ bool TDM_GerarArquivos::CaixaArquivoMarcada(const QObject *tela, const QString &
         return false;
     const QCheckBox *caixa = CaixaDeNome(tela, NomeCaixaArquivo(arquivo, codigo));
     return caixa && caixa->isChecked();
+}
+
+QCheckBox *TDM_GerarArquivos::CaixaDeNome(const QObject *tela, const QString &nome)
+{
+    // Every file of a run asks for its box: a walk that stops there, comparing only names of
+    // the same length, instead of listing every check box of the screen each time.
+    if (!tela)
+        return nullptr;
+    for (QObject *filho : tela->children()) {
+        const QString n = filho->objectName();
+        if (n.size() == nome.size() && n.compare(nome, Qt::CaseInsensitive) == 0)
+            if (auto *caixa = qobject_cast<QCheckBox *>(filho))
+                return caixa;
+        if (QCheckBox *caixa = CaixaDeNome(filho, nome))
+            return caixa;
+    }
+    return nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -35,6 +35,7 @@ class ArquivoInteiro;
 class TravaPasta;
 class SqlQuery;
 
+class QCheckBox;
 class QObject;
 
 // References to the generation screen's controls, in the screen's order. The screen fills
@@ -135,6 +136,9 @@ public:
     // The body the screen gives _VerificaSeFaz: the tick state of the checkbox under `tela`
     // whose name is NomeCaixaArquivo without regard to letter case; false when there is none.
     static bool CaixaArquivoMarcada(const QObject *tela, const QString &arquivo, const QString &codigo);
+    // The first check box under `tela`, in the order findChildren lists them, whose name is
+    // `nome` without regard to letter case; null when there is none.
+    static QCheckBox *CaixaDeNome(const QObject *tela, const QString &nome);
 
     // Choices the screen copies into the engine before a run. Of the texts, only
     // _ComboResponsavel and _ComboTipoEnvio are read (by the per-file gate); the run reads

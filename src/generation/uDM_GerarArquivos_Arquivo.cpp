@@ -137,11 +137,12 @@ void TDM_GerarArquivos::GravaCampos(const QStringList &campos)
     // finding needs it (LinhaAtual).
     const QChar separador = Barra.size() == 1 ? Barra.at(0) : QChar();
     const int byteSeparador = separador.isNull() ? -1 : cp1252::byteOf(separador.unicode());
-    QByteArray bytesSeparador;
-    if (byteSeparador >= 0)
-        bytesSeparador.append(char(byteSeparador));
-    else
-        cp1252::encodeAppend(bytesSeparador, Barra);
+    // The separator's bytes: its one byte without a heap block, as nearly every file has it.
+    const char umByte = char(byteSeparador);
+    QByteArray varios;
+    if (byteSeparador < 0)
+        cp1252::encodeAppend(varios, Barra);
+    const QByteArrayView bytesSeparador = byteSeparador >= 0 ? QByteArrayView(&umByte, 1) : QByteArrayView(varios);
     // Each character is one byte: the line's room is made once (with its line end's), and the
     // fields are written into it.
     qsizetype tamanho = campos.isEmpty() ? 0 : (campos.size() - 1) * bytesSeparador.size();
@@ -157,7 +158,7 @@ void TDM_GerarArquivos::GravaCampos(const QStringList &campos)
     for (qsizetype i = 0; i < campos.size(); ++i) {
         const QString &c = campos[i];
         if (i) {
-            std::memcpy(escrita, bytesSeparador.constData(), size_t(bytesSeparador.size()));
+            std::memcpy(escrita, bytesSeparador.data(), size_t(bytesSeparador.size()));
             escrita += bytesSeparador.size();
             deslocamento += Barra.size();
         }

@@ -247,43 +247,6 @@ const std::uint8_t *DataSetRow::cell(size_t i) const
     return data_.get() + inicio;
 }
 
-QVariant DataSetRow::at(size_t i) const
-{
-    const Byte *p = cell(i);
-    const Byte tipo = *p++;
-    switch (tipo) {
-    case Nulo: return QVariant();
-    case Inteiro32: return qlonglong(le<std::int32_t>(p));
-    case Inteiro64: return qlonglong(le<std::int64_t>(p));
-    case Int: return int(le<std::int32_t>(p));
-    case Real: return le<double>(p);
-    case Falso: return false;
-    case Verdadeiro: return true;
-    case Data: return QDate::fromJulianDay(le<std::int64_t>(p));
-    case Hora: return QTime::fromMSecsSinceStartOfDay(le<std::int32_t>(p));
-    case Latin1:
-        return QString::fromLatin1(reinterpret_cast<const char *>(p + sizeof(Tamanho)), qsizetype(le<Tamanho>(p)));
-    case Utf16: {
-        const qsizetype n = qsizetype(le<Tamanho>(p));
-        QString s(n, Qt::Uninitialized);
-        std::memcpy(s.data(), p + sizeof(Tamanho), 2 * size_t(n));
-        return s;
-    }
-    case TextoNulo: return QString();
-    case Bytes: return QByteArray(reinterpret_cast<const char *>(p + sizeof(Tamanho)), qsizetype(le<Tamanho>(p)));
-    case Serializado: {
-        const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(p + sizeof(Tamanho)),
-                                                         qsizetype(le<Tamanho>(p)));
-        QDataStream in(bytes);
-        in.setVersion(QDataStream::Qt_6_0);
-        QVariant v;
-        in >> v;
-        return v;
-    }
-    default: return QVariant();
-    }
-}
-
 namespace {
 
 // Room for n code units in `text`: its own buffer when nobody else holds it and it is large
@@ -298,12 +261,10 @@ char16_t *espacoPara(QString &text, qsizetype n)
     return reinterpret_cast<char16_t *>(text.data());
 }
 
-}  // namespace
-
-bool DataSetRow::textAt(size_t i, QString &text) const
+// The text of a cell of kind `tipo` whose contents begin at p; false for a cell holding
+// anything else.
+bool leTexto(Byte tipo, const Byte *p, QString &text)
 {
-    const Byte *p = cell(i);
-    const Byte tipo = *p++;
     switch (tipo) {
     case Latin1: {
         const qsizetype n = qsizetype(le<Tamanho>(p));
@@ -321,6 +282,49 @@ bool DataSetRow::textAt(size_t i, QString &text) const
     case TextoNulo: text = QString(); return true;
     default: return false;
     }
+}
+
+}  // namespace
+
+QVariant DataSetRow::at(size_t i) const
+{
+    const Byte *p = cell(i);
+    const Byte tipo = *p++;
+    switch (tipo) {
+    case Nulo: return QVariant();
+    case Inteiro32: return qlonglong(le<std::int32_t>(p));
+    case Inteiro64: return qlonglong(le<std::int64_t>(p));
+    case Int: return int(le<std::int32_t>(p));
+    case Real: return le<double>(p);
+    case Falso: return false;
+    case Verdadeiro: return true;
+    case Data: return QDate::fromJulianDay(le<std::int64_t>(p));
+    case Hora: return QTime::fromMSecsSinceStartOfDay(le<std::int32_t>(p));
+    case Latin1:
+    case Utf16:
+    case TextoNulo: {
+        QString texto;
+        leTexto(tipo, p, texto);
+        return texto;
+    }
+    case Bytes: return QByteArray(reinterpret_cast<const char *>(p + sizeof(Tamanho)), qsizetype(le<Tamanho>(p)));
+    case Serializado: {
+        const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(p + sizeof(Tamanho)),
+                                                         qsizetype(le<Tamanho>(p)));
+        QDataStream in(bytes);
+        in.setVersion(QDataStream::Qt_6_0);
+        QVariant v;
+        in >> v;
+        return v;
+    }
+    default: return QVariant();
+    }
+}
+
+bool DataSetRow::textAt(size_t i, QString &text) const
+{
+    const Byte *p = cell(i);
+    return leTexto(*p, p + 1, text);
 }
 
 std::vector<QVariant> DataSetRow::toVector() const
