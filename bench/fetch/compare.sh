@@ -27,7 +27,9 @@ seconds() {  # wall time of a command, in seconds
   start=$(date +%s.%N); "$@" >/dev/null; end=$(date +%s.%N)
   echo "$end - $start" | bc -l
 }
-isql() { isql-fb -q -ch WIN1252 -user JORCMAANQI1 -password kvot "$db" -i "$work/q.sql" -o "$work/isql.txt"; }
+# The login in the environment, never on a command line (every user reads those).
+export ISC_USER=JORCMAANQI1 ISC_PASSWORD=kvot
+isql() { isql-fb -q -ch WIN1252 "$db" -i "$work/q.sql" -o "$work/isql.txt"; }
 isql_shared() { FIREBIRD="$shared/root" FIREBIRD_LOCK="$shared/lock" isql; }
 
 : > "$work/ours"; : > "$work/isql_shared"; : > "$work/isql"

@@ -17,6 +17,8 @@
 # BENCH_GERASIM_ANTES names another gerasim (the build of an earlier commit), run in the same
 # rounds as a fourth side, so that a change is measured against what it changes.
 set -euo pipefail
+# Connected as the program connects, its login in the environment, never on a command line.
+export ISC_USER=JORCMAANQI1 ISC_PASSWORD=kvot
 cd "$(dirname "$0")/../.."
 raiz=$PWD
 . scripts/lib.sh
@@ -62,8 +64,8 @@ cmd_gerasim() {  # pasta mes saida [programa]
 }
 cmd_isql() {  # base script
   rm -f "$work/isql.out"
-  # Connected as the program connects: its user, role and character set.
-  cmd=("${isql_env[@]}" isql-fb -q -ch WIN1252 -user JORCMAANQI1 -password kvot -role RoleName "$1" -i "$2" -o "$work/isql.out")
+  # Connected as the program connects: its role and character set (the login is exported above).
+  cmd=("${isql_env[@]}" isql-fb -q -ch WIN1252 -role RoleName "$1" -i "$2" -o "$work/isql.out")
 }
 gerasim() { cmd_gerasim "$@"; "${cmd[@]}"; }
 isql() { cmd_isql "$@"; "${cmd[@]}" 2>/dev/null; }

@@ -281,8 +281,12 @@ TEST(Esquema, ScriptsRodamNoIsql)
         demo::ScriptsDoEsquema(TestDatabase::PastaEsquema()) + demo::ScriptsDoEsquema(TestDatabase::PastaAcrescimosDemo());
     for (const QString &script : scripts) {
         QProcess p;
-        p.start(isql, {QStringLiteral("-q"), QStringLiteral("-bail"), QStringLiteral("-user"), params.user, QStringLiteral("-password"),
-                       params.password, QStringLiteral("-i"), script, params.location});
+        // The login in the environment: a command line is every user's to read.
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(QStringLiteral("ISC_USER"), params.user);
+        ambiente.insert(QStringLiteral("ISC_PASSWORD"), params.password);
+        p.setProcessEnvironment(ambiente);
+        p.start(isql, {QStringLiteral("-q"), QStringLiteral("-bail"), QStringLiteral("-i"), script, params.location});
         ASSERT_TRUE(p.waitForFinished(60000)) << script.toStdString();
         EXPECT_EQ(p.exitCode(), 0) << script.toStdString() << ": " << p.readAllStandardError().toStdString();
     }
