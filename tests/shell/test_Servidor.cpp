@@ -15,6 +15,7 @@
 #include "Messenger.h"
 #include "PrincipalPRALM.h"
 #include "ProgramaTeste.h"
+#include "ServidorDaMaquina.h"
 #include "TelasPrograma.h"
 #include "UGerarArquivoTXT.h"
 #include "uDM_GerarArquivos.h"
@@ -175,25 +176,6 @@ struct stat Estado(const QString &f)
     return st;
 }
 
-// This run's folder in the server's data folder goes with the test; those of runs that were
-// killed (their process gone) go at the next run.
-struct BasesDoTeste {
-    BasesDoTeste()
-    {
-        const QDir dados(kDadosDoServidor);
-        for (const QString &nome : dados.entryList({kPrefixoBases + QStringLiteral("*")}, QDir::Dirs | QDir::NoDotAndDotDot)) {
-            bool ok = false;
-            const qint64 processo = nome.mid(kPrefixoBases.size()).section(u'-', 0, 0).toLongLong(&ok);
-            if (ok && processo > 0 && ::kill(pid_t(processo), 0) != 0 && errno == ESRCH)
-                QDir(dados.filePath(nome)).removeRecursively();
-        }
-        caminho = dados.filePath(kPrefixoBases + QString::number(::getpid()) + u'-' +
-                                 QString::number(QRandomGenerator::global()->generate(), 16));
-    }
-    ~BasesDoTeste() { QDir(caminho).removeRecursively(); }
-    QString caminho;
-};
-
 TEST(ServidorDaSuite, RootAndTwoUsersAtOnceThroughTheServerWriteWhatAnEmbeddedRunWrites)
 {
     if (qEnvironmentVariableIsSet(kPastaTela))
@@ -213,18 +195,20 @@ TEST(ServidorDaSuite, RootAndTwoUsersAtOnceThroughTheServerWriteWhatAnEmbeddedRu
     const QString exe = raiz.filePath(QStringLiteral("exe"));
     const QString arquivos = raiz.filePath(QStringLiteral("arquivos"));
     ASSERT_TRUE(QDir().mkpath(exe));
-    BasesDoTeste bases;
+    BasesNoServidor bases(kPrefixoBases);
     const QProcessEnvironment ambienteRoot = QProcessEnvironment::systemEnvironment();
 
     // The demo year's database with its Kelvro.ini in local mode, as scripts/demo makes them.
     const ResultadoPrograma demodb = ExecutaPrograma(QStringLiteral(DEMODB_EXE), {"--pasta", dados, "--ano", "2026"}, ambienteRoot);
     ASSERT_EQ(demodb.codigo, 0) << demodb.saida.toStdString();
+    // The test's own server login works on it as the suite's does on the owner's database.
+    AbreATodosOsLogins(QDir(dados).filePath(QStringLiteral("ARQ2026/KELVRO2026.FDB")));
     {
         QFile ini(QDir(exe).filePath(QStringLiteral("Kelvro.ini")));
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
         ini.write(QStringLiteral("[KELVRO]\r\nano=2026\r\nServidor=\r\nSO_Servidor=LINUX\r\nCaminho_Base_Dados=%1/\r\n"
-                                 "Diretorio_Servidor=%1/\r\nTERMINAL_SERVICES=N\r\n")
-                      .arg(dados)
+                                 "Diretorio_Servidor=%1/\r\nTERMINAL_SERVICES=N\r\nUser_Name=%2\r\n")
+                      .arg(dados, bases.login)
                       .toUtf8());
     }
 
@@ -237,7 +221,7 @@ TEST(ServidorDaSuite, RootAndTwoUsersAtOnceThroughTheServerWriteWhatAnEmbeddedRu
     ASSERT_GT(esperados.size(), 10u) << embutido.saida.toStdString();
 
     // The administrator's step, then again: the second run changes nothing and says so.
-    const QStringList argumentos{"--ini", exe, "--bases", bases.caminho, "--arquivos", arquivos};
+    const QStringList argumentos{"--ini", exe, "--bases", bases.caminho, "--arquivos", arquivos, "--segredos", raiz.filePath(QStringLiteral("segredos"))};
     const ResultadoPrograma instalacao = ExecutaPrograma(QStringLiteral(PRALM_SOURCE_DIR "/scripts/servidor"), argumentos, ambienteRoot);
     ASSERT_EQ(instalacao.codigo, 0) << instalacao.saida.toStdString();
     EXPECT_TRUE(instalacao.saida.contains(QStringLiteral("feito: copiada"))) << instalacao.saida.toStdString();
@@ -333,7 +317,7 @@ TEST(ServidorDaSuite, RootAndTwoUsersAtOnceThroughTheServerWriteWhatAnEmbeddedRu
     {
         fb::ConnectionParams p;
         p.location = QStringLiteral("localhost:") + base;
-        p.user = QStringLiteral("JORCMAANQI1");
+        p.user = bases.login;
         p.password = ini.ReadString(QStringLiteral("KELVRO"), QStringLiteral("Password"), {});
         p.charset = QStringLiteral("WIN1252");
         fb::Connection c(p);
