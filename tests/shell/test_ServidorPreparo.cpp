@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -461,6 +462,72 @@ TEST_F(PreparoDoServidor, ALinkInAYearFolderIsNotFollowed)
         EXPECT_EQ(Le(vitima), QByteArray("de root\n"));
         QFile::remove(plantio.alvo);
     }
+}
+
+// The shared files are root's and the group's alone, folders 2770 and files 0660, and what is a
+// link in the data folder (which the group may write) is not copied: a member cannot have root
+// copy a file only root reads into the group's folder.
+TEST_F(PreparoDoServidor, TheSharedFilesAreTheGroupsAloneAndNoLinkIsCopied)
+{
+    const QString segredo = raiz_.filePath(QStringLiteral("so-de-root"));
+    Grava(segredo, "segredo de root\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(segredo).constData(), 0600), 0);
+    const QString tabdef = QDir(dados_).filePath(QStringLiteral("TABDEF"));
+    ASSERT_TRUE(QDir().mkpath(tabdef));
+    Grava(QDir(tabdef).filePath(QStringLiteral("TABELA.TXT")), "0001 UMA LINHA\n");
+    ASSERT_TRUE(QFile::link(segredo, QDir(tabdef).filePath(QStringLiteral("LINK.TXT"))));
+    ASSERT_TRUE(QFile::link(segredo, QDir(dados_).filePath(QStringLiteral("ARQ2026/PRALMPARAM.ini"))));
+
+    const ResultadoPrograma r = Prepara();
+    ASSERT_EQ(r.codigo, 0) << r.saida.toStdString();
+    const group *pralm = ::getgrnam("pralm");
+    ASSERT_NE(pralm, nullptr);
+    EXPECT_EQ(Le(QDir(arquivos_).filePath(QStringLiteral("TABDEF/TABELA.TXT"))), QByteArray("0001 UMA LINHA\n"));
+    for (const char *nome : {"TABDEF/LINK.TXT", "ARQ2026/PRALMPARAM.ini"})
+        EXPECT_FALSE(QFileInfo::exists(QDir(arquivos_).filePath(QString::fromLatin1(nome)))) << nome << " was copied through its link";
+    QDirIterator it(arquivos_, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    QStringList vistos{arquivos_};
+    while (it.hasNext())
+        vistos << it.next();
+    for (const QString &f : vistos) {
+        SCOPED_TRACE(f.toStdString());
+        struct stat st {};
+        ASSERT_EQ(::lstat(QFile::encodeName(f).constData(), &st), 0);
+        EXPECT_EQ(st.st_uid, 0u);
+        EXPECT_EQ(st.st_gid, pralm->gr_gid);
+        EXPECT_EQ(st.st_mode & 07777, S_ISDIR(st.st_mode) ? 02770u : 0660u);
+        if (S_ISREG(st.st_mode)) {
+            EXPECT_FALSE(Le(f).contains("segredo de root"));
+        }
+    }
+}
+
+// Anything of another user listening on the server's port, on any address, is refused by name
+// before anything changes.
+TEST_F(PreparoDoServidor, AnotherUsersListenerOnTheServersPortIsRefused)
+{
+    QProcess ouvinte;
+    ouvinte.setProcessChannelMode(QProcess::MergedChannels);
+    ComoUsuario(ouvinte, kSemDireitos, 0);
+    ouvinte.start(QStringLiteral("/usr/bin/python3"),
+                  {QStringLiteral("-c"), QStringLiteral("import socket, sys\n"
+                                                        "s = socket.socket()\n"
+                                                        "s.bind(('127.0.0.2', 3050))\n"
+                                                        "s.listen(1)\n"
+                                                        "print('ouvindo', flush=True)\n"
+                                                        "sys.stdin.read()\n")});
+    ASSERT_TRUE(ouvinte.waitForStarted());
+    ASSERT_TRUE(EsperaQue(ouvinte, [&] { return ouvinte.canReadLine(); })) << ouvinte.readAll().toStdString();
+    const QByteArray antes = Le(Ini());
+    const ResultadoPrograma r = Prepara();
+    ouvinte.closeWriteChannel();
+    FimDoPrograma(ouvinte);
+    EXPECT_EQ(r.codigo, 1) << r.saida.toStdString();
+    EXPECT_TRUE(r.saida.contains(QStringLiteral("a porta 3050 está ocupada por um programa do usuário %1").arg(kSemDireitos)))
+        << r.saida.toStdString();
+    EXPECT_EQ(Le(Ini()), antes);
+    EXPECT_TRUE(QFileInfo::exists(Original()));
+    EXPECT_FALSE(QFileInfo::exists(NoServidor()));
 }
 
 }  // namespace
