@@ -52,6 +52,14 @@ void Grava(const QString &arquivo, const QByteArray &conteudo)
     f.write(conteudo);
 }
 
+// A Python program run as a user with no rights on anything of the test's.
+void PythonDeOutroUsuario(QProcess &p, const QString &codigo, const QStringList &argumentos = {})
+{
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    ComoUsuario(p, kSemDireitos, 0);
+    p.start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), codigo} + argumentos);
+}
+
 // The demo year's database, made once for all the tests of this program.
 QString Modelo()
 {
@@ -267,10 +275,7 @@ TEST_F(PreparoDoServidor, NoPasswordIsEverInAProcesssArguments)
     // set-up runs. Only those of the set-up's and scripts/isql's processes count: the computer
     // may run anything else meanwhile.
     QProcess leitor;
-    leitor.setProcessChannelMode(QProcess::MergedChannels);
-    ComoUsuario(leitor, kSemDireitos, 0);
-    leitor.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral("-c"), QStringLiteral("import os, sys\n"
+    PythonDeOutroUsuario(leitor, QStringLiteral("import os, sys\n"
                                                        "vistos = set()\n"
                                                        "while not os.path.exists(sys.argv[2]):\n"
                                                        "    for p in os.listdir('/proc'):\n"
@@ -282,7 +287,7 @@ TEST_F(PreparoDoServidor, NoPasswordIsEverInAProcesssArguments)
                                                        "            except (OSError, IndexError):\n"
                                                        "                pass\n"
                                                        "open(sys.argv[1] + '/linhas', 'wb').write(b'\\n'.join(sorted(vistos)))\n"),
-                  vistos, para});
+                         {vistos, para});
     ASSERT_TRUE(leitor.waitForStarted());
 
     QList<qint64> raizes;
@@ -507,15 +512,12 @@ TEST_F(PreparoDoServidor, TheSharedFilesAreTheGroupsAloneAndNoLinkIsCopied)
 TEST_F(PreparoDoServidor, AnotherUsersListenerOnTheServersPortIsRefused)
 {
     QProcess ouvinte;
-    ouvinte.setProcessChannelMode(QProcess::MergedChannels);
-    ComoUsuario(ouvinte, kSemDireitos, 0);
-    ouvinte.start(QStringLiteral("/usr/bin/python3"),
-                  {QStringLiteral("-c"), QStringLiteral("import socket, sys\n"
+    PythonDeOutroUsuario(ouvinte, QStringLiteral("import socket, sys\n"
                                                         "s = socket.socket()\n"
                                                         "s.bind(('127.0.0.2', 3050))\n"
                                                         "s.listen(1)\n"
                                                         "print('ouvindo', flush=True)\n"
-                                                        "sys.stdin.read()\n")});
+                                                        "sys.stdin.read()\n"));
     ASSERT_TRUE(ouvinte.waitForStarted());
     ASSERT_TRUE(EsperaQue(ouvinte, [&] { return ouvinte.canReadLine(); })) << ouvinte.readAll().toStdString();
     const QByteArray antes = Le(Ini());
