@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QWidget>
 
 #include <chrono>
@@ -26,6 +27,7 @@ struct Espera {
     int esperadoAntesDaJanela = 0;  // ms the program asked the engine for before the window showed
     bool janela = false;
     bool respondido = false;
+    qint64 respondidoEmMs = -1;  // by the test's clock, from the start of the wait
 };
 
 // An engine that answers after `respondeApos` looks (never, when negative); each look waits what it
@@ -38,6 +40,8 @@ Espera Espera(int respondeApos)
     espera.location = QStringLiteral("/dados/KELVRO2026.FDB");
     espera.seconds = 600;
     int olhadas = 0;
+    QElapsedTimer relogio;
+    relogio.start();
     espera.ended = [&](int ms) {
         if (JanelaDeEsperaVisivel()) {
             r.janela = true;
@@ -45,7 +49,10 @@ Espera Espera(int respondeApos)
         }
         r.esperadoAntesDaJanela += ms;
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-        return respondeApos >= 0 && ++olhadas >= respondeApos;
+        const bool responde = respondeApos >= 0 && ++olhadas >= respondeApos;
+        if (responde)
+            r.respondidoEmMs = relogio.elapsed();
+        return responde;
     };
     r.respondido = EsperaMotorComJanela(espera, [] { return false; }, [](const QString &motivo) {
         ADD_FAILURE() << "the wait ended the program: " << motivo.toStdString();
@@ -63,8 +70,17 @@ TEST(EsperaMotor, TheWindowComesOnceTheProgramHasWaited400MsForTheEngine)
     // however slow the machine; a window held back longer asks for far more.
     EXPECT_LE(presa.esperadoAntesDaJanela, 400 + 50);
 
-    // An engine that answers within the moment shows nothing.
-    const struct Espera pronta = Espera(2);
+    // An engine that answers within the moment shows nothing. The moment is the program's clock
+    // (the user's): a machine that stalls the test past it makes the window due, so such a try
+    // tells nothing and another is made.
+    struct Espera pronta;
+    for (int tentativa = 0; tentativa < 50; ++tentativa) {
+        pronta = Espera(2);
+        if (pronta.respondidoEmMs >= 0 && pronta.respondidoEmMs < 400)
+            break;
+    }
+    ASSERT_GE(pronta.respondidoEmMs, 0);
+    ASSERT_LT(pronta.respondidoEmMs, 400) << "the window came before the engine answered, or every try was stalled past the moment";
     EXPECT_TRUE(pronta.respondido);
     EXPECT_FALSE(pronta.janela);
     EXPECT_FALSE(JanelaDeEsperaVisivel());

@@ -1,11 +1,13 @@
 #include "ProgramaTeste.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 
 #include <cerrno>
+#include <cstddef>
 #include <csignal>
 
 #ifdef Q_OS_UNIX
@@ -14,6 +16,10 @@
 #include <poll.h>
 #include <pthread.h>
 #include <sys/fanotify.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <sys/syscall.h>
+#include <sys/un.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -245,4 +251,47 @@ void ComoUsuario(QProcess &p, uid_t uid, gid_t grupo)
         if (!TornaSeUsuario(uid, grupo))
             ::_exit(97);
     });
+}
+
+bool XLidoPeloPrograma(QProcess &programa)
+{
+#ifdef SYS_pidfd_getfd
+    const int pidfd = int(::syscall(SYS_pidfd_open, pid_t(programa.processId()), 0));
+    if (pidfd < 0)
+        return false;
+    // The program's sockets whose other end is an X server's, taken into this process.
+    std::vector<int> conexoes;
+    const QString fds = QStringLiteral("/proc/%1/fd").arg(programa.processId());
+    for (const QString &nome : QDir(fds).entryList(QDir::System | QDir::Files)) {
+        if (!QFileInfo(QDir(fds).filePath(nome)).symLinkTarget().contains(QLatin1String("socket:")))
+            continue;
+        const int fd = int(::syscall(SYS_pidfd_getfd, pidfd, nome.toInt(), 0));
+        if (fd < 0)
+            continue;
+        sockaddr_un par{};
+        socklen_t n = sizeof par;
+        // The server's address, abstract (a leading NUL) or a path: "…/.X11-unix/X<n>".
+        if (::getpeername(fd, reinterpret_cast<sockaddr *>(&par), &n) == 0 && par.sun_family == AF_UNIX &&
+            n > offsetof(sockaddr_un, sun_path) &&
+            QByteArray(par.sun_path, int(n - offsetof(sockaddr_un, sun_path))).contains(".X11-unix/X"))
+            conexoes.push_back(fd);
+        else
+            ::close(fd);
+    }
+    ::close(pidfd);
+    const bool visto = !conexoes.empty() && EsperaQue(programa, [&] {
+        for (const int fd : conexoes) {
+            int pendentes = 0;
+            if (::ioctl(fd, FIONREAD, &pendentes) != 0 || pendentes > 0)
+                return false;
+        }
+        return true;
+    });
+    for (const int fd : conexoes)
+        ::close(fd);
+    return visto;
+#else
+    (void)programa;
+    return false;
+#endif
 }

@@ -98,6 +98,12 @@ private:
     AberturaPresa presa_;
 };
 
+// Waits until the program has taken in everything its X server has sent it (no byte unread on
+// its connections to an X server): an event sent before this call is then in the toolkit's own
+// queue, for the program's next look at its events. False when the program ended first, after
+// two minutes, or when its connections cannot be seen (needs root).
+bool XLidoPeloPrograma(QProcess &programa);
+
 // Makes the calling process (a child just made) the system user `uid`, of the group of the same
 // number, with `grupo` as its one other group when not 0: another user of the computer, as the
 // tests run as root. False when the system refuses.

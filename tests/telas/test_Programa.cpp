@@ -538,8 +538,9 @@ TEST_F(ProgramaGerando, ASignalDuringARunStopsItAsCancelarDoesAndEndsTheProgram)
 // the file being written, says so in its box, and the main window closes once the box is
 // answered; the program ends with 0 and frees the run's locks. (The window once vanished at
 // once and the run went on writing the month.) The close is asked while the run is held at its
-// third file; each later file the run still starts is held 300 ms, time enough for the program to
-// read the close: the run must stop within a few.
+// third file, and the run is held there until the program has taken the close in from its X
+// server, and at least the pace at which it looks at its events (200 ms): the file it then ends
+// is the last, or the next one is, however slow the machine.
 TEST_F(ProgramaGerando, ClosingTheMainWindowDuringARunStopsItAsCancelarDoes)
 {
     QProcess p;
@@ -557,14 +558,15 @@ TEST_F(ProgramaGerando, ClosingTheMainWindowDuringARunStopsItAsCancelarDoes)
     int depois = 0;
     for (;;) {
         capturatela::esperaEventos(300);
+        ASSERT_TRUE(XLidoPeloPrograma(p)) << "the program's connection to its X server was not seen";
         presa->SoltaAPresa();
         if (!presa->EsperaAbertura(p, [](const QString &a) { return a.endsWith(QStringLiteral(".parcial")); }, caixaAberta))
             break;
-        if (++depois > 5)
+        if (++depois > 2)
             break;
     }
     presa->Solta();
-    ASSERT_LE(depois, 5) << "the run went on after the main window was closed";
+    ASSERT_LE(depois, 2) << "the run went on after the main window was closed";
     ASSERT_TRUE(caixaAberta()) << "the run told nothing\n" << p.readAllStandardError().toStdString();
     capturatela::fechaPelaCaixa(conexaoX(), caixa->id);
     EXPECT_EQ(terminaSemNovaJanela(p, 60000), 0) << p.readAllStandardError().toStdString();
