@@ -73,13 +73,101 @@ QString nativo(const QString &caminho)
     throw ErroArquivo(QStringLiteral("O arquivo %1 não foi lido: %2. %3").arg(nativo(caminho), motivo, conselho), caminho, motivo);
 }
 
+// What stands in a file's place when it is not a plain file, named for what it is, and what
+// to do about it.
+[[noreturn]] void recusaNoLugar(const QString &caminho, mode_t modo)
+{
+    struct Tipo {
+        mode_t tipo;
+        const char *motivo;
+        const char *conselho;
+    };
+    static const Tipo tipos[] = {
+        {S_IFLNK, "no lugar dele há um link (atalho) para outro arquivo, e um link numa pasta nunca é seguido",
+         "Apague o link e ponha ali o próprio arquivo."},
+        {S_IFIFO, "no lugar dele há um fifo (pipe com nome), que não é um arquivo comum",
+         "Apague o fifo e ponha ali o próprio arquivo."},
+        {S_IFDIR, "no lugar dele há uma pasta", "Dê outro nome à pasta e ponha ali o próprio arquivo."},
+        {S_IFCHR, "no lugar dele há um dispositivo, que não é um arquivo comum",
+         "Peça ao administrador que apague o dispositivo e ponha ali o próprio arquivo."},
+        {S_IFBLK, "no lugar dele há um dispositivo, que não é um arquivo comum",
+         "Peça ao administrador que apague o dispositivo e ponha ali o próprio arquivo."},
+        {S_IFSOCK, "no lugar dele há um socket, que não é um arquivo comum", "Apague o socket e ponha ali o próprio arquivo."},
+    };
+    for (const Tipo &t : tipos)
+        if ((modo & S_IFMT) == t.tipo)
+            recusa(caminho, QString::fromUtf8(t.motivo), QString::fromUtf8(t.conselho));
+    recusa(caminho, QStringLiteral("no lugar dele há algo que não é um arquivo comum"),
+           QStringLiteral("Apague o que está lá ou peça ao administrador que o faça."));
+}
+
+// A file opened for reading by its last name in the folder looked at, so that what is checked
+// is what is read: never through a link, never held at a fifo, never a device opened.
+struct Leitura {
+    int fd = -1;
+    int numero = 0;         // the system's error when fd < 0: nothing of that name, or no access
+    bool semPasta = false;  // the folder itself could not be reached
+    struct stat st {};      // the file's
+    struct stat pasta {};   // its folder's
+};
+
+Leitura abreParaLer(const QString &caminho)
+{
+    Leitura l;
+    const QFileInfo info(caminho);
+    const QByteArray nome = QFile::encodeName(info.fileName());
+    // O_PATH: a folder the user may pass through without listing it serves.
+    const int pasta = ::open(QFile::encodeName(info.absolutePath()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (pasta < 0) {
+        l.numero = errno;
+        l.semPasta = true;
+        return l;
+    }
+    ::fstat(pasta, &l.pasta);
+    // Looked at before it is opened: a device is not even opened, and what is there is named.
+    if (::fstatat(pasta, nome.constData(), &l.st, AT_SYMLINK_NOFOLLOW) != 0) {
+        l.numero = errno;
+        ::close(pasta);
+        return l;
+    }
+    if (!S_ISREG(l.st.st_mode)) {
+        ::close(pasta);
+        recusaNoLugar(caminho, l.st.st_mode);
+    }
+    // Non-blocking: a pipe put in its place meanwhile would hold the program for ever.
+    l.fd = ::openat(pasta, nome.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    l.numero = l.fd < 0 ? errno : 0;
+    struct stat agora {};
+    const bool trocado = l.fd < 0 ? ::fstatat(pasta, nome.constData(), &agora, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(agora.st_mode)
+                                  : ::fstat(l.fd, &agora) != 0 || !S_ISREG(agora.st_mode);
+    ::close(pasta);
+    if (trocado) {
+        if (l.fd >= 0)
+            ::close(l.fd);
+        recusaNoLugar(caminho, agora.st_mode);
+    }
+    if (l.fd >= 0) {
+        l.st = agora;
+        // Opened without waiting; a plain file is read as any other.
+        ::fcntl(l.fd, F_SETFL, ::fcntl(l.fd, F_GETFL) & ~O_NONBLOCK);
+    }
+    return l;
+}
+
+QByteArray leTudo(const QString &caminho, int fd)
+{
+    QFile arquivo;
+    arquivo.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+    QByteArray conteudo = arquivo.readAll();
+    if (arquivo.error() != QFileDevice::NoError)
+        recusa(caminho, CausaErroArquivo({}, QFileDevice::ReadError), QStringLiteral("Confira o disco."));
+    return conteudo;
+}
+
 // A file is trusted when nobody but this user, the administrator or, in a folder a group
 // shares, a member of that group can have made it what it is.
 void confere(const QString &caminho, const struct stat &st, const struct stat &pasta)
 {
-    if (!S_ISREG(st.st_mode))
-        recusa(caminho, QStringLiteral("no lugar dele há algo que não é um arquivo comum"),
-               QStringLiteral("Apague o que está lá ou peça ao administrador que o faça."));
     if (st.st_mode & S_IWOTH)
         recusa(caminho, QStringLiteral("qualquer usuário do computador pode alterá-lo"),
                QStringLiteral("Retire a permissão de gravação dos outros usuários (chmod o-w %1) depois de conferir o conteúdo dele.")
@@ -225,43 +313,42 @@ void ArquivoInteiro::Apaga(const QString &caminho)
 
 std::optional<QByteArray> ArquivoInteiro::LeConfiavel(const QString &caminho)
 {
-    const QFileInfo info(caminho);
-    // The file is opened in the folder looked at, by its last name alone: what is checked is
-    // what is read. O_PATH: a folder the user may pass through without listing it serves.
-    const int pasta = ::open(QFile::encodeName(info.absolutePath()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (pasta < 0)
-        return std::nullopt;
-    struct stat stPasta {};
-    ::fstat(pasta, &stPasta);
-    // Non-blocking: a pipe put in its place would hold the program for ever.
-    const int fd = ::openat(pasta, QFile::encodeName(info.fileName()).constData(),
-                            O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    const int numero = errno;
-    struct stat st {};
-    const bool link = fd < 0 && ::fstatat(pasta, QFile::encodeName(info.fileName()).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-                      S_ISLNK(st.st_mode);
-    ::close(pasta);
-    if (link)
-        recusa(caminho,
-               QStringLiteral("no lugar dele há um link (atalho) para outro arquivo, e um link numa pasta nunca é seguido"),
-               QStringLiteral("Apague o link e ponha ali o próprio arquivo."));
-    if (fd < 0) {
-        if (numero == ENOENT || numero == EACCES || numero == ENOTDIR)
+    const Leitura l = abreParaLer(caminho);
+    if (l.fd < 0) {
+        if (l.semPasta || l.numero == ENOENT || l.numero == EACCES || l.numero == ENOTDIR)
             return std::nullopt;
-        recusa(caminho, CausaErroArquivo(std::error_code(numero, std::generic_category())),
+        recusa(caminho, CausaErroArquivo(std::error_code(l.numero, std::generic_category())),
                QStringLiteral("Confira o arquivo e a pasta dele."));
     }
-    QFile arquivo;
-    arquivo.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
-    if (::fstat(fd, &st) != 0)
-        recusa(caminho, CausaErroArquivo(std::error_code(errno, std::generic_category())), QStringLiteral("Confira o arquivo."));
-    confere(caminho, st, stPasta);
-    // Opened without waiting; a plain file is read as any other.
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    QByteArray conteudo = arquivo.readAll();
-    if (arquivo.error() != QFileDevice::NoError)
-        recusa(caminho, CausaErroArquivo({}, QFileDevice::ReadError), QStringLiteral("Confira o disco."));
-    return conteudo;
+    try {
+        confere(caminho, l.st, l.pasta);
+    } catch (...) {
+        ::close(l.fd);
+        throw;
+    }
+    return leTudo(caminho, l.fd);
+}
+
+std::optional<QByteArray> ArquivoInteiro::LeArquivoComum(const QString &caminho)
+{
+    const Leitura l = abreParaLer(caminho);
+    if (l.fd < 0) {
+        if (l.numero == ENOENT || l.numero == ENOTDIR)
+            return std::nullopt;
+        if (l.numero == EACCES)
+            recusa(caminho, QStringLiteral("o usuário %1 do sistema não tem permissão de lê-lo").arg(nomeDoUsuario(::geteuid())),
+                   QStringLiteral("Peça ao dono do arquivo (%1) que dê a você permissão de leitura dele e da pasta dele.")
+                       .arg(ArquivoInteiro::DonoDe(caminho)));
+        recusa(caminho, CausaErroArquivo(std::error_code(l.numero, std::generic_category())),
+               QStringLiteral("Confira o arquivo e a pasta dele."));
+    }
+    return leTudo(caminho, l.fd);
+}
+
+bool ArquivoInteiro::NadaParaLer(const QString &caminho)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(caminho).constData(), &st) != 0 || S_ISDIR(st.st_mode);
 }
 
 void ArquivoInteiro::Substitui(const QString &caminho, const QByteArray &bytes)

@@ -65,6 +65,17 @@ public:
     // read by this user, as a missing file. Raises ErroArquivo naming the file, its owner and
     // what to do.
     static std::optional<QByteArray> LeConfiavel(const QString &caminho);
+    // The whole content of a file read from a folder other users may write (the payroll files,
+    // a file the user picks), whoever wrote it: a plain file holds only what its owner could
+    // read. Never through a link, and never a fifo, a device or a folder in its place: each is
+    // refused, named for what it is. Nothing when there is nothing of that name. Raises
+    // ErroArquivo naming the file, what is there and what to do, also when this user may not
+    // read it.
+    static std::optional<QByteArray> LeArquivoComum(const QString &caminho);
+    // Whether a file picked by name is not there: nothing of that name, or a folder. A link
+    // (even one that leads nowhere) or a fifo of that name is there, for LeArquivoComum to
+    // refuse by what it is rather than be told as a file not found.
+    static bool NadaParaLer(const QString &caminho);
     // Writes `bytes` as the whole file, as Abre, Grava and Fecha do. In a folder this user may
     // not write, an existing plain file of this user's is rewritten in place instead, never
     // through a link. Raises ErroArquivo.

@@ -1,5 +1,6 @@
 #include "ImportacaoFolha.h"
 
+#include "ArquivoInteiro.h"
 #include "Cp1252.h"
 #include "FbDatabase.h"
 #include "Messenger.h"
@@ -7,8 +8,6 @@
 #include "uDM_Gestores.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QHash>
 
 #include <algorithm>
@@ -130,17 +129,16 @@ ResultadoArquivoFolha TImportacaoFolha::ImportaArquivo(size_t indice, const QStr
     const ArquivoFolha &def = ArquivosFolha().at(indice);
     ResultadoArquivoFolha r;
     r.arquivo = NomeArquivoFolha(pasta, def.prefixo, ano_, mes_);
-    if (!QFileInfo(r.arquivo).isFile())
-        return r;
 
     const QString referencia = ReferenciaFolha(ano_, mes_);
     int linha = 0;
     try {
-        QFile arquivo(r.arquivo);
-        if (!arquivo.open(QIODevice::ReadOnly))
-            throw FalhaArquivo{QStringLiteral("o arquivo não pôde ser aberto: ") + arquivo.errorString()};
-        const QByteArray bytes = arquivo.readAll();
-        arquivo.close();
+        // The folder is often one other users write too: a link there is never followed (its
+        // target's lines would go to the database for all to read), nor a fifo waited on.
+        const std::optional<QByteArray> lido = ArquivoInteiro::LeArquivoComum(r.arquivo);
+        if (!lido)
+            return r;
+        const QByteArray &bytes = *lido;
         // Read in another code page the names would be stored garbled.
         qsizetype onde = -1;
         const QString naoTexto = cp1252::whyNotText(bytes, &onde);

@@ -301,12 +301,12 @@ void GravaTextoLista(ClientDataSet &lista, const QString &arquivoTxt, const std:
 int ImportaTextoLista(const QString &arquivoTxt, const QString &arquivoLista,
                       const std::function<void(int linha, int total)> &progresso)
 {
-    QFile arquivo(arquivoTxt);
-    if (!arquivo.open(QIODevice::ReadOnly))
-        throw std::runtime_error(QStringLiteral("Não foi possível ler o arquivo %1: %2")
-                                     .arg(QDir::toNativeSeparators(arquivoTxt), arquivo.errorString())
-                                     .toStdString());
-    const QByteArray bytes = arquivo.readAll();
+    // Never read through a link nor waited on at a fifo: the folder may be one others write.
+    const std::optional<QByteArray> lido = ArquivoInteiro::LeArquivoComum(arquivoTxt);
+    if (!lido)
+        throw std::runtime_error(
+            QStringLiteral("Não foi possível ler o arquivo %1: o arquivo não existe").arg(QDir::toNativeSeparators(arquivoTxt)).toStdString());
+    const QByteArray &bytes = *lido;
     // Read in another code page the descriptions would be stored garbled ("DepÃ³sitos").
     const auto linhaDe = [&](qsizetype onde) { return int(LinhasTexto(bytes.left(onde + 1)).size()); };
     qsizetype onde = -1;

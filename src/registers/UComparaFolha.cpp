@@ -1,4 +1,5 @@
 #include "UComparaFolha.h"
+#include "ArquivoInteiro.h"
 
 #include "BaseDados.h"
 #include "CadastroBase.h"
@@ -122,13 +123,12 @@ ResultadoComparacao ComparaTotais(int linhasLiquidacao, qint64 totalLiquidacao, 
 
 void CarregaArquivoFolha(const QString &arquivo, ClientDataSet &cdsDados, const QString &destino)
 {
-    QFile f(arquivo);
-    if (!f.open(QIODevice::ReadOnly))
-        throw std::runtime_error(QStringLiteral("O arquivo \"%1\" não pôde ser aberto: %2")
-                                     .arg(QDir::toNativeSeparators(arquivo), f.errorString())
-                                     .toStdString());
-    const QStringList linhas = LinhasDoArquivo(f.readAll());
-    f.close();
+    // Picked anywhere, often in a folder other users write too: never read through a link,
+    // nor waited on at a fifo.
+    const std::optional<QByteArray> lido = ArquivoInteiro::LeArquivoComum(arquivo);
+    if (!lido)
+        throw std::runtime_error(QStringLiteral("O arquivo \"%1\" não foi encontrado.").arg(QDir::toNativeSeparators(arquivo)).toStdString());
+    const QStringList linhas = LinhasDoArquivo(*lido);
 
     ClientDataSet novo;
     DefineCamposDados(novo);
@@ -340,7 +340,7 @@ void TfrmComparaFolha::Pesquisar()
 void TfrmComparaFolha::Processar()
 {
     const QString arquivo = EditArq->text().trimmed();
-    if (arquivo.isEmpty() || !QFileInfo(arquivo).isFile()) {
+    if (arquivo.isEmpty() || ArquivoInteiro::NadaParaLer(arquivo)) {
         MensagemOk(QStringLiteral("Selecione o Arquivo \"958\" \"FP\" \"CPF\" de Folha de Pagamento, para Comparação."));
         EditArq->setFocus();
         return;

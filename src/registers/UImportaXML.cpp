@@ -1,5 +1,6 @@
 #include "UImportaXML.h"
 
+#include "ArquivoInteiro.h"
 #include "FileLookup.h"
 #include "ListasTCE.h"
 #include "UPesquisar.h"
@@ -102,7 +103,7 @@ bool TFrmImportaXML::Importa()
 {
     // The edit keeps the path in upper case; the file is found whatever the case of its name.
     const QString txt = LocalizaCaminho(EdCaminho->text().trimmed());
-    if (EstaVazio(EdCaminho->text()) || !QFileInfo(txt).isFile()) {
+    if (EstaVazio(EdCaminho->text()) || ArquivoInteiro::NadaParaLer(txt)) {
         MensagemOk(QStringLiteral("Arquivo TXT não foi encontrado na pasta Escolhida. Verifique!"));
         EdCaminho->setFocus();
         return false;

@@ -4,7 +4,6 @@
 #include "funcoes.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -47,7 +46,7 @@ void TfrmCopiaArquivo::Copiar()
 {
     const QString origem = edOrigem->text().trimmed();
     const QString destino = edDestino->text().trimmed();
-    if (origem.isEmpty() || !QFileInfo(origem).isFile()) {
+    if (origem.isEmpty() || ArquivoInteiro::NadaParaLer(origem)) {
         MensagemOk(QStringLiteral("Arquivo de Origem Não Encontrado!"));
         return;
     }
@@ -60,17 +59,21 @@ void TfrmCopiaArquivo::Copiar()
     // Copied under a temporary name of its own first, so that a failed copy never leaves half a
     // file where the court's files are taken from, and a link in the destination's place is
     // replaced, never written through.
-    QFile entrada(origem);
-    bool ok = entrada.open(QIODevice::ReadOnly);
-    if (ok) {
-        const QByteArray bytes = entrada.readAll();
-        ok = entrada.error() == QFileDevice::NoError;
-        try {
-            if (ok)
-                ArquivoInteiro::Substitui(alvo.absoluteFilePath(), bytes);
-        } catch (const ErroArquivo &) {
-            ok = false;
-        }
+    // The origin is never read through a link nor waited on at a fifo: a link planted in a
+    // folder others write would copy its target where they may read it.
+    std::optional<QByteArray> bytes;
+    try {
+        bytes = ArquivoInteiro::LeArquivoComum(origem);
+    } catch (const ErroArquivo &e) {
+        MensagemOk(QString::fromUtf8(e.what()), TipoMensagem::Erro);
+        return;
+    }
+    bool ok = bytes.has_value();
+    try {
+        if (ok)
+            ArquivoInteiro::Substitui(alvo.absoluteFilePath(), *bytes);
+    } catch (const ErroArquivo &) {
+        ok = false;
     }
     if (!ok) {
         MensagemOk(QStringLiteral("Não foi possível copiar o arquivo para:\r") + QDir::toNativeSeparators(alvo.absoluteFilePath()),

@@ -1,6 +1,7 @@
 #include "uDM_Gestores.h"
 
 #include "Abort.h"
+#include "ArquivoInteiro.h"
 #include "BaseDados.h"
 #include "Cp1252.h"
 #include "Messenger.h"
@@ -9,8 +10,6 @@
 #include "uAppException.h"
 
 #include <QDate>
-#include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace {
@@ -330,13 +329,16 @@ QString TDM_Gestores::importaLinha(const QStringList &campos, int linha)
 
 void TDM_Gestores::_Importar(const QString &Arquivo)
 {
-    if (Arquivo.trimmed().isEmpty() || !QFileInfo(Arquivo).isFile())
+    if (Arquivo.trimmed().isEmpty() || ArquivoInteiro::NadaParaLer(Arquivo))
         return;
-    QFile arquivo(Arquivo);
-    if (!arquivo.open(QIODevice::ReadOnly))
-        return;
-    const QByteArray bytes = arquivo.readAll();
-    arquivo.close();
+    // Never read through a link nor waited on at a fifo: the folder may be one others write.
+    QByteArray bytes;
+    QString recusa;
+    try {
+        bytes = ArquivoInteiro::LeArquivoComum(Arquivo).value_or(QByteArray());
+    } catch (const ErroArquivo &e) {
+        recusa = QString::fromUtf8(e.what());
+    }
 
     _AbreGestor(-1);
     auto falha = [this](const QString &detalhe) {
@@ -345,6 +347,8 @@ void TDM_Gestores::_Importar(const QString &Arquivo)
         MensagemOk(QStringLiteral("Erro ao importar arquivo.\r\r") + detalhe + QStringLiteral("\r\rNenhum gestor foi gravado."));
         Abort();
     };
+    if (!recusa.isEmpty())
+        falha(recusa);
     // Read in another code page the names would be stored garbled ("SÃƒO JOÃƒO").
     qsizetype onde = -1;
     switch (cp1252::checkText(bytes, &onde)) {

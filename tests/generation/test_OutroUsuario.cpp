@@ -140,21 +140,14 @@ protected:
 
     QString criaPasta(const QString &nome, uid_t dono, gid_t grupo, mode_t modo)
     {
-        const QString p = QDir(raiz_.path()).filePath(nome);
-        EXPECT_EQ(::mkdir(nativo(p), 0700), 0);
-        EXPECT_EQ(::chown(nativo(p), dono, grupo), 0);
-        EXPECT_EQ(::chmod(nativo(p), modo), 0);
+        const QString p = CriaPastaDe(raiz_.path(), nome, dono, grupo, modo);
+        EXPECT_FALSE(p.isEmpty()) << nome.toStdString();
         return p;
     }
 
     static void escreve(const QString &caminho, const QByteArray &bytes, uid_t dono, mode_t modo)
     {
-        QFile f(caminho);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        f.close();
-        ASSERT_EQ(::chown(nativo(caminho), dono, dono), 0);
-        ASSERT_EQ(::chmod(nativo(caminho), modo), 0);
+        ASSERT_TRUE(CriaArquivoDe(caminho, bytes, dono, dono, modo)) << caminho.toStdString();
     }
 
     // The victim's own file, which nobody else may read or write: root's, or the third user's.

@@ -10,7 +10,13 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
+#include <optional>
 #include <vector>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace {
 
@@ -268,6 +274,63 @@ TEST(ArquivoInteiro, ARealFullDiskIsNamedAndLeavesNothing)
         EXPECT_EQ(e.Causa(), QStringLiteral("disco cheio"));
     }
     EXPECT_TRUE(QDir(disco.Pasta()).entryList(QDir::Files).isEmpty());
+}
+
+// What stands under a file's name is read, left as missing, or refused and named for what it
+// is, by both readings: the settings' (whose owner must also be trusted) and a picked file's.
+TEST(ArquivoInteiro, WhatIsInAFilesPlaceIsNamedForWhatItIs)
+{
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    const QDir dir(pasta.path());
+    QFile alvo(dir.filePath(QStringLiteral("alvo")));
+    ASSERT_TRUE(alvo.open(QIODevice::WriteOnly));
+    alvo.write("conteudo");
+    alvo.close();
+    struct Caso {
+        const char *nome;
+        std::function<bool(const QByteArray &caminho)> poe;  // false when it cannot be made here
+        const char *recusa;                                   // empty: read, or missing
+        const char *lido;                                     // what is read; null when nothing
+    };
+    const Caso casos[] = {
+        {"nothing", [](const QByteArray &) { return true; }, "", nullptr},
+        {"a plain file", [&](const QByteArray &c) { return QFile::copy(alvo.fileName(), QFile::decodeName(c)); }, "", "conteudo"},
+        {"a link to a plain file", [&](const QByteArray &c) { return ::symlink(QFile::encodeName(alvo.fileName()), c) == 0; },
+         "no lugar dele há um link (atalho) para outro arquivo", nullptr},
+        {"a link that leads nowhere", [](const QByteArray &c) { return ::symlink("/nao/existe", c) == 0; },
+         "no lugar dele há um link (atalho)", nullptr},
+        {"a fifo", [](const QByteArray &c) { return ::mkfifo(c, 0644) == 0; }, "no lugar dele há um fifo (pipe com nome)", nullptr},
+        {"a folder", [](const QByteArray &c) { return ::mkdir(c, 0755) == 0; }, "no lugar dele há uma pasta", nullptr},
+        {"a device", [](const QByteArray &c) { return ::mknod(c, S_IFCHR | 0644, makedev(1, 3)) == 0; },
+         "no lugar dele há um dispositivo", nullptr},
+    };
+    using Leitura = std::optional<QByteArray> (*)(const QString &);
+    for (const Leitura le : {Leitura(&ArquivoInteiro::LeConfiavel), Leitura(&ArquivoInteiro::LeArquivoComum)}) {
+        for (const Caso &c : casos) {
+            SCOPED_TRACE(c.nome);
+            const QString caminho = dir.filePath(QStringLiteral("lido.ini"));
+            if (!c.poe(QFile::encodeName(caminho))) {
+                EXPECT_EQ(errno, EPERM) << "only a device may be refused to this user";
+                continue;
+            }
+            try {
+                const std::optional<QByteArray> lido = le(caminho);
+                EXPECT_EQ(*c.recusa, '\0') << "read";
+                EXPECT_EQ(lido.has_value(), c.lido != nullptr);
+                if (lido && c.lido) {
+                    EXPECT_EQ(*lido, QByteArray(c.lido));
+                }
+            } catch (const ErroArquivo &e) {
+                EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(
+                    QStringLiteral("O arquivo %1 não foi lido: %2").arg(caminho, QString::fromUtf8(c.recusa))))
+                    << e.what();
+                EXPECT_NE(*c.recusa, '\0') << e.what();
+            }
+            QFile::remove(caminho);
+            QDir().rmdir(caminho);
+        }
+    }
 }
 
 }  // namespace

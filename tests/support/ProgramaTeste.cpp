@@ -295,3 +295,48 @@ bool XLidoPeloPrograma(QProcess &programa)
     return false;
 #endif
 }
+
+ResultadoPrograma ExecutaComoUsuario(uid_t uid, gid_t grupo, const QString &programa, const QStringList &argumentos)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    ComoUsuario(p, uid, grupo);
+    p.start(programa, argumentos);
+    return FimDoPrograma(p);
+}
+
+QString CriaPastaDe(const QString &pai, const QString &nome, uid_t dono, gid_t grupo, mode_t modo)
+{
+    const QString pasta = QDir(pai).filePath(nome);
+    const QByteArray nativo = QFile::encodeName(pasta);
+    const bool feita = ::mkdir(nativo.constData(), 0700) == 0 && ::chown(nativo.constData(), dono, grupo) == 0 &&
+                       ::chmod(nativo.constData(), modo) == 0;
+    return feita ? pasta : QString();
+}
+
+bool CriaArquivoDe(const QString &caminho, const QByteArray &bytes, uid_t dono, gid_t grupo, mode_t modo)
+{
+    QFile f(caminho);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size() || !f.flush())
+        return false;
+    f.close();
+    const QByteArray nativo = QFile::encodeName(caminho);
+    return ::chown(nativo.constData(), dono, grupo) == 0 && ::chmod(nativo.constData(), modo) == 0;
+}
+
+ResultadoPrograma Planta(uid_t uid, gid_t grupo, Plantado oque, const QString &caminho, const QString &origem)
+{
+    QFile::remove(caminho);
+    switch (oque) {
+    case Plantado::Link:
+        return ExecutaComoUsuario(uid, grupo, QStringLiteral("ln"), {QStringLiteral("-s"), origem, caminho});
+    case Plantado::Fifo:
+        return ExecutaComoUsuario(uid, grupo, QStringLiteral("mkfifo"), {QStringLiteral("-m"), QStringLiteral("0644"), caminho});
+    case Plantado::ArquivoProprio:
+    case Plantado::ArquivoDeTodos:
+        break;
+    }
+    return ExecutaComoUsuario(uid, grupo, QStringLiteral("install"),
+                              {QStringLiteral("-m"), oque == Plantado::ArquivoDeTodos ? QStringLiteral("0666") : QStringLiteral("0644"),
+                               origem, caminho});
+}

@@ -110,3 +110,22 @@ bool XLidoPeloPrograma(QProcess &programa);
 bool TornaSeUsuario(uid_t uid, gid_t grupo = 0);
 // Starts `p` as that user; a child the system refuses ends with code 97.
 void ComoUsuario(QProcess &p, uid_t uid, gid_t grupo = 0);
+// Runs a program as that user (ComoUsuario), for its exit code and what it prints: what
+// another user of the computer does in a folder the suite uses ("ln -s", "mkfifo").
+ResultadoPrograma ExecutaComoUsuario(uid_t uid, gid_t grupo, const QString &programa, const QStringList &argumentos);
+
+// A folder `nome` in `pai`, or a file, of that owner, group and mode whatever the umask: the
+// folders and files of the several users a test plays. Empty, or false, when not made.
+QString CriaPastaDe(const QString &pai, const QString &nome, uid_t dono, gid_t grupo, mode_t modo);
+bool CriaArquivoDe(const QString &caminho, const QByteArray &bytes, uid_t dono, gid_t grupo, mode_t modo);
+
+// What another user of the computer puts where a program of the suite reads a file.
+enum class Plantado {
+    Link,            // a link to another file
+    Fifo,            // a named pipe
+    ArquivoProprio,  // a plain file of that user's, 0644
+    ArquivoDeTodos,  // a plain file of that user's that every user may write, 0666
+};
+// As that user (ExecutaComoUsuario), puts `oque` in place of `caminho`, which goes first: a
+// link to `origem`, a fifo, or a copy of `origem`. Its exit code 0 when done.
+ResultadoPrograma Planta(uid_t uid, gid_t grupo, Plantado oque, const QString &caminho, const QString &origem = {});

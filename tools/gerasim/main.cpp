@@ -148,7 +148,11 @@ bool gravaRelatorios(const QString &pasta, const std::vector<Relatorio> &relator
         } catch (const ErroArquivo &e) {
             QFile::remove(temporario);
             impressos.push_back({&r, QString()});
-            falhas << QStringLiteral("  O relatório %1 não foi gravado: %2.").arg(QDir::toNativeSeparators(r.arquivo), e.Causa());
+            // A file the report reads (the cover letter's saved texts) may be the one refused:
+            // its own message names it and what is in its place.
+            falhas << (e.Caminho() == temporario
+                           ? QStringLiteral("  O relatório %1 não foi gravado: %2.").arg(QDir::toNativeSeparators(r.arquivo), e.Causa())
+                           : QStringLiteral("  O relatório %1 não foi gravado. %2").arg(QDir::toNativeSeparators(r.arquivo), QString::fromUtf8(e.what())));
         } catch (const std::exception &e) {
             QFile::remove(temporario);
             impressos.push_back({&r, QString()});
