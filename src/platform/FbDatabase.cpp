@@ -1,6 +1,7 @@
 #include "FbDatabase.h"
 
 #include "Cp1252.h"
+#include "FbListener.h"
 #include "Messenger.h"
 
 #include <firebird/Interface.h>
@@ -54,6 +55,13 @@ bool DatabaseError::connectionLost() const
     return hasCode(engineCode_, codes_,
                    {isc_network_error, isc_net_read_err, isc_net_write_err, isc_lost_db_connection, isc_conn_lost,
                     isc_att_shutdown, isc_shutdown, isc_net_server_shutdown, isc_bad_db_handle});
+}
+
+bool DatabaseError::untrustedListener() const
+{
+    // Raised before any call: the client library's own failures to connect start with
+    // isc_network_error.
+    return engineCode_ == isc_net_connect_err;
 }
 
 bool DatabaseError::databaseInUse() const
@@ -168,6 +176,14 @@ QByteArray buildDpb(const ConnectionParams &p)
     dpb.append(char(4));
     const qint32 dialect = p.dialect;
     dpb.append(reinterpret_cast<const char *>(&dialect), 4);
+    // Only the server's secure proofs of the password, on an encrypted wire: the legacy one,
+    // which the client library offers too, hands whoever answers a hash that can be cracked.
+    // A file of this computer is the embedded engine's alone: without that, one that does not
+    // open is tried again through a server on localhost, whoever listens there.
+    QByteArray config = "AuthClient = Srp256, Srp\nWireCrypt = Required";
+    if (isEmbeddedLocation(p.location))
+        config += "\nProviders = Engine12";
+    dpbText(dpb, isc_dpb_config, config);
     return dpb;
 }
 
@@ -312,11 +328,25 @@ ITransaction *tra(const Transaction &t) { return static_cast<ITransaction *>(t.h
 
 const unsigned char *bytesOf(const QByteArray &b) { return reinterpret_cast<const unsigned char *>(b.constData()); }
 
+// The port a server location that names none is reached on, as the client library's settings
+// say.
+int defaultServerPort()
+{
+    Firebird::IFirebirdConf *conf = master()->getConfigManager()->getFirebirdConf();
+    const ISC_INT64 port = conf->asInteger(conf->getKey("RemoteServicePort"));
+    conf->release();
+    return port > 0 && port < 65536 ? int(port) : 3050;
+}
+
 // An engine call that makes an attachment (`make`, given the status to fill), within the
-// engine's wait (boundedEngineCall); raises what the engine refused.
+// engine's wait (boundedEngineCall); raises what the engine refused. Nothing is called when
+// another user's program listens where a server of this computer is looked for.
 template <class Make>
 IAttachment *boundedAttachment(const QString &what, const QString &location, Make make)
 {
+    const QString refusal = foreignListener(location, defaultServerPort());
+    if (!refusal.isEmpty())
+        throw DatabaseError(refusal, -902, isc_net_connect_err, {}, {isc_net_connect_err});
     IAttachment *a = nullptr;
     boundedEngineCall(what, location, [&a, make] {
         Status st;

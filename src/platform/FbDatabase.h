@@ -38,6 +38,9 @@ public:
     long engineCode() const { return engineCode_; }
     const QString &sql() const { return sql_; }
     bool connectionLost() const;
+    // Not connected at all: a program of another user listens on the port of the server of this
+    // computer (the message names the user, the port and what to do).
+    bool untrustedListener() const;
     // The database file is held by an engine that does not share it (another program's).
     bool databaseInUse() const;
     // ...by a program whose engine uses another lock folder (the message names it, its user
@@ -205,6 +208,10 @@ public:
     // and may attach itself (attach()), which open() then leaves as it is.
     std::function<void(Connection &)> beforeConnect;
 
+    // Every attachment offers only the server's secure proofs of the password (Srp256, Srp) on
+    // an encrypted wire, and a file of this computer goes to the embedded engine alone. On a
+    // server of this computer whose port another system user than the server's (or root)
+    // listens on, nothing is sent: DatabaseError::untrustedListener().
     void open();
     void attach();  // attaches with params() as they stand, without beforeConnect
     void close();

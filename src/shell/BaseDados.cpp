@@ -542,6 +542,7 @@ void Tdm::ConexaoBeforeConnect(fb::Connection &conexao)
     bool outraPasta = false;
     bool semPermissao = false;
     bool semServidor = false;
+    bool outroNaPorta = false;
     QString erroMotor;
     try {
         AbreBaseDados(conexao, arquivo, QStringLiteral("D"));
@@ -551,6 +552,7 @@ void Tdm::ConexaoBeforeConnect(fb::Connection &conexao)
         outraPasta = e.inUseThroughAnotherEngineFolder();
         semPermissao = e.accessDenied();
         semServidor = e.connectionLost();
+        outroNaPorta = e.untrustedListener();
         erroMotor = e.message();
     } catch (const std::exception &e) {
         erroMotor = QString::fromStdString(e.what());
@@ -564,7 +566,7 @@ void Tdm::ConexaoBeforeConnect(fb::Connection &conexao)
     m.texto = outraPasta ? QStringLiteral("Base de Dados do sistema em uso por outro programa !!! ") + erroMotor
                                + QStringLiteral(" O Sistema será finalizado.")
               : emUso ? QStringLiteral("Base de Dados do sistema em uso por outro programa !!! O Sistema será finalizado.")
-              : semPermissao ? erroMotor + QStringLiteral(" O Sistema será finalizado.")
+              : semPermissao || outroNaPorta ? erroMotor + QStringLiteral(" O Sistema será finalizado.")
               : semServidor
                   ? QStringLiteral("A conexão com o servidor do Banco de Dados foi perdida: o servidor não responde (parado ou "
                                    "fora da rede) !!! O Sistema será finalizado.")

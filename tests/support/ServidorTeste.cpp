@@ -55,9 +55,9 @@ QString programaServidor()
 
 }  // namespace
 
-ServidorTeste::ServidorTeste()
+ServidorTeste::ServidorTeste(const QStringList &ajustes, bool senhaAntiga)
 {
-    if (!prepara() && processo_.state() != QProcess::NotRunning)
+    if (!prepara(ajustes, senhaAntiga) && processo_.state() != QProcess::NotRunning)
         processo_.kill();
 }
 
@@ -77,7 +77,7 @@ void ServidorTeste::Para()
     }
 }
 
-bool ServidorTeste::prepara()
+bool ServidorTeste::prepara(const QStringList &ajustes, bool senhaAntiga)
 {
     const QString servidor = programaServidor();
     if (servidor.isEmpty()) {
@@ -90,10 +90,11 @@ bool ServidorTeste::prepara()
     QDir().mkpath(trava);
     QDir().mkpath(pasta());
     porta_ = portaLivre();
-    if (porta_ == 0 || !fb::makeEngineRoot(raiz, {QStringLiteral("ServerMode = Super"),
-                                                  QStringLiteral("RemoteServicePort = %1").arg(porta_),
-                                                  QStringLiteral("RemoteBindAddress = 127.0.0.1"),
-                                                  QStringLiteral("SecurityDatabase = %1").arg(seguranca)})) {
+    QStringList conf{QStringLiteral("ServerMode = Super"), QStringLiteral("RemoteServicePort = %1").arg(porta_),
+                     QStringLiteral("RemoteBindAddress = 127.0.0.1"), QStringLiteral("SecurityDatabase = %1").arg(seguranca)};
+    if (senhaAntiga)
+        conf << QStringLiteral("UserManager = Srp, Legacy_UserManager");
+    if (porta_ == 0 || !fb::makeEngineRoot(raiz, conf + ajustes)) {
         motivo_ = QStringLiteral("pasta do servidor não preparada em %1").arg(raiz);
         return false;
     }
@@ -107,12 +108,18 @@ bool ServidorTeste::prepara()
     isql.setProcessEnvironment(ambiente);
     isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-b"), QStringLiteral("-user"),
                                            QStringLiteral("SYSDBA")});
+    // The old way's users are kept in tables of the package's own script.
+    const QString legado = senhaAntiga ? QStringLiteral("INPUT '/usr/share/firebird/3.0/security.sql';\n"
+                                                         "COMMIT;\n"
+                                                         "CREATE USER JORCMAANQI1 PASSWORD 'kvot' USING PLUGIN Legacy_UserManager;\n")
+                                       : QString();
     isql.write(QStringLiteral("CREATE DATABASE '%1';\n"
+                              "%2"
                               "CREATE USER JORCMAANQI1 PASSWORD 'kvot' USING PLUGIN Srp;\n"
                               "COMMIT;\n"
                               "GRANT CREATE DATABASE TO USER JORCMAANQI1;\n"
                               "COMMIT;\n")
-                   .arg(seguranca)
+                   .arg(seguranca, legado)
                    .toUtf8());
     isql.closeWriteChannel();
     if (!isql.waitForFinished(60000) || isql.exitCode() != 0) {

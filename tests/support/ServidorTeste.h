@@ -6,11 +6,15 @@
 
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 class ServidorTeste {
 public:
-    ServidorTeste();
+    // `ajustes`: lines of its firebird.conf beside those above ("WireCrypt = Disabled"). With
+    // `senhaAntiga` the user is also one of the old way of proving the password (Legacy_Auth),
+    // for a server whose settings accept it.
+    explicit ServidorTeste(const QStringList &ajustes = {}, bool senhaAntiga = false);
     ~ServidorTeste();
     ServidorTeste(const ServidorTeste &) = delete;
     ServidorTeste &operator=(const ServidorTeste &) = delete;
@@ -27,7 +31,7 @@ public:
     QString pasta() const { return pasta_.filePath(QStringLiteral("dados")); }
 
 private:
-    bool prepara();
+    bool prepara(const QStringList &ajustes, bool senhaAntiga);
     QTemporaryDir pasta_;
     QProcess processo_;
     int porta_ = 0;
