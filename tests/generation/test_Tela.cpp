@@ -293,8 +293,10 @@ TEST(GerarArquivosCallbacks, VerificaSeFazFindsTheFilesCheckboxWhateverTheLetter
         const char *nome;
         bool marcada;
     };
+    // Ticked boxes whose names begin, or are begun by, a file's box name belong to no such file.
     for (const Caixa &c : {Caixa{"chgebas101", true}, Caixa{"CHORBAS103", true}, Caixa{"chUoBas104", false},
-                           Caixa{"chcilco503", true}, Caixa{"chbrbal301", true}}) {
+                           Caixa{"chcilco503", true}, Caixa{"chbrbal301", true}, Caixa{"chlqdcd7011", true},
+                           Caixa{"chdpdcd70", true}}) {
         auto *caixa = new QCheckBox(&painel);
         caixa->setObjectName(QString::fromLatin1(c.nome));
         caixa->setChecked(c.marcada);
@@ -331,6 +333,8 @@ TEST(GerarArquivosCallbacks, VerificaSeFazFindsTheFilesCheckboxWhateverTheLetter
         {"PE.BAS", "105", true},   // in a panel inside the panel
         {"CL.LCO", "503", false},  // the file's letters are not the checkbox's
         {"GE.BAS", "109", false},
+        {"LQ.DCD", "701", false},  // only "chlqdcd7011", a longer name, is there
+        {"DP.DCD", "701", false},  // only "chdpdcd70", a shorter one
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.arquivo);
