@@ -209,10 +209,26 @@ TEST_F(Esqueleto, FindingsMarkTheFileAndCarryTheirLine)
 TEST_F(Esqueleto, TextOutsideTheCodePageIsAFindingNotALostCharacter)
 {
     ASSERT_TRUE(porta("106", "CB.BAS"));
-    m.EscreveArquivo(QStringLiteral("SELECT N FROM T_LINHAS WHERE N = 1"), [&] { m.GravaCampos({QStringLiteral("Δ")}); });
-    EXPECT_EQ(amb.Lista(), QStringList{"CB202603.BAS:0:1"});
-    ASSERT_EQ(amb.Log().size(), 1);
-    EXPECT_TRUE(amb.Log()[0].contains(QStringLiteral("CARACTERE INVÁLIDO")));
+    // A line each: the finding names the first character the code page lacks, wherever in the
+    // line it is.
+    const struct {
+        QStringList campos;
+        QString nomeado;
+    } casos[] = {
+        {{QStringLiteral("Δ")}, QStringLiteral("Δ")},
+        {{QStringLiteral("12"), QStringLiteral("\"34\""), QStringLiteral("€Ωλ")}, QStringLiteral("Ω")},
+        {{QStringLiteral("ação"), QStringLiteral("x𝄞y"), QStringLiteral("Δ")}, QStringLiteral("𝄞")},
+    };
+    m.EscreveArquivo(QStringLiteral("SELECT N FROM T_LINHAS ORDER BY N"),
+                     [&] { m.GravaCampos(casos[m.Campo("N").toInt() - 1].campos); });
+    EXPECT_EQ(amb.Lista(), QStringList{"CB202603.BAS:0:3"});
+    const QStringList log = amb.Log();
+    ASSERT_EQ(log.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(casos[i].campos.join(u'|').toStdString());
+        EXPECT_TRUE(log[i].contains(QStringLiteral("CARACTERE INVÁLIDO")));
+        EXPECT_TRUE(log[i].contains(QStringLiteral("O CARACTERE \"%1\",").arg(casos[i].nomeado))) << log[i].toStdString();
+    }
 }
 
 TEST_F(Esqueleto, CancelFinishesTheCurrentFileThenStops)
