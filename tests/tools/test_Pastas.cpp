@@ -1,7 +1,8 @@
 // The folders the tools write into, against other system users of the computer: `a` and `b` in
 // the group that shares the year's folder (2770), `c` in no group, root among the victims. A link
 // another user puts in place of a folder never leads a run's files away, a folder swapped while
-// a program holds it gets none of them. Each user is a real system user: a child that drops root's
+// a program holds it gets none of them, and the folders the tools make are never writable by
+// every user, whatever the umask. Each user is a real system user: a child that drops root's
 // identity.
 #include "ArquivoInteiro.h"
 #include "PastaSegura.h"
@@ -242,6 +243,49 @@ TEST_F(Pastas, AFolderSwappedWhileHeldGetsNoneOfTheFilesWrittenThere)
     QFile gravado(mes + QStringLiteral(".velha/GE202601.BAS"));
     ASSERT_TRUE(gravado.open(QIODevice::ReadOnly));
     EXPECT_EQ(gravado.readAll(), QByteArray("linha do root\r\n"));
+}
+
+// With a umask of 0 the folders the tools make (the run's PAAAA and report folder, the year's
+// database folder and the code lists') are writable by their owner and, inside a folder a group
+// shares, by the group, never by every user: a user of no group can neither replace a court file
+// nor move a database away.
+TEST_F(Pastas, TheFoldersTheToolsMakeAreNeverWritableByEveryUserWhateverTheUmask)
+{
+    const QString deA = CriaPasta(QStringLiteral("de-a"), kA, kA, 0755);
+    struct Execucao {
+        const char *nome;
+        QString pasta, relatorios;
+        const char *modo;  // of the folders made
+    } execucoes[] = {
+        {"pasta do usuário", QDir(deA).filePath(QStringLiteral("saida")), QDir(deA).filePath(QStringLiteral("rel")), "755"},
+        {"pasta compartilhada", QDir(compartilhada_).filePath(QStringLiteral("saida")), QDir(compartilhada_).filePath(QStringLiteral("rel")),
+         "2775"},
+    };
+    for (const Execucao &e : execucoes) {
+        SCOPED_TRACE(e.nome);
+        const ResultadoPrograma r = Gerasim(kA, {"--pasta", e.pasta, "--pdf", e.relatorios}, QStringLiteral("000"));
+        ASSERT_TRUE(r.codigo == 0 || r.codigo == 3) << r.saida.toStdString();
+        for (const QString &feita : {e.pasta, e.pasta + QStringLiteral("/PAAAA"), e.relatorios})
+            EXPECT_EQ(Modo(feita).toStdString(), e.modo) << feita.toStdString();
+    }
+    const QString arquivo = QDir(deA).filePath(QStringLiteral("saida/PAAAA/GE202601.BAS"));
+    const std::string saida = Retrato(QFileInfo(arquivo).path());
+    ASSERT_NE(saida.find("GE202601.BAS "), std::string::npos) << saida;
+    const ResultadoPrograma troca = Shell(kC, QStringLiteral("echo falso > /tmp/falso-$$ ; mv -f /tmp/falso-$$ '%1' || cp /dev/null '%2/x'")
+                                                  .arg(arquivo, QFileInfo(arquivo).path()));
+    EXPECT_NE(troca.codigo, 0) << troca.saida.toStdString();
+    EXPECT_EQ(Retrato(QFileInfo(arquivo).path()), saida) << "a court file replaced by a user of no group";
+
+    const QString dados = CriaPasta(QStringLiteral("dados"), 0, 0, 0755);
+    const ResultadoPrograma demo = Como(0, QStringLiteral("000"), QStringLiteral(DEMODB_EXE), {"--pasta", dados, "--ano", "2026"});
+    ASSERT_EQ(demo.codigo, 0) << demo.saida.toStdString();
+    for (const char *feita : {"ARQ2026", "TABDEF"})
+        EXPECT_EQ(Modo(QDir(dados).filePath(QLatin1String(feita))).toStdString(), "755") << feita;
+    const QString base = QDir(dados).filePath(QStringLiteral("ARQ2026/KELVRO2026.FDB"));
+    const std::string ano = Retrato(QFileInfo(base).path());
+    const ResultadoPrograma leva = Shell(kC, QStringLiteral("mv '%1' '%1.levada'").arg(base));
+    EXPECT_NE(leva.codigo, 0) << leva.saida.toStdString();
+    EXPECT_EQ(Retrato(QFileInfo(base).path()), ano) << "the year's database moved away by a user of no group";
 }
 
 }  // namespace
