@@ -142,12 +142,12 @@ PastaAberta AbrePastaSegura(const QString &caminho, RegraDaPasta regra, bool cri
         fechaTodos();
         throw RecusaDaPasta{pasta, causa, dono, link};
     };
-    // The folders on the way need only be passed through (O_PATH): a folder the user may enter
-    // without listing it serves. The last one is opened to be read and changed.
-    auto abre = [](int pai, const char *nome, bool ultima) {
-        return ::openat(pai, nome, (ultima ? O_RDONLY : O_PATH) | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    // A folder need only be passed through (O_PATH) to reach what is in it: one the user may
+    // enter without listing it serves. The user's own last one is opened to be read and changed.
+    auto abre = [soDoUsuario](int pai, const char *nome, bool ultima) {
+        return ::openat(pai, nome, (ultima && soDoUsuario ? O_RDONLY : O_PATH) | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     };
-    fds.push_back(::open("/", (pendentes.isEmpty() ? O_RDONLY : O_PATH) | O_DIRECTORY | O_CLOEXEC));
+    fds.push_back(::open("/", (pendentes.isEmpty() && soDoUsuario ? O_RDONLY : O_PATH) | O_DIRECTORY | O_CLOEXEC));
     if (fds.back() < 0)
         recusa(QStringLiteral("/"), CausaNaPasta(errno));
     int links = 0;

@@ -35,7 +35,9 @@ struct RecusaDaPasta {
 };
 
 struct PastaAberta {
-    int fd = -1;      // O_RDONLY | O_DIRECTORY, close-on-exec; the caller closes it
+    // Close-on-exec, the caller closes it: O_RDONLY for a folder of the user's alone, else O_PATH
+    // (enough to reach what is in it, and given where the user may not list the folder).
+    int fd = -1;
     QString caminho;  // the path reached, without links
     bool criada = false;  // the folder itself was made now
 };
