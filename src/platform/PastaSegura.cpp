@@ -143,11 +143,8 @@ PastaAberta AbrePastaSegura(const QString &caminho, RegraDaPasta regra, bool cri
         throw RecusaDaPasta{pasta, causa, dono, link};
     };
     // A folder need only be passed through (O_PATH) to reach what is in it: one the user may
-    // enter without listing it serves. The user's own last one is opened to be read and changed.
-    auto abre = [soDoUsuario](int pai, const char *nome, bool ultima) {
-        return ::openat(pai, nome, (ultima && soDoUsuario ? O_RDONLY : O_PATH) | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    };
-    fds.push_back(::open("/", (pendentes.isEmpty() && soDoUsuario ? O_RDONLY : O_PATH) | O_DIRECTORY | O_CLOEXEC));
+    // enter without listing it serves.
+    fds.push_back(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (fds.back() < 0)
         recusa(QStringLiteral("/"), CausaNaPasta(errno));
     int links = 0;
@@ -204,7 +201,7 @@ PastaAberta AbrePastaSegura(const QString &caminho, RegraDaPasta regra, bool cri
             if (const QString por = MotivoPastaNaoSoDoUsuario(st, pendentes.isEmpty()); !por.isEmpty())
                 recusa(aqui(nome), por, nomeDoDono(st.st_uid));
         }
-        const int fd = abre(fds.back(), n.constData(), pendentes.isEmpty());
+        const int fd = ::openat(fds.back(), n.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0 || ::fstat(fd, &st) != 0) {
             const int erro = errno;
             if (fd >= 0)
@@ -223,9 +220,16 @@ PastaAberta AbrePastaSegura(const QString &caminho, RegraDaPasta regra, bool cri
         recusa(QStringLiteral("/"), QStringLiteral("ela é do usuário %1").arg(nomeDoDono(0)), nomeDoDono(0));
     PastaAberta aberta;
     aberta.caminho = aqui();
-    aberta.fd = fds.back();
     aberta.criada = criada;
-    fds.pop_back();
+    // The user's own folder is opened to be read and changed (the engine lists and clears it).
+    if (soDoUsuario) {
+        aberta.fd = ::openat(fds.back(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (aberta.fd < 0)
+            recusa(aberta.caminho, CausaNaPasta(errno));
+    } else {
+        aberta.fd = fds.back();
+        fds.pop_back();
+    }
     fechaTodos();
     return aberta;
 }
