@@ -271,8 +271,9 @@ TEST_F(Pastas, TheFoldersTheToolsMakeAreNeverWritableByEveryUserWhateverTheUmask
     const QString arquivo = QDir(deA).filePath(QStringLiteral("saida/PAAAA/GE202601.BAS"));
     const std::string saida = Retrato(QFileInfo(arquivo).path());
     ASSERT_NE(saida.find("GE202601.BAS "), std::string::npos) << saida;
-    const ResultadoPrograma troca = Shell(kC, QStringLiteral("echo falso > /tmp/falso-$$ ; mv -f /tmp/falso-$$ '%1' || cp /dev/null '%2/x'")
-                                                  .arg(arquivo, QFileInfo(arquivo).path()));
+    const ResultadoPrograma troca =
+        Shell(kC, QStringLiteral("f=$(mktemp) && echo falso > \"$f\"; mv -f \"$f\" '%1'; r=$?; rm -f \"$f\"; [ $r = 0 ] || cp /dev/null '%2/x'")
+                      .arg(arquivo, QFileInfo(arquivo).path()));
     EXPECT_NE(troca.codigo, 0) << troca.saida.toStdString();
     EXPECT_EQ(Retrato(QFileInfo(arquivo).path()), saida) << "a court file replaced by a user of no group";
 
