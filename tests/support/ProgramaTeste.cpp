@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
+#include <pwd.h>
 #include <pthread.h>
 #include <sys/fanotify.h>
 #include <sys/stat.h>
@@ -245,4 +246,10 @@ void ComoUsuario(QProcess &p, uid_t uid, gid_t grupo)
         if (!TornaSeUsuario(uid, grupo))
             ::_exit(97);
     });
+}
+
+QString NomeDoUsuarioDoSistema(uid_t uid)
+{
+    const passwd *p = ::getpwuid(uid);
+    return p ? QString::fromLocal8Bit(p->pw_name) : QString::number(uid);
 }

@@ -104,3 +104,5 @@ private:
 bool TornaSeUsuario(uid_t uid, gid_t grupo = 0);
 // Starts `p` as that user; a child the system refuses ends with code 97.
 void ComoUsuario(QProcess &p, uid_t uid, gid_t grupo = 0);
+// A system user as the programs name one in a message: by name, or by number where it has none.
+QString NomeDoUsuarioDoSistema(uid_t uid);

@@ -20,7 +20,6 @@
 
 #include <string>
 
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -72,13 +71,6 @@ std::string Retrato(const QString &pasta)
         r << QStringLiteral("%1 %2 %3 %4").arg(i.fileName()).arg(st.st_mode, 0, 8).arg(st.st_uid).arg(QString::fromLatin1(QCryptographicHash::hash(conteudo, QCryptographicHash::Sha1).toHex().left(12)));
     }
     return r.join(u'\n').toStdString();
-}
-
-// A system user as the programs name one: by name, or by number where it has none.
-QString NomeDe(uid_t usuario)
-{
-    const passwd *p = ::getpwuid(usuario);
-    return p ? QString::fromLocal8Bit(p->pw_name) : QString::number(usuario);
 }
 
 QString Modo(const QString &caminho)
@@ -213,7 +205,7 @@ TEST_F(Pastas, ALinkAnotherUserPutsInPlaceOfAFolderNeverLeadsTheRunsFilesThere)
 
         const ResultadoPrograma r = Gerasim(c.vitima, {"--pasta", c.pasta, "--pdf", c.relatorios});
         EXPECT_EQ(r.codigo, 1) << r.saida.toStdString();
-        EXPECT_TRUE(r.saida.contains(QStringLiteral("a pasta %1 é um link (atalho) do usuário %2").arg(c.link, NomeDe(c.planta))))
+        EXPECT_TRUE(r.saida.contains(QStringLiteral("a pasta %1 é um link (atalho) do usuário %2").arg(c.link, NomeDoUsuarioDoSistema(c.planta))))
             << r.saida.toStdString();
         EXPECT_EQ(Retrato(Privada(c.vitima)), antes) << "arquivos gravados pelo link na pasta da vítima";
         Shell(0, QStringLiteral("rm -rf '%1' '%2' '%3'").arg(c.link, saida, relatorios));
