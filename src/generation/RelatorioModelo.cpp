@@ -1,6 +1,7 @@
 #include "RelatorioModelo.h"
 
 #include "ArquivoInteiro.h"
+#include "PastaSegura.h"
 
 #include "funcoes.h"
 
@@ -386,8 +387,11 @@ void GravaPdf(const Documento &doc, const QString &arquivo)
         if (!painter.end())
             falha(QStringLiteral("o relatório não pôde ser desenhado"));
     }
-    ArquivoInteiro destino(arquivo);
     try {
+        // Its folder is reached without following a link another user could have put there,
+        // and held while the report goes into it.
+        const PastaPresa pasta(QFileInfo(arquivo).absolutePath(), false);
+        ArquivoInteiro destino(arquivo);
         destino.Abre();
         destino.Grava(memoria.data());
         destino.Fecha();

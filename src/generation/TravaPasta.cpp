@@ -1,6 +1,7 @@
 #include "TravaPasta.h"
 
 #include "ArquivoInteiro.h"
+#include "PastaSegura.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -349,7 +350,8 @@ PastaReservada Reserva(const QString &pasta, const QString &nomeTrava, const Uso
 {
     PastaReservada r;
     const QString arquivo = QDir(pasta).filePath(nomeTrava);
-    const QByteArray nativo = QFile::encodeName(arquivo);
+    // In a folder the run holds, through it: a folder swapped meanwhile gets no lock of ours.
+    const QByteArray nativo = PastaPresa::NoSistema(arquivo);
     QString pastaNativa = QDir::toNativeSeparators(pasta);
     if (!pastaNativa.endsWith(QDir::separator()))
         pastaNativa += QDir::separator();

@@ -7,6 +7,7 @@
 #include "FileLookup.h"
 #include "IniFile.h"
 #include "LayoutsSIM.h"
+#include "PastaSegura.h"
 #include "SqlQuery.h"
 #include "TravaPasta.h"
 

@@ -33,6 +33,7 @@
 
 class ArquivoInteiro;
 class TravaPasta;
+class PastaPresa;
 class SqlQuery;
 
 class QCheckBox;
@@ -600,6 +601,7 @@ private:
     // Per-file state
     QString CodARQ, DescrARQ, NomeARQ, STATUS_TXT, LinhaATUAL;
     std::unique_ptr<ArquivoInteiro> ArqTXT;  // the file being written, from the gate to FechaArquivo
+    std::unique_ptr<PastaPresa> pastaDoMes_;   // the output folder, held as long as its lock
     std::unique_ptr<TravaPasta> travaPasta_;   // held from the folder check to the end of the run
     std::unique_ptr<TravaPasta> travaTrabalho_;  // the working files (ReservaArquivosTrabalho)
     bool execucaoIniciada_ = false;

@@ -9,6 +9,7 @@
 #include "BaseDados.h"
 #include "Cp1252.h"
 #include "LayoutsSIM.h"
+#include "PastaSegura.h"
 #include "SqlQuery.h"
 #include "TelaGeracao.h"
 #include "TravaPasta.h"
@@ -418,6 +419,7 @@ void TDM_GerarArquivos::ExecutaGeracao()
                 AvisoArquivosAnteriores = ArquivosDeOutraExecucao();
             travaPasta_.reset();
         }
+        pastaDoMes_.reset();
         _QtdProc = 0;
         Tela_("BARRA", "INC", Tela.ProgTotal);
         Tela_("LABEL", "ATRIBUIR", Tela.Status, QString());
@@ -456,13 +458,15 @@ void TDM_GerarArquivos::ExecutaGeracao()
     _PathMES = QDir::cleanPath(QDir(pasta.isEmpty() ? QStringLiteral(".") : pasta).filePath(QStringLiteral("PAAAA"))) +
                QLatin1Char('/');
     PREFIXO = SDtFim.mid(7, 4) + SDtFim.mid(4, 2);
-    if (!QFileInfo(_PathMES).isDir())
-        QDir().mkdir(_PathMES);
-    if (!QFileInfo(_PathMES).isDir()) {
+    // Made when missing, inside a folder that is there; reached once, without following a link
+    // another user could have put there, and held: every file of the run goes into the folder
+    // reached, whatever is put under its name meanwhile.
+    if (!QFileInfo(QFileInfo(QDir::cleanPath(_PathMES)).path()).isDir()) {
         MensagemOk(QStringLiteral("Operação Cancelada Diretório (") + _PathMES + QStringLiteral("), não Encontradado!"),
                    TipoMensagem::Advertencia);
         Abort();
     }
+    pastaDoMes_ = std::make_unique<PastaPresa>(_PathMES);
 
     ReservaPasta();
 

@@ -5,6 +5,7 @@
 #include "ArquivoInteiro.h"
 #include "BaseDados.h"
 #include "IniFile.h"
+#include "PastaSegura.h"
 #include "Relatorios.h"
 #include "TravaPasta.h"
 #include "funcoes.h"
@@ -16,7 +17,7 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
-#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -46,11 +47,16 @@ QString pastaTrabalho()
     if (pastaGravavel(exe) && ArquivoInteiro::PastaSoDoUsuario(exe))
         return QDir(exe).absolutePath() + QLatin1Char('/');
     const QString usuario = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
-    QDir().mkpath(QFileInfo(usuario).absolutePath());
-    ::mkdir(QFile::encodeName(usuario).constData(), 0700);
-    // A folder of somebody else's there (a home given by another user's environment, as sudo
-    // may keep it) is never used: that user could put links and files in it.
-    if (!ArquivoInteiro::PastaSoDoUsuario(usuario)) {
+    // Made for the user alone, whatever the umask, with the folders missing above it. A folder
+    // of somebody else's there (a home given by another user's environment, as sudo may keep it)
+    // is never used: that user could put links and files in it.
+    bool soDoUsuario = true;
+    try {
+        ::close(AbrePastaSegura(usuario, RegraDaPasta::SoDoUsuario, true).fd);
+    } catch (const RecusaDaPasta &) {
+        soDoUsuario = false;
+    }
+    if (!soDoUsuario) {
         const QString acima = QFileInfo(usuario).absolutePath();
         throw ErroArquivo(QStringLiteral("A pasta dos arquivos de trabalho %1 não é só deste usuário do sistema (ela é do usuário %2, "
                                          "e a pasta acima dela, %3, do usuário %4; outros usuários podem mudá-las): use uma pasta "

@@ -1,5 +1,7 @@
 #include "ArquivoInteiro.h"
 
+#include "PastaSegura.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -21,9 +23,11 @@ namespace {
 // Large enough that a file of a few thousand lines goes to the disk in a handful of writes.
 constexpr qsizetype kBloco = 64 * 1024;
 
+// The path the system is given: through the folder held, when the file's folder is one (see
+// PastaPresa), so that a name swapped since the folder was reached does not lead the file away.
 std::filesystem::path caminhoNativo(const QString &caminho)
 {
-    return std::filesystem::path(caminho.toStdU16String());
+    return std::filesystem::path(PastaPresa::NoSistema(caminho).toStdString());
 }
 
 // The error the system left after a Qt call that failed, or, where it left none, the closest
@@ -276,7 +280,7 @@ bool ArquivoInteiro::EhTemporario(const QString &nome)
 int ArquivoInteiro::ApagaTemporariosAbandonados(const QString &pasta)
 {
     int apagados = 0;
-    const QDir dir(pasta);
+    const QDir dir(QFile::decodeName(PastaPresa::NoSistema(pasta)));
     for (const QString &nome : dir.entryList(QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)) {
         if (!EhTemporario(nome))
             continue;
@@ -384,26 +388,17 @@ unsigned ArquivoInteiro::ModoPermitido(const QString &caminho, unsigned modo)
 {
     struct stat pasta {};
     const bool compartilhada =
-        ::stat(QFile::encodeName(QFileInfo(caminho).absolutePath()).constData(), &pasta) == 0 && (pasta.st_mode & S_ISGID);
+        ::stat(PastaPresa::NoSistema(QFileInfo(caminho).absolutePath()).constData(), &pasta) == 0 && (pasta.st_mode & S_ISGID);
     return modo & 07777 & ~unsigned(S_IWOTH) & ~unsigned(compartilhada ? 0 : S_IWGRP);
 }
 
 bool ArquivoInteiro::PastaSoDoUsuario(const QString &pasta)
 {
-    const QString absoluta = QDir::cleanPath(QFileInfo(pasta).absoluteFilePath());
-    struct stat st {};
-    if (::stat(QFile::encodeName(absoluta).constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() ||
-        (st.st_mode & (S_IWGRP | S_IWOTH)))
+    try {
+        ::close(AbrePastaSegura(pasta, RegraDaPasta::SoDoUsuario, false).fd);
+        return true;
+    } catch (const RecusaDaPasta &) {
         return false;
-    // Nor may another user replace it, or a folder above it, by a folder or a link of theirs:
-    // each folder above is this user's or root's, and those others may write are sticky (as
-    // /tmp), where nobody renames or removes what is not theirs.
-    for (QString acima = QFileInfo(absoluta).path(); ; acima = QFileInfo(acima).path()) {
-        if (::stat(QFile::encodeName(acima).constData(), &st) != 0 || (st.st_uid != ::geteuid() && st.st_uid != 0) ||
-            ((st.st_mode & (S_IWGRP | S_IWOTH)) && !(st.st_mode & S_ISVTX)))
-            return false;
-        if (acima == QFileInfo(acima).path())
-            return true;
     }
 }
 
@@ -426,7 +421,7 @@ void ArquivoInteiro::Abre()
     int numero = EEXIST;
     for (int tentativa = 0; tentativa < 16 && numero == EEXIST; ++tentativa) {
         temporario_ = caminho_ + QStringLiteral(".%1.parcial").arg(ParteDoNome(), 8, 16, QLatin1Char('0'));
-        descritor = ::open(QFile::encodeName(temporario_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        descritor = ::open(PastaPresa::NoSistema(temporario_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         numero = descritor < 0 ? errno : 0;
     }
     if (descritor < 0) {
@@ -513,7 +508,7 @@ void ArquivoInteiro::Descarta() noexcept
     if (arquivo_.isOpen())
         arquivo_.close();
     if (!temporario_.isEmpty())
-        QFile::remove(temporario_);
+        ::unlink(PastaPresa::NoSistema(temporario_).constData());
 }
 
 void ArquivoInteiro::Falha(const QString &acao, std::error_code erro, QFileDevice::FileError tipo)

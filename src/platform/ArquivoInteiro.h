@@ -84,8 +84,9 @@ public:
     // every user always, writing by the group unless the folder is one a group shares (setgid).
     static unsigned ModoPermitido(const QString &caminho, unsigned modo);
     // Whether `pasta` is a folder of this user's that nobody else may write (neither its group
-    // nor every user), under folders nobody else may change, where files may be left and taken
-    // back without another user's reach.
+    // nor every user), under folders nobody else may change, reached without a link another
+    // user could have put on the way (RegraDaPasta::SoDoUsuario): where files may be left and
+    // taken back without another user's reach.
     static bool PastaSoDoUsuario(const QString &pasta);
     // The owner of a file or folder, by name, as a message names it.
     static QString DonoDe(const QString &caminho);

@@ -1,6 +1,7 @@
 #include "FbEngine.h"
 
 #include "Messenger.h"
+#include "PastaSegura.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -80,20 +81,7 @@ QString ownerName(uid_t uid)
 
 QString systemCause(int error)
 {
-    switch (error) {
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        return QStringLiteral("sem permissão de gravação");
-    case ENOSPC:
-    case EDQUOT:
-        return QStringLiteral("disco cheio");
-    case ENOTDIR:
-    case EEXIST:
-        return QStringLiteral("um arquivo tem esse nome");
-    default:
-        return QString::fromLocal8Bit(std::strerror(error));
-    }
+    return CausaNaPasta(error);
 }
 
 // What makes a folder of the engine unusable: the folder (as reached) and why.
@@ -102,20 +90,9 @@ struct FolderRefusal {
     QString cause;
 };
 
-// Why the folder `st` may not hold this user's engine, or lead to it (`own` false: a folder
-// above it); empty when it may. Whoever may write a folder on the way may put a link or a
-// folder of their own in place of the next one, so only the user and root may own them, and
-// nobody else write them: a folder like /tmp (root's, sticky) lets nobody replace what another
-// user made in it.
 QString unsafeFolder(const struct stat &st, bool own)
 {
-    const uid_t me = ::geteuid();
-    const QString mode = QStringLiteral("modo %1").arg(st.st_mode & 07777, 4, 8, QLatin1Char('0'));
-    if (own ? st.st_uid != me : st.st_uid != me && st.st_uid != 0)
-        return QStringLiteral("ela é do usuário %1").arg(ownerName(st.st_uid));
-    if ((st.st_mode & 022) && (own || !((st.st_mode & S_ISVTX) && st.st_uid == 0)))
-        return QStringLiteral("outros usuários podem gravar nela (%1)").arg(mode);
-    return {};
+    return MotivoPastaNaoSoDoUsuario(st, own);
 }
 
 // A descriptor closed when it goes.
@@ -143,100 +120,23 @@ private:
 };
 
 // Opens the engine folder `spelled` (made when missing, with the folders above it that are
-// missing), one folder at a time from "/" and never through a link another user could have put
-// there: each step is checked on the descriptor it opened. A link on the way is followed only
-// when the user or root owns it. `resolved` is the path reached, without links, which is the
-// one the engine is given. Throws FolderRefusal.
+// missing) by the walk every folder the user's programs keep to themselves goes through: never
+// through a link another user could have put there. `resolved` is the path reached, without
+// links, which is the one the engine is given. Throws FolderRefusal.
 int openEngineFolder(const QString &spelled, QString &resolved)
 {
-    QString absolute = spelled;
-    if (!absolute.startsWith(u'/'))
-        absolute = QDir::currentPath() + u'/' + absolute;
-    QStringList pending = absolute.split(u'/', Qt::SkipEmptyParts);
-    std::vector<int> fds;  // the folders reached, "/" first
-    QStringList names;
-    auto closeAll = [&fds] {
-        for (const int fd : fds)
-            ::close(fd);
-        fds.clear();
-    };
-    auto here = [&names](const QString &name = {}) {
-        return u'/' + (names + (name.isEmpty() ? QStringList() : QStringList{name})).join(u'/');
-    };
-    auto refuse = [&](const QString &folder, const QString &cause) {
-        closeAll();
-        throw FolderRefusal{folder, cause};
-    };
-    fds.push_back(::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    int links = 0;
-    bool made = false;
-    while (!pending.isEmpty()) {
-        const QString name = pending.takeFirst();
-        if (name == u".")
-            continue;
-        if (name == u"..") {
-            if (fds.size() > 1) {
-                ::close(fds.back());
-                fds.pop_back();
-                names.removeLast();
-            }
-            continue;
-        }
-        const QByteArray n = QFile::encodeName(name);
-        struct stat st {};
-        made = false;
-        if (::fstatat(fds.back(), n.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-            if (errno != ENOENT)
-                refuse(here(name), systemCause(errno));
-            made = ::mkdirat(fds.back(), n.constData(), 0700) == 0;
-            if ((!made && errno != EEXIST) || ::fstatat(fds.back(), n.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-                refuse(here(name), systemCause(errno));
-        }
-        if (S_ISLNK(st.st_mode)) {
-            if (st.st_uid != ::geteuid() && st.st_uid != 0)
-                refuse(here(name), QStringLiteral("é um link do usuário %1").arg(ownerName(st.st_uid)));
-            char target[PATH_MAX];
-            const ssize_t size = ::readlinkat(fds.back(), n.constData(), target, sizeof target);
-            if (size <= 0 || size == ssize_t(sizeof target) || ++links > 40)
-                refuse(here(name), QStringLiteral("link que não leva a uma pasta"));
-            const QString to = QFile::decodeName(QByteArray(target, int(size)));
-            if (to.startsWith(u'/')) {
-                while (fds.size() > 1) {
-                    ::close(fds.back());
-                    fds.pop_back();
-                }
-                names.clear();
-            }
-            pending = to.split(u'/', Qt::SkipEmptyParts) + pending;
-            continue;
-        }
-        if (!S_ISDIR(st.st_mode))
-            refuse(here(name), systemCause(ENOTDIR));
-        if (const QString why = unsafeFolder(st, pending.isEmpty()); !why.isEmpty())
-            refuse(here(name), why);
-        const int fd = ::openat(fds.back(), n.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0 || ::fstat(fd, &st) != 0) {
-            const int error = errno;
-            if (fd >= 0)
-                ::close(fd);
-            refuse(here(name), systemCause(error));
-        }
-        fds.push_back(fd);
-        if (const QString why = unsafeFolder(st, pending.isEmpty()); !why.isEmpty())
-            refuse(here(name), why);
-        names << name;
+    PastaAberta folder;
+    try {
+        folder = AbrePastaSegura(spelled, RegraDaPasta::SoDoUsuario, true);
+    } catch (const RecusaDaPasta &refusal) {
+        throw FolderRefusal{refusal.pasta, refusal.causa};
     }
-    if (names.isEmpty())
-        refuse(QStringLiteral("/"), QStringLiteral("ela é do usuário %1").arg(ownerName(0)));
-    resolved = here();
-    const int folder = fds.back();
-    fds.pop_back();
-    closeAll();
+    resolved = folder.caminho;
     // Made now: the others may look whose folder it is (a refusal of a second engine on a
     // database names it), never what is in it.
-    if (made)
-        ::fchmod(folder, 0711);
-    return folder;
+    if (folder.criada)
+        ::fchmod(folder.fd, 0711);
+    return folder.fd;
 }
 
 // One entry of a folder, as it stands (a link is not followed).

@@ -1,6 +1,7 @@
 #include "ListasTCE.h"
 
 #include "ArquivoInteiro.h"
+#include "PastaSegura.h"
 #include "BaseDados.h"
 #include "Cp1252.h"
 #include "Messenger.h"
@@ -107,7 +108,7 @@ namespace {
 
 void Grava(ClientDataSet &cds, const QString &arquivo, DataPacketFormat forma)
 {
-    QDir().mkpath(QFileInfo(arquivo).absolutePath());  // a new installation has no such folder yet
+    CriaPastas(QFileInfo(arquivo).absolutePath());  // a new installation has no such folder yet
     cds.SaveToFile(arquivo, forma);
 }
 

@@ -11,6 +11,7 @@
 #include "ImportacaoFolha.h"
 #include "IniFile.h"
 #include "Messenger.h"
+#include "PastaSegura.h"
 #include "UFundo.h"
 #include "funcoes.h"
 #include "uAppException.h"
@@ -304,7 +305,7 @@ TfrmComparaFolha::~TfrmComparaFolha()
 QString TfrmComparaFolha::ArquivoTrabalho()
 {
     const QString pasta = RetornaCaminho(QStringLiteral("TD"));
-    QDir().mkpath(pasta);  // a new installation has no table-definition folder yet
+    CriaPastas(pasta);  // a new installation has no table-definition folder yet
     return QDir(pasta).filePath(QStringLiteral("PRALM_FOLHA.XML"));
 }
 

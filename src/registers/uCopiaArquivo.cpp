@@ -1,6 +1,7 @@
 #include "uCopiaArquivo.h"
 
 #include "ArquivoInteiro.h"
+#include "PastaSegura.h"
 #include "funcoes.h"
 
 #include <QDir>
@@ -52,7 +53,16 @@ void TfrmCopiaArquivo::Copiar()
     }
     const QFileInfo alvo(destino);
     const QString pasta = alvo.absolutePath();
-    if (!QFileInfo(pasta).isDir() && !QDir().mkdir(pasta)) {
+    bool existe = QFileInfo(pasta).isDir();
+    if (!existe && QFileInfo(QFileInfo(pasta).path()).isDir()) {
+        // Never writable by every user, whatever the umask, nor made through another user's link.
+        try {
+            CriaPastas(pasta);
+            existe = true;
+        } catch (const ErroArquivo &) {
+        }
+    }
+    if (!existe) {
         MensagemOk(QStringLiteral("Não foi possível criar a pasta de destino:\r") + QDir::toNativeSeparators(pasta), TipoMensagem::Erro);
         return;
     }

@@ -6,6 +6,7 @@
 #include "FbEngine.h"
 #include "FileLookup.h"
 #include "IniFile.h"
+#include "PastaSegura.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -153,9 +154,14 @@ void criaDiretorio(const QString &pasta, Criacao criacao)
 {
     if (DiretorioExiste(pasta))
         return;
-    const bool criou = criacao == Criacao::ComPais ? QDir().mkpath(pasta) : QDir().mkdir(pasta);
-    if (!criou)
+    if (criacao == Criacao::SoUltimoNivel && !DiretorioExiste(QFileInfo(QDir::cleanPath(pasta)).path()))
         throw EDiretorioNaoCriado(pasta);
+    // Never writable by every user, whatever the umask, nor made through another user's link.
+    try {
+        CriaPastas(pasta);
+    } catch (const ErroArquivo &) {
+        throw EDiretorioNaoCriado(pasta);
+    }
 }
 
 QString criado(const QString &pasta, Criacao criacao)
@@ -367,7 +373,13 @@ QString LocalizaIni(const QString &fileName)
         const QString origem = LocalizaArquivo(exe, fileName);
         // The user's own folder, for the user alone whatever the umask.
         const QByteArray pasta = QFile::encodeName(QDir::cleanPath(usuario));
-        if (QDir().mkpath(QFileInfo(QDir::cleanPath(usuario)).path()) && (::mkdir(pasta.constData(), 0700) == 0 || errno == EEXIST))
+        bool acima = true;
+        try {
+            CriaPastas(QFileInfo(QDir::cleanPath(usuario)).path());
+        } catch (const ErroArquivo &) {
+            acima = false;
+        }
+        if (acima && (::mkdir(pasta.constData(), 0700) == 0 || errno == EEXIST))
             QFile::copy(origem, usuario + QFileInfo(origem).fileName());
     }
     return QFileInfo::exists(LocalizaArquivo(usuario, fileName)) ? usuario : exe;

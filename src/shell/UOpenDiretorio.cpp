@@ -3,6 +3,7 @@
 #include "BaseDados.h"
 #include "LugarJanela.h"
 #include "Messenger.h"
+#include "PastaSegura.h"
 #include "funcoes.h"
 
 #include <QDir>
@@ -169,10 +170,15 @@ void TfrmOpenDiretorio::NovaPasta(const QString &nome)
         return;
     }
     const QString nova = caminho_ + nome;
-    if (DiretorioExiste(nova))
+    if (DiretorioExiste(nova)) {
         MensagemOk(QStringLiteral("Diretório Já Existe!"));
-    else
-        QDir().mkpath(nova);
+    } else {
+        try {
+            CriaPastas(nova);
+        } catch (const ErroArquivo &e) {
+            MensagemOk(QString::fromStdString(e.what()), TipoMensagem::Erro);
+        }
+    }
     RzStatusBar1->showMessage(caminho_);
 }
 

@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
+#include <pwd.h>
 #include <pthread.h>
 #include <sys/fanotify.h>
 #include <sys/ioctl.h>
@@ -339,4 +340,10 @@ ResultadoPrograma Planta(uid_t uid, gid_t grupo, Plantado oque, const QString &c
     return ExecutaComoUsuario(uid, grupo, QStringLiteral("install"),
                               {QStringLiteral("-m"), oque == Plantado::ArquivoDeTodos ? QStringLiteral("0666") : QStringLiteral("0644"),
                                origem, caminho});
+}
+
+QString NomeDoUsuarioDoSistema(uid_t uid)
+{
+    const passwd *p = ::getpwuid(uid);
+    return p ? QString::fromLocal8Bit(p->pw_name) : QString::number(uid);
 }

@@ -129,3 +129,6 @@ enum class Plantado {
 // As that user (ExecutaComoUsuario), puts `oque` in place of `caminho`, which goes first: a
 // link to `origem`, a fifo, or a copy of `origem`. Its exit code 0 when done.
 ResultadoPrograma Planta(uid_t uid, gid_t grupo, Plantado oque, const QString &caminho, const QString &origem = {});
+
+// A system user as the programs name one in a message: by name, or by number where it has none.
+QString NomeDoUsuarioDoSistema(uid_t uid);

@@ -25,6 +25,7 @@
 // that failed or was interrupted.
 #include "ArgumentosFerramenta.h"
 #include "ArquivoInteiro.h"
+#include "PastaSegura.h"
 #include "ClientDataSet.h"
 #include "DadosDemo.h"
 #include "FbEngine.h"
@@ -187,8 +188,9 @@ int main(int argc, char *argv[])
     try {
         if (SinalRecebido())
             return interrompida();
-        if (!QDir().mkpath(pastaAno))
-            throw std::runtime_error(QStringLiteral("não foi possível criar a pasta %1").arg(QDir::toNativeSeparators(pastaAno)).toStdString());
+        // Whatever the umask, the year's folder is nobody else's to write (but its group's, in a
+        // folder a group shares), and it is not made through another user's link.
+        CriaPastas(pastaAno);
         // Two builds of one database at once would each take the other's file under
         // construction for one an interrupted build left: the second would delete the first's,
         // and the first put the second's, half-built, in place. The lock is held until the

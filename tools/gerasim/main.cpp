@@ -18,6 +18,7 @@
 #include "BaseDados.h"
 #include "FbEngine.h"
 #include "Messenger.h"
+#include "PastaSegura.h"
 #include "SinaisFerramenta.h"
 #include "SqlQuery.h"
 #include "TelaGeracao.h"
@@ -43,6 +44,8 @@
 #include <optional>
 #include <utility>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -127,6 +130,12 @@ struct Relatorio {
     std::function<void(const QString &)> imprime;
 };
 
+// A report printed under a temporary name that is not to take its own, removed in the folder held.
+void apagaParcial(const QString &temporario)
+{
+    ::unlink(PastaPresa::NoSistema(temporario).constData());
+}
+
 // The run's reports, printed under temporary names beside their own and put in place together
 // at the end: a run stopped half-way (a signal) leaves the folder's earlier reports as they
 // were, never some of this run's beside some of an earlier one's. A report that could not be
@@ -146,7 +155,7 @@ bool gravaRelatorios(const QString &pasta, const std::vector<Relatorio> &relator
             r.imprime(temporario);
             impressos.push_back({&r, QFileInfo::exists(temporario) ? temporario : QString()});
         } catch (const ErroArquivo &e) {
-            QFile::remove(temporario);
+            apagaParcial(temporario);
             impressos.push_back({&r, QString()});
             // A file the report reads (the cover letter's saved texts) may be the one refused:
             // its own message names it and what is in its place.
@@ -154,7 +163,7 @@ bool gravaRelatorios(const QString &pasta, const std::vector<Relatorio> &relator
                            ? QStringLiteral("  O relatório %1 não foi gravado: %2.").arg(QDir::toNativeSeparators(r.arquivo), e.Causa())
                            : QStringLiteral("  O relatório %1 não foi gravado. %2").arg(QDir::toNativeSeparators(r.arquivo), QString::fromUtf8(e.what())));
         } catch (const std::exception &e) {
-            QFile::remove(temporario);
+            apagaParcial(temporario);
             impressos.push_back({&r, QString()});
             falhas << QStringLiteral("  ") + MotivoExcecao(e);
         }
@@ -162,7 +171,7 @@ bool gravaRelatorios(const QString &pasta, const std::vector<Relatorio> &relator
     if (SinalRecebido()) {
         for (const Impressao &i : impressos)
             if (!i.temporario.isEmpty())
-                QFile::remove(i.temporario);
+                apagaParcial(i.temporario);
         escreve(QStringLiteral("\nRelatórios não gravados: a geração foi %1; os relatórios da pasta %2 ficaram como estavam.")
                     .arg(InterrompidaPor(SinalRecebido()), QDir::toNativeSeparators(pasta)));
         return false;
@@ -175,9 +184,10 @@ bool gravaRelatorios(const QString &pasta, const std::vector<Relatorio> &relator
                 continue;
             }
             std::error_code erro;
-            std::filesystem::rename(std::filesystem::path(i.temporario.toStdU16String()), std::filesystem::path(arquivo.toStdU16String()), erro);
+            std::filesystem::rename(std::filesystem::path(PastaPresa::NoSistema(i.temporario).toStdString()),
+                                    std::filesystem::path(PastaPresa::NoSistema(arquivo).toStdString()), erro);
             if (erro) {
-                QFile::remove(i.temporario);
+                apagaParcial(i.temporario);
                 ArquivoInteiro::Apaga(arquivo);
                 falhas << QStringLiteral("  O relatório %1 não foi gravado: %2.").arg(QDir::toNativeSeparators(arquivo), CausaErroArquivo(erro));
                 continue;
@@ -387,8 +397,11 @@ int main(int argc, char **argv)
                                          .arg(entidade));
 
         std::unique_ptr<TravaPasta> travaRelatorios;
+        // The report folder is reached once, never through a link another user could have put
+        // there, and held: the reports go into the folder reached.
+        std::optional<PastaPresa> pastaDosRelatorios;
         if (p.isSet(pdf)) {
-            QDir().mkpath(p.value(pdf));
+            pastaDosRelatorios.emplace(p.value(pdf));
             PastaReservada r = ReservaPastaDaGeracao(
                 QDir(p.value(pdf)).absolutePath(), kTravaRelatorios,
                 {QStringLiteral("está gravando relatórios na pasta"),
@@ -408,7 +421,7 @@ int main(int argc, char **argv)
 
         if (SinalRecebido())
             return interrompidaAntes();
-        QDir().mkpath(p.value(pasta));
+        CriaPastas(p.value(pasta));
         TDM_GerarArquivos motor;
         executando = &motor;
         // The screen's saved choices (folder, entity, groups) are the screen's: a run from a
@@ -478,7 +491,6 @@ int main(int argc, char **argv)
                         .arg(InterrompidaPor(SinalRecebido()), pastaRelatorios));
         } else if (p.isSet(pdf)) {
             const QDir destino(p.value(pdf));
-            QDir().mkpath(destino.path());
             // What a run killed while it printed left; the folder is this run's while it holds the lock.
             if (travaRelatorios)
                 ArquivoInteiro::ApagaTemporariosAbandonados(destino.absolutePath());
