@@ -575,6 +575,11 @@ TEST(Motor, ASignalEndsAToolAtOnceWhileTheEngineIsHeldUp)
             EXPECT_TRUE(r.saida.contains(QString::fromUtf8(s.diz))) << r.saida.toStdString();
             EXPECT_FALSE(QFileInfo::exists(c.parcial()));
             EXPECT_FALSE(QFileInfo::exists(c.trava()));
+            EXPECT_EQ(QDir(QFileInfo(c.parcial()).path())
+                          .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+                          .join(u' ')
+                          .toStdString(),
+                      "");
         }
     }
 }
@@ -1394,6 +1399,103 @@ TEST(Motor, AnEngineStartedByHandOnTheDatabaseIsNamed)
     ProgramaAberto depois(pasta.ambiente(kUsuarioA), base, QStringLiteral("segura"), kUsuarioA, kGrupoDoAno);
     EXPECT_TRUE(depois.pronto()) << depois.saida().toStdString();
     EXPECT_TRUE(depois.encerra());
+}
+
+// What a creation killed on the way leaves beside the database (its folder, with the file
+// made or not yet) goes with the next creation of that file by the same user; the folder of a
+// creation still going on (its file held by its engine) stays, and so does another user's.
+TEST(Motor, WhatAKilledCreationLeftGoesWithTheNextOne)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "só o root dá uma pasta a outro usuário";
+    QTemporaryDir pastaMotor;
+    Configuracao c;
+    const QString ano = QDir(c.dados.path()).filePath(QStringLiteral("ARQ2026"));
+    const struct {
+        const char *nome;
+        bool comArquivo, preso;
+        uid_t dono;
+        bool fica;
+    } casos[] = {
+        {".KELVRO2026.FDB.parcial.aaaaaa", true, false, 0, false},
+        {".KELVRO2026.FDB.parcial.bbbbbb", false, false, 0, false},
+        {".KELVRO2026.FDB.parcial.cccccc", true, true, 0, true},
+        {".KELVRO2026.FDB.parcial.dddddd", true, false, 61144, true},
+    };
+    std::vector<int> presos;
+    for (const auto &k : casos) {
+        const QString pasta = QDir(ano).filePath(QLatin1String(k.nome));
+        ASSERT_TRUE(QDir().mkpath(pasta));
+        ASSERT_EQ(::chmod(QFile::encodeName(pasta).constData(), 0700), 0);
+        ASSERT_EQ(::chown(QFile::encodeName(pasta).constData(), k.dono, k.dono), 0);
+        if (k.comArquivo) {
+            const QString arquivo = QDir(pasta).filePath(QStringLiteral("KELVRO2026.FDB.parcial"));
+            const int fd = ::open(QFile::encodeName(arquivo).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            ASSERT_GE(fd, 0);
+            if (k.preso) {
+                ASSERT_EQ(::flock(fd, LOCK_SH), 0);
+                presos.push_back(fd);
+            } else {
+                ::close(fd);
+            }
+        }
+    }
+    const ResultadoPrograma feita =
+        ExecutaPrograma(QStringLiteral(DEMODB_EXE), {"--pasta", c.dados.path(), "--ano", "2026"}, AmbienteComMotorEm(pastaMotor.path()));
+    EXPECT_EQ(feita.codigo, 0) << feita.saida.toStdString();
+    for (const int fd : presos)
+        ::close(fd);
+    for (const auto &k : casos)
+        EXPECT_EQ(QFileInfo::exists(QDir(ano).filePath(QLatin1String(k.nome))), k.fica) << k.nome;
+}
+
+// A database being made is reached by no program of another engine folder before it is marked.
+// a's creation is held at its first opening of the file made in the year's folder, if there is
+// one before the mark, and b tries to open the file meanwhile with its own engine: b is refused,
+// naming a's program, and a's creation goes on; the folder keeps nothing but the database.
+TEST(Motor, ADatabaseBeingMadeIsReachedByNoOtherEngineFolder)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "só o root inicia programas como outros usuários";
+    PastaDoAno pasta(02770);
+    const QString base = pasta.arquivo("KELVRO2026.FDB.parcial");
+    AberturaPresa presa(pasta.ano);
+    ASSERT_TRUE(presa.Vigiando());
+    // The group writes what its members make, as an administrator sets it up.
+    const mode_t mascara = ::umask(002);
+    ProgramaAberto criador(pasta.ambiente(kUsuarioA), base, QStringLiteral("cria"), kUsuarioA, kGrupoDoAno);
+    ::umask(mascara);
+    presa.EsperaAbertura(
+        criador.processo(), [&](const QString &arquivo) { return arquivo == QFileInfo(base).fileName() && QFileInfo(base).size() > 0; },
+        [&] { return criador.processo().canReadLine(); });
+    QProcess outro;
+    outro.setProcessEnvironment(pasta.ambiente(kUsuarioB));
+    outro.setProcessChannelMode(QProcess::MergedChannels);
+    ComoUsuario(outro, kUsuarioB, kGrupoDoAno);
+    outro.start(QStringLiteral(SEGUNDO_PROGRAMA), {"segura", base});
+    QString dito;
+    bool entrou = false;
+    EsperaQue(outro, [&] {
+        presa.AtendeAsOutras();
+        while (outro.canReadLine()) {
+            const QString linha = QString::fromUtf8(outro.readLine());
+            entrou = entrou || linha.trimmed() == u"pronto";
+            dito += linha;
+        }
+        return entrou;
+    });
+    outro.closeWriteChannel();
+    const QString recusa = dito + FimDoPrograma(outro).saida;
+    presa.Solta();
+    EXPECT_FALSE(entrou) << "b abriu a base que a estava criando";
+    EXPECT_TRUE(recusa.contains(QStringLiteral("está aberta neste computador pelo programa segundo_programa (processo %1) do usuário %2")
+                                          .arg(criador.pid())
+                                          .arg(kUsuarioA)))
+        << recusa.toStdString();
+    EXPECT_TRUE(criador.pronto()) << criador.saida().toStdString();
+    EXPECT_TRUE(criador.encerra());
+    EXPECT_EQ(QDir(pasta.ano).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).join(u' ').toStdString(),
+              "KELVRO2026.FDB.parcial");
 }
 
 }  // namespace
