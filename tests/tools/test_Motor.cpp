@@ -18,6 +18,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <QThread>
@@ -1496,6 +1497,62 @@ TEST(Motor, ADatabaseBeingMadeIsReachedByNoOtherEngineFolder)
     EXPECT_TRUE(criador.encerra());
     EXPECT_EQ(QDir(pasta.ano).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).join(u' ').toStdString(),
               "KELVRO2026.FDB.parcial");
+}
+
+// scripts/isql on a database that is not there yet (b's, on the name a's build is about to give
+// its file) opens nothing: an isql-fb that came to the file later would have it beside a's
+// engine, unmarked. Here b's isql-fb is held before it starts (an isql-fb of the test's, first
+// in PATH, that waits for the test) while a makes the database, then let go.
+TEST(Motor, ScriptsIsqlNeverReachesADatabaseMadeAfterItStarts)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "só o root inicia programas como outros usuários";
+    const QString isqlFb = QStandardPaths::findExecutable(QStringLiteral("isql-fb"));
+    ASSERT_FALSE(isqlFb.isEmpty());
+    PastaDoAno pasta(02770);
+    const QString base = pasta.arquivo("KELVRO2026.FDB.parcial");
+    QTemporaryDir atalhos;
+    ASSERT_EQ(::chmod(QFile::encodeName(atalhos.path()).constData(), 0755), 0);
+    const QString espera = QDir(atalhos.path()).filePath(QStringLiteral("espera"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(espera).constData(), 0644), 0);
+    QFile atalho(QDir(atalhos.path()).filePath(QStringLiteral("isql-fb")));
+    ASSERT_TRUE(atalho.open(QIODevice::WriteOnly));
+    atalho.write(QStringLiteral("#!/bin/sh\necho chegou\nread linha < \"%1\"\nexec \"%2\" \"$@\"\n").arg(espera, isqlFb).toUtf8());
+    atalho.close();
+    ASSERT_EQ(::chmod(QFile::encodeName(atalho.fileName()).constData(), 0755), 0);
+
+    QProcess outro;
+    QProcessEnvironment ambiente = pasta.ambiente(kUsuarioB);
+    ambiente.insert(QStringLiteral("PATH"), atalhos.path() + u':' + ambiente.value(QStringLiteral("PATH")));
+    ambiente.insert(QStringLiteral("PRALM_ISQLMOTOR"), QStringLiteral(ISQLMOTOR_EXE));
+    outro.setProcessEnvironment(ambiente);
+    outro.setProcessChannelMode(QProcess::MergedChannels);
+    ComoUsuario(outro, kUsuarioB, kGrupoDoAno);
+    outro.start(QStringLiteral(PRALM_SOURCE_DIR "/scripts/isql"), {base, "-q"});
+    QString dito;
+    auto disse = [&](const char *texto) {
+        return EsperaQue(outro, [&] {
+            dito += QString::fromUtf8(outro.readAll());
+            return dito.contains(QLatin1String(texto));
+        });
+    };
+    if (disse("chegou")) {
+        const mode_t mascara = ::umask(002);
+        ProgramaAberto criador(pasta.ambiente(kUsuarioA), base, QStringLiteral("cria"), kUsuarioA, kGrupoDoAno);
+        ::umask(mascara);
+        EXPECT_TRUE(criador.pronto()) << criador.saida().toStdString();
+        QFile vai(espera);
+        ASSERT_TRUE(vai.open(QIODevice::WriteOnly));
+        vai.write("\n");
+        vai.close();
+        outro.write("SELECT 'ENT' || 'ROU' FROM RDB$DATABASE;\n");
+        EXPECT_FALSE(disse("ENTROU")) << "o isql-fb de b abriu a base que a estava criando: " << dito.toStdString();
+        EXPECT_TRUE(criador.encerra());
+    }
+    outro.closeWriteChannel();
+    const ResultadoPrograma r = FimDoPrograma(outro);
+    EXPECT_EQ(r.codigo, 1) << (dito + r.saida).toStdString();
+    EXPECT_TRUE((dito + r.saida).contains(QStringLiteral("A base de dados %1 não existe").arg(base))) << (dito + r.saida).toStdString();
 }
 
 }  // namespace
