@@ -1451,52 +1451,61 @@ TEST(Motor, WhatAKilledCreationLeftGoesWithTheNextOne)
 }
 
 // A database being made is reached by no program of another engine folder before it is marked.
-// a's creation is held at its first opening of the file made in the year's folder, if there is
-// one before the mark, and b tries to open the file meanwhile with its own engine: b is refused,
-// naming a's program, and a's creation goes on; the folder keeps nothing but the database.
+// The maker's creation is held at its first opening of the file made in the year's folder, if
+// there is one before the mark, and another user tries to open the file meanwhile with an engine
+// of its own: it is refused, naming the maker's program, and the creation goes on; the folder
+// keeps nothing but the database.
 TEST(Motor, ADatabaseBeingMadeIsReachedByNoOtherEngineFolder)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "só o root inicia programas como outros usuários";
-    PastaDoAno pasta(02770);
-    const QString base = pasta.arquivo("KELVRO2026.FDB.parcial");
-    AberturaPresa presa(pasta.ano);
-    ASSERT_TRUE(presa.Vigiando());
-    // The group writes what its members make, as an administrator sets it up.
-    const mode_t mascara = ::umask(002);
-    ProgramaAberto criador(pasta.ambiente(kUsuarioA), base, QStringLiteral("cria"), kUsuarioA, kGrupoDoAno);
-    ::umask(mascara);
-    presa.EsperaAbertura(
-        criador.processo(), [&](const QString &arquivo) { return arquivo == QFileInfo(base).fileName() && QFileInfo(base).size() > 0; },
-        [&] { return criador.processo().canReadLine(); });
-    QProcess outro;
-    outro.setProcessEnvironment(pasta.ambiente(kUsuarioB));
-    outro.setProcessChannelMode(QProcess::MergedChannels);
-    ComoUsuario(outro, kUsuarioB, kGrupoDoAno);
-    outro.start(QStringLiteral(SEGUNDO_PROGRAMA), {"segura", base});
-    QString dito;
-    bool entrou = false;
-    EsperaQue(outro, [&] {
-        presa.AtendeAsOutras();
-        while (outro.canReadLine()) {
-            const QString linha = QString::fromUtf8(outro.readLine());
-            entrou = entrou || linha.trimmed() == u"pronto";
-            dito += linha;
-        }
-        return entrou;
-    });
-    outro.closeWriteChannel();
-    const QString recusa = dito + FimDoPrograma(outro).saida;
-    presa.Solta();
-    EXPECT_FALSE(entrou) << "b abriu a base que a estava criando";
-    EXPECT_TRUE(recusa.contains(QStringLiteral("está aberta neste computador pelo programa segundo_programa (processo %1) do usuário %2")
-                                          .arg(criador.pid())
-                                          .arg(kUsuarioA)))
-        << recusa.toStdString();
-    EXPECT_TRUE(criador.pronto()) << criador.saida().toStdString();
-    EXPECT_TRUE(criador.encerra());
-    EXPECT_EQ(QDir(pasta.ano).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).join(u' ').toStdString(),
-              "KELVRO2026.FDB.parcial");
+    const struct {
+        uid_t criador, outro;
+    } casos[] = {{kUsuarioA, kUsuarioB}, {0, kUsuarioB}, {kUsuarioA, 0}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(QStringLiteral("%1 cria, %2 tenta abrir").arg(NomeDoUsuario(c.criador), NomeDoUsuario(c.outro)).toStdString());
+        PastaDoAno pasta(02770);
+        const QString base = pasta.arquivo("KELVRO2026.FDB.parcial");
+        AberturaPresa presa(pasta.ano);
+        ASSERT_TRUE(presa.Vigiando());
+        // The group writes what its members make, as an administrator sets it up.
+        const mode_t mascara = ::umask(002);
+        ProgramaAberto criador(pasta.ambiente(c.criador), base, QStringLiteral("cria"), c.criador, PastaDoAno::grupo(c.criador));
+        ::umask(mascara);
+        presa.EsperaAbertura(
+            criador.processo(),
+            [&](const QString &arquivo) { return arquivo == QFileInfo(base).fileName() && QFileInfo(base).size() > 0; },
+            [&] { return criador.processo().canReadLine(); });
+        QProcess outro;
+        outro.setProcessEnvironment(pasta.ambiente(c.outro));
+        outro.setProcessChannelMode(QProcess::MergedChannels);
+        if (c.outro != 0)
+            ComoUsuario(outro, c.outro, PastaDoAno::grupo(c.outro));
+        outro.start(QStringLiteral(SEGUNDO_PROGRAMA), {"segura", base});
+        QString dito;
+        bool entrou = false;
+        EsperaQue(outro, [&] {
+            presa.AtendeAsOutras();
+            while (outro.canReadLine()) {
+                const QString linha = QString::fromUtf8(outro.readLine());
+                entrou = entrou || linha.trimmed() == u"pronto";
+                dito += linha;
+            }
+            return entrou;
+        });
+        outro.closeWriteChannel();
+        const QString recusa = dito + FimDoPrograma(outro).saida;
+        presa.Solta();
+        EXPECT_FALSE(entrou) << "a base em construção foi aberta por outro motor";
+        EXPECT_TRUE(recusa.contains(QStringLiteral("está aberta neste computador pelo programa segundo_programa (processo %1) do usuário %2")
+                                        .arg(criador.pid())
+                                        .arg(NomeDoUsuario(c.criador))))
+            << recusa.toStdString();
+        EXPECT_TRUE(criador.pronto()) << criador.saida().toStdString();
+        EXPECT_TRUE(criador.encerra());
+        EXPECT_EQ(QDir(pasta.ano).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).join(u' ').toStdString(),
+                  "KELVRO2026.FDB.parcial");
+    }
 }
 
 // scripts/isql on a database that is not there yet (b's, on the name a's build is about to give
