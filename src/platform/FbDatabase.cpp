@@ -689,17 +689,47 @@ std::unique_ptr<Connection> Connection::createDatabase(const ConnectionParams &p
     const qint32 size = pageSize;
     dpb.append(reinterpret_cast<const char *>(&size), 4);
     dpbText(dpb, isc_dpb_set_db_charset, defaultCharset.toLatin1());
-    if (isEmbeddedLocation(params.location))
+    // On this computer the file is made where no program opens it by its name, and goes to its
+    // place marked: no engine of another lock folder reaches it half made.
+    NewDatabase made;
+    if (isEmbeddedLocation(params.location)) {
         prepareEngine(QStringLiteral("criar"), params.location);
-    const QByteArray path = params.location.toLocal8Bit();
-    IAttachment *a = boundedAttachment(QStringLiteral("criar"), params.location, [dpb, path](CheckStatusWrapper *st) {
-        return dispatcher()->createDatabase(st, path.constData(), unsigned(dpb.size()), bytesOf(dpb));
-    });
+        made = prepareNewDatabase(params.location);
+        if (made.file.isEmpty())
+            throw DatabaseError(made.failure, -902, isc_io_error, {}, {isc_io_error, isc_io_create_err}, made.error);
+    }
+    const QByteArray path = (made.file.isEmpty() ? params.location : made.file).toLocal8Bit();
+    IAttachment *a = nullptr;
+    try {
+        a = boundedAttachment(QStringLiteral("criar"), params.location, [dpb, path](CheckStatusWrapper *st) {
+            return dispatcher()->createDatabase(st, path.constData(), unsigned(dpb.size()), bytesOf(dpb));
+        });
+    } catch (...) {
+        discardNewDatabase(made);
+        throw;
+    }
     auto conn = std::make_unique<Connection>(params);
     conn->att_ = a;
-    // A new file: no engine of another folder has it yet, and from now on none takes it.
-    conn->takeLockFolderMark();
-    return conn;
+    if (made.file.isEmpty())
+        return conn;
+    const LockFolderMark mark = placeNewDatabase(made);
+    if (mark.refusal.isEmpty() && made.failure.isEmpty()) {
+        conn->lockFolderMark_ = mark.fd;
+        return conn;
+    }
+    try {
+        boundedEngineCall(QStringLiteral("apagar"), params.location, [&conn] {
+            Status st;
+            att(*conn)->dropDatabase(st.w());
+            st.check();
+        });
+        conn->att_ = nullptr;
+    } catch (...) {
+    }
+    discardNewDatabase(made);
+    if (!mark.refusal.isEmpty())
+        throw DatabaseError(mark.refusal, -902, isc_already_opened, {}, {isc_already_opened, isc_lock_dir_access});
+    throw DatabaseError(made.failure, -902, isc_io_error, {}, {isc_io_error, isc_io_create_err}, made.error);
 }
 
 void Connection::dropDatabase(const ConnectionParams &params)

@@ -25,6 +25,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -387,12 +388,40 @@ struct FileId {
 
 FileId idOf(const struct stat &st) { return {st.st_dev, st.st_ino}; }
 
-// One lock of /proc/locks that a process holds (those waiting for one are left out).
+// One lock of /proc/locks that a process holds (those waiting for one are left out). An OFD
+// lock belongs to an open file, not to a process: the system shows no process for it (-1).
 struct HeldLock {
     qint64 pid = 0;
     FileId file;
     bool exclusive = false;
+    bool ofd = false;
+    qint64 start = 0;
+    qint64 end = -1;  // the last byte; -1 to the end of the file and beyond
 };
+
+// A line of /proc/locks, or of the "lock:" lines of /proc/<pid>/fdinfo/<fd>, from after its
+// number: "FLOCK  ADVISORY  WRITE 1234 fd:01:5678 0 EOF"; false for a waiter ("->") or
+// anything else.
+bool parseLock(const char *line, HeldLock &lock)
+{
+    const char *rest = std::strchr(line, ':');
+    if (!rest || std::strstr(line, "->"))
+        return false;
+    char kind[16], how[16], mode[16], end[32];
+    long long pid = 0, start = 0;
+    unsigned major = 0, minor = 0;
+    unsigned long long inode = 0;
+    if (std::sscanf(rest + 1, " %15s %15s %15s %lld %x:%x:%llu %lld %31s", kind, how, mode, &pid, &major, &minor, &inode, &start,
+                    end) != 9)
+        return false;
+    lock.pid = pid;
+    lock.file = {makedev(major, minor), ino_t(inode)};
+    lock.exclusive = std::strcmp(mode, "WRITE") == 0;
+    lock.ofd = std::strcmp(kind, "OFDLCK") == 0;
+    lock.start = start;
+    lock.end = std::strcmp(end, "EOF") == 0 ? -1 : std::atoll(end);
+    return true;
+}
 
 QList<HeldLock> heldLocks()
 {
@@ -401,19 +430,10 @@ QList<HeldLock> heldLocks()
     if (!f)
         return locks;
     char line[512];
-    while (std::fgets(line, sizeof line, f)) {
-        // "1: FLOCK  ADVISORY  WRITE 1234 fd:01:5678 0 EOF"; a waiter has "->" after the number.
-        char kind[16], how[16], mode[16];
-        long long pid = 0;
-        unsigned major = 0, minor = 0;
-        unsigned long long inode = 0;
-        const char *rest = std::strchr(line, ':');
-        if (!rest || std::strstr(line, "->"))
-            continue;
-        if (std::sscanf(rest + 1, " %15s %15s %15s %lld %x:%x:%llu", kind, how, mode, &pid, &major, &minor, &inode) != 7)
-            continue;
-        locks.append({pid, {makedev(major, minor), ino_t(inode)}, std::strcmp(mode, "WRITE") == 0});
-    }
+    HeldLock lock;
+    while (std::fgets(line, sizeof line, f))
+        if (parseLock(line, lock))
+            locks.append(lock);
     std::fclose(f);
     return locks;
 }
@@ -622,6 +642,14 @@ std::function<void()> &endCleanup()
     return cleanup;
 }
 
+// The folders of new databases not yet in their places (see prepareNewDatabase), with the
+// file's name in each, for an end inside an engine call to remove.
+QList<std::pair<QString, QString>> &newDatabaseFolders()
+{
+    static QList<std::pair<QString, QString>> folders;
+    return folders;
+}
+
 // "pelo programa gerasim (processo 1234, parado)", each holder so.
 QString holderNames(const QList<EngineHolder> &holders)
 {
@@ -803,42 +831,225 @@ qint64 processUser(qint64 pid)
     return -1;
 }
 
-// "pelo programa gerasim (processo 1234) do usuário maria, cujo motor usa a pasta
-// /tmp/pralm-firebird-1001": the program whose mark at `start` was found.
-QString markHolder(off_t start)
+// The lock folder this process's engine uses, opened (-1 when it cannot be): the user's, else
+// the one FIREBIRD_LOCK names or the engine's own default.
+int openOwnLockFolder()
 {
-    if (start < kMarkBase)
-        return QStringLiteral("por um programa cujo motor usa outra pasta de travas");
-    const quint64 relative = quint64(start - kMarkBase);
-    const qint64 pid = qint64(relative & ((quint64(1) << kPidBits) - 1));
-    const quint64 folder = relative >> kPidBits;
-    const ProcessInfo p = processInfo(pid);
-    const qint64 uid = processUser(pid);
-    QString where = QStringLiteral("outra pasta do motor");
-    if (uid >= 0) {
-        const QString usual = QStringLiteral("/tmp/pralm-firebird-%1").arg(uid);
-        struct stat st {};
-        if (::stat(QFile::encodeName(usual + QStringLiteral("/lock")).constData(), &st) == 0 && folderNumber(st) == folder)
-            where = QStringLiteral("a pasta do motor %1").arg(usual);
-        else
-            where = QStringLiteral("outra pasta do motor (não %1)").arg(usual);
+    if (engineFolder().lock >= 0)
+        return ::fcntl(engineFolder().lock, F_DUPFD_CLOEXEC, 0);
+    const QString lock = qEnvironmentVariableIsEmpty("FIREBIRD_LOCK") ? QStringLiteral("/tmp/firebird") : qEnvironmentVariable("FIREBIRD_LOCK");
+    return ::open(QFile::encodeName(lock).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+// The processes that hold a lock on a file of this process's lock folder: the programs and the
+// engines that share its lock table (every program holds "pralm.uso" from its start, an engine
+// its shared files). Nobody else can: the folder is its user's alone.
+QList<qint64> lockFolderSharers(const QList<HeldLock> &locks)
+{
+    QList<FileId> files;
+    const Fd lock(openOwnLockFolder());
+    if (lock.get() >= 0) {
+        for (const Entry &e : entriesOf(lock.get()))
+            if (S_ISREG(e.st.st_mode))
+                files << idOf(e.st);
     }
-    return QStringLiteral("pelo programa %1 (processo %2) do usuário %3, cujo motor usa %4")
-        .arg(p.program.isEmpty() ? QStringLiteral("?") : p.program)
-        .arg(pid)
-        .arg(uid >= 0 ? ownerName(uid_t(uid)) : QStringLiteral("?"), where);
+    QList<qint64> pids;
+    for (const HeldLock &l : locks)
+        if (l.pid > 0 && files.contains(l.file) && !pids.contains(l.pid))
+            pids << l.pid;
+    return pids;
+}
+
+// The processes holding an OFD lock on `file` over any of the bytes from `start` to `end` (-1:
+// to the end), among those this user may look into: such a lock belongs to an open file, and
+// the system tells whose only in the fdinfo of the processes that have it open, which their
+// own user and root alone may read.
+QList<qint64> ofdLockHolders(const FileId &file, qint64 start, qint64 end)
+{
+    QList<qint64> pids;
+    DIR *proc = ::opendir("/proc");
+    if (!proc)
+        return pids;
+    while (const dirent *d = ::readdir(proc)) {
+        bool isPid = false;
+        const qint64 pid = QByteArray(d->d_name).toLongLong(&isPid);
+        if (!isPid || pid <= 0)
+            continue;
+        const QString fdinfo = QStringLiteral("/proc/%1/fdinfo").arg(pid);
+        DIR *fds = ::opendir(QFile::encodeName(fdinfo).constData());
+        if (!fds)
+            continue;
+        bool holds = false;
+        while (const dirent *f = ::readdir(fds)) {
+            if (holds || f->d_name[0] == '.')
+                continue;
+            for (const QByteArray &line : readProcFile(fdinfo + u'/' + QFile::decodeName(f->d_name)).split('\n')) {
+                HeldLock l;
+                if (line.startsWith("lock:") && parseLock(line.constData() + 5, l) && l.ofd && l.file == file &&
+                    (end < 0 || l.start <= end) && (l.end < 0 || l.end >= start))
+                    holds = true;
+            }
+        }
+        ::closedir(fds);
+        if (holds)
+            pids << pid;
+    }
+    ::closedir(proc);
+    return pids;
+}
+
+// Who holds the database file `file` besides this process and those that share its lock
+// folder: each live process the system shows with a lock on it, and when `found` is a lock that
+// names no process (an OFD lock, its process -1), those this user may see holding it. With
+// `alone` (the file held alone), whoever holds it so, of this lock folder or not.
+QList<qint64> databaseHolders(const FileId &file, const struct flock *found, bool alone)
+{
+    const QList<HeldLock> locks = heldLocks();
+    const QList<qint64> sharers = lockFolderSharers(locks);
+    QList<qint64> pids;
+    auto add = [&](qint64 pid, bool sharerToo) {
+        if (pid > 0 && pid != ::getpid() && (sharerToo || !sharers.contains(pid)) && !pids.contains(pid) && processInfo(pid).live)
+            pids << pid;
+    };
+    for (const HeldLock &l : locks)
+        if (l.file == file && !l.ofd)
+            add(l.pid, alone && l.exclusive);
+    if (found && found->l_pid <= 0)
+        for (const qint64 pid : ofdLockHolders(file, found->l_start, found->l_len ? found->l_start + found->l_len - 1 : -1))
+            add(pid, false);
+    std::sort(pids.begin(), pids.end());
+    return pids;
+}
+
+// Whether a process holds a mark in the span of the lock folder `folder` (this one's aside).
+bool spanMarked(int fd, quint64 folder)
+{
+    const off_t span = off_t(1) << kPidBits;
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    probe.l_start = kMarkBase + off_t(folder) * span;
+    probe.l_len = span;
+    return folder != ownFolderNumber() && ::fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+}
+
+// "pelo programa gerasim (processo 1234) do usuário maria", each holder so, as the system shows
+// it (never as a mark's place claims it); with `folders`, the engine folder of each user's
+// programs when a mark lies in its span ("cujo motor usa a pasta do motor
+// /tmp/pralm-firebird-1001"). A lock that tells no process, and a process the system does not
+// show, are said as such, with what an administrator can do.
+QString holdersText(const QList<qint64> &pids, int fd, const QString &location, bool folders)
+{
+    QStringList names;
+    for (const qint64 pid : pids) {
+        const ProcessInfo p = processInfo(pid);
+        const qint64 uid = processUser(pid);
+        if (uid < 0) {
+            names << QStringLiteral("pelo processo %1, que o sistema não mostra a este usuário").arg(pid);
+            continue;
+        }
+        QString name = QStringLiteral("pelo programa %1 (processo %2) do usuário %3")
+                           .arg(p.program.isEmpty() ? QStringLiteral("?") : p.program)
+                           .arg(pid)
+                           .arg(ownerName(uid_t(uid)));
+        if (folders) {
+            const QString usual = QStringLiteral("/tmp/pralm-firebird-%1").arg(uid);
+            struct stat st {};
+            name += ::stat(QFile::encodeName(usual + QStringLiteral("/lock")).constData(), &st) == 0 && spanMarked(fd, folderNumber(st))
+                        ? QStringLiteral(", cujo motor usa a pasta do motor %1").arg(usual)
+                        : QStringLiteral(", cujo motor usa outra pasta do motor (não %1)").arg(usual);
+        }
+        names << name;
+    }
+    if (names.isEmpty())
+        return QStringLiteral("por um programa que não foi possível identificar (a trava dele no arquivo não diz o processo nem "
+                              "o usuário; o administrador, root, vê quem tem o arquivo aberto com fuser -v %1)")
+            .arg(QDir::toNativeSeparators(location));
+    return names.join(QStringLiteral(" e "));
+}
+
+// Marks the database file open on `fd` (see markLockFolder), or says who keeps it from this
+// process's engine. `fd` is the mark's when it is made, else closed.
+LockFolderMark markOpenedFile(int fd, const QString &location)
+{
+    LockFolderMark mark;
+    // A shared hold of the whole file as well, which the system shows with this process's
+    // number (the mark, a lock of an open file, shows none): whoever finds the mark can name
+    // the program behind it. One that holds the file alone (a copy being made, an engine in
+    // another mode) is found here at once. The user's engine shares the file as this hold
+    // does; an engine of the administrator's own settings may be one that holds it alone, which
+    // this hold would keep out.
+    const bool heldAlone = engineFolder().guard >= 0 && ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    const off_t span = off_t(1) << kPidBits;
+    const off_t first = kMarkBase + off_t(ownFolderNumber()) * span;
+    struct flock found {};
+    bool lockFound = false;
+    if (!heldAlone) {
+        struct flock ours {};
+        ours.l_type = F_RDLCK;
+        ours.l_whence = SEEK_SET;
+        ours.l_start = first + off_t(::getpid());
+        ours.l_len = 1;
+        if (::fcntl(fd, F_OFD_SETLK, &ours) != 0) {
+            ::close(fd);
+            return mark;
+        }
+        // Looked for once the mark is made: two programs starting at once on two folders each
+        // see the other's. Those of this folder (the user's other programs) lie in its own span.
+        const std::pair<off_t, off_t> others[] = {{kMarkBase, first - kMarkBase},
+                                                  {first + span, kMarkBase + off_t(kFolderCount) * span - first - span}};
+        for (const auto &[start, length] : others) {
+            found = {};
+            found.l_type = F_WRLCK;
+            found.l_whence = SEEK_SET;
+            found.l_start = start;
+            found.l_len = length;
+            lockFound = length > 0 && ::fcntl(fd, F_OFD_GETLK, &found) == 0 && found.l_type != F_UNLCK;
+            if (lockFound)
+                break;
+        }
+    }
+    // An engine that shares no lock table with this one, unmarked (an isql-fb started by hand
+    // with a lock folder of its own), still shows in its lock on the file.
+    struct stat st {};
+    const QList<qint64> holders = ::fstat(fd, &st) == 0 ? databaseHolders(idOf(st), lockFound ? &found : nullptr, heldAlone) : QList<qint64>();
+    if (!heldAlone && !lockFound && holders.isEmpty()) {
+        mark.fd = fd;
+        return mark;
+    }
+    const QString lock = qEnvironmentVariableIsEmpty("FIREBIRD_LOCK") ? QStringLiteral("/tmp/firebird") : qEnvironmentVariable("FIREBIRD_LOCK");
+    // A lock found over the whole file is none of the marks, which lie past the end of any file.
+    const bool markFound = lockFound && found.l_start >= kMarkBase;
+    const QString who = holdersText(holders, fd, location, markFound);
+    ::close(fd);
+    if (markFound)
+        mark.refusal =
+            QStringLiteral("A base de dados %1 está aberta neste computador %2; o motor deste programa (usuário %3) usa a "
+                           "pasta de travas %4. Dois motores com pastas diferentes na mesma base de dados a danificariam, "
+                           "e ela não foi aberta.\nVários usuários do sistema ao mesmo tempo na mesma base de dados "
+                           "trabalham pelo servidor Firebird (chave \"Servidor\" do Kelvro.ini; veja o README). Sem ele, "
+                           "um usuário de cada vez: feche esse programa e abra este de novo.")
+                .arg(QDir::toNativeSeparators(location), who, systemUserName(), QDir::toNativeSeparators(lock));
+    else
+        mark.refusal =
+            QStringLiteral("A base de dados %1 está presa neste computador %2, sem a marca que os programas do sistema "
+                           "põem nela: um motor do Firebird que não a compartilha com o deste programa (usuário %3, pasta de "
+                           "travas %4), ou um programa que trava o arquivo. Dois motores que não se veem na mesma base de "
+                           "dados a danificariam, e ela não foi aberta.\nEncerre esse programa e abra este de novo; se "
+                           "ele é de outro usuário, peça ao administrador (root) que o encerre. O isql-fb numa base de dados "
+                           "em uso passa por scripts/isql, que usa o motor dos programas do sistema.")
+                .arg(QDir::toNativeSeparators(location), who, systemUserName(), QDir::toNativeSeparators(lock));
+    return mark;
 }
 
 }  // namespace
 
 QList<EngineHolder> engineHolders(const QString &location)
 {
-    const QString lock = qEnvironmentVariable("FIREBIRD_LOCK");
     QList<FileId> engineFiles;
     FileId init, database;
     bool hasInit = false;
-    const int lockFd = engineFolder().lock >= 0 ? ::dup(engineFolder().lock)
-                                                : (lock.isEmpty() ? -1 : ::open(QFile::encodeName(lock).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const int lockFd = openOwnLockFolder();
     if (lockFd >= 0) {
         for (const Entry &e : entriesOf(lockFd)) {
             if (e.name == "fb_init") {
@@ -893,6 +1104,10 @@ void endInsideEngineCall(int code)
             } catch (...) {
             }
         }
+        for (const auto &[folder, name] : std::as_const(newDatabaseFolders())) {
+            ::unlink(QFile::encodeName(folder + u'/' + name).constData());
+            ::rmdir(QFile::encodeName(folder).constData());
+        }
     }
     std::fflush(nullptr);
     ::_exit(code);
@@ -900,50 +1115,117 @@ void endInsideEngineCall(int code)
 
 LockFolderMark markLockFolder(const QString &location)
 {
-    LockFolderMark mark;
     if (!isEmbeddedLocation(location))
-        return mark;
+        return {};
     const int fd = ::open(QFile::encodeName(location).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return mark;
-    const off_t span = off_t(1) << kPidBits;
-    const off_t first = kMarkBase + off_t(ownFolderNumber()) * span;
-    struct flock ours {};
-    ours.l_type = F_RDLCK;
-    ours.l_whence = SEEK_SET;
-    ours.l_start = first + off_t(::getpid());
-    ours.l_len = 1;
-    if (::fcntl(fd, F_OFD_SETLK, &ours) != 0) {
-        ::close(fd);
-        return mark;
+        return {};
+    return markOpenedFile(fd, location);
+}
+
+namespace {
+
+// What a creation killed on the way left beside the place: a folder of this user's named as
+// prepareNewDatabase names them, whose file no engine holds (an engine holds the file from its
+// first opening) or that has none yet. A second creation of the same file by the user going on
+// at this moment loses its folder and fails, as it would fail anyway.
+void clearLeftNewDatabases(const QString &place, const QByteArray &name)
+{
+    const Fd dir(::open(QFile::encodeName(place).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() < 0)
+        return;
+    const QByteArray prefix = '.' + name + '.';
+    for (const Entry &e : entriesOf(dir.get())) {
+        if (!e.name.startsWith(prefix) || e.name.size() != prefix.size() + 6 || !S_ISDIR(e.st.st_mode) || e.st.st_uid != ::geteuid() ||
+            (e.st.st_mode & 077) != 0)
+            continue;
+        const Fd folder(::openat(dir.get(), e.name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (folder.get() < 0)
+            continue;
+        const Fd file(::openat(folder.get(), name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        if (file.get() < 0 ? errno != ENOENT : ::flock(file.get(), LOCK_EX | LOCK_NB) != 0)
+            continue;
+        ::unlinkat(folder.get(), name.constData(), 0);
+        ::unlinkat(dir.get(), e.name.constData(), AT_REMOVEDIR);
     }
-    // Looked for once the mark is made: two programs starting at once on two folders each see
-    // the other's. Those of this folder (the user's other programs) lie in its own span.
-    const std::pair<off_t, off_t> others[] = {{kMarkBase, first - kMarkBase},
-                                              {first + span, kMarkBase + off_t(kFolderCount) * span - first - span}};
-    for (const auto &[start, length] : others) {
-        struct flock probe {};
-        probe.l_type = F_WRLCK;
-        probe.l_whence = SEEK_SET;
-        probe.l_start = start;
-        probe.l_len = length;
-        if (length > 0 && ::fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK) {
-            ::close(fd);
-            const QString lock = qEnvironmentVariableIsEmpty("FIREBIRD_LOCK") ? QStringLiteral("/tmp/firebird")
-                                                                             : qEnvironmentVariable("FIREBIRD_LOCK");
-            mark.refusal =
-                QStringLiteral("A base de dados %1 está aberta neste computador %2; o motor deste programa (usuário %3) usa a "
-                               "pasta de travas %4. Dois motores com pastas diferentes na mesma base de dados a danificariam, "
-                               "e ela não foi aberta.\nVários usuários do sistema ao mesmo tempo na mesma base de dados "
-                               "trabalham pelo servidor Firebird (chave \"Servidor\" do Kelvro.ini; veja o README). Sem ele, "
-                               "um usuário de cada vez: feche esse programa e abra este de novo.")
-                    .arg(QDir::toNativeSeparators(location), markHolder(probe.l_start), systemUserName(),
-                         QDir::toNativeSeparators(lock));
+}
+
+}  // namespace
+
+NewDatabase prepareNewDatabase(const QString &location)
+{
+    NewDatabase db;
+    db.location = location;
+    const QFileInfo place(location);
+    clearLeftNewDatabases(place.absolutePath(), QFile::encodeName(place.fileName()));
+    QByteArray folder = QFile::encodeName(place.absolutePath() + QStringLiteral("/.") + place.fileName() + QStringLiteral(".XXXXXX"));
+    struct stat st {};
+    if (::mkdtemp(folder.data()) == nullptr) {
+        db.error = errno;
+    } else {
+        db.folderPath = QFile::decodeName(folder);
+        db.folder = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (db.folder < 0 || ::fstat(db.folder, &st) != 0)
+            db.error = errno;
+        else if (st.st_uid != ::geteuid() || (st.st_mode & 077) != 0)
+            db.error = EACCES;  // not the folder made a moment ago
+    }
+    if (db.error != 0) {
+        db.failure = QStringLiteral("Não foi possível criar a base de dados %1: a pasta %2, onde ela é feita antes de ir para o "
+                                    "lugar dela, não pôde ser criada (%3).")
+                         .arg(QDir::toNativeSeparators(location), QDir::toNativeSeparators(QFile::decodeName(folder)),
+                              systemCause(db.error));
+        discardNewDatabase(db);
+        return db;
+    }
+    db.file = db.folderPath + u'/' + place.fileName();
+    const std::lock_guard<std::mutex> hold(cleanupMutex());
+    newDatabaseFolders().append({db.folderPath, place.fileName()});
+    return db;
+}
+
+LockFolderMark placeNewDatabase(NewDatabase &db)
+{
+    const QByteArray name = QFile::encodeName(QFileInfo(db.location).fileName());
+    const QByteArray place = QFile::encodeName(db.location);
+    const int fd = ::openat(db.folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        db.error = errno;
+    } else {
+        LockFolderMark mark = markOpenedFile(fd, db.location);
+        if (!mark.refusal.isEmpty())
+            return mark;
+        // Never over a file found there: a link where the file system has no such rename.
+        bool placed = ::renameat2(db.folder, name.constData(), AT_FDCWD, place.constData(), RENAME_NOREPLACE) == 0;
+        if (!placed && (errno == EINVAL || errno == ENOSYS))
+            placed = ::linkat(db.folder, name.constData(), AT_FDCWD, place.constData(), 0) == 0;
+        if (placed) {
+            discardNewDatabase(db);
             return mark;
         }
+        db.error = errno;
+        if (mark.fd >= 0)
+            ::close(mark.fd);
     }
-    mark.fd = fd;
-    return mark;
+    db.failure = QStringLiteral("A base de dados %1 foi criada, mas não pôde ir para o lugar dela (%2), e foi apagada.")
+                     .arg(QDir::toNativeSeparators(db.location), systemCause(db.error));
+    return {};
+}
+
+void discardNewDatabase(NewDatabase &db)
+{
+    const QString name = QFileInfo(db.location).fileName();
+    if (db.folder >= 0) {
+        ::unlinkat(db.folder, QFile::encodeName(name).constData(), 0);
+        ::close(db.folder);
+        db.folder = -1;
+    }
+    if (!db.folderPath.isEmpty()) {
+        ::rmdir(QFile::encodeName(db.folderPath).constData());
+        const std::lock_guard<std::mutex> hold(cleanupMutex());
+        newDatabaseFolders().removeAll(std::pair{db.folderPath, name});
+    }
+    db.folderPath.clear();
 }
 
 QString systemUserName() { return ownerName(::geteuid()); }

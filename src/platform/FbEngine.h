@@ -95,6 +95,27 @@ struct LockFolderMark {
 };
 LockFolderMark markLockFolder(const QString &location);
 
+// A database file of this computer being made. The engine makes it in a folder of the maker's
+// alone (0700) beside its place, which no program of another user, nor of another engine
+// folder, opens by the database's name; it is marked there and only then moved to its place.
+struct NewDatabase {
+    QString location;    // its place
+    QString file;        // where the engine makes it; empty when the folder could not be made
+    QString folderPath;  // the folder it is made in
+    int folder = -1;
+    QString failure;     // why the folder could not be made, or the database put in its place
+    int error = 0;       // the system's error number of that failure
+};
+// The folder for a new database at `location` (`file` empty and `failure` said when it cannot be
+// made). Until placeNewDatabase or discardNewDatabase, an end inside an engine call removes it.
+NewDatabase prepareNewDatabase(const QString &location);
+// Marks the database made (as markLockFolder does) and moves it to its place, never over a file
+// there, removing the folder. A refusal of the mark, or a move that failed (`failure` said),
+// leaves it where it was made.
+LockFolderMark placeNewDatabase(NewDatabase &db);
+// Removes what is left of a new database: its file where it was made, and the folder.
+void discardNewDatabase(NewDatabase &db);
+
 // The name of the system user running the program (its number when it has none).
 QString systemUserName();
 

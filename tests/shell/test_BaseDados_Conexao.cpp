@@ -248,7 +248,7 @@ TEST_F(TdmTest, TwoProgramsWorkOnOneYearsDatabaseAtOnce)
 }
 
 // A database that another program's engine holds alone (one that does not share its files)
-// is reported as in use, not as missing.
+// is reported as in use, not as missing, and the program that holds it is named.
 TEST_F(TdmTest, ADatabaseHeldByAnEngineThatDoesNotShareIsInUse)
 {
     TestDatabase base(2026);
@@ -274,8 +274,14 @@ TEST_F(TdmTest, ADatabaseHeldByAnEngineThatDoesNotShareIsInUse)
     EXPECT_TRUE(Aplicacao::terminoSolicitado());
     ASSERT_EQ(caixas.mostradas().size(), 1u);
     EXPECT_EQ(caixas.mostradas().front().titulo, QStringLiteral("Erro na Base de Dados"));
-    EXPECT_EQ(caixas.mostradas().front().texto,
-              QStringLiteral("Base de Dados do sistema em uso por outro programa !!! O Sistema será finalizado."));
+    // The system's own words, then who holds the file, as the system shows its lock.
+    const QString texto = caixas.mostradas().front().texto;
+    EXPECT_TRUE(texto.startsWith(QStringLiteral("Base de Dados do sistema em uso por outro programa !!! A base de dados ")))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("está presa neste computador pelo programa segundo_programa (processo %1) do usuário root")
+                                   .arg(outro.processId())))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.endsWith(QStringLiteral(" O Sistema será finalizado."))) << texto.toStdString();
 
     outro.closeWriteChannel();
     EXPECT_TRUE(outro.waitForFinished(120000));

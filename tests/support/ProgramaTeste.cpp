@@ -199,6 +199,15 @@ void AberturaPresa::Solta()
         ::close(presa);
     }
     presas_.clear();
+    AtendeAsOutras();
+#endif
+}
+
+void AberturaPresa::AtendeAsOutras()
+{
+#ifdef Q_OS_LINUX
+    if (fd_ < 0)
+        return;
     alignas(fanotify_event_metadata) char area[4096];
     for (pollfd espera{fd_, POLLIN, 0}; ::poll(&espera, 1, 0) > 0;) {
         ssize_t n = ::read(fd_, area, sizeof area);

@@ -62,6 +62,8 @@ public:
     // `desiste` holds before an opening was held (the program went past where it was due).
     bool EsperaAbertura(QProcess &programa, const std::function<bool(const QString &arquivo)> &qual = {},
                         const std::function<bool()> &desiste = {});
+    // Lets the openings that wait go, the one held aside, which stays held.
+    void AtendeAsOutras();
     // Lets the opening held go; later ones wait for the next EsperaAbertura.
     void SoltaAPresa();
     // Lets the opening held go, and every later one.

@@ -8,6 +8,11 @@
 //       program that has used the engine's shared files for a creation and keeps them).
 //   segundo_programa reserva <pasta> <trava>  takes the lock <trava> of a run in <pasta> as a
 //       run does, prints "reservada" (exit 0) or the refusal (exit 3) and ends, releasing it.
+//   segundo_programa trava <arquivo> <como>  opens the file to read it and locks it as a user
+//       who may only read it can: <como> "flock" (flock -x), "inteiro" (a POSIX read lock of
+//       the whole file), "marca-posix" or "marca-ofd" (a POSIX or OFD read lock where a mark of
+//       another engine folder would lie, at the place that claims process 1); prints "pronto"
+//       and holds it until its standard input closes (exit 3 when the lock is refused).
 // Message boxes go to standard error; any box or error ends it with a code other than 0.
 #include "Abort.h"
 #include "BaseDados.h"
@@ -16,11 +21,15 @@
 #include "TravaPasta.h"
 
 #include <QCoreApplication>
+#include <QFile>
 
 #include <cstdio>
+#include <fcntl.h>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -82,6 +91,34 @@ int reserva(const QString &pasta, const QString &trava)
     return 0;
 }
 
+int trava(const QString &arquivo, const QString &como)
+{
+    const int fd = ::open(QFile::encodeName(arquivo).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        std::perror("open");
+        return 3;
+    }
+    // A mark lies at 2^62 + folder x 2^22 + process; any folder number but the victim's will do.
+    struct flock l {};
+    l.l_type = F_RDLCK;
+    l.l_whence = SEEK_SET;
+    l.l_start = como.startsWith(u"marca") ? (off_t(1) << 62) + (off_t(12345) << 22) + 1 : 0;
+    l.l_len = como.startsWith(u"marca") ? 1 : 0;
+    const bool feita = como == u"flock" ? ::flock(fd, LOCK_EX | LOCK_NB) == 0
+                       : como == u"marca-ofd" ? ::fcntl(fd, F_OFD_SETLK, &l) == 0
+                                              : ::fcntl(fd, F_SETLK, &l) == 0;
+    if (!feita) {
+        std::perror("trava");
+        return 3;
+    }
+    std::printf("pronto\n");
+    std::fflush(stdout);
+    std::string linha;
+    while (std::getline(std::cin, linha)) {
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -94,6 +131,9 @@ int main(int argc, char **argv)
         return segura(args[2], args[1] == u"cria");
     if (args.size() == 4 && args[1] == u"reserva")
         return reserva(args[2], args[3]);
-    std::fprintf(stderr, "uso: segundo_programa le <pasta> <nome> | segura <arquivo> | cria <arquivo> | reserva <pasta> <trava>\n");
+    if (args.size() == 4 && args[1] == u"trava")
+        return trava(args[2], args[3]);
+    std::fprintf(stderr, "uso: segundo_programa le <pasta> <nome> | segura <arquivo> | cria <arquivo> | reserva <pasta> <trava> | "
+                         "trava <arquivo> <como>\n");
     return 64;
 }

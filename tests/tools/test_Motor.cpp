@@ -18,6 +18,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <QThread>
@@ -78,14 +79,14 @@ QString PrendeMutexDoMotor(const QString &arquivo)
 class ProgramaAberto {
 public:
     // `modo` "cria" creates the database first, "segura" only opens it; `usuario` other than 0
-    // starts it as that system user.
+    // starts it as that system user, in the group `grupo` when not 0; `mais` follows the file.
     ProgramaAberto(const QProcessEnvironment &ambiente, const QString &base, const QString &modo = QStringLiteral("cria"),
-                   uid_t usuario = 0)
+                   uid_t usuario = 0, gid_t grupo = 0, const QStringList &mais = {})
     {
         p_.setProcessEnvironment(ambiente);
         if (usuario != 0)
-            ComoUsuario(p_, usuario);
-        p_.start(QStringLiteral(SEGUNDO_PROGRAMA), {modo, base});
+            ComoUsuario(p_, usuario, grupo);
+        p_.start(QStringLiteral(SEGUNDO_PROGRAMA), QStringList{modo, base} + mais);
     }
     ~ProgramaAberto()
     {
@@ -575,6 +576,11 @@ TEST(Motor, ASignalEndsAToolAtOnceWhileTheEngineIsHeldUp)
             EXPECT_TRUE(r.saida.contains(QString::fromUtf8(s.diz))) << r.saida.toStdString();
             EXPECT_FALSE(QFileInfo::exists(c.parcial()));
             EXPECT_FALSE(QFileInfo::exists(c.trava()));
+            EXPECT_EQ(QDir(QFileInfo(c.parcial()).path())
+                          .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+                          .join(u' ')
+                          .toStdString(),
+                      "");
         }
     }
 }
@@ -1229,6 +1235,333 @@ TEST(Motor, TheEngineFolderIsOneHoweverItIsSpelled)
     }
     EXPECT_TRUE(QFileInfo(QDir(real).filePath(QStringLiteral("lock/pralm.uso"))).isFile());
     EXPECT_TRUE(QFileInfo(QDir(raiz.path()).filePath(QStringLiteral("atalho"))).isSymLink());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Users of one computer around one year's database: `a` and `b` of the group that shares the
+// year's data folder, `c` of no group, who may at most read the database, and root.
+
+constexpr gid_t kGrupoDoAno = 61140;
+constexpr uid_t kUsuarioA = 61141, kUsuarioB = 61142, kUsuarioC = 61143;
+
+// The year's data folder of the group (root's, `modo`) in a folder like /tmp, and its users'
+// engine folders beside it.
+struct PastaDoAno {
+    PastaDeTodos comum;
+    QString ano;
+    explicit PastaDoAno(mode_t modo)
+    {
+        ano = QDir(comum.raiz.path()).filePath(QStringLiteral("ARQ2026"));
+        QDir().mkpath(ano);
+        ::chown(QFile::encodeName(ano).constData(), 0, kGrupoDoAno);
+        ::chmod(QFile::encodeName(ano).constData(), modo);
+    }
+    QString arquivo(const char *nome) const { return QDir(ano).filePath(QLatin1String(nome)); }
+    QProcessEnvironment ambiente(uid_t usuario) const { return AmbienteComMotorEm(PastaDoUsuario(comum.raiz.path(), usuario)); }
+    static gid_t grupo(uid_t usuario) { return usuario == kUsuarioA || usuario == kUsuarioB ? kGrupoDoAno : 0; }
+    // A database made by root, given to the group with `modo`.
+    bool criaBase(const QString &base, mode_t modo) const
+    {
+        ProgramaAberto criador(ambiente(0), base);
+        const QByteArray nome = QFile::encodeName(base);
+        return criador.pronto() && criador.encerra() && ::chown(nome.constData(), 0, kGrupoDoAno) == 0 && ::chmod(nome.constData(), modo) == 0;
+    }
+};
+
+// Whoever holds the database is named as the system shows the lock: its process and that
+// process's user, never a process that a lock's place claims (here process 1, root's). A lock
+// the system shows no process for (an OFD lock) is named where the refused user may look (root
+// sees into every process), else said to be a program that cannot be named, with what the
+// administrator can do. Once the lock is gone, both refused users open the database.
+TEST(Motor, WhoeverHoldsTheDatabaseIsNamedAsTheSystemShowsIt)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "só o root inicia programas como outros usuários";
+    PastaDoAno pasta(02775);
+    const QString base = pasta.arquivo("KELVRO2026.FDB");
+    ASSERT_TRUE(pasta.criaBase(base, 0664));
+    const struct {
+        const char *como;  // segundo_programa trava
+        const char *diz;
+        bool mostraProcesso;
+    } travas[] = {
+        {"flock", "está presa neste computador", true},
+        {"inteiro", "está presa neste computador", true},
+        {"marca-posix", "está aberta neste computador", true},
+        {"marca-ofd", "está aberta neste computador", false},
+    };
+    for (const uid_t dono : {kUsuarioA, kUsuarioC}) {
+        for (const auto &t : travas) {
+            ProgramaAberto trava(pasta.ambiente(dono), base, QStringLiteral("trava"), dono, PastaDoAno::grupo(dono),
+                                 {QLatin1String(t.como)});
+            ASSERT_TRUE(trava.pronto()) << t.como << ": " << trava.saida().toStdString();
+            for (const uid_t vitima : {uid_t(0), kUsuarioB}) {
+                SCOPED_TRACE(QStringLiteral("%1 de %2, %3 recusado").arg(QLatin1String(t.como)).arg(dono).arg(NomeDoUsuario(vitima)).toStdString());
+                ProgramaAberto recusado(pasta.ambiente(vitima), base, QStringLiteral("segura"), vitima, PastaDoAno::grupo(vitima));
+                EXPECT_FALSE(recusado.pronto());
+                const QString saida = recusado.saida();
+                const bool nomeado = t.mostraProcesso || vitima == 0;
+                const QString quem = nomeado ? QStringLiteral("%1 pelo programa segundo_programa (processo %2) do usuário %3")
+                                                   .arg(QString::fromUtf8(t.diz))
+                                                   .arg(trava.pid())
+                                                   .arg(dono)
+                                             : QStringLiteral("%1 por um programa que não foi possível identificar").arg(QString::fromUtf8(t.diz));
+                EXPECT_TRUE(saida.contains(quem)) << "esperado: " << quem.toStdString() << "\nveio: " << saida.toStdString();
+                if (!nomeado) {
+                    EXPECT_TRUE(saida.contains(QStringLiteral("fuser -v %1").arg(base))) << saida.toStdString();
+                }
+                EXPECT_FALSE(saida.contains(QStringLiteral("(processo 1)"))) << saida.toStdString();
+            }
+            EXPECT_TRUE(trava.encerra());
+        }
+    }
+    for (const uid_t u : {uid_t(0), kUsuarioB}) {
+        ProgramaAberto livre(pasta.ambiente(u), base, QStringLiteral("segura"), u, PastaDoAno::grupo(u));
+        EXPECT_TRUE(livre.pronto()) << NomeDoUsuario(u).toStdString() << ": " << livre.saida().toStdString();
+        EXPECT_TRUE(livre.encerra());
+    }
+}
+
+// The screen and gerasim say a database that another program holds alone is in use in their
+// own words, and then who holds it: here a user who may only read it, with flock -x.
+TEST(Motor, GerasimNamesWhoHoldsTheDatabaseAlone)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "só o root inicia programas como outros usuários";
+    QTemporaryDir pastaMotor;
+    Configuracao c;
+    const ResultadoPrograma feita =
+        ExecutaPrograma(QStringLiteral(DEMODB_EXE), {"--pasta", c.dados.path(), "--ano", "2026"}, AmbienteComMotorEm(pastaMotor.path()));
+    ASSERT_EQ(feita.codigo, 0) << feita.saida.toStdString();
+    const QString base = QDir(c.dados.path()).filePath(QStringLiteral("ARQ2026/KELVRO2026.FDB"));
+    for (const QString &caminho : {c.dados.path(), QFileInfo(base).path()})
+        ASSERT_EQ(::chmod(QFile::encodeName(caminho).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(base).constData(), 0644), 0);
+    ProgramaAberto trava(AmbienteComMotorEm(pastaMotor.path()), base, QStringLiteral("trava"), kUsuarioC, 0, {"flock"});
+    ASSERT_TRUE(trava.pronto()) << trava.saida().toStdString();
+    const ResultadoPrograma r =
+        ExecutaPrograma(QStringLiteral(GERASIM_EXE), AsFerramentas(c).front().argumentos, AmbienteComMotorEm(pastaMotor.path()));
+    EXPECT_NE(r.codigo, 0) << r.saida.toStdString();
+    for (const QString &trecho : {QStringLiteral("Base de Dados do sistema em uso por outro programa !!! A base de dados "),
+                                  QStringLiteral("KELVRO2026.FDB está presa neste computador pelo programa segundo_programa (processo %1) "
+                                                 "do usuário %2")
+                                      .arg(trava.pid())
+                                      .arg(kUsuarioC)})
+        EXPECT_TRUE(r.saida.contains(trecho)) << r.saida.toStdString();
+    EXPECT_TRUE(trava.encerra());
+}
+
+// An engine started by hand with a lock folder of its own (root's isql-fb with settings of its
+// own) leaves no mark on the database, only its lock on the file. A program that finds the file
+// so held says so, naming it, rather than open it beside that engine (two lock tables on one
+// file lose committed rows): a's program, root's, and root's scripts/isql. Once it has ended,
+// the database opens.
+TEST(Motor, AnEngineStartedByHandOnTheDatabaseIsNamed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "só o root inicia programas como outros usuários";
+    PastaDoAno pasta(02770);
+    const QString base = pasta.arquivo("KELVRO2026.FDB");
+    ASSERT_TRUE(pasta.criaBase(base, 0660));
+    QTemporaryDir proprio;
+    const QString raiz = QDir(proprio.path()).filePath(QStringLiteral("root"));
+    const QString trava = QDir(proprio.path()).filePath(QStringLiteral("lock"));
+    ASSERT_TRUE(fb::makeEngineRoot(raiz, {QStringLiteral("ServerMode = Classic")}));
+    ASSERT_TRUE(QDir().mkpath(trava));
+    QProcess isql;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("FIREBIRD"), raiz);
+    ambiente.insert(QStringLiteral("FIREBIRD_LOCK"), trava);
+    isql.setProcessEnvironment(ambiente);
+    isql.setProcessChannelMode(QProcess::MergedChannels);
+    isql.start(QStringLiteral("isql-fb"), {"-q", base, "-user", "SYSDBA", "-password", "x"});
+    isql.write("SELECT 'ABER' || 'TA' FROM RDB$DATABASE;\n");
+    QByteArray dito;
+    ASSERT_TRUE(EsperaQue(isql, [&] {
+        dito += isql.readAll();
+        return dito.contains("ABERTA");
+    })) << dito.toStdString();
+    const QString quem = QStringLiteral("está presa neste computador pelo programa isql-fb (processo %1) do usuário root").arg(isql.processId());
+    for (const uid_t u : {kUsuarioA, uid_t(0)}) {
+        ProgramaAberto recusado(pasta.ambiente(u), base, QStringLiteral("segura"), u, PastaDoAno::grupo(u));
+        EXPECT_FALSE(recusado.pronto()) << NomeDoUsuario(u).toStdString() << " abriu a base ao lado de outro motor";
+        const QString saida = recusado.saida();
+        EXPECT_TRUE(saida.contains(quem)) << NomeDoUsuario(u).toStdString() << ": " << saida.toStdString();
+    }
+    {
+        Escritor escritor(PastaDoUsuario(pasta.comum.raiz.path(), 0), 0, base);
+        EXPECT_FALSE(escritor.lote(1)) << "scripts/isql abriu a base ao lado de outro motor";
+        const ResultadoPrograma r = escritor.fim();
+        EXPECT_EQ(r.codigo, 1) << r.saida.toStdString();
+        EXPECT_TRUE(r.saida.contains(quem)) << r.saida.toStdString();
+    }
+    isql.closeWriteChannel();
+    EXPECT_EQ(FimDoPrograma(isql).codigo, 0);
+    ProgramaAberto depois(pasta.ambiente(kUsuarioA), base, QStringLiteral("segura"), kUsuarioA, kGrupoDoAno);
+    EXPECT_TRUE(depois.pronto()) << depois.saida().toStdString();
+    EXPECT_TRUE(depois.encerra());
+}
+
+// What a creation killed on the way leaves beside the database (its folder, with the file
+// made or not yet) goes with the next creation of that file by the same user; the folder of a
+// creation still going on (its file held by its engine) stays, and so does another user's.
+TEST(Motor, WhatAKilledCreationLeftGoesWithTheNextOne)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "só o root dá uma pasta a outro usuário";
+    QTemporaryDir pastaMotor;
+    Configuracao c;
+    const QString ano = QDir(c.dados.path()).filePath(QStringLiteral("ARQ2026"));
+    const struct {
+        const char *nome;
+        bool comArquivo, preso;
+        uid_t dono;
+        bool fica;
+    } casos[] = {
+        {".KELVRO2026.FDB.parcial.aaaaaa", true, false, 0, false},
+        {".KELVRO2026.FDB.parcial.bbbbbb", false, false, 0, false},
+        {".KELVRO2026.FDB.parcial.cccccc", true, true, 0, true},
+        {".KELVRO2026.FDB.parcial.dddddd", true, false, 61144, true},
+    };
+    std::vector<int> presos;
+    for (const auto &k : casos) {
+        const QString pasta = QDir(ano).filePath(QLatin1String(k.nome));
+        ASSERT_TRUE(QDir().mkpath(pasta));
+        ASSERT_EQ(::chmod(QFile::encodeName(pasta).constData(), 0700), 0);
+        ASSERT_EQ(::chown(QFile::encodeName(pasta).constData(), k.dono, k.dono), 0);
+        if (k.comArquivo) {
+            const QString arquivo = QDir(pasta).filePath(QStringLiteral("KELVRO2026.FDB.parcial"));
+            const int fd = ::open(QFile::encodeName(arquivo).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            ASSERT_GE(fd, 0);
+            if (k.preso) {
+                ASSERT_EQ(::flock(fd, LOCK_SH), 0);
+                presos.push_back(fd);
+            } else {
+                ::close(fd);
+            }
+        }
+    }
+    const ResultadoPrograma feita =
+        ExecutaPrograma(QStringLiteral(DEMODB_EXE), {"--pasta", c.dados.path(), "--ano", "2026"}, AmbienteComMotorEm(pastaMotor.path()));
+    EXPECT_EQ(feita.codigo, 0) << feita.saida.toStdString();
+    for (const int fd : presos)
+        ::close(fd);
+    for (const auto &k : casos)
+        EXPECT_EQ(QFileInfo::exists(QDir(ano).filePath(QLatin1String(k.nome))), k.fica) << k.nome;
+}
+
+// A database being made is reached by no program of another engine folder before it is marked.
+// The maker's creation is held at its first opening of the file made in the year's folder, if
+// there is one before the mark, and another user tries to open the file meanwhile with an engine
+// of its own: it is refused, naming the maker's program, and the creation goes on; the folder
+// keeps nothing but the database.
+TEST(Motor, ADatabaseBeingMadeIsReachedByNoOtherEngineFolder)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "só o root inicia programas como outros usuários";
+    const struct {
+        uid_t criador, outro;
+    } casos[] = {{kUsuarioA, kUsuarioB}, {0, kUsuarioB}, {kUsuarioA, 0}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(QStringLiteral("%1 cria, %2 tenta abrir").arg(NomeDoUsuario(c.criador), NomeDoUsuario(c.outro)).toStdString());
+        PastaDoAno pasta(02770);
+        const QString base = pasta.arquivo("KELVRO2026.FDB.parcial");
+        AberturaPresa presa(pasta.ano);
+        ASSERT_TRUE(presa.Vigiando());
+        // The group writes what its members make, as an administrator sets it up.
+        const mode_t mascara = ::umask(002);
+        ProgramaAberto criador(pasta.ambiente(c.criador), base, QStringLiteral("cria"), c.criador, PastaDoAno::grupo(c.criador));
+        ::umask(mascara);
+        presa.EsperaAbertura(
+            criador.processo(),
+            [&](const QString &arquivo) { return arquivo == QFileInfo(base).fileName() && QFileInfo(base).size() > 0; },
+            [&] { return criador.processo().canReadLine(); });
+        QProcess outro;
+        outro.setProcessEnvironment(pasta.ambiente(c.outro));
+        outro.setProcessChannelMode(QProcess::MergedChannels);
+        if (c.outro != 0)
+            ComoUsuario(outro, c.outro, PastaDoAno::grupo(c.outro));
+        outro.start(QStringLiteral(SEGUNDO_PROGRAMA), {"segura", base});
+        QString dito;
+        bool entrou = false;
+        EsperaQue(outro, [&] {
+            presa.AtendeAsOutras();
+            while (outro.canReadLine()) {
+                const QString linha = QString::fromUtf8(outro.readLine());
+                entrou = entrou || linha.trimmed() == u"pronto";
+                dito += linha;
+            }
+            return entrou;
+        });
+        outro.closeWriteChannel();
+        const QString recusa = dito + FimDoPrograma(outro).saida;
+        presa.Solta();
+        EXPECT_FALSE(entrou) << "a base em construção foi aberta por outro motor";
+        EXPECT_TRUE(recusa.contains(QStringLiteral("está aberta neste computador pelo programa segundo_programa (processo %1) do usuário %2")
+                                        .arg(criador.pid())
+                                        .arg(NomeDoUsuario(c.criador))))
+            << recusa.toStdString();
+        EXPECT_TRUE(criador.pronto()) << criador.saida().toStdString();
+        EXPECT_TRUE(criador.encerra());
+        EXPECT_EQ(QDir(pasta.ano).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).join(u' ').toStdString(),
+                  "KELVRO2026.FDB.parcial");
+    }
+}
+
+// scripts/isql on a database that is not there yet (b's, on the name a's build is about to give
+// its file) opens nothing: an isql-fb that came to the file later would have it beside a's
+// engine, unmarked. Here b's isql-fb is held before it starts (an isql-fb of the test's, first
+// in PATH, that waits for the test) while a makes the database, then let go.
+TEST(Motor, ScriptsIsqlNeverReachesADatabaseMadeAfterItStarts)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "só o root inicia programas como outros usuários";
+    const QString isqlFb = QStandardPaths::findExecutable(QStringLiteral("isql-fb"));
+    ASSERT_FALSE(isqlFb.isEmpty());
+    PastaDoAno pasta(02770);
+    const QString base = pasta.arquivo("KELVRO2026.FDB.parcial");
+    QTemporaryDir atalhos;
+    ASSERT_EQ(::chmod(QFile::encodeName(atalhos.path()).constData(), 0755), 0);
+    const QString espera = QDir(atalhos.path()).filePath(QStringLiteral("espera"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(espera).constData(), 0644), 0);
+    QFile atalho(QDir(atalhos.path()).filePath(QStringLiteral("isql-fb")));
+    ASSERT_TRUE(atalho.open(QIODevice::WriteOnly));
+    atalho.write(QStringLiteral("#!/bin/sh\necho chegou\nread linha < \"%1\"\nexec \"%2\" \"$@\"\n").arg(espera, isqlFb).toUtf8());
+    atalho.close();
+    ASSERT_EQ(::chmod(QFile::encodeName(atalho.fileName()).constData(), 0755), 0);
+
+    QProcess outro;
+    QProcessEnvironment ambiente = pasta.ambiente(kUsuarioB);
+    ambiente.insert(QStringLiteral("PATH"), atalhos.path() + u':' + ambiente.value(QStringLiteral("PATH")));
+    ambiente.insert(QStringLiteral("PRALM_ISQLMOTOR"), QStringLiteral(ISQLMOTOR_EXE));
+    outro.setProcessEnvironment(ambiente);
+    outro.setProcessChannelMode(QProcess::MergedChannels);
+    ComoUsuario(outro, kUsuarioB, kGrupoDoAno);
+    outro.start(QStringLiteral(PRALM_SOURCE_DIR "/scripts/isql"), {base, "-q"});
+    QString dito;
+    auto disse = [&](const char *texto) {
+        return EsperaQue(outro, [&] {
+            dito += QString::fromUtf8(outro.readAll());
+            return dito.contains(QLatin1String(texto));
+        });
+    };
+    if (disse("chegou")) {
+        const mode_t mascara = ::umask(002);
+        ProgramaAberto criador(pasta.ambiente(kUsuarioA), base, QStringLiteral("cria"), kUsuarioA, kGrupoDoAno);
+        ::umask(mascara);
+        EXPECT_TRUE(criador.pronto()) << criador.saida().toStdString();
+        QFile vai(espera);
+        ASSERT_TRUE(vai.open(QIODevice::WriteOnly));
+        vai.write("\n");
+        vai.close();
+        outro.write("SELECT 'ENT' || 'ROU' FROM RDB$DATABASE;\n");
+        EXPECT_FALSE(disse("ENTROU")) << "o isql-fb de b abriu a base que a estava criando: " << dito.toStdString();
+        EXPECT_TRUE(criador.encerra());
+    }
+    outro.closeWriteChannel();
+    const ResultadoPrograma r = FimDoPrograma(outro);
+    EXPECT_EQ(r.codigo, 1) << (dito + r.saida).toStdString();
+    EXPECT_TRUE((dito + r.saida).contains(QStringLiteral("A base de dados %1 não existe").arg(base))) << (dito + r.saida).toStdString();
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 //
 //   isqlmotor ARQUIVO.FDB [opções do isql-fb]
 //
-// Exit code 1 when the engine folder or the database is refused (the message says why), 127
-// when isql-fb cannot be started; else isql-fb's own.
+// Exit code 1 when the engine folder or the database is refused, or the database is not there
+// (the message says why), 127 when isql-fb cannot be started; else isql-fb's own.
 #include "FbEngine.h"
 
 #include <QFile>
@@ -43,14 +43,18 @@ int main(int argc, char **argv)
     }
     fb::prepareEngine(QStringLiteral("abrir"), base);
     keepThroughExec(fb::engineFolderHold());
-    if (QFile::exists(base)) {
-        const fb::LockFolderMark mark = fb::markLockFolder(base);
-        if (!mark.refusal.isEmpty()) {
-            std::fprintf(stderr, "%s\n", mark.refusal.toLocal8Bit().constData());
-            return 1;
-        }
-        keepThroughExec(mark.fd);
+    // A database that is not there is not left for isql-fb to open later: one made meanwhile
+    // (a build's, marked by its engine) would be reached unmarked, beside that engine.
+    if (!QFile::exists(base)) {
+        std::fprintf(stderr, "A base de dados %s não existe: scripts/isql abre só uma base de dados que já existe.\n", argv[1]);
+        return 1;
     }
+    const fb::LockFolderMark mark = fb::markLockFolder(base);
+    if (!mark.refusal.isEmpty()) {
+        std::fprintf(stderr, "%s\n", mark.refusal.toLocal8Bit().constData());
+        return 1;
+    }
+    keepThroughExec(mark.fd);
     std::vector<char *> arguments{const_cast<char *>("isql-fb")};
     for (int i = 2; i < argc; ++i)
         arguments.push_back(argv[i]);
