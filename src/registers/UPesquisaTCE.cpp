@@ -306,8 +306,8 @@ bool TFrmPesquisaTCE::caracteresGravaveis()
         const QString c = dataset::toText(CdsDados.ValueAt(r, codigo.Index()), codigo.DataType());
         const QString d = dataset::toText(CdsDados.ValueAt(r, descricao.Index()), descricao.DataType());
         if (const auto recusado = CaractereQueAListaNaoGuarda(c, d)) {
-            DataSetBookmark marca = 0;
-            if (!emEdicao()) {
+            DataSetBookmark marca = 0;  // to find the row again once the search is back
+            if (pesquisa) {
                 CdsDados.SetRecNo(r + 1);
                 marca = CdsDados.GetBookmark();
             }
