@@ -935,29 +935,50 @@ TEST_F(ListasNaBase, ARefusedSaveKeepsTheSearch)
         EXPECT_EQ(lida.RecordCount(), 3);
     }
 
-    // A row of the file that holds such a character, hidden by the search.
-    const QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
-                           "<FIELD attrname=\"CODIGO\" fieldtype=\"string\" WIDTH=\"20\"/>"
-                           "<FIELD attrname=\"DESCRICAO\" fieldtype=\"string\" WIDTH=\"250\"/></FIELDS><PARAMS/></METADATA><ROWDATA>"
-                           "<ROW CODIGO=\"100\" DESCRICAO=\"Ω Ordinários\"/><ROW CODIGO=\"101\" DESCRICAO=\"Royalties\"/>"
-                           "</ROWDATA></DATAPACKET>";
-    GravaBytes(arquivo, xml);
-    TFrmPesquisaTCE f;
-    f.VarLISTA = kListaFonteRecurso;
-    f.show();
-    f.EdPesquisa->setText(QStringLiteral("roy"));
-    f.BtnInserirClick();
-    GravaCelula(f.CdsDados, 1, QStringLiteral("CODIGO"), QStringLiteral("102"));
-    GravaCelula(f.CdsDados, 1, QStringLiteral("DESCRICAO"), QStringLiteral("Royalties novos"));
-    caixas.limpa();
-    EXPECT_FALSE(f.BtnSalvarClick());
-    ASSERT_EQ(Caixas().size(), 1);
-    EXPECT_TRUE(Caixas()[0].startsWith(QStringLiteral("A linha 1 (código \"100\") tem no campo DESCRICAO o caractere \"Ω\"")))
-        << Caixas()[0].toStdString();
-    EXPECT_TRUE(Caixas()[0].contains(QStringLiteral("A pesquisa \"roy\" esconde esta linha"))) << Caixas()[0].toStdString();
-    EXPECT_EQ(f.EdPesquisa->text(), QStringLiteral("roy"));
-    EXPECT_EQ(f.CdsDados.RecordCount(), 2);
-    EXPECT_EQ(Le(arquivo), xml);
+    // A row of the file that holds such a character, hidden by the search or shown by it: named
+    // by its line in the grid when the grid shows it, and made the current row.
+    struct Caso {
+        const char *caso;
+        QByteArray linhas;
+        const char *mensagem;
+        int linhaNaGrade;  // -1: hidden
+    };
+    const Caso casos[] = {
+        {"hidden", "<ROW CODIGO=\"100\" DESCRICAO=\"Ω Ordinários\"/><ROW CODIGO=\"101\" DESCRICAO=\"Royalties\"/>",
+         "A linha 1 (código \"100\") tem no campo DESCRICAO o caractere \"Ω\"", -1},
+        {"shown", "<ROW CODIGO=\"100\" DESCRICAO=\"Ordinários\"/><ROW CODIGO=\"101\" DESCRICAO=\"Royalties\"/>"
+                  "<ROW CODIGO=\"104\" DESCRICAO=\"Royalties Ω\"/>",
+         // the new row "102", posted, comes before it
+         "A linha 3 (código \"104\") tem no campo DESCRICAO o caractere \"Ω\"", 2},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+                               "<FIELD attrname=\"CODIGO\" fieldtype=\"string\" WIDTH=\"20\"/>"
+                               "<FIELD attrname=\"DESCRICAO\" fieldtype=\"string\" WIDTH=\"250\"/></FIELDS><PARAMS/></METADATA><ROWDATA>"
+                               + c.linhas + "</ROWDATA></DATAPACKET>";
+        GravaBytes(arquivo, xml);
+        TFrmPesquisaTCE f;
+        f.VarLISTA = kListaFonteRecurso;
+        f.show();
+        f.EdPesquisa->setText(QStringLiteral("roy"));
+        const int visiveis = f.CdsDados.RecordCount();
+        f.BtnInserirClick();
+        GravaCelula(f.CdsDados, visiveis, QStringLiteral("CODIGO"), QStringLiteral("102"));
+        GravaCelula(f.CdsDados, visiveis, QStringLiteral("DESCRICAO"), QStringLiteral("Royalties novos"));
+        caixas.limpa();
+        EXPECT_FALSE(f.BtnSalvarClick());
+        ASSERT_EQ(Caixas().size(), 1);
+        EXPECT_TRUE(Caixas()[0].startsWith(QString::fromUtf8(c.mensagem))) << Caixas()[0].toStdString();
+        EXPECT_EQ(Caixas()[0].contains(QStringLiteral("A pesquisa \"roy\" esconde esta linha")), c.linhaNaGrade < 0)
+            << Caixas()[0].toStdString();
+        EXPECT_EQ(f.EdPesquisa->text(), QStringLiteral("roy"));
+        EXPECT_EQ(f.CdsDados.RecordCount(), visiveis + 1);
+        if (c.linhaNaGrade >= 0) {
+            EXPECT_EQ(f.Grade->currentIndex().row(), c.linhaNaGrade);
+        }
+        EXPECT_EQ(Le(arquivo), xml);
+    }
 }
 
 // "Gerar TXT" writes every row, and "Importar" reads the twin back as the list it was, but for
