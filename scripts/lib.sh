@@ -5,7 +5,7 @@ PRALM_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libgl-dev qt6-translations-l10n
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-server firebird3.0-utils
-  libgtest-dev libbenchmark-dev
+  libgtest-dev libbenchmark-dev libexpat1-dev
   fonts-dejavu-core poppler-utils xvfb xauth openbox python3 x11-utils libxcb1-dev
 )
 

@@ -5,8 +5,10 @@
 // pending changes marks its rows with RowState (the binary form's record statuses) and may tie
 // them in PARAMS CHANGE_LOG="record replaced status ..."; a changed row leaves out the values it
 // keeps from its original. A text is written with each character XML or Windows-1252 cannot hold
-// as a space; read, such a character is refused naming the record as it stands in the
-// file, the field and the character, as the binary form names what it refuses.
+// as a space, and a field whose name is no XML attribute's is refused before anything is
+// written. Read, a file is taken only when it is well-formed XML, as expat, a strict parser,
+// judges it; a character XML cannot hold is refused naming the record as it stands in the file,
+// the field and the character, as the binary form names what it refuses.
 #include "ClientDataSet.h"
 
 #include "ArquivoInteiro.h"
@@ -19,14 +21,24 @@
 #include <QFile>
 #include <QLocale>
 #include <QFileInfo>
+#include <QSysInfo>
 #include <QTemporaryFile>
 #include <QStringDecoder>
-#include <QXmlStreamReader>
+#include <QXmlStreamAttributes>
 #include <QBuffer>
+
+// The system's expat is built with DTD support: its entity limits are declared only then.
+#ifndef XML_DTD
+#define XML_DTD
+#endif
+#include <expat.h>
 
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <filesystem>
+#include <memory>
+#include <type_traits>
 
 #include <sys/stat.h>
 
@@ -158,6 +170,50 @@ private:
     std::vector<const char *> names_;
     bool open_ = false;
 };
+
+// A field's name is written as the name of an attribute of each row: it must be an XML name
+// without a namespace prefix (a namespace-aware reader refuses an undeclared one, and takes
+// "xmlns" for a declaration), and not the attribute that carries the rows' status. Else the
+// file would be malformed, or read back with the field's values lost.
+bool startsXmlName(char32_t c)
+{
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_' || (c >= 0xC0 && c <= 0xD6) || (c >= 0xD8 && c <= 0xF6)
+        || (c >= 0xF8 && c <= 0x2FF) || (c >= 0x370 && c <= 0x37D) || (c >= 0x37F && c <= 0x1FFF) || c == 0x200C || c == 0x200D
+        || (c >= 0x2070 && c <= 0x218F) || (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF)
+        || (c >= 0xF900 && c <= 0xFDCF) || (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
+}
+
+bool continuesXmlName(char32_t c)
+{
+    return startsXmlName(c) || (c >= u'0' && c <= u'9') || c == u'-' || c == u'.' || c == 0xB7 || (c >= 0x300 && c <= 0x36F)
+        || c == 0x203F || c == 0x2040;
+}
+
+void checkFieldNames(const DataSetFieldDefs &defs)
+{
+    const auto refuse = [](const QString &name, const QString &why) {
+        throw DataSetError(QStringLiteral("Não foi possível gravar o pacote de dados XML: o nome do campo %1 %2. Nada foi gravado.")
+                               .arg(ValorNaMensagem(name), why));
+    };
+    for (const DataSetFieldDef &def : defs) {
+        const QString &name = def.name;
+        if (name.isEmpty())
+            refuse(name, QStringLiteral("está vazio, e um atributo XML precisa de um nome"));
+        if (name == u"RowState" || name == u"xmlns")
+            refuse(name, QStringLiteral("é o de um atributo que o pacote XML reserva"));
+        const QList<uint> points = name.toUcs4();
+        for (qsizetype i = 0; i < points.size(); ++i) {
+            const char32_t c = points[i];
+            if (i == 0 ? startsXmlName(c) : continuesXmlName(c))
+                continue;
+            const QString number = QStringLiteral("U+%1").arg(QString::number(uint(c), 16).toUpper().rightJustified(4, QLatin1Char('0')));
+            const bool shows = QChar::isPrint(c) && !QChar::isSpace(c);
+            refuse(name, QStringLiteral("tem %1 o caractere %2, que um nome de atributo XML não admite")
+                             .arg(i == 0 ? QStringLiteral("no começo") : QStringLiteral("na posição %1").arg(i + 1),
+                                  shows ? QStringLiteral("\"%1\" (%2)").arg(QString::fromUcs4(&c, 1), number) : number));
+        }
+    }
+}
 
 void writeFieldType(PacketXmlOut &w, const DataSetFieldDef &def)
 {
@@ -421,6 +477,7 @@ void ClientDataSet::writePacket(QIODevice &destino)
 {
     checkActive();
     CheckBrowseMode();
+    checkFieldNames(structure_);
     QByteArray bytes;
     PacketXmlOut w(bytes);
     w.startDocument();
@@ -474,87 +531,180 @@ QByteArray ClientDataSet::SaveToXml()
     return bytes;
 }
 
-void ClientDataSet::LoadFromXml(const QByteArray &xml)
+namespace {
+
+// What expat's refusals say, in Portuguese; the rest in its own words.
+QString expatReason(XML_Error code)
 {
-    const QString text = decodePacket(xml);
-    QXmlStreamReader r(text);
+    switch (code) {
+    case XML_ERROR_SYNTAX: return QStringLiteral("erro de sintaxe");
+    case XML_ERROR_NO_ELEMENTS: return QStringLiteral("falta o fim do documento");
+    case XML_ERROR_INVALID_TOKEN: return QStringLiteral("marcação ou caractere inválido");
+    case XML_ERROR_UNCLOSED_TOKEN: return QStringLiteral("marcação sem fim");
+    case XML_ERROR_PARTIAL_CHAR: return QStringLiteral("caractere incompleto");
+    case XML_ERROR_TAG_MISMATCH: return QStringLiteral("a marca de fim não corresponde à de início");
+    case XML_ERROR_DUPLICATE_ATTRIBUTE: return QStringLiteral("atributo repetido");
+    case XML_ERROR_JUNK_AFTER_DOC_ELEMENT: return QStringLiteral("há texto depois do fim do documento");
+    case XML_ERROR_UNDEFINED_ENTITY: return QStringLiteral("entidade não declarada");
+    case XML_ERROR_RECURSIVE_ENTITY_REF: return QStringLiteral("entidade que se refere a si mesma");
+    case XML_ERROR_BAD_CHAR_REF: return QStringLiteral("referência a um caractere que o XML não admite");
+    case XML_ERROR_MISPLACED_XML_PI: return QStringLiteral("declaração XML fora do começo do arquivo");
+    case XML_ERROR_UNCLOSED_CDATA_SECTION: return QStringLiteral("seção CDATA sem fim");
+    case XML_ERROR_NOT_STANDALONE: return QStringLiteral("o XML depende de uma DTD externa, que não é lida");
+    case XML_ERROR_AMPLIFICATION_LIMIT_BREACH: return QStringLiteral("as entidades se expandem além do limite");
+    default: return QString::fromUtf8(XML_ErrorString(code));
+    }
+}
+
+// Errors of a file that ends before its XML does.
+bool endsTooSoon(XML_Error code)
+{
+    return code == XML_ERROR_NO_ELEMENTS || code == XML_ERROR_UNCLOSED_TOKEN || code == XML_ERROR_PARTIAL_CHAR
+        || code == XML_ERROR_UNCLOSED_CDATA_SECTION;
+}
+
+// "linha 3, coluna 7" of an offset into the text, both from 1.
+QString placeIn(const QString &text, qsizetype at)
+{
+    const qsizetype lineStart = at > 0 ? text.lastIndexOf(QLatin1Char('\n'), at - 1) + 1 : 0;
+    return QStringLiteral("linha %1, coluna %2").arg(text.left(at).count(QLatin1Char('\n')) + 1).arg(at - lineStart + 1);
+}
+
+// Reads a packet's text with expat, which takes only well-formed XML, into its fields, records
+// and change log.
+class PacketXmlIn {
+public:
     DataSetFieldDefs defs;
     std::vector<datapacket::Record> records;
     std::vector<quint32> changeLog;
     bool hasChangeLog = false;
     bool sawPacket = false;
-    QStringList path;
-    while (!r.atEnd()) {
-        r.readNext();
-        if (r.isStartElement()) {
-            const QString name = r.name().toString();
-            path << name;
-            if (path.size() == 1) {
-                if (name != u"DATAPACKET")
-                    badPacket(QStringLiteral("elemento raiz '%1'").arg(name));
-                sawPacket = true;
-            } else if (path.size() == 4 && name == u"FIELD" && path[1] == u"METADATA" && path[2] == u"FIELDS") {
-                DataSetFieldDef def = readFieldDef(r.attributes());
-                if (defs.IndexOf(def.name) >= 0)
-                    badPacket(QStringLiteral("campo '%1' repetido").arg(def.name));
-                defs.Add(def.name, def.type) = def;
-            } else if (path.size() == 3 && name == u"PARAMS" && path[1] == u"METADATA") {
-                hasChangeLog = r.attributes().hasAttribute(QStringLiteral("CHANGE_LOG"));
-                const QString log = r.attributes().value(QStringLiteral("CHANGE_LOG")).toString();
-                for (const QString &n : log.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-                    bool ok = false;
-                    changeLog.push_back(n.toUInt(&ok));
-                    if (!ok)
-                        badPacket(QStringLiteral("registro de alterações com '%1'").arg(n));
-                }
-            } else if (path.size() == 3 && name == u"ROW" && path[1] == u"ROWDATA") {
-                datapacket::Record rec;
-                rec.values.resize(static_cast<size_t>(defs.Count()));
-                const QXmlStreamAttributes attrs = r.attributes();
-                if (attrs.hasAttribute(QStringLiteral("RowState"))) {
-                    bool ok = false;
-                    rec.status = attrs.value(QStringLiteral("RowState")).toInt(&ok);
-                    if (!ok)
-                        badPacket(QStringLiteral("RowState '%1' no registro %2").arg(attrs.value(QStringLiteral("RowState"))).arg(records.size() + 1));
-                    datapacket::CheckStatus(rec.status, int(records.size() + 1), QStringLiteral("XML"));
-                }
-                // A changed row carries only what changed: the rest is its original's.
-                rec.unchanged.assign(rec.values.size(), (rec.status & datapacket::kRecModified) != 0);
-                for (const QXmlStreamAttribute &a : attrs) {
-                    int idx = defs.IndexOf(a.name().toString());
-                    if (idx >= 0) {
-                        const QString text = a.value().toString();
-                        // As the binary reader refuses such a byte, in its words and naming the
-                        // record as it stands in the file: read, it would show as nothing.
-                        if (defs[idx].type == DataSetFieldType::String || defs[idx].type == DataSetFieldType::Memo) {
-                            for (const QChar c : text) {
-                                if (cp1252::isUndefinedChar(c.unicode()))
-                                    badPacket(QStringLiteral("valor do campo '%1' no registro %2: %3")
-                                                  .arg(defs[idx].name)
-                                                  .arg(records.size() + 1)
-                                                  .arg(cp1252::undefinedByteText(quint8(c.unicode()))));
-                            }
-                        }
-                        rec.values[size_t(idx)] = packetValue(text, defs[idx], qsizetype(records.size() + 1));
-                        rec.unchanged[size_t(idx)] = false;
-                    }
-                }
-                records.push_back(std::move(rec));
-            }
-        } else if (r.isEndElement()) {
-            if (!path.isEmpty())
-                path.removeLast();
+
+    // Raises DataSetError naming where the text stops being a packet.
+    void read(const QString &text)
+    {
+        // The text in the machine's UTF-16, whatever encoding its declaration names: it has
+        // been decoded by it already.
+        XML_Parser parser = XML_ParserCreate(QSysInfo::ByteOrder == QSysInfo::LittleEndian ? "UTF-16LE" : "UTF-16BE");
+        if (!parser)
+            throw std::bad_alloc();
+        const std::unique_ptr<std::remove_pointer_t<XML_Parser>, void (*)(XML_Parser)> dono(parser, XML_ParserFree);
+        parser_ = parser;
+        XML_SetUserData(parser, this);
+        XML_SetElementHandler(parser, &PacketXmlIn::onStart, &PacketXmlIn::onEnd);
+        // An entity of a DTD it does not read would leave a value short without a word.
+        XML_SetNotStandaloneHandler(parser, [](void *) { return 0; });
+        // Entities that make a small file many times larger are refused once they pass 64 KiB:
+        // a packet has no use for them.
+        XML_SetBillionLaughsAttackProtectionActivationThreshold(parser, 1 << 16);
+        const char *data = reinterpret_cast<const char *>(text.utf16());
+        const qsizetype total = text.size() * qsizetype(sizeof(char16_t));
+        constexpr qsizetype kChunk = qsizetype(1) << 24;
+        qsizetype done = 0;
+        XML_Status status = XML_STATUS_OK;
+        do {
+            const qsizetype n = std::min(kChunk, total - done);
+            status = XML_Parse(parser, data + done, int(n), done + n >= total);
+            done += n;
+        } while (status == XML_STATUS_OK && done < total);
+        if (error_)
+            std::rethrow_exception(error_);
+        if (status != XML_STATUS_OK)
+            refuse(text, XML_GetErrorCode(parser), XML_GetCurrentByteIndex(parser));
+    }
+
+private:
+    static void XMLCALL onStart(void *self, const XML_Char *name, const XML_Char **atts)
+    {
+        auto *in = static_cast<PacketXmlIn *>(self);
+        // No exception crosses the parser's C frames: it is kept, and the parser stopped.
+        try {
+            QXmlStreamAttributes attrs;
+            for (const XML_Char **a = atts; *a; a += 2)
+                attrs.append(QString::fromUtf8(a[0]), QString::fromUtf8(a[1]));
+            in->startElement(QString::fromUtf8(name), attrs);
+        } catch (...) {
+            in->error_ = std::current_exception();
+            XML_StopParser(in->parser_, XML_FALSE);
         }
     }
-    if (r.hasError()) {
+    static void XMLCALL onEnd(void *self, const XML_Char *)
+    {
+        auto *in = static_cast<PacketXmlIn *>(self);
+        if (!in->path_.isEmpty())
+            in->path_.removeLast();
+    }
+
+    void startElement(const QString &name, const QXmlStreamAttributes &attrs)
+    {
+        path_ << name;
+        if (path_.size() == 1) {
+            if (name != u"DATAPACKET")
+                badPacket(QStringLiteral("elemento raiz '%1'").arg(name));
+            sawPacket = true;
+        } else if (path_.size() == 4 && name == u"FIELD" && path_[1] == u"METADATA" && path_[2] == u"FIELDS") {
+            DataSetFieldDef def = readFieldDef(attrs);
+            if (defs.IndexOf(def.name) >= 0)
+                badPacket(QStringLiteral("campo '%1' repetido").arg(def.name));
+            defs.Add(def.name, def.type) = def;
+        } else if (path_.size() == 3 && name == u"PARAMS" && path_[1] == u"METADATA") {
+            hasChangeLog = attrs.hasAttribute(QStringLiteral("CHANGE_LOG"));
+            const QString log = attrs.value(QStringLiteral("CHANGE_LOG")).toString();
+            for (const QString &n : log.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                bool ok = false;
+                changeLog.push_back(n.toUInt(&ok));
+                if (!ok)
+                    badPacket(QStringLiteral("registro de alterações com '%1'").arg(n));
+            }
+        } else if (path_.size() == 3 && name == u"ROW" && path_[1] == u"ROWDATA") {
+            readRow(attrs);
+        }
+    }
+
+    void readRow(const QXmlStreamAttributes &attrs)
+    {
+        datapacket::Record rec;
+        rec.values.resize(static_cast<size_t>(defs.Count()));
+        if (attrs.hasAttribute(QStringLiteral("RowState"))) {
+            bool ok = false;
+            rec.status = attrs.value(QStringLiteral("RowState")).toInt(&ok);
+            if (!ok)
+                badPacket(QStringLiteral("RowState '%1' no registro %2").arg(attrs.value(QStringLiteral("RowState"))).arg(records.size() + 1));
+            datapacket::CheckStatus(rec.status, int(records.size() + 1), QStringLiteral("XML"));
+        }
+        // A changed row carries only what changed: the rest is its original's.
+        rec.unchanged.assign(rec.values.size(), (rec.status & datapacket::kRecModified) != 0);
+        for (const QXmlStreamAttribute &a : attrs) {
+            const int idx = defs.IndexOf(a.name().toString());
+            if (idx < 0)
+                continue;
+            const QString text = a.value().toString();
+            // As the binary reader refuses such a byte, in its words and naming the record as it
+            // stands in the file: read, it would show as nothing.
+            if (defs[idx].type == DataSetFieldType::String || defs[idx].type == DataSetFieldType::Memo) {
+                for (const QChar c : text) {
+                    if (cp1252::isUndefinedChar(c.unicode()))
+                        badPacket(QStringLiteral("valor do campo '%1' no registro %2: %3")
+                                      .arg(defs[idx].name)
+                                      .arg(records.size() + 1)
+                                      .arg(cp1252::undefinedByteText(quint8(c.unicode()))));
+                }
+            }
+            rec.values[size_t(idx)] = packetValue(text, defs[idx], qsizetype(records.size() + 1));
+            rec.unchanged[size_t(idx)] = false;
+        }
+        records.push_back(std::move(rec));
+    }
+
+    [[noreturn]] void refuse(const QString &text, XML_Error code, XML_Index byte) const
+    {
+        const qsizetype at = byte < 0 ? text.size() : std::min(qsizetype(byte / qsizetype(sizeof(char16_t))), text.size());
+        const bool inRow = path_.size() == 2 && path_[1] == u"ROWDATA";
         // A character XML cannot hold is named, with the record and the field it is in, as the
-        // binary form names a byte it refuses; the reader says only where it stopped.
-        if (const auto [at, c] = firstNotXmlChar(text); at >= 0 && at <= r.characterOffset()) {
-            const qsizetype lineStart = at > 0 ? text.lastIndexOf(QLatin1Char('\n'), at - 1) + 1 : 0;
-            const QString place =
-                QStringLiteral("linha %1, coluna %2").arg(text.left(at).count(QLatin1Char('\n')) + 1).arg(at - lineStart + 1);
-            const QString field = attributeAt(text, at);
-            const bool inRow = path.size() == 2 && path[1] == u"ROWDATA";
+        // binary form names a byte it refuses.
+        if (const auto [bad, c] = firstNotXmlChar(text); bad >= 0 && bad <= at) {
+            const QString place = placeIn(text, bad);
+            const QString field = attributeAt(text, bad);
             if (inRow && !field.isEmpty())
                 badPacket(QStringLiteral("valor do campo '%1' no registro %2: %3, que o XML não admite (%4)")
                               .arg(field)
@@ -564,23 +714,40 @@ void ClientDataSet::LoadFromXml(const QByteArray &xml)
                 badPacket(QStringLiteral("o registro %1 tem %2, que o XML não admite, na %3").arg(records.size() + 1).arg(notXmlCharText(c), place));
             badPacket(QStringLiteral("%1, que o XML não admite, na %2").arg(notXmlCharText(c), place));
         }
-        const QString where = QStringLiteral("linha %1, coluna %2").arg(r.lineNumber()).arg(r.columnNumber());
-        switch (r.error()) {
-        case QXmlStreamReader::PrematureEndOfDocumentError:
-            badPacket(QStringLiteral("o arquivo termina no meio do XML (%1): está incompleto (%2)").arg(where, r.errorString()));
-        case QXmlStreamReader::NotWellFormedError:
-            badPacket(QStringLiteral("o XML está malformado na %1 (%2)").arg(where, r.errorString()));
-        default:
-            badPacket(QStringLiteral("erro no XML na %1 (%2)").arg(where, r.errorString()));
+        const QString place = placeIn(text, at);
+        if (endsTooSoon(code))
+            badPacket(QStringLiteral("o arquivo termina no meio do XML (%1): está incompleto (%2)").arg(place, expatReason(code)));
+        // A character that does not show, where XML admits none (a name), is named.
+        QString reason = expatReason(code);
+        if (code == XML_ERROR_INVALID_TOKEN && at < text.size()) {
+            const char16_t c = text.at(at).unicode();
+            if (cp1252::isUndefinedChar(c))
+                reason = cp1252::undefinedByteText(quint8(c));
+            else if (c == 0x7F || (c >= 0x80 && c < 0xA0) || c == 0xFFFE || c == 0xFFFF)
+                reason = QStringLiteral("o caractere U+%1 não é admitido nesse lugar").arg(QString::number(uint(c), 16).toUpper().rightJustified(4, QLatin1Char('0')));
         }
+        badPacket(QStringLiteral("o XML está malformado na %1 (%2)").arg(place, reason));
     }
-    if (!sawPacket)
+
+    XML_Parser parser_ = nullptr;
+    QStringList path_;
+    std::exception_ptr error_;  // thrown in a handler, thrown again once the parser has stopped
+};
+
+}  // namespace
+
+void ClientDataSet::LoadFromXml(const QByteArray &xml)
+{
+    const QString text = decodePacket(xml);
+    PacketXmlIn in;
+    in.read(text);
+    if (!in.sawPacket)
         badPacket(QStringLiteral("DATAPACKET ausente"));
 
-    if (hasChangeLog)
-        datapacket::ApplyChangeLog(records, changeLog, QStringLiteral("XML"));
-    std::vector<std::vector<QVariant>> rows = datapacket::CurrentRows(records, defs, QStringLiteral("XML"));
-    loadPacket(defs, rows, QStringLiteral("XML"));
+    if (in.hasChangeLog)
+        datapacket::ApplyChangeLog(in.records, in.changeLog, QStringLiteral("XML"));
+    std::vector<std::vector<QVariant>> rows = datapacket::CurrentRows(in.records, in.defs, QStringLiteral("XML"));
+    loadPacket(in.defs, rows, QStringLiteral("XML"));
 }
 
 // The rows come checked by datapacket::CurrentRows.
@@ -600,6 +767,8 @@ void ClientDataSet::SaveToFile(const QString &path, DataPacketFormat format)
     // packet; not forced to the disk, since these are working files that a run writes many
     // times and rewrites from its datasets. The packet goes to the file as it is made: the log
     // of a large month is tens of megabytes, which a copy in memory would add to the run's peak.
+    if (format == DataPacketFormat::Xml && Active())
+        checkFieldNames(structure_);
     QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
     // The cause as the SIM files word theirs ("disco cheio"), never the system's own text nor Qt's
     // "Erro desconhecido".

@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QSet>
 
 namespace {
@@ -169,37 +168,16 @@ QString LinhaTextoLista(const QString &codigo, const QString &descricao)
     return CompletaEspacos(SemControles(codigo), kLarguraCodigoLista) + CompletaEspacos(SemControles(descricao), kLarguraDescricaoLista);
 }
 
+namespace {
+
+// A code as the import reads it back from the twin: control characters as spaces, cut at 20,
+// blanks trimmed.
 QString CodigoLidoDoTexto(const QString &codigo)
 {
     return CompletaEspacos(SemControles(codigo), kLarguraCodigoLista).trimmed();
 }
 
-std::optional<CodigoRecusado> CodigoQueAListaNaoGuarda(const std::vector<QString> &codigos)
-{
-    QHash<QString, qsizetype> vistos;
-    for (qsizetype i = 0; i < qsizetype(codigos.size()); ++i) {
-        const QString codigo = CodigoLidoDoTexto(codigos[size_t(i)]);
-        if (codigo.isEmpty())
-            return CodigoRecusado{i, -1, codigo};
-        if (const auto onde = vistos.constFind(codigo); onde != vistos.cend())
-            return CodigoRecusado{i, *onde, codigo};
-        vistos.insert(codigo, i);
-    }
-    return std::nullopt;
-}
-
-QString TextoCodigoRecusado(const CodigoRecusado &c)
-{
-    if (c.anterior < 0)
-        return QStringLiteral("A linha %1 está sem código. Cada linha da lista precisa de um código; espaços e caracteres de "
-                              "controle sozinhos não são um código.")
-            .arg(c.linha + 1);
-    return QStringLiteral("As linhas %1 e %2 têm o mesmo código %3 (os espaços do começo e do fim não contam). Cada código "
-                          "aparece uma vez na lista.")
-        .arg(c.anterior + 1)
-        .arg(c.linha + 1)
-        .arg(ValorNaMensagem(c.codigo));
-}
+}  // namespace
 
 std::vector<CodigoDescricao> CodigosExtraEmUso(fb::Connection &conexao)
 {
@@ -268,11 +246,10 @@ void GravaTextoLista(ClientDataSet &lista, const QString &arquivoTxt, const std:
         if (marca && lista.BookmarkValid(marca))
             lista.GotoBookmark(marca);
     };
-    std::vector<QString> codigos;
     try {
         for (lista.First(); !lista.Eof(); lista.Next()) {
             const QString codigo = lista.FieldByName(kCodigo).AsString();
-            codigos.push_back(codigo);
+            naLista.insert(CodigoLidoDoTexto(codigo));
             acrescenta(codigo, lista.FieldByName(kDescricao).AsString());
         }
     } catch (...) {
@@ -280,12 +257,6 @@ void GravaTextoLista(ClientDataSet &lista, const QString &arquivoTxt, const std:
         throw;
     }
     voltaAoRegistro();
-    // A row without a code would be written as a blank line, which the import leaves out, and
-    // two of one code would come back as one code twice: the twin of such a list is refused.
-    if (const auto recusado = CodigoQueAListaNaoGuarda(codigos))
-        throw ECodigoRecusado(TextoCodigoRecusado(*recusado));
-    for (const QString &codigo : codigos)
-        naLista.insert(CodigoLidoDoTexto(codigo));
     for (const auto &[codigo, descricao] : extras) {
         const QString lido = CodigoLidoDoTexto(codigo);
         if (lido.isEmpty() || naLista.contains(lido))
@@ -333,47 +304,20 @@ int ImportaTextoLista(const QString &arquivoTxt, const QString &arquivoLista,
         throw std::runtime_error((lugar + QStringLiteral(": ") + naoTexto + QStringLiteral(". A lista ficou como estava.")).toStdString());
     }
     const QStringList linhas = LinhasTexto(bytes);
-    const auto recusa = [&](const QString &lugar, const QString &motivo) {
-        throw std::runtime_error((QStringLiteral("Arquivo ") + QDir::toNativeSeparators(arquivoTxt) + QStringLiteral(", ") + lugar
-                                  + QStringLiteral(": ") + motivo + QStringLiteral(". A lista ficou como estava."))
-                                     .toStdString());
-    };
 
     const int total = int(linhas.size());
     if (progresso)
         progresso(0, total);
     std::vector<CodigoDescricao> novas;
-    std::vector<int> numeros;  // the line of each row
     for (int i = 0; i < total; ++i) {
         const QString &linha = linhas.at(i);
-        // Past its 270 characters a line would be cut without a word.
-        const int largura = kLarguraCodigoLista + kLarguraDescricaoLista;
-        if (linha.size() > largura)
-            recusa(QStringLiteral("linha %1").arg(i + 1),
-                   QStringLiteral("a linha tem %1 caracteres, e as linhas do arquivo TXT da lista têm no máximo %2 (o código em %3 e a "
-                                  "descrição em %4)")
-                       .arg(linha.size())
-                       .arg(largura)
-                       .arg(kLarguraCodigoLista)
-                       .arg(kLarguraDescricaoLista));
-        if (!linha.trimmed().isEmpty()) {
+        // The court's files may carry a longer description: what lies past column 270 is not
+        // the list's.
+        if (!linha.trimmed().isEmpty())
             novas.emplace_back(linha.mid(0, kLarguraCodigoLista).trimmed(),
                                linha.mid(kLarguraCodigoLista, kLarguraDescricaoLista).trimmed());
-            numeros.push_back(i + 1);
-        }
         if (progresso)
             progresso(i + 1, total);
-    }
-    // The rows "Salvar" would refuse: a list made of them would not come back from its own twin.
-    std::vector<QString> codigos;
-    for (const auto &[codigo, descricao] : novas)
-        codigos.push_back(codigo);
-    if (const auto recusado = CodigoQueAListaNaoGuarda(codigos)) {
-        if (recusado->anterior < 0)
-            recusa(QStringLiteral("linha %1").arg(numeros[size_t(recusado->linha)]),
-                   QStringLiteral("a linha está sem código (as colunas 1 a %1 estão em branco)").arg(kLarguraCodigoLista));
-        recusa(QStringLiteral("linhas %1 e %2").arg(numeros[size_t(recusado->anterior)]).arg(numeros[size_t(recusado->linha)]),
-               QStringLiteral("as duas têm o código %1").arg(ValorNaMensagem(recusado->codigo)));
     }
     // Written beside the old list and renamed over it: a failure leaves the old one.
     ClientDataSet nova;

@@ -96,43 +96,18 @@ public:
     explicit ECaractereRecusado(const QString &mensagem) : std::runtime_error(mensagem.toStdString()) {}
 };
 
-// The code of a row as the import reads it back from the text twin (control characters as
-// spaces, cut at 20, blanks and no-break spaces trimmed): a row has a code when this is not
-// empty, and two rows have the same code when this is the same.
-QString CodigoLidoDoTexto(const QString &codigo);
-
-// A row a list cannot keep: one without a code, which "Gerar TXT" would write as a blank line
-// and "Importar" leave out, or one whose code an earlier row has, which would come back as the
-// same code. Rows counted from 0.
-struct CodigoRecusado {
-    qsizetype linha = 0;
-    qsizetype anterior = -1;  // the earlier row with the same code; -1: the row has no code
-    QString codigo;           // as the import reads it
-};
-// The first such row of the codes, in their order.
-std::optional<CodigoRecusado> CodigoQueAListaNaoGuarda(const std::vector<QString> &codigos);
-// "A linha 3 está sem código. ..." / "As linhas 1 e 3 têm o mesmo código "100" ...", the
-// lines counted from 1.
-QString TextoCodigoRecusado(const CodigoRecusado &c);
-
-// A text twin refused for a row without a code or with the code of another: what() names them.
-class ECodigoRecusado : public std::runtime_error {
-public:
-    explicit ECodigoRecusado(const QString &mensagem) : std::runtime_error(mensagem.toStdString()) {}
-};
-
-// Writes the text twin: the list's rows in its order, then the extras whose code the list
-// lacks (each once; one without a code left out). A control character is written as a space
-// (LinhaTextoLista). The file appears whole or not at all (raises ErroArquivo); a row with a
-// character the twin cannot hold writes nothing and raises ECaractereRecusado naming its line,
-// and a row of the list without a code, or with the code of another, raises ECodigoRecusado.
+// Writes the text twin: every row of the list in its order, one without a code or with the code
+// of another too, then the extras whose code the list lacks (each once; one without a code left
+// out), the codes compared as the import reads them back. A control character is written as a
+// space (LinhaTextoLista). The file appears whole or not at all (raises ErroArquivo); a row with
+// a character the twin cannot hold writes nothing and raises ECaractereRecusado naming its line.
 void GravaTextoLista(ClientDataSet &lista, const QString &arquivoTxt, const std::vector<CodigoDescricao> &extras = {});
 
 // Rebuilds the list file from a text twin: every non-blank line a row (characters 1-20 the
-// code, 21-270 the description, both trimmed). The whole list is replaced, or, on any error
-// (an unreadable file, a file saved in UTF-8 or UTF-16, one part UTF-8 and another Windows-1252,
-// a NUL, a byte that is no Windows-1252 character, a line longer than 270 characters, a line
-// without a code, two lines of the same code, named with their lines),
+// code, 21-270 the description, both trimmed; what a line holds past column 270 left out), a
+// line without a code and two lines of one code as well. The whole list is replaced, or, on any
+// error (an unreadable file, a file saved in UTF-8 or UTF-16, one part UTF-8 and another
+// Windows-1252, a NUL, a byte that is no Windows-1252 character, named with its line),
 // nothing is: the old file stays. `progresso` is told the total of lines first (linha 0), then each line read.
 // Returns the number of rows imported. Raises std::exception with the reason.
 int ImportaTextoLista(const QString &arquivoTxt, const QString &arquivoLista,

@@ -20,8 +20,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -215,19 +215,13 @@ bool TFrmPesquisaTCE::BtnSalvarClick()
     linhaRecusada_ = false;
     try {
         if (CdsDados.Active() && (emEdicao() || CdsDados.ChangeCount() > 0)) {
-            // Every row is looked at, the ones a search hides too.
-            const QString pesquisa = CdsDados.Filtered() ? EdPesquisa->text() : QString();
-            if (!pesquisa.isEmpty())
-                EdPesquisa->clear();
-            if (!caracteresGravaveis() || !codigosGravaveis()) {
+            if (!caracteresGravaveis()) {
                 linhaRecusada_ = true;
                 return false;
             }
             if (emEdicao())
                 CdsDados.Post();
             GravaLista(CdsDados, arquivoLista_);
-            if (!pesquisa.isEmpty())
-                EdPesquisa->setText(pesquisa);
             MensagemOk(QStringLiteral("Dados Gravados com Sucesso!"), TipoMensagem::Informacao);
         }
     } catch (const std::exception &e) {
@@ -275,9 +269,9 @@ bool TFrmPesquisaTCE::recusaLinha(int linha, const QString &campo, const QString
           TipoMensagem::Erro, QStringLiteral("Atenção"));
     const int coluna = Grade->Modelo()->ColunaDoCampo(campo);
     // The row being typed is already the grid's current one: moving would post it.
-    if (!emEdicao())
+    if (!emEdicao() && linha > 0)
         Grade->setCurrentIndex(Grade->Modelo()->index(linha - 1, qMax(coluna, 0)));
-    else if (coluna >= 0 && linha - 1 == linhaDigitada())
+    else if (coluna >= 0 && linha > 0 && linha - 1 == linhaDigitada())
         Grade->setCurrentIndex(Grade->currentIndex().siblingAtColumn(coluna));
     Grade->setFocus();
     return false;
@@ -287,40 +281,55 @@ bool TFrmPesquisaTCE::caracteresGravaveis()
 {
     const DataSetField &codigo = CdsDados.FieldByName(QStringLiteral("CODIGO"));
     const DataSetField &descricao = CdsDados.FieldByName(QStringLiteral("DESCRICAO"));
-    const int digitada = linhaDigitada();
+    // The row being typed first, where the grid shows it: it stays being typed.
     if (emEdicao()) {
+        const int digitada = linhaDigitada();
         if (const auto c = CaractereQueAListaNaoGuarda(codigo.AsString(), descricao.AsString()))
             return recusaLinha(digitada + 1, c->campo, TextoCaractereRecusado(digitada + 1, codigo.AsString(), *c));
     }
-    // The other rows: a list another program wrote in the XML form may hold such a character,
-    // and a row typed into a cell is posted with it.
-    for (int r = 0; r < CdsDados.RecordCount(); ++r) {
+    // The other rows, the ones a search hides too: a list another program wrote in the XML form
+    // may hold such a character, and a row typed into a cell is posted with it. The search is
+    // lifted meanwhile (which posts the row being typed, found good above) and put back.
+    const bool pesquisa = CdsDados.Filtered();
+    CdsDados.SetFiltered(false);
+    struct Recusa {
+        int linha;  // in the whole list, from 1
+        QString codigo;
+        CaractereRecusado caractere;
+        DataSetBookmark marca;
+    };
+    std::optional<Recusa> recusa;
+    const int digitada = linhaDigitada();
+    for (int r = 0; r < CdsDados.RecordCount() && !recusa; ++r) {
         if (r == digitada && CdsDados.State() == DataSetState::Edit)
             continue;
         const QString c = dataset::toText(CdsDados.ValueAt(r, codigo.Index()), codigo.DataType());
         const QString d = dataset::toText(CdsDados.ValueAt(r, descricao.Index()), descricao.DataType());
-        if (const auto recusado = CaractereQueAListaNaoGuarda(c, d))
-            return recusaLinha(r + 1, recusado->campo, TextoCaractereRecusado(r + 1, c, *recusado));
+        if (const auto recusado = CaractereQueAListaNaoGuarda(c, d)) {
+            DataSetBookmark marca = 0;  // to find the row again once the search is back
+            if (pesquisa) {
+                CdsDados.SetRecNo(r + 1);
+                marca = CdsDados.GetBookmark();
+            }
+            recusa = Recusa{r + 1, c, *recusado, marca};
+        }
     }
-    return true;
-}
-
-bool TFrmPesquisaTCE::codigosGravaveis()
-{
-    // The codes in the grid's order, the one being typed as typed.
-    const DataSetField &codigo = CdsDados.FieldByName(QStringLiteral("CODIGO"));
-    const int digitada = linhaDigitada();
-    std::vector<QString> codigos;
-    for (int r = 0; r < CdsDados.RecordCount(); ++r) {
-        codigos.push_back(r == digitada && CdsDados.State() == DataSetState::Edit
-                              ? codigo.AsString()
-                              : dataset::toText(CdsDados.ValueAt(r, codigo.Index()), codigo.DataType()));
+    if (pesquisa)
+        CdsDados.SetFiltered(true);
+    if (!recusa)
+        return true;
+    if (!pesquisa)
+        return recusaLinha(recusa->linha, recusa->caractere.campo, TextoCaractereRecusado(recusa->linha, recusa->codigo, recusa->caractere));
+    // Named by its line in the grid the search shows, or, hidden, by its line in the whole list.
+    if (CdsDados.BookmarkValid(recusa->marca)) {
+        CdsDados.GotoBookmark(recusa->marca);
+        const int linha = CdsDados.RecNo();
+        return recusaLinha(linha, recusa->caractere.campo, TextoCaractereRecusado(linha, recusa->codigo, recusa->caractere));
     }
-    if (CdsDados.State() == DataSetState::Insert)
-        codigos.insert(codigos.begin() + std::clamp<qsizetype>(digitada, 0, qsizetype(codigos.size())), codigo.AsString());
-    if (const auto recusado = CodigoQueAListaNaoGuarda(codigos))
-        return recusaLinha(int(recusado->linha) + 1, QStringLiteral("CODIGO"), TextoCodigoRecusado(*recusado));
-    return true;
+    return recusaLinha(0, recusa->caractere.campo,
+                       TextoCaractereRecusado(recusa->linha, recusa->codigo, recusa->caractere)
+                           + QStringLiteral(" A pesquisa \"%1\" esconde esta linha: apague o texto da pesquisa para vê-la.")
+                                 .arg(EdPesquisa->text()));
 }
 
 void TFrmPesquisaTCE::GradeDuploClique()
@@ -380,14 +389,6 @@ void TFrmPesquisaTCE::BtnGerarTxtClick()
         MensagemOk(QString::fromStdString(e.what())
                        + QStringLiteral("\r\rO arquivo TXT não foi gravado (o que havia nele ficou como estava). Corrija o "
                                         "caractere e gere o arquivo novamente."),
-                   TipoMensagem::Erro);
-        return;
-    } catch (const ECodigoRecusado &e) {
-        CdsDados.SetFiltered(filtrada);
-        MensagemOk(QString::fromStdString(e.what())
-                       + QStringLiteral("\r\rO arquivo TXT não foi gravado (o que havia nele ficou como estava): o arquivo TXT "
-                                        "traria a lista de volta com outras linhas. Corrija a linha, salve a lista e gere o "
-                                        "arquivo novamente."),
                    TipoMensagem::Erro);
         return;
     } catch (...) {

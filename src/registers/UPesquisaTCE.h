@@ -55,10 +55,8 @@ public:
     void BtnInserirClick();
     // Posts a row being inserted or edited and writes the list when it changed. True when
     // nothing was left unsaved. A row with a character the list file cannot hold is refused,
-    // naming its line, field and character, and so is a row without a code or with the code of
-    // another (naming both lines); the row stays as typed (still being typed, when it was). A
-    // search in force is undone first, so that every row is looked at and the lines named are
-    // the grid's; it is done again once the list is saved.
+    // naming its line, field and character; the row being typed stays so. The rows a search
+    // hides are looked at too, and the search stays in force.
     bool BtnSalvarClick();
     void BtnGerarTxtClick();
     void BtnImportarClick();
@@ -78,12 +76,10 @@ private:
     // The message of "Salvar" and "Gerar TXT" on a list that was not read.
     QString ListaNaoLida() const;
     // No row holds a character the list file cannot hold; else the first is said and made the
-    // grid's current cell, and False.
+    // grid's current cell (when the search shows it), and False.
     bool caracteresGravaveis();
-    // Every row has a code of its own; else the first that has none, or the code of an earlier
-    // one, is said and made the grid's current cell, and False.
-    bool codigosGravaveis();
-    // Says why the row at that grid line (from 1) is refused, and makes its cell the current one.
+    // Says why the row at that grid line (from 1; 0: none the grid shows) is refused, and makes
+    // its cell the current one.
     bool recusaLinha(int linha, const QString &campo, const QString &motivo);
     // The grid line of the row being typed (0-based), or -1.
     int linhaDigitada() const;

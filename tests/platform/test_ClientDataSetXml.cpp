@@ -295,6 +295,114 @@ TEST(DataPacketXmlTest, BrokenPacketsAreRefused)
     EXPECT_THROW(ds.LoadFromFile(QStringLiteral("/nao/existe/DOC_OFICIO.XML")), DataSetError);
 }
 
+// A file that is not well-formed XML is refused, naming the line and the column, even where a
+// lax reading would have taken it: a character no XML name admits inside an attribute's name
+// would leave that field empty (NULL), and the next save would write the loss for good.
+TEST(DataPacketXmlTest, AFileThatIsNotWellFormedIsRefusedWhereItBreaks)
+{
+    const auto pacote = [](const QByteArray &declaracao, const QByteArray &campo, const QByteArray &linha) {
+        return declaracao + "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS><FIELD attrname=\"CODIGO\" fieldtype=\"string\" WIDTH=\"20\"/>"
+               "<FIELD attrname=\"DESCRICAO\" fieldtype=\"string\" " + campo + "=\"250\"/></FIELDS><PARAMS/></METADATA>\n<ROWDATA>"
+               "<ROW CODIGO=\"1\" DESCRICAO=\"um\"/>\n" + linha + "</ROWDATA></DATAPACKET>";
+    };
+    const QByteArray utf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    const QByteArray ansi = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>";
+    const QByteArray boaLinha = "<ROW CODIGO=\"2\" DESCRICAO=\"tres\"/>";
+    struct Caso {
+        const char *caso;
+        QByteArray xml;
+        const char *lugar;  // where the message says it breaks
+    };
+    const Caso casos[] = {
+        {"a NUL in a row's attribute name", pacote(utf8, "WIDTH", QByteArray("<ROW CODIGO=\"2\" DESCRIC\0AO=\"tres\"/>", 35)), "linha 3, coluna 24"},
+        {"a control character in a row's attribute name", pacote(utf8, "WIDTH", "<ROW C\x13" "DIGO=\"1\" DESCRICAO=\"tres\"/>"), "linha 3, coluna 7"},
+        {"DEL in a row's attribute name", pacote(utf8, "WIDTH", "<ROW CODIGO\x7F=\"2\"/>"), "linha 3, coluna 12"},
+        {"a NUL in a field's attribute name", pacote(utf8, QByteArray("W\0DTH", 5), boaLinha), "linha 1, coluna 187"},
+        {"U+0081 in an attribute name", pacote(utf8, "WIDTH", "<ROW CODIGO\xC2\x81=\"2\"/>"), "linha 3, coluna 12"},
+        {"an undefined Windows-1252 byte in an attribute name, as the declaration says", pacote(ansi, "WIDTH", "<ROW \x8F" "CODIGO=\"2\"/>"),
+         "linha 3, coluna 6"},
+        {"U+FFFE in an element's name", pacote(utf8, "WIDTH", "<ROW\xEF\xBF\xBE CODIGO=\"2\"/>"), "linha 3, coluna 5"},
+        {"a name split by a space", pacote(utf8, "WIDTH", "<ROW COD IGO=\"2\"/>"), "linha 3, coluna 10"},
+        {"an attribute twice", pacote(utf8, "WIDTH", "<ROW CODIGO=\"2\" CODIGO=\"3\"/>"), "linha 3, coluna 17"},
+        {"text after the packet", pacote(utf8, "WIDTH", boaLinha) + "x", "linha 3, coluna 58"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.caso);
+        ClientDataSet ds;
+        try {
+            ds.LoadFromXml(c.xml);
+            ADD_FAILURE() << "read";
+        } catch (const DataSetError &e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Pacote de dados XML inválido: "))) << e.what();
+            EXPECT_TRUE(e.message().contains(QLatin1String(c.lugar))) << e.what();
+        }
+        EXPECT_FALSE(ds.Active());
+    }
+    // Well formed, in either declared encoding, the same packet is read whole.
+    for (const QByteArray &declaracao : {utf8, ansi, QByteArray()}) {
+        ClientDataSet ds;
+        ds.LoadFromXml(pacote(declaracao, "WIDTH", boaLinha));
+        ASSERT_EQ(ds.RecordCount(), 2);
+        ds.Last();
+        EXPECT_EQ(ds.FieldByName(QStringLiteral("DESCRICAO")).AsString(), QStringLiteral("tres"));
+        EXPECT_EQ(ds.FieldByName(QStringLiteral("DESCRICAO")).Size(), 250);
+    }
+}
+
+// A field whose name cannot be written as an XML attribute is refused before the file is
+// touched: written, it would give a malformed file, or one read back with its values lost.
+TEST(DataPacketXmlTest, AFieldNameXmlCannotHoldIsRefusedBeforeTheFileIsTouched)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("LISTA.XML"));
+    const QByteArray antes("antes\n");
+    const std::pair<const char *, QString> nomes[] = {
+        {"a control character", QStringLiteral("A\x01")},
+        {"U+0081", QStringLiteral("\u0081X")},
+        {"a space", QStringLiteral("A B")},
+        {"the rows' status attribute", QStringLiteral("RowState")},
+        {"a digit first", QStringLiteral("1A")},
+        {"a namespace prefix", QStringLiteral("A:B")},
+        {"a namespace declaration", QStringLiteral("xmlns")},
+        {"empty", QString()},
+    };
+    for (const auto &[caso, nome] : nomes) {
+        SCOPED_TRACE(caso);
+        ClientDataSet ds;
+        ds.FieldDefs().Add(QStringLiteral("CODIGO"), DataSetFieldType::String, 20);
+        ds.FieldDefs().Add(nome, DataSetFieldType::String, 20);
+        ds.CreateDataSet();
+        appendRow(ds, {QStringLiteral("1"), QStringLiteral("valor")});
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(antes);
+        f.close();
+        try {
+            ds.SaveToFile(path, DataPacketFormat::Xml);
+            ADD_FAILURE() << "written";
+        } catch (const DataSetError &e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Não foi possível gravar o pacote de dados XML: o nome do campo"))) << e.what();
+        }
+        EXPECT_THROW(ds.SaveToXml(), DataSetError);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), antes);
+        f.close();
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("LISTA.XML")});
+    }
+    // Names XML holds are written and read back with their values.
+    ClientDataSet ds;
+    for (const QString &nome : {QStringLiteral("CODIGO"), QStringLiteral("_A.B-C"), QStringLiteral("AÇÃO"), QStringLiteral("rowstate")})
+        ds.FieldDefs().Add(nome, DataSetFieldType::String, 20);
+    ds.CreateDataSet();
+    appendRow(ds, {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")});
+    ds.SaveToFile(path, DataPacketFormat::Xml);
+    ClientDataSet lido;
+    lido.LoadFromFile(path);
+    ASSERT_EQ(lido.FieldCount(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(lido.Fields(i).AsString(), QString::number(i + 1)) << lido.Fields(i).FieldName().toStdString();
+}
+
 TEST(DataPacketXmlTest, SavingWritesTheCurrentRowsAndMergesTheLog)
 {
     ClientDataSet ds;

@@ -188,6 +188,42 @@ TEST(ListasTCE, ImportReadsFixedColumnsAndSkipsBlankLines)
                                                          {QStringLiteral("200040000"), QStringLiteral("INSS - Legislativo")}}));
 }
 
+// The court's file is taken as it comes: every line that is not blank is a row, whatever its
+// code, and a line longer than 270 characters gives its first 270 (a description past column 270
+// is left out), as the import dialog's help says ("250 caracteres ou sem limites").
+TEST(ListasTCE, ImportTakesEveryLineThatIsNotBlankAsARow)
+{
+    QTemporaryDir pasta;
+    const QString lista = pasta.filePath(QStringLiteral("L.XML"));
+    const QString txt = pasta.filePath(QStringLiteral("L.TXT"));
+    const QString longa = QString(250, QLatin1Char('d'));
+    struct Caso {
+        const char *caso;
+        QByteArray linha;            // after a first line "200 Nova"
+        CodigoDescricao lida;        // the row it gives
+    };
+    const Caso casos[] = {
+        {"a description past column 270", QByteArray("201                 ") + longa.toLatin1() + "resto que passa",
+         {QStringLiteral("201"), longa}},
+        {"a line of 5000 characters", QByteArray("202                 ") + QByteArray(4980, 'e'), {QStringLiteral("202"), QString(250, u'e')}},
+        {"no code", QByteArray("                    Sem c\xf3" "digo"), {QString(), QStringLiteral("Sem código")}},
+        {"the code of the first line", QByteArray("  200               De novo"), {QStringLiteral("200"), QStringLiteral("De novo")}},
+        {"only control characters for a code", QByteArray("\x01\x02                  S\xf3 controles"),
+         {QStringLiteral("\x01\x02"), QStringLiteral("Só controles")}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.caso);
+        GravaListaCom(lista, {{QStringLiteral("100"), QStringLiteral("Antiga")}});
+        GravaBytes(txt, QByteArray("200                 Nova\r\n") + c.linha + "\r\n");
+        EXPECT_EQ(ImportaTextoLista(txt, lista), 2);
+        ClientDataSet cds;
+        CarregaLista(cds, lista);
+        std::vector<CodigoDescricao> esperadas = {{QStringLiteral("200"), QStringLiteral("Nova")}, c.lida};
+        std::stable_sort(esperadas.begin(), esperadas.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        EXPECT_EQ(Linhas(cds), esperadas);
+    }
+}
+
 TEST(ListasTCE, ImportReplacesTheWholeListOrNothing)
 {
     QTemporaryDir pasta;
@@ -216,18 +252,6 @@ TEST(ListasTCE, ImportReplacesTheWholeListOrNothing)
          QStringLiteral(": o arquivo está gravado em UTF-16 (Unicode) e a importação lê texto Windows-1252 (ANSI). A lista ficou como estava.")},
         {QByteArray("200                 Nova\r\n201                 Com \0 no meio\r\n", 51),
          QStringLiteral(", linha 2: o arquivo tem um caractere nulo (o byte 0x00), que não é texto. A lista ficou como estava.")},
-        // Past column 270 the text would be cut without a word.
-        {QByteArray("200                 Nova\r\n201                 ") + QByteArray(251, 'x') + "\r\n",
-         QStringLiteral(", linha 2: a linha tem 271 caracteres, e as linhas do arquivo TXT da lista têm no máximo 270 (o código em 20 e a "
-                        "descrição em 250). A lista ficou como estava.")},
-        // A row the list could not keep: one without a code (blanks or control characters are
-        // none), or two with the one code once their blanks are trimmed.
-        {QByteArray("200                 Nova\r\n                    Sem c\xf3" "digo\r\n"),
-         QStringLiteral(", linha 2: a linha está sem código (as colunas 1 a 20 estão em branco). A lista ficou como estava.")},
-        {QByteArray("200                 Nova\r\n\x01\x02                  S\xf3 controles\r\n"),
-         QStringLiteral(", linha 2: a linha está sem código (as colunas 1 a 20 estão em branco). A lista ficou como estava.")},
-        {QByteArray("200                 Nova\r\n201                 Outra\r\n  200               De novo\r\n"),
-         QStringLiteral(", linhas 1 e 3: as duas têm o código \"200\". A lista ficou como estava.")},
     };
     for (const auto &[bytes, motivo] : ruins) {
         GravaBytes(txt, bytes);
@@ -816,95 +840,151 @@ TEST_F(ListasNaBase, SalvarRefusesTheRowAndKeepsItAsTyped)
     EXPECT_EQ(lida.FieldByName(QStringLiteral("DESCRICAO")).AsString(), QStringLiteral("Transferências õ"));
 }
 
-// Every row of a list has a code of its own, as "Importar" reads the text twin back (control
-// characters as spaces, blanks and no-break spaces trimmed): a row without one would come back
-// from "Gerar TXT" and "Importar" as a blank line, which is no row, and two rows of the one code
-// would come back as the same code. "Salvar" refuses such a row, naming its line (and the line
-// that has its code), writes nothing, and keeps the row as typed; corrected, it is saved.
-TEST_F(ListasNaBase, SalvarRefusesARowWithoutACodeOrWithTheCodeOfAnother)
+// A row without a code, and two rows of one code, are the list's data as the court's file brings
+// them: "Salvar" saves them as typed, and a list that holds one saves every other change too, when
+// "Salvar" is pressed and when "&Voltar" leaves the dialog.
+TEST_F(ListasNaBase, SalvarKeepsRowsWithoutACodeOrWithTheCodeOfAnother)
 {
     const QString arquivo = ArquivoListaTce(kListaFonteRecurso);
     QDir().mkpath(QFileInfo(arquivo).absolutePath());
-    struct Caso {
-        const char *caso;
-        QString codigo;
-        const char *mensagem;
+    const std::pair<const char *, QString> casos[] = {
+        {"a blank code", QString()},
+        {"blanks and no-break spaces", QStringLiteral("  \u00A0 ")},
+        {"control characters only", QStringLiteral("\x01\x02")},
+        {"the code of another row with blanks", QStringLiteral(" 101 ")},
+        {"the code of another row", QStringLiteral("100")},
     };
-    const Caso casos[] = {
-        {"a blank code", QString(), "A linha 3 está sem código."},
-        {"blanks and no-break spaces", QStringLiteral("  \u00A0 "), "A linha 3 está sem código."},
-        {"control characters only", QStringLiteral("\x01\x02"), "A linha 3 está sem código."},
-        {"the code of another row with blanks", QStringLiteral(" 101 "), "As linhas 2 e 3 têm o mesmo código \"101\""},
-        {"the code of another row with a tab", QStringLiteral("100\t"), "As linhas 1 e 3 têm o mesmo código \"100\""},
-    };
-    for (const Caso &c : casos) {
-        SCOPED_TRACE(c.caso);
+    for (const auto &[caso, codigo] : casos) {
+        SCOPED_TRACE(caso);
         GravaListaCom(arquivo, {{QStringLiteral("100"), QStringLiteral("Ordinários")}, {QStringLiteral("101"), QStringLiteral("Royalties")}});
-        const QByteArray antes = Le(arquivo);
         TFrmPesquisaTCE f;
         f.VarLISTA = kListaFonteRecurso;
         f.show();
         f.BtnInserirClick();
-        GravaCelula(f.CdsDados, 2, QStringLiteral("CODIGO"), c.codigo);
+        GravaCelula(f.CdsDados, 2, QStringLiteral("CODIGO"), codigo);
         GravaCelula(f.CdsDados, 2, QStringLiteral("DESCRICAO"), QStringLiteral("Nova"));
+        caixas.limpa();
+        EXPECT_TRUE(f.BtnSalvarClick());
+        EXPECT_EQ(Caixas(), QStringList{QStringLiteral("Dados Gravados com Sucesso!")});
+        EXPECT_FALSE(f.BtnSalvar->isEnabled());
+        ClientDataSet lida;
+        CarregaLista(lida, arquivo);
+        EXPECT_EQ(lida.RecordCount(), 3);
+        EXPECT_TRUE(lida.Locate(QStringLiteral("DESCRICAO"), QStringLiteral("Nova")));
+    }
+
+    // The list holds a row without a code and two rows of one code; a description changed in
+    // its cell is saved by "&Voltar" with them.
+    GravaListaCom(arquivo, {{QString(), QStringLiteral("Sem código")},
+                            {QStringLiteral("100"), QStringLiteral("Ordinários")},
+                            {QStringLiteral("100"), QStringLiteral("Outra")}});
+    {
+        TFrmPesquisaTCE f;
+        f.VarLISTA = kListaFonteRecurso;
+        MostraAtiva(f);
+        ASSERT_EQ(f.CdsDados.RecordCount(), 3);
+        GravaCelula(f.CdsDados, 1, QStringLiteral("DESCRICAO"), QStringLiteral("Ordinários alterados"));
+        caixas.limpa();
+        QTest::mouseClick(f.BtnVoltar, Qt::LeftButton);
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_EQ(Caixas(), QStringList{QStringLiteral("Dados Gravados com Sucesso!")});
+    }
+    ClientDataSet lida;
+    CarregaLista(lida, arquivo);
+    EXPECT_EQ(Linhas(lida), (std::vector<CodigoDescricao>{{QString(), QStringLiteral("Sem código")},
+                                                         {QStringLiteral("100"), QStringLiteral("Ordinários alterados")},
+                                                         {QStringLiteral("100"), QStringLiteral("Outra")}}));
+}
+
+// A search in force stays in force whatever "Salvar" says. The row being typed is refused where
+// the search shows it, still being typed; a row the search hides is named by its line in the
+// whole list and its code, and the message says the search hides it.
+TEST_F(ListasNaBase, ARefusedSaveKeepsTheSearch)
+{
+    const QString arquivo = ArquivoListaTce(kListaFonteRecurso);
+    QDir().mkpath(QFileInfo(arquivo).absolutePath());
+    GravaListaCom(arquivo, {{QStringLiteral("100"), QStringLiteral("Ordinários")}, {QStringLiteral("101"), QStringLiteral("Royalties")}});
+    {
+        const QByteArray antes = Le(arquivo);
+        TFrmPesquisaTCE f;
+        f.VarLISTA = kListaFonteRecurso;
+        f.show();
+        f.EdPesquisa->setText(QStringLiteral("roy"));
+        ASSERT_EQ(f.CdsDados.RecordCount(), 1);
+        f.BtnInserirClick();
+        GravaCelula(f.CdsDados, 1, QStringLiteral("CODIGO"), QStringLiteral("102"));
+        GravaCelula(f.CdsDados, 1, QStringLiteral("DESCRICAO"), QStringLiteral("Royalties Ω"));
         caixas.limpa();
         EXPECT_FALSE(f.BtnSalvarClick());
         ASSERT_EQ(Caixas().size(), 1);
-        EXPECT_TRUE(Caixas()[0].startsWith(QString::fromUtf8(c.mensagem))) << Caixas()[0].toStdString();
-        EXPECT_TRUE(Caixas()[0].contains(QStringLiteral("Nada foi gravado"))) << Caixas()[0].toStdString();
+        EXPECT_TRUE(Caixas()[0].startsWith(QStringLiteral("A linha 2 (código \"102\") tem no campo DESCRICAO o caractere \"Ω\"")))
+            << Caixas()[0].toStdString();
+        EXPECT_EQ(f.EdPesquisa->text(), QStringLiteral("roy"));
+        EXPECT_TRUE(f.CdsDados.Filtered());
         EXPECT_EQ(f.CdsDados.State(), DataSetState::Insert);
-        EXPECT_EQ(f.CdsDados.FieldByName(QStringLiteral("DESCRICAO")).AsString(), QStringLiteral("Nova"));
-        EXPECT_TRUE(f.BtnSalvar->isEnabled());
+        EXPECT_EQ(f.CdsDados.FieldByName(QStringLiteral("DESCRICAO")).AsString(), QStringLiteral("Royalties Ω"));
         EXPECT_EQ(Le(arquivo), antes);
 
-        // Chosen, the dialog stays open on the row; corrected, the row is saved and it closes.
-        f.done(mrOk);
-        EXPECT_TRUE(f.isVisible());
-        EXPECT_EQ(Le(arquivo), antes);
-        GravaCelula(f.CdsDados, 2, QStringLiteral("CODIGO"), QStringLiteral("102"));
+        GravaCelula(f.CdsDados, 1, QStringLiteral("DESCRICAO"), QStringLiteral("Royalties novos"));
         caixas.limpa();
-        f.done(mrOk);
-        EXPECT_FALSE(f.isVisible());
+        EXPECT_TRUE(f.BtnSalvarClick());
+        EXPECT_EQ(f.EdPesquisa->text(), QStringLiteral("roy"));
+        EXPECT_EQ(f.CdsDados.RecordCount(), 2);
         ClientDataSet lida;
         CarregaLista(lida, arquivo);
         EXPECT_EQ(lida.RecordCount(), 3);
     }
 
-    // A search in force hides the row whose code is repeated: it is undone, and the lines named
-    // are the grid's; saved, the search is done again.
-    GravaListaCom(arquivo, {{QStringLiteral("100"), QStringLiteral("Ordinários")}, {QStringLiteral("101"), QStringLiteral("Royalties")}});
-    const QByteArray antes = Le(arquivo);
-    TFrmPesquisaTCE f;
-    f.VarLISTA = kListaFonteRecurso;
-    f.show();
-    f.EdPesquisa->setText(QStringLiteral("roy"));
-    ASSERT_EQ(f.CdsDados.RecordCount(), 1);
-    f.BtnInserirClick();
-    GravaCelula(f.CdsDados, 1, QStringLiteral("CODIGO"), QStringLiteral("100"));
-    GravaCelula(f.CdsDados, 1, QStringLiteral("DESCRICAO"), QStringLiteral("Royalties novos"));
-    caixas.limpa();
-    EXPECT_FALSE(f.BtnSalvarClick());
-    ASSERT_EQ(Caixas().size(), 1);
-    EXPECT_TRUE(Caixas()[0].startsWith(QStringLiteral("As linhas 1 e 2 têm o mesmo código \"100\""))) << Caixas()[0].toStdString();
-    EXPECT_TRUE(f.EdPesquisa->text().isEmpty());
-    EXPECT_EQ(f.CdsDados.RecordCount(), 3);
-    EXPECT_EQ(Le(arquivo), antes);
-    f.EdPesquisa->setText(QStringLiteral("roy"));
-    ASSERT_EQ(f.CdsDados.RecordCount(), 2);
-    GravaCelula(f.CdsDados, 0, QStringLiteral("CODIGO"), QStringLiteral("102"));  // the new row, "100" before "101"
-    EXPECT_TRUE(f.BtnSalvarClick());
-    EXPECT_EQ(f.EdPesquisa->text(), QStringLiteral("roy"));
-    EXPECT_EQ(f.CdsDados.RecordCount(), 2);
-    ClientDataSet lida;
-    CarregaLista(lida, arquivo);
-    EXPECT_EQ(lida.RecordCount(), 3);
+    // A row of the file that holds such a character, hidden by the search or shown by it: named
+    // by its line in the grid when the grid shows it, and made the current row.
+    struct Caso {
+        const char *caso;
+        QByteArray linhas;
+        const char *mensagem;
+        int linhaNaGrade;  // -1: hidden
+    };
+    const Caso casos[] = {
+        {"hidden", "<ROW CODIGO=\"100\" DESCRICAO=\"Ω Ordinários\"/><ROW CODIGO=\"101\" DESCRICAO=\"Royalties\"/>",
+         "A linha 1 (código \"100\") tem no campo DESCRICAO o caractere \"Ω\"", -1},
+        {"shown", "<ROW CODIGO=\"100\" DESCRICAO=\"Ordinários\"/><ROW CODIGO=\"101\" DESCRICAO=\"Royalties\"/>"
+                  "<ROW CODIGO=\"104\" DESCRICAO=\"Royalties Ω\"/>",
+         // the new row "102", posted, comes before it
+         "A linha 3 (código \"104\") tem no campo DESCRICAO o caractere \"Ω\"", 2},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+                               "<FIELD attrname=\"CODIGO\" fieldtype=\"string\" WIDTH=\"20\"/>"
+                               "<FIELD attrname=\"DESCRICAO\" fieldtype=\"string\" WIDTH=\"250\"/></FIELDS><PARAMS/></METADATA><ROWDATA>"
+                               + c.linhas + "</ROWDATA></DATAPACKET>";
+        GravaBytes(arquivo, xml);
+        TFrmPesquisaTCE f;
+        f.VarLISTA = kListaFonteRecurso;
+        f.show();
+        f.EdPesquisa->setText(QStringLiteral("roy"));
+        const int visiveis = f.CdsDados.RecordCount();
+        f.BtnInserirClick();
+        GravaCelula(f.CdsDados, visiveis, QStringLiteral("CODIGO"), QStringLiteral("102"));
+        GravaCelula(f.CdsDados, visiveis, QStringLiteral("DESCRICAO"), QStringLiteral("Royalties novos"));
+        caixas.limpa();
+        EXPECT_FALSE(f.BtnSalvarClick());
+        ASSERT_EQ(Caixas().size(), 1);
+        EXPECT_TRUE(Caixas()[0].startsWith(QString::fromUtf8(c.mensagem))) << Caixas()[0].toStdString();
+        EXPECT_EQ(Caixas()[0].contains(QStringLiteral("A pesquisa \"roy\" esconde esta linha")), c.linhaNaGrade < 0)
+            << Caixas()[0].toStdString();
+        EXPECT_EQ(f.EdPesquisa->text(), QStringLiteral("roy"));
+        EXPECT_EQ(f.CdsDados.RecordCount(), visiveis + 1);
+        if (c.linhaNaGrade >= 0) {
+            EXPECT_EQ(f.Grade->currentIndex().row(), c.linhaNaGrade);
+        }
+        EXPECT_EQ(Le(arquivo), xml);
+    }
 }
 
-// A list another program wrote may already hold such rows: "Gerar TXT" refuses it, naming the
-// line, and leaves the text file as it was, rather than write a twin whose import would give
-// fewer rows. A list whose every row has a code of its own comes back from "Gerar TXT" and
-// "Importar" with as many rows as it had.
-TEST_F(ListasNaBase, GerarTxtThenImportarGivesAsManyRowsOrRefusesTheRow)
+// "Gerar TXT" writes every row, and "Importar" reads the twin back as the list it was, but for
+// what the round trip is said to change: a row blank in both fields is a blank line, which the
+// import leaves out; a row without a code and two rows of one code come back as they were.
+TEST_F(ListasNaBase, GerarTxtThenImportarGivesTheListBack)
 {
     const QString arquivo = ArquivoListaTce(kListaFonteRecurso);
     QDir().mkpath(QFileInfo(arquivo).absolutePath());
@@ -914,27 +994,39 @@ TEST_F(ListasNaBase, GerarTxtThenImportarGivesAsManyRowsOrRefusesTheRow)
                "<FIELD attrname=\"DESCRICAO\" fieldtype=\"string\" WIDTH=\"250\"/></FIELDS><PARAMS/></METADATA><ROWDATA>"
                + linhas + "</ROWDATA></DATAPACKET>";
     };
-    const std::pair<QByteArray, const char *> recusadas[] = {
-        {"<ROW CODIGO=\"100\" DESCRICAO=\"a\"/><ROW CODIGO=\"\" DESCRICAO=\"\"/><ROW CODIGO=\"101\" DESCRICAO=\"b\"/>",
-         "A linha 1 está sem código."},
-        {"<ROW CODIGO=\"100\" DESCRICAO=\"a\"/><ROW CODIGO=\"&#9;\" DESCRICAO=\"Sem código\"/>", "A linha 1 está sem código."},
-        {"<ROW CODIGO=\"100\" DESCRICAO=\"a\"/><ROW CODIGO=\"101\" DESCRICAO=\"b\"/><ROW CODIGO=\" 100\" DESCRICAO=\"c\"/>",
-         "As linhas 1 e 2 têm o mesmo código \"100\""},
+    struct Caso {
+        const char *caso;
+        QByteArray linhas;
+        std::vector<CodigoDescricao> lidas;
     };
-    for (const auto &[linhas, mensagem] : recusadas) {
-        SCOPED_TRACE(mensagem);
-        GravaBytes(arquivo, xml(linhas));
+    const Caso casos[] = {
+        {"a row blank in both fields",
+         "<ROW CODIGO=\"100\" DESCRICAO=\"a\"/><ROW CODIGO=\"\" DESCRICAO=\"\"/><ROW CODIGO=\"&#9;\" DESCRICAO=\" \"/>"
+         "<ROW CODIGO=\"101\" DESCRICAO=\"b\"/>",
+         {{QStringLiteral("100"), QStringLiteral("a")}, {QStringLiteral("101"), QStringLiteral("b")}}},
+        {"a row without a code", "<ROW CODIGO=\"100\" DESCRICAO=\"a\"/><ROW CODIGO=\"&#9;\" DESCRICAO=\"Sem código\"/>",
+         {{QString(), QStringLiteral("Sem código")}, {QStringLiteral("100"), QStringLiteral("a")}}},
+        {"two rows of one code",
+         "<ROW CODIGO=\"100\" DESCRICAO=\"a\"/><ROW CODIGO=\"101\" DESCRICAO=\"b\"/><ROW CODIGO=\" 100\" DESCRICAO=\"c\"/>",
+         // " 100" comes before "100" in the list, and so in the twin
+         {{QStringLiteral("100"), QStringLiteral("c")}, {QStringLiteral("100"), QStringLiteral("a")}, {QStringLiteral("101"), QStringLiteral("b")}}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.caso);
+        GravaBytes(arquivo, xml(c.linhas));
         TFrmPesquisaTCE f;
         f.VarLISTA = kListaFonteRecurso;
         f.AbreLista();
         ASSERT_FALSE(f.ListaRecusada());
-        GravaBytes(f.ArquivoTexto(), "antes\r\n");
         caixas.limpa();
         f.BtnGerarTxtClick();
         ASSERT_EQ(Caixas().size(), 1);
-        EXPECT_TRUE(Caixas()[0].startsWith(QString::fromUtf8(mensagem))) << Caixas()[0].toStdString();
-        EXPECT_TRUE(Caixas()[0].contains(QStringLiteral("O arquivo TXT não foi gravado"))) << Caixas()[0].toStdString();
-        EXPECT_EQ(Le(f.ArquivoTexto()), QByteArray("antes\r\n"));
+        EXPECT_TRUE(Caixas()[0].startsWith(QStringLiteral("Arquivo TXT criado com Sucesso!"))) << Caixas()[0].toStdString();
+        EXPECT_EQ(Le(f.ArquivoTexto()).size(), f.CdsDados.RecordCount() * 272);
+        EXPECT_EQ(ImportaTextoLista(f.ArquivoTexto(), f.ArquivoLista()), int(c.lidas.size()));
+        ClientDataSet lida;
+        CarregaLista(lida, f.ArquivoLista());
+        EXPECT_EQ(Linhas(lida), c.lidas);
     }
 
     // Codes and descriptions that the round trip changes but keeps apart.
