@@ -168,3 +168,19 @@ void FechaComoAJanelaPrincipal(TFrmPrincipalPRALM &janela)
     });
     passo->start();
 }
+
+Messenger::Apresentador ApresentadorAtentoASinais(Messenger::Apresentador naTela, std::function<bool()> sinalRecebido)
+{
+    return [naTela = std::move(naTela), sinalRecebido = std::move(sinalRecebido)](const PedidoMensagem &pedido) {
+        if (!sinalRecebido()) {
+            const int resposta = naTela(pedido);
+            // Closed by the program's end, not read: said where the one who ended it may still
+            // read it, with the answer the closing gave.
+            if (sinalRecebido())
+                EscreveMensagemNoTerminal(pedido);
+            return resposta;
+        }
+        EscreveMensagemNoTerminal(pedido);
+        return RespostaDeEsc(pedido);
+    };
+}

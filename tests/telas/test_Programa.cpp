@@ -43,13 +43,16 @@
 #include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTimer>
 
 #include <xcb/xcb.h>
 
 #include <csignal>
+#include <functional>
 #include <set>
 #include <tuple>
+#include <cstdio>
 #include <cstring>
 
 #include <fcntl.h>
@@ -636,6 +639,20 @@ protected:
         return !janela.isVisible();
     }
 
+    // Runs `acao` once, as soon as a modal window is on the screen (looked at every 20 ms).
+    static void QuandoModalNaTela(QTimer &vigia, std::function<void()> acao)
+    {
+        vigia.setInterval(20);
+        QObject::connect(&vigia, &QTimer::timeout, [&vigia, acao = std::move(acao)] {
+            QWidget *topo = QApplication::activeModalWidget();
+            if (!topo || !topo->isVisible())
+                return;
+            vigia.stop();
+            acao();
+        });
+        vigia.start();
+    }
+
     AmbientePrincipal ambiente{true};
     MessengerRoteiro caixas;
     TFrmPrincipalPRALM janela;
@@ -699,16 +716,10 @@ TEST_F(FechamentoComoAJanela, AQuestionOpenWhenTheSignalComesIsAnsweredAsEsc)
         janela.show();
         bool mostrada = false;
         QTimer vigia;
-        vigia.setInterval(20);
-        QObject::connect(&vigia, &QTimer::timeout, [&] {
-            QWidget *topo = QApplication::activeModalWidget();
-            if (!topo || !topo->isVisible())
-                return;
-            vigia.stop();
+        QuandoModalNaTela(vigia, [&] {
             mostrada = true;
             FechaComoAJanelaPrincipal(janela);
         });
-        vigia.start();
         const int resposta = MensagemPergunta(QStringLiteral("Gravar as alterações?"), TipoMensagem::Pergunta, c.botoes);
         EXPECT_TRUE(mostrada) << "the question never showed";
         EXPECT_EQ(resposta, c.esc);
@@ -729,6 +740,91 @@ TEST_F(FechamentoComoAJanela, AQuestionOpenWhenTheSignalComesIsAnsweredAsEsc)
     });
     EXPECT_EQ(pergunta.exec(), QDialog::Rejected) << "answered as \"Sim\"";
     EXPECT_TRUE(fechou()) << "the main window did not close";
+}
+
+// Standard error of this process, kept in a file while the object lives.
+class ErroPadraoGuardado {
+public:
+    ErroPadraoGuardado()
+    {
+        EXPECT_TRUE(arquivo_.open());
+        std::fflush(stderr);
+        antigo_ = ::dup(STDERR_FILENO);
+        ::dup2(arquivo_.handle(), STDERR_FILENO);
+    }
+    ~ErroPadraoGuardado() { devolve(); }
+    ErroPadraoGuardado(const ErroPadraoGuardado &) = delete;
+    ErroPadraoGuardado &operator=(const ErroPadraoGuardado &) = delete;
+
+    // What was written, standard error given back.
+    QString texto()
+    {
+        devolve();
+        QFile f(arquivo_.fileName());
+        return f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll()) : QString();
+    }
+
+private:
+    void devolve()
+    {
+        if (antigo_ < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(antigo_, STDERR_FILENO);
+        ::close(antigo_);
+        antigo_ = -1;
+    }
+    QTemporaryFile arquivo_;
+    int antigo_ = -1;
+};
+
+// A box already on the screen when the signal comes closes with the program, and what it said
+// goes to standard error as a box shown after the signal does: the user who ended the program so
+// still learns how the run ended. (Such a box once closed unread and said nothing.)
+TEST_F(FechamentoComoAJanela, ABoxOnTheScreenWhenTheSignalComesIsWrittenToStandardError)
+{
+    bool sinal = false;
+    const Messenger::Apresentador antes = Messenger::defineApresentador({});
+    InstalaApresentadorMensagensQt();
+    Messenger::defineApresentador(ApresentadorAtentoASinais(Messenger::defineApresentador({}), [&] { return sinal; }));
+    struct Caso {
+        const char *nome;
+        const char *texto;
+        TipoMensagem tipo;
+        unsigned botoes;
+        int resposta;
+        bool naTela;  // on the screen when the signal comes, else shown after it
+    };
+    const Caso casos[] = {
+        {"a run's end on the screen", "Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!",
+         TipoMensagem::Advertencia, mbOK, mrOk, true},
+        {"a question on the screen", "Deseja Realmente Sair?", TipoMensagem::Pergunta, mbYes | mbNo, mrNo, true},
+        {"a box after the signal", "Operação Cancelada. Verifique os Erros ocorridos.", TipoMensagem::Advertencia, mbOK,
+         mrOk, false},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        janela.show();
+        sinal = !c.naTela;
+        bool mostrada = false;
+        QTimer vigia;
+        QuandoModalNaTela(vigia, [&] {
+            mostrada = true;
+            sinal = true;
+            FechaComoAJanelaPrincipal(janela);
+        });
+        ErroPadraoGuardado erro;
+        const int resposta = MensagemPergunta(QString::fromUtf8(c.texto), c.tipo, c.botoes);
+        const QString escrito = erro.texto();
+        vigia.stop();
+        EXPECT_EQ(mostrada, c.naTela);
+        EXPECT_EQ(resposta, c.resposta);
+        EXPECT_TRUE(escrito.contains(QString::fromUtf8(c.texto))) << "standard error: " << escrito.toStdString();
+        if (!c.naTela)
+            FechaComoAJanelaPrincipal(janela);
+        EXPECT_TRUE(fechou()) << "the main window did not close";
+    }
+    Messenger::defineApresentador(antes);
 }
 
 // A print preview open when the signal comes closes as its close box closes it, then the main
