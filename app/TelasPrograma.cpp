@@ -29,6 +29,7 @@
 #include "uDM_SIMUnidade.h"
 #include "uDM_UnidadeReceita.h"
 #include "UFundo.h"
+#include "funcoes.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -149,6 +150,7 @@ void FechaComoAJanelaPrincipal(TFrmPrincipalPRALM &janela)
             // A backdrop is about to show the screen it hosts, and closes with it.
             if (qobject_cast<TFrmFundo *>(topo))
                 return;
+            MarcaFechadaPeloFimDoPrograma(*topo);
             if (!topo->close()) {
                 // A box without a button for closing it (a question) is answered as Esc does.
                 if (auto *dialogo = qobject_cast<QDialog *>(topo))

@@ -20,6 +20,7 @@
 #include "SqlQuery.h"
 #include "TelasPrograma.h"
 #include "UFundo.h"
+#include "UOpenDiretorio.h"
 #include "UGerarArquivoTXT.h"
 #include "uDM_GerarArquivos.h"
 #include "UResponsaveis.h"
@@ -34,6 +35,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDialog>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QGuiApplication>
@@ -825,6 +827,52 @@ TEST_F(FechamentoComoAJanela, ABoxOnTheScreenWhenTheSignalComesIsWrittenToStanda
         EXPECT_TRUE(fechou()) << "the main window did not close";
     }
     Messenger::defineApresentador(antes);
+}
+
+// The folder picker's "Nova Pasta" box: the user's cancel creates the default "Nova Pasta", a
+// name given is created, and a signal while the box is up creates nothing (it is no answer of
+// the user's); the program then ends as closing its main window does. (The signal once made
+// "Nova Pasta".)
+TEST_F(FechamentoComoAJanela, ASignalWhileTheNewFolderBoxIsUpCreatesNoFolder)
+{
+    struct Caso {
+        const char *nome;
+        std::function<void(QInputDialog &)> responde;
+        QStringList criadas;
+    };
+    const Caso casos[] = {
+        {"the user's cancel", [](QInputDialog &caixa) { caixa.reject(); }, {QStringLiteral("Nova Pasta")}},
+        {"a name given",
+         [](QInputDialog &caixa) {
+             caixa.setTextValue(QStringLiteral("Remessa"));
+             caixa.accept();
+         },
+         {QStringLiteral("Remessa")}},
+        {"a signal", [&](QInputDialog &) { FechaComoAJanelaPrincipal(janela); }, {}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        janela.show();
+        QTemporaryDir pasta;
+        ASSERT_TRUE(pasta.isValid());
+        TfrmOpenDiretorio seletor(&janela);
+        seletor.AbreEm(pasta.path());
+        seletor.show();
+        bool perguntou = false;
+        QTimer vigia;
+        QuandoModalNaTela(vigia, [&] {
+            auto *caixa = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+            perguntou = caixa != nullptr;
+            if (caixa)
+                c.responde(*caixa);
+        });
+        seletor.btnNovaPasta->click();
+        EXPECT_TRUE(perguntou) << "no box asked for the name";
+        EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).join(u'|').toStdString(),
+                  c.criadas.join(u'|').toStdString());
+        seletor.close();
+    }
+    EXPECT_TRUE(fechou()) << "the main window did not close";
 }
 
 // A print preview open when the signal comes closes as its close box closes it, then the main

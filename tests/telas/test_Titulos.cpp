@@ -16,6 +16,7 @@
 #include "TelasPrograma.h"
 #include "UFundo.h"
 #include "UGerarArquivoTXT.h"
+#include "UOpenDiretorio.h"
 #include "funcoes.h"
 #include "uAppException.h"
 
@@ -27,7 +28,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRegularExpression>
+#include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <optional>
@@ -105,6 +108,15 @@ TEST_F(TitulosComJanelas, EveryBoxAndDialogShowsItsWholeTitle)
                                   [&] { MensagemPergunta(QStringLiteral("Ok!"), c.tipo, c.botoes); }));
     }
     EXPECT_TRUE(abreEVerifica(QStringLiteral("caminho_do_editor"), [&] { janela.CaminhodoEditordeTextoBlocodeNotas1->trigger(); }));
+
+    // The folder picker's box that asks for a new folder's name.
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    TfrmOpenDiretorio seletor(&janela);
+    seletor.AbreEm(pasta.path());
+    seletor.show();
+    capturatela::esperaExposta(seletor);
+    EXPECT_TRUE(abreEVerifica(QStringLiteral("nova_pasta"), [&] { seletor.btnNovaPasta->click(); }));
 }
 
 // The progress line names each file as a run writes it: shown whole, or cut at its end with
