@@ -89,15 +89,6 @@ std::vector<uint32_t> valores(xcb_connection_t *c, xcb_window_t w, const char *n
     return std::vector<uint32_t>(v, v + xcb_get_property_value_length(r.get()) / 4);
 }
 
-QString titulo(xcb_connection_t *c, xcb_window_t w)
-{
-    const xcb_atom_t utf8 = X::atomo(c, "UTF8_STRING");
-    const auto r = X::resposta(xcb_get_property_reply(c, xcb_get_property(c, 0, w, X::atomo(c, "_NET_WM_NAME"), utf8, 0, 1024), nullptr));
-    if (!r || r->format != 8)
-        return {};
-    return QString::fromUtf8(static_cast<const char *>(xcb_get_property_value(r.get())), xcb_get_property_value_length(r.get()));
-}
-
 // A window of the process that the window manager shows, with its title.
 struct JanelaX {
     xcb_window_t id = 0;
@@ -113,7 +104,7 @@ std::vector<JanelaX> janelasDoProcesso(qint64 pid)
     for (uint32_t w : valores(c, raiz(c), "_NET_CLIENT_LIST", XCB_ATOM_WINDOW)) {
         const std::vector<uint32_t> dono = valores(c, w, "_NET_WM_PID", XCB_ATOM_CARDINAL);
         if (dono.size() == 1 && qint64(dono[0]) == pid)
-            r.push_back({w, titulo(c, w)});
+            r.push_back({w, X::titulo(c, w)});
     }
     return r;
 }
