@@ -29,6 +29,7 @@
 #include "uDM_SIMUnidade.h"
 #include "uDM_UnidadeReceita.h"
 #include "UFundo.h"
+#include "funcoes.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -149,6 +150,7 @@ void FechaComoAJanelaPrincipal(TFrmPrincipalPRALM &janela)
             // A backdrop is about to show the screen it hosts, and closes with it.
             if (qobject_cast<TFrmFundo *>(topo))
                 return;
+            MarcaFechadaPeloFimDoPrograma(*topo);
             if (!topo->close()) {
                 // A box without a button for closing it (a question) is answered as Esc does.
                 if (auto *dialogo = qobject_cast<QDialog *>(topo))
@@ -167,4 +169,20 @@ void FechaComoAJanelaPrincipal(TFrmPrincipalPRALM &janela)
         janela.close();
     });
     passo->start();
+}
+
+Messenger::Apresentador ApresentadorAtentoASinais(Messenger::Apresentador naTela, std::function<bool()> sinalRecebido)
+{
+    return [naTela = std::move(naTela), sinalRecebido = std::move(sinalRecebido)](const PedidoMensagem &pedido) {
+        if (!sinalRecebido()) {
+            const int resposta = naTela(pedido);
+            // Closed by the program's end, not read: said where the one who ended it may still
+            // read it, with the answer the closing gave.
+            if (sinalRecebido())
+                EscreveMensagemNoTerminal(pedido);
+            return resposta;
+        }
+        EscreveMensagemNoTerminal(pedido);
+        return RespostaDeEsc(pedido);
+    };
 }

@@ -2,6 +2,10 @@
 // at start-up: shared by the program's main and the screen tests, which open every one.
 #pragma once
 
+#include "Messenger.h"
+
+#include <functional>
+
 class TFrmPrincipalPRALM;
 class TModulosIniciais;
 
@@ -18,3 +22,9 @@ void DefineModulosIniciais(TModulosIniciais &modulos);
 // the run has ended, the main window closes. Called from the event loop; it goes on by itself
 // from there until the main window is closed. Called again meanwhile, it changes nothing.
 void FechaComoAJanelaPrincipal(TFrmPrincipalPRALM &janela);
+// The boxes once a signal asked the program to end (`sinalRecebido` says so), when nobody may be
+// there to answer them (a system shutdown, a closed session): what a box would say goes to
+// standard error ("[title] text") and a question is answered as Esc answers it. Until then the
+// boxes go to `naTela`; one already there when the signal comes, closed by
+// FechaComoAJanelaPrincipal, is written to standard error as well.
+Messenger::Apresentador ApresentadorAtentoASinais(Messenger::Apresentador naTela, std::function<bool()> sinalRecebido);

@@ -73,15 +73,7 @@ int main(int argc, char **argv)
     const QString captura = qEnvironmentVariable("PRALM_CAPTURA");
     if (!semTela && captura.isEmpty())
         InstalaApresentadorMensagensQt();
-    // Once a signal asked the program to end, nobody may be there to answer a box (a system
-    // shutdown, a closed session): what a box would say goes to standard error, and a question is
-    // answered as Esc answers it.
-    Messenger::defineApresentador([naTela = Messenger::defineApresentador({})](const PedidoMensagem &pedido) {
-        if (!SinalRecebido())
-            return naTela(pedido);
-        EscreveMensagemNoTerminal(pedido);
-        return RespostaDeEsc(pedido);
-    });
+    Messenger::defineApresentador(ApresentadorAtentoASinais(Messenger::defineApresentador({}), [] { return SinalRecebido() != 0; }));
 
     return ExecutaProtegido([&] {
         TFrmPrincipalPRALM janela;

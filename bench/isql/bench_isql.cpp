@@ -1,6 +1,7 @@
 // bench_isql <base> <registro> <pasta>: turns the statements a run executed (the file that
-// PRALM_SQL_LOG named, each with its parameters written in and the rows it gave) into two isql-fb
-// scripts in <pasta>, both in one read-only read-committed transaction as the run reads:
+// PRALM_SQL_LOG named to gerasim of the benchmark's own build, each with its parameters written
+// in and the rows it gave) into two isql-fb scripts in <pasta>, both in one read-only
+// read-committed transaction as the run reads:
 //   busca.sql  every select as it is, its rows fetched and printed by isql-fb (SET COUNT ON
 //              prints how many, which compare.sh checks against the run's own count);
 //   piso.sql   every select inside EXECUTE BLOCK ... FOR SELECT ... INTO, its rows fetched by the

@@ -4,8 +4,10 @@
 # FOR SELECT ... INTO, nothing sent out), each a whole process (start, attach, work, end), in
 # interleaved rounds so that all three meet the same load; then a near-empty month (February at
 # scale 1) against isql-fb's fetch of its statements, for the start-up.
-# The statements are the run's own: gerasim once with PRALM_SQL_LOG, which makes the SQL layer
-# write each statement it executes with its parameters and its rows; isql-fb's row counts are
+# The statements are the run's own: once with a gerasim of the benchmark's own build (build-registro,
+# configured with PRALM_REGISTRO_SQL, which the programs' build never is) and PRALM_SQL_LOG, which
+# makes its SQL layer write each statement it executes with its parameters and its rows; the
+# program timed is the programs' own build. isql-fb's row counts are
 # checked against the run's before anything is timed. isql-fb runs with the engine set up as our
 # programs set it up (the user's own engine root and lock folder, Classic mode).
 # Prints, per scale, min / median / max of each side (seconds), the ratios of the medians, the
@@ -23,6 +25,8 @@ cd "$(dirname "$0")/../.."
 raiz=$PWD
 . scripts/lib.sh
 build_project build gerasim demodb bench_isql >/dev/null
+PRALM_CMAKE_ARGS="-DPRALM_REGISTRO_SQL=ON -DPRALM_BUILD_TESTS=OFF -DPRALM_BUILD_BENCH=OFF" \
+  build_project build-registro gerasim >/dev/null
 pares=${1:-8}
 shift || true
 escalas=("$@")
@@ -82,7 +86,8 @@ prepara() {  # pasta mes: the run's statements into $pasta/scripts; prints "stat
   mkdir -p "$pasta/cfg" "$dir"
   printf '[KELVRO]\nano=2026\nCaminho_Base_Dados=%s/\nSO_Servidor=LINUX\n' "$pasta" > "$pasta/cfg/Kelvro.ini"
   rm -f "$dir/registro.sql"
-  PRALM_SQL_LOG="$dir/registro.sql" gerasim "$pasta" "$mes" "$work/saida" >/dev/null 2>&1 || true
+  cmd_gerasim "$pasta" "$mes" "$work/saida" build-registro/tools/gerasim/gerasim
+  PRALM_SQL_LOG="$dir/registro.sql" "${cmd[@]}" >/dev/null 2>&1 || true
   local linhas n
   linhas=$(cat "$work/saida/PAAAA/"* 2>/dev/null | wc -l)
   n=$(build/bench/isql/bench_isql "$pasta/ARQ2026/KELVRO2026.FDB" "$dir/registro.sql" "$dir")

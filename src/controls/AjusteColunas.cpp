@@ -56,6 +56,17 @@ int larguraDosTextos(const QTableView *grade, int coluna, int linhasMedidas, int
     const QFontMetrics daGrade(grade->font());
     QSet<QString> medidos;
     int maior = 0;
+    // The texts the screen says the column shows, each one, wherever its rows are.
+    if (const auto *dados = qobject_cast<const DataSetModel *>(modelo); dados && coluna < int(dados->Colunas().size())) {
+        if (const auto &mostrados = dados->Colunas()[size_t(coluna)].textosMostrados) {
+            for (const QString &texto : mostrados()) {
+                if (texto.isEmpty() || medidos.contains(texto))
+                    continue;
+                medidos.insert(texto);
+                maior = std::max(maior, daGrade.horizontalAdvance(texto));
+            }
+        }
+    }
     const int total = modelo->rowCount();
     const int passo = linhasMedidas > 0 && total > linhasMedidas ? (total + linhasMedidas - 1) / linhasMedidas : 1;
     for (int linha = 0; linha < total; linha += passo) {

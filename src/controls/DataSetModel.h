@@ -23,6 +23,9 @@ struct ColunaGrid {
     // The text shown for the field's text, where the screen shows more than the field keeps;
     // none: the field's text.
     std::function<QString(const QString &)> texto = {};
+    // Every text the column shows, where the screen knows them (a column of a few values over a
+    // long list): a grid sized to its content measures them all, not only the rows it samples.
+    std::function<QStringList()> textosMostrados = {};
 };
 
 class DataSetModel : public QAbstractTableModel {

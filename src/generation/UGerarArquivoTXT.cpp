@@ -546,9 +546,18 @@ void TfrmGeraArquivoTXT::criaPaginaErros()
     ComboXML->setMinimumWidth(320);
 
     DBGrid1 = cria<TKelvroDBGrid>(p, "DBGrid1");
-    // The log keeps a file's name in 60 characters; the grid shows the layout's whole name.
+    // The log keeps a file's name in 60 characters; the grid shows the layout's whole name. The
+    // files with findings are those of the file filter: each is measured for the column, however
+    // few its rows in a large log.
+    auto arquivosDoLog = [this] {
+        QStringList nomes;
+        for (int i = 1; i < ComboXML->count(); ++i)  // after "TODOS"
+            nomes << TDM_GerarArquivos::TipoInteiro(ComboXML->itemText(i));
+        return nomes;
+    };
     DBGrid1->SetColunas({{QStringLiteral("STATUS"), QString(), 120},
-                         {.campo = QStringLiteral("TIPO"), .titulo = {}, .largura = 220, .texto = &TDM_GerarArquivos::TipoInteiro},
+                         {.campo = QStringLiteral("TIPO"), .titulo = {}, .largura = 220, .texto = &TDM_GerarArquivos::TipoInteiro,
+                          .textosMostrados = arquivosDoLog},
                          {QStringLiteral("SEQ"), QStringLiteral("CAMPO"), 60},
                          {QStringLiteral("ID"), QString(), 160},
                          {QStringLiteral("ERRO"), QString(), 320},

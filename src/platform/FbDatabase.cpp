@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -943,14 +944,25 @@ QString parseParams(const QString &sql, QStringList &names)
     return out;
 }
 
-// PRALM_SQL_LOG names a file where each statement executed is appended, its parameters written
-// in as literals, with the rows it gave: the benchmark replays a run's own statements through
-// isql-fb. Unset, as the programs run, nothing is written and nothing else changes.
+#ifdef PRALM_REGISTRO_SQL
+// Only in the benchmark's own build (configured with PRALM_REGISTRO_SQL, which the programs'
+// build never is): PRALM_SQL_LOG names a file where each statement executed is appended, its
+// parameters written in as literals, with the rows it gave, so that the benchmark replays a run's
+// own statements through isql-fb. The file is this user's alone and never reached through a link.
 std::FILE *sqlLog()
 {
-    static std::FILE *const file = [] {
+    static std::FILE *const file = []() -> std::FILE * {
         const QByteArray path = qgetenv("PRALM_SQL_LOG");
-        return path.isEmpty() ? nullptr : std::fopen(path.constData(), "a");
+        if (path.isEmpty())
+            return nullptr;
+        const int fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        struct stat st {};
+        if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
+            if (fd >= 0)
+                ::close(fd);
+            return nullptr;
+        }
+        return ::fdopen(fd, "a");
     }();
     return file;
 }
@@ -1009,6 +1021,12 @@ QString withLiterals(const QString &parsed, const std::vector<QVariant> &values)
     return out;
 }
 
+#else
+// The programs keep no record of their statements: the values in them are names, CPF numbers
+// and amounts.
+constexpr std::FILE *sqlLog() { return nullptr; }
+#endif
+
 [[noreturn]] void conversionError(const QVariant &value, int index, const QString &sql)
 {
     // The value may be anything a user typed or a file held: quoted as every message quotes one.
@@ -1043,7 +1061,7 @@ struct Statement::Impl {
     bool executed = false;                // run at least once since the prepare
     bool onRow = false;
     long long affected = -1;
-    // For PRALM_SQL_LOG only: the parsed text and the rows of the execution not yet written.
+    // For the benchmark's statement log only: the parsed text and the rows of the execution not yet written.
     QString parsedSql;
     long long fetched = 0;
     bool logPending = false;
@@ -1053,10 +1071,14 @@ struct Statement::Impl {
         if (!logPending)
             return;
         logPending = false;
+#ifdef PRALM_REGISTRO_SQL
         const QByteArray text = withLiterals(parsedSql, params).toUtf8();
         std::fprintf(sqlLog(), "-- pralm-sql linhas=%lld leitura=%s\n%s\n-- pralm-sql-fim\n", hasRowsOrAffected(), reading,
                      text.constData());
         std::fflush(sqlLog());
+#else
+        (void)reading;
+#endif
     }
     long long hasRowsOrAffected() const { return affected >= 0 ? affected : fetched; }
 

@@ -1,5 +1,6 @@
 #include "LugarJanela.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -108,6 +109,54 @@ private:
     QWidget &janela_;
 };
 
+// The toolkit puts the program's name after a title when it hands the title to the window
+// manager, unless the title ends with that name; it reads the name as it hands the title over.
+// Each time the title is handed over, it is handed over again with no name set for that moment.
+class TituloProprio : public QObject {
+public:
+    explicit TituloProprio(QWidget &janela) : QObject(&janela), janela_(janela)
+    {
+        setObjectName(QStringLiteral("TituloSemONomeDoPrograma"));
+        janela.installEventFilter(this);
+        aplica();
+    }
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        // A change of the modified mark hands the title over again as well.
+        switch (objeto == &janela_ ? evento->type() : QEvent::None) {
+        case QEvent::WindowTitleChange:
+        case QEvent::ModifiedChange:
+        case QEvent::WinIdChange:
+        case QEvent::Show:
+            aplica();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void aplica()
+    {
+        QWindow *w = janela_.windowHandle();
+        const QString programa = QGuiApplication::applicationDisplayName();
+        if (aplicando_ || !w || !w->handle() || programa.isEmpty() || programa == QCoreApplication::applicationName()
+            || w->title().endsWith(programa))
+            return;
+        aplicando_ = true;
+        QGuiApplication::setApplicationDisplayName(QString());
+        w->setTitle(w->title());
+        QGuiApplication::setApplicationDisplayName(programa);
+        aplicando_ = false;
+    }
+
+    QWidget &janela_;
+    bool aplicando_ = false;
+};
+
 // The title as the desktop shows it: the toolkit puts the program's name after the window's
 // own ("Informação — PRALM [2012]").
 QString tituloMostrado(const QWidget &janela)
@@ -214,4 +263,10 @@ void SemCaixaDeFechar(QWidget &janela)
     janela.setWindowFlags((janela.windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint) & ~Qt::WindowCloseButtonHint
                           & ~Qt::WindowSystemMenuHint);
     new SemFechar(janela);
+}
+
+void TituloSemONomeDoPrograma(QWidget &janela)
+{
+    if (!janela.findChild<QObject *>(QStringLiteral("TituloSemONomeDoPrograma"), Qt::FindDirectChildrenOnly))
+        new TituloProprio(janela);
 }

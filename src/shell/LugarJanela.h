@@ -24,3 +24,8 @@ void AlargaParaOTitulo(QWidget &janela);
 // close box, and a manager that draws one all the same (openbox keeps it on every titled window)
 // finds its close refused. Before the window is first shown.
 void SemCaixaDeFechar(QWidget &janela);
+
+// From now on the window's titles go to the window manager as they stand: without the program's
+// name that the toolkit puts after a window's own, for a window whose titles name the program
+// themselves (the main window: "PRALM [2012] - [Gera Arquivo TXT]" while a screen is open in it).
+void TituloSemONomeDoPrograma(QWidget &janela);

@@ -7,6 +7,7 @@
 #include "EFocCol.h"
 #include "FileLookup.h"
 #include "IniFile.h"
+#include "LugarJanela.h"
 #include "SqlQuery.h"
 #include "Transacao.h"
 #include "UCaminhoNotas.h"
@@ -188,6 +189,7 @@ TFrmPrincipalPRALM::TFrmPrincipalPRALM(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("FrmPrincipalPRALM"));
     setWindowTitle(QStringLiteral("PRALM [2012]"));
+    TituloSemONomeDoPrograma(*this);
     // Every window of the program, the screens inside the main window too, shows the
     // program's own icon instead of the toolkit's.
     QApplication::setWindowIcon(IconePrograma());

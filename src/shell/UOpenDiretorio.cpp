@@ -154,12 +154,16 @@ void TfrmOpenDiretorio::Sair()
 
 void TfrmOpenDiretorio::PerguntaNovaPasta()
 {
-    bool ok = false;
-    QString nome = QInputDialog::getText(this, QStringLiteral("Nova Pasta"), QStringLiteral("Digite o Nome:"),
-                                         QLineEdit::Normal, QStringLiteral("Nova Pasta"), &ok);
-    if (!ok)
-        nome = QStringLiteral("Nova Pasta");
-    NovaPasta(nome);
+    QInputDialog caixa(this);
+    caixa.setWindowTitle(QStringLiteral("Nova Pasta"));
+    caixa.setLabelText(QStringLiteral("Digite o Nome:"));
+    caixa.setTextValue(QStringLiteral("Nova Pasta"));
+    AlargaParaOTitulo(caixa);
+    const bool ok = caixa.exec() == QDialog::Accepted;
+    // The program's end closed the box (a signal): no answer of the user's, nothing is made.
+    if (!ok && FechadaPeloFimDoPrograma(caixa))
+        return;
+    NovaPasta(ok ? caixa.textValue() : QStringLiteral("Nova Pasta"));
 }
 
 void TfrmOpenDiretorio::NovaPasta(const QString &nome)

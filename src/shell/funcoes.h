@@ -165,6 +165,11 @@ int ResultadoCaixaMensagem(const QMessageBox &caixa);
 // do, they script the messenger instead.
 void InstalaApresentadorMensagensQt();
 
+// A window closed by the program's end (a system shutdown, a closed session), not by its user:
+// the code that opened it does not take the close for the user's cancel.
+void MarcaFechadaPeloFimDoPrograma(QWidget &janela);
+bool FechadaPeloFimDoPrograma(const QWidget &janela);
+
 // Opens a topic ("::/IDH_Topic1980.htm") of the help file "Kelvro9.chm" beside the
 // executable in the desktop's viewer; without the file, says so in a warning box.
 void AbreAjuda(const QString &topico);

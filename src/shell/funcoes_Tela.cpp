@@ -232,6 +232,16 @@ void InstalaApresentadorMensagensQt()
     });
 }
 
+void MarcaFechadaPeloFimDoPrograma(QWidget &janela)
+{
+    janela.setProperty("pralmFechadaPeloFimDoPrograma", true);
+}
+
+bool FechadaPeloFimDoPrograma(const QWidget &janela)
+{
+    return janela.property("pralmFechadaPeloFimDoPrograma").toBool();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Help
 // ---------------------------------------------------------------------------------------------

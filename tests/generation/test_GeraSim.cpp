@@ -1025,4 +1025,21 @@ TEST_F(GeraSim, WorkingFilesAreKeptOnlyInAFolderOfTheUsersAlone)
     }
 }
 
+// A run keeps no record of its statements, whatever the environment asks: their values are
+// names, CPF numbers and amounts, and a file named there may be anywhere (a link another user
+// planted, a folder every user reads). The benchmark that replays the statements has a build of
+// its own.
+TEST_F(GeraSim, TheRunKeepsNoRecordOfItsStatementsWhateverTheEnvironmentAsks)
+{
+    QTemporaryDir onde;
+    ASSERT_TRUE(onde.isValid());
+    const QString registro = onde.filePath(QStringLiteral("registro.sql"));
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("PRALM_SQL_LOG"), registro);
+    const Resultado r = ExecutaPrograma(QStringLiteral(GERASIM_EXE), Argumentos({}), ambiente);
+    EXPECT_EQ(r.codigo, 3) << r.saida.toStdString();
+    EXPECT_FALSE(Arquivos().isEmpty()) << r.saida.toStdString();
+    EXPECT_EQ(QDir(onde.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), QStringList());
+}
+
 }  // namespace

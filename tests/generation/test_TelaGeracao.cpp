@@ -706,6 +706,41 @@ TEST_F(PaginaErrosTest, AFileNameTheLogCutShowsWholeOnTheScreen)
     EXPECT_EQ(celula(0, "TIPO").data().toString(), QStringLiteral("103 - ÓRGÃOS"));
 }
 
+// A large month's log holds thousands of findings, and its column widths are measured on a
+// sample of its rows: a file with a single finding among them still shows its whole name.
+// (Outside the sample, "501 - PROCESSOS ADMINISTRATIVOS PARA AQUISIÇÕES..." came cut.)
+TEST_F(PaginaErrosTest, AFileWithOneFindingInALargeLogShowsItsWholeName)
+{
+    const LayoutSIM *longo = LayoutPorCodigo(QStringLiteral("501"));
+    ASSERT_TRUE(longo);
+    const QString inteiro = longo->Codigo() + QStringLiteral(" - ") + longo->Descricao();
+    // As the run logs them: the file's name cut at the log's 60 characters, and the file put in
+    // the page's file filter at its first finding.
+    ClientDataSet &log = f->Motor().CdsLOG;
+    auto achados = [&](const QString &arquivo, int quantos) {
+        if (f->ComboXML->findText(arquivo) < 0)
+            f->ComboXML->addItem(arquivo);
+        for (int i = 0; i < quantos; ++i) {
+            log.Append();
+            log.FieldByName(QStringLiteral("STATUS")).SetAsString(QStringLiteral("ERRO"));
+            log.FieldByName(QStringLiteral("SEQ")).SetAsInteger(i + 1);
+            log.FieldByName(QStringLiteral("TIPO")).SetAsString(arquivo);
+            log.FieldByName(QStringLiteral("ERRO")).SetAsString(QStringLiteral("CPF INVÁLIDO"));
+            log.Post();
+        }
+    };
+    // The rows measured are spread over the log, one in every 21 here: the 501 finding, the
+    // fifth row, is not among them.
+    achados(QStringLiteral("101 - GESTORES"), 1);
+    achados(inteiro.left(60), 1);
+    achados(QStringLiteral("101 - GESTORES"), 2000);
+    log.First();
+    f->AjustaColunasLog();
+    ASSERT_EQ(celula(4, "TIPO").data().toString(), inteiro);
+    const int tipo = f->DBGrid1->ColunaDoCampo(QStringLiteral("TIPO"));
+    EXPECT_GE(f->DBGrid1->columnWidth(tipo), f->DBGrid1->fontMetrics().horizontalAdvance(inteiro));
+}
+
 TEST_F(PaginaErrosTest, DoubleClickOnTheLineColumnOpensTheLineInAWindowOfItsOwn)
 {
     emit f->DBGrid1->doubleClicked(celula(0, "ERRO"));

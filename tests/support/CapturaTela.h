@@ -96,6 +96,16 @@ inline std::vector<uint32_t> propriedade(xcb_connection_t *c, xcb_window_t janel
     return std::vector<uint32_t>(v, v + xcb_get_property_value_length(r.get()) / 4);
 }
 
+// The title the window manager is given for the window (_NET_WM_NAME), empty where it has none.
+inline QString titulo(xcb_connection_t *c, xcb_window_t janela)
+{
+    const xcb_atom_t utf8 = atomo(c, "UTF8_STRING");
+    const auto r = resposta(xcb_get_property_reply(c, xcb_get_property(c, 0, janela, atomo(c, "_NET_WM_NAME"), utf8, 0, 1024), nullptr));
+    if (!r || r->format != 8)
+        return {};
+    return QString::fromUtf8(static_cast<const char *>(xcb_get_property_value(r.get())), xcb_get_property_value_length(r.get()));
+}
+
 }  // namespace detalhe
 
 // The close box of a window, as the window manager asks the program to close it.

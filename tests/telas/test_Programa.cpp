@@ -20,6 +20,7 @@
 #include "SqlQuery.h"
 #include "TelasPrograma.h"
 #include "UFundo.h"
+#include "UOpenDiretorio.h"
 #include "UGerarArquivoTXT.h"
 #include "uDM_GerarArquivos.h"
 #include "UResponsaveis.h"
@@ -34,6 +35,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDialog>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QGuiApplication>
@@ -43,13 +45,16 @@
 #include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTimer>
 
 #include <xcb/xcb.h>
 
 #include <csignal>
+#include <functional>
 #include <set>
 #include <tuple>
+#include <cstdio>
 #include <cstring>
 
 #include <fcntl.h>
@@ -84,15 +89,6 @@ std::vector<uint32_t> valores(xcb_connection_t *c, xcb_window_t w, const char *n
     return std::vector<uint32_t>(v, v + xcb_get_property_value_length(r.get()) / 4);
 }
 
-QString titulo(xcb_connection_t *c, xcb_window_t w)
-{
-    const xcb_atom_t utf8 = X::atomo(c, "UTF8_STRING");
-    const auto r = X::resposta(xcb_get_property_reply(c, xcb_get_property(c, 0, w, X::atomo(c, "_NET_WM_NAME"), utf8, 0, 1024), nullptr));
-    if (!r || r->format != 8)
-        return {};
-    return QString::fromUtf8(static_cast<const char *>(xcb_get_property_value(r.get())), xcb_get_property_value_length(r.get()));
-}
-
 // A window of the process that the window manager shows, with its title.
 struct JanelaX {
     xcb_window_t id = 0;
@@ -108,7 +104,7 @@ std::vector<JanelaX> janelasDoProcesso(qint64 pid)
     for (uint32_t w : valores(c, raiz(c), "_NET_CLIENT_LIST", XCB_ATOM_WINDOW)) {
         const std::vector<uint32_t> dono = valores(c, w, "_NET_WM_PID", XCB_ATOM_CARDINAL);
         if (dono.size() == 1 && qint64(dono[0]) == pid)
-            r.push_back({w, titulo(c, w)});
+            r.push_back({w, X::titulo(c, w)});
     }
     return r;
 }
@@ -638,6 +634,20 @@ protected:
         return !janela.isVisible();
     }
 
+    // Runs `acao` once, as soon as a modal window is on the screen (looked at every 20 ms).
+    static void QuandoModalNaTela(QTimer &vigia, std::function<void()> acao)
+    {
+        vigia.setInterval(20);
+        QObject::connect(&vigia, &QTimer::timeout, [&vigia, acao = std::move(acao)] {
+            QWidget *topo = QApplication::activeModalWidget();
+            if (!topo || !topo->isVisible())
+                return;
+            vigia.stop();
+            acao();
+        });
+        vigia.start();
+    }
+
     AmbientePrincipal ambiente{true};
     MessengerRoteiro caixas;
     TFrmPrincipalPRALM janela;
@@ -701,16 +711,10 @@ TEST_F(FechamentoComoAJanela, AQuestionOpenWhenTheSignalComesIsAnsweredAsEsc)
         janela.show();
         bool mostrada = false;
         QTimer vigia;
-        vigia.setInterval(20);
-        QObject::connect(&vigia, &QTimer::timeout, [&] {
-            QWidget *topo = QApplication::activeModalWidget();
-            if (!topo || !topo->isVisible())
-                return;
-            vigia.stop();
+        QuandoModalNaTela(vigia, [&] {
             mostrada = true;
             FechaComoAJanelaPrincipal(janela);
         });
-        vigia.start();
         const int resposta = MensagemPergunta(QStringLiteral("Gravar as alterações?"), TipoMensagem::Pergunta, c.botoes);
         EXPECT_TRUE(mostrada) << "the question never showed";
         EXPECT_EQ(resposta, c.esc);
@@ -730,6 +734,137 @@ TEST_F(FechamentoComoAJanela, AQuestionOpenWhenTheSignalComesIsAnsweredAsEsc)
         QTimer::singleShot(100, &janela, [&] { FechaComoAJanelaPrincipal(janela); });
     });
     EXPECT_EQ(pergunta.exec(), QDialog::Rejected) << "answered as \"Sim\"";
+    EXPECT_TRUE(fechou()) << "the main window did not close";
+}
+
+// Standard error of this process, kept in a file while the object lives.
+class ErroPadraoGuardado {
+public:
+    ErroPadraoGuardado()
+    {
+        EXPECT_TRUE(arquivo_.open());
+        std::fflush(stderr);
+        antigo_ = ::dup(STDERR_FILENO);
+        ::dup2(arquivo_.handle(), STDERR_FILENO);
+    }
+    ~ErroPadraoGuardado() { devolve(); }
+    ErroPadraoGuardado(const ErroPadraoGuardado &) = delete;
+    ErroPadraoGuardado &operator=(const ErroPadraoGuardado &) = delete;
+
+    // What was written, standard error given back.
+    QString texto()
+    {
+        devolve();
+        QFile f(arquivo_.fileName());
+        return f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll()) : QString();
+    }
+
+private:
+    void devolve()
+    {
+        if (antigo_ < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(antigo_, STDERR_FILENO);
+        ::close(antigo_);
+        antigo_ = -1;
+    }
+    QTemporaryFile arquivo_;
+    int antigo_ = -1;
+};
+
+// A box already on the screen when the signal comes closes with the program, and what it said
+// goes to standard error as a box shown after the signal does: the user who ended the program so
+// still learns how the run ended. (Such a box once closed unread and said nothing.)
+TEST_F(FechamentoComoAJanela, ABoxOnTheScreenWhenTheSignalComesIsWrittenToStandardError)
+{
+    bool sinal = false;
+    const Messenger::Apresentador antes = Messenger::defineApresentador({});
+    InstalaApresentadorMensagensQt();
+    Messenger::defineApresentador(ApresentadorAtentoASinais(Messenger::defineApresentador({}), [&] { return sinal; }));
+    struct Caso {
+        const char *nome;
+        const char *texto;
+        TipoMensagem tipo;
+        unsigned botoes;
+        int resposta;
+        bool naTela;  // on the screen when the signal comes, else shown after it
+    };
+    const Caso casos[] = {
+        {"a run's end on the screen", "Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!",
+         TipoMensagem::Advertencia, mbOK, mrOk, true},
+        {"a question on the screen", "Deseja Realmente Sair?", TipoMensagem::Pergunta, mbYes | mbNo, mrNo, true},
+        {"a box after the signal", "Operação Cancelada. Verifique os Erros ocorridos.", TipoMensagem::Advertencia, mbOK,
+         mrOk, false},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        janela.show();
+        sinal = !c.naTela;
+        bool mostrada = false;
+        QTimer vigia;
+        QuandoModalNaTela(vigia, [&] {
+            mostrada = true;
+            sinal = true;
+            FechaComoAJanelaPrincipal(janela);
+        });
+        ErroPadraoGuardado erro;
+        const int resposta = MensagemPergunta(QString::fromUtf8(c.texto), c.tipo, c.botoes);
+        const QString escrito = erro.texto();
+        vigia.stop();
+        EXPECT_EQ(mostrada, c.naTela);
+        EXPECT_EQ(resposta, c.resposta);
+        EXPECT_TRUE(escrito.contains(QString::fromUtf8(c.texto))) << "standard error: " << escrito.toStdString();
+        if (!c.naTela)
+            FechaComoAJanelaPrincipal(janela);
+        EXPECT_TRUE(fechou()) << "the main window did not close";
+    }
+    Messenger::defineApresentador(antes);
+}
+
+// The folder picker's "Nova Pasta" box: the user's cancel creates the default "Nova Pasta", a
+// name given is created, and a signal while the box is up creates nothing (it is no answer of
+// the user's); the program then ends as closing its main window does. (The signal once made
+// "Nova Pasta".)
+TEST_F(FechamentoComoAJanela, ASignalWhileTheNewFolderBoxIsUpCreatesNoFolder)
+{
+    struct Caso {
+        const char *nome;
+        std::function<void(QInputDialog &)> responde;
+        QStringList criadas;
+    };
+    const Caso casos[] = {
+        {"the user's cancel", [](QInputDialog &caixa) { caixa.reject(); }, {QStringLiteral("Nova Pasta")}},
+        {"a name given",
+         [](QInputDialog &caixa) {
+             caixa.setTextValue(QStringLiteral("Remessa"));
+             caixa.accept();
+         },
+         {QStringLiteral("Remessa")}},
+        {"a signal", [&](QInputDialog &) { FechaComoAJanelaPrincipal(janela); }, {}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        janela.show();
+        QTemporaryDir pasta;
+        ASSERT_TRUE(pasta.isValid());
+        TfrmOpenDiretorio seletor(&janela);
+        seletor.AbreEm(pasta.path());
+        seletor.show();
+        bool perguntou = false;
+        QTimer vigia;
+        QuandoModalNaTela(vigia, [&] {
+            auto *caixa = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+            perguntou = caixa != nullptr;
+            if (caixa)
+                c.responde(*caixa);
+        });
+        seletor.btnNovaPasta->click();
+        EXPECT_TRUE(perguntou) << "no box asked for the name";
+        EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).join(u'|').toStdString(),
+                  c.criadas.join(u'|').toStdString());
+        seletor.close();
+    }
     EXPECT_TRUE(fechou()) << "the main window did not close";
 }
 

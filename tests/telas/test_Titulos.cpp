@@ -16,18 +16,22 @@
 #include "TelasPrograma.h"
 #include "UFundo.h"
 #include "UGerarArquivoTXT.h"
+#include "UOpenDiretorio.h"
 #include "funcoes.h"
 #include "uAppException.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRegularExpression>
+#include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <optional>
@@ -105,6 +109,42 @@ TEST_F(TitulosComJanelas, EveryBoxAndDialogShowsItsWholeTitle)
                                   [&] { MensagemPergunta(QStringLiteral("Ok!"), c.tipo, c.botoes); }));
     }
     EXPECT_TRUE(abreEVerifica(QStringLiteral("caminho_do_editor"), [&] { janela.CaminhodoEditordeTextoBlocodeNotas1->trigger(); }));
+
+    // The folder picker's box that asks for a new folder's name.
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    TfrmOpenDiretorio seletor(&janela);
+    seletor.AbreEm(pasta.path());
+    seletor.show();
+    capturatela::esperaExposta(seletor);
+    EXPECT_TRUE(abreEVerifica(QStringLiteral("nova_pasta"), [&] { seletor.btnNovaPasta->click(); }));
+}
+
+// The main window's title as the window manager shows it names the program once, with a screen
+// open in the window or none. (With the generation screen open it once read "PRALM [2012] - [Gera
+// Arquivo TXT] — PRALM [2012]".)
+TEST_F(TitulosComJanelas, TheMainWindowsTitleNamesTheProgramOnce)
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    ASSERT_TRUE(x11);
+    // The title reaches the X server as the program's events are handled.
+    auto mostrado = [&](const QString &esperado) {
+        QDeadlineTimer prazo(20000);
+        QString agora;
+        do {
+            capturatela::esperaEventos(50);
+            agora = capturatela::detalhe::titulo(x11->connection(), xcb_window_t(janela.winId()));
+        } while (agora != esperado && !prazo.hasExpired());
+        return agora.toStdString();
+    };
+    EXPECT_EQ(mostrado(QStringLiteral("PRALM [2012]")), "PRALM [2012]");
+    janela.AcGerar->trigger();
+    QMdiSubWindow *filho = janela.AreaMdi->currentSubWindow();
+    ASSERT_TRUE(filho);
+    EXPECT_EQ(mostrado(QStringLiteral("PRALM [2012] - [Gera Arquivo TXT]")), "PRALM [2012] - [Gera Arquivo TXT]");
+    fotografa(QStringLiteral("principal_com_a_geracao"));
+    filho->close();
+    EXPECT_EQ(mostrado(QStringLiteral("PRALM [2012]")), "PRALM [2012]");
 }
 
 // The progress line names each file as a run writes it: shown whole, or cut at its end with
@@ -148,7 +188,7 @@ TEST(TitulosSobGerenciador, TitlesUnderAWindowManager)
         GTEST_SKIP() << "this is the run under xvfb-run";
     if (!capturatela::temXvfb() || !capturatela::temGerenciador())
         GTEST_SKIP() << "xvfb-run or openbox is not installed";
-    capturatela::rodaSobXvfb(kPastaTitulos, QStringLiteral("TitulosComJanelas.*"), {}, 2, {QStringLiteral("titulos"), true, true, 300000});
+    capturatela::rodaSobXvfb(kPastaTitulos, QStringLiteral("TitulosComJanelas.*"), {}, 3, {QStringLiteral("titulos"), true, true, 300000});
 }
 
 }  // namespace
