@@ -497,20 +497,25 @@ std::vector<Ferramenta> AsFerramentas(const Configuracao &c)
     };
 }
 
-// With no PRALM_PASTA_MOTOR a user's engine folder is /tmp/pralm-firebird-<uid>, the user's own
-// (others may see whose it is, never what is in it), and a second engine on the database names it.
+// With no PRALM_PASTA_MOTOR a user's engine folder is /tmp/pralm-firebird-<uid>, made the user's
+// own (others may see whose it is, never what is in it), and a second engine on the database
+// names it.
 TEST(Motor, TheDefaultEngineFolderIsTheUsersOwnUnderTmp)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "só o root inicia programas como outros usuários";
-    const uid_t usuario = 61003;
+    // A user of this test alone: the folder an earlier run left is removed (by its user), so that
+    // the modes looked at are those the program makes it with.
+    const uid_t usuario = 61262;
+    const QString padrao = QStringLiteral("/tmp/pralm-firebird-%1").arg(usuario);
+    const ResultadoPrograma removida = ExecutaComoUsuario(usuario, 0, QStringLiteral("rm"), {QStringLiteral("-rf"), padrao});
+    ASSERT_FALSE(QFileInfo::exists(padrao) || QFileInfo(padrao).isSymLink()) << removida.saida.toStdString();
     PastaDeTodos pasta;
     const QString base = QDir(pasta.dados).filePath(QStringLiteral("base.fdb"));
     QProcessEnvironment semPasta = AmbienteComMotorEm(QString());
     semPasta.remove(QStringLiteral("PRALM_PASTA_MOTOR"));
     ProgramaAberto dele(semPasta, base, QStringLiteral("cria"), usuario);
     ASSERT_TRUE(dele.pronto()) << dele.saida().toStdString();
-    const QString padrao = QStringLiteral("/tmp/pralm-firebird-%1").arg(usuario);
     for (const auto &[nome, modo] : {std::pair{QString(), 0711}, std::pair{QStringLiteral("/lock"), 0700}, std::pair{QStringLiteral("/root"), 0700}}) {
         struct stat st {};
         ASSERT_EQ(::lstat(QFile::encodeName(padrao + nome).constData(), &st), 0) << (padrao + nome).toStdString();
@@ -987,6 +992,59 @@ TEST(Motor, AHostileEngineFolderIsRefusedOrMadeSafe)
     }
 }
 
+// An engine folder that passes every check but one is refused all the same, naming that one:
+// the user's own folder that the group may write, the user's own sticky folder above it (others
+// may put a folder of theirs in it), a folder of root's with the user's own lock and root
+// folders in it, and a link of root's that leads to another user's folder.
+TEST(Motor, AnEngineFolderFailingOneCheckAloneIsRefused)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "só o root inicia programas como outros usuários";
+    const uid_t vitima = 61260, outro = 61261;
+    const struct {
+        const char *nome;
+        const char *pasta;   // PRALM_PASTA_MOTOR in the common folder $T
+        const char *root;    // run first as root ($U: the victim's number, $O: the other user's)
+        const char *vitima;  // then as the victim
+        const char *recusa;  // the folder refused and why (%1: $T)
+    } casos[] = {
+        {"pasta do usuário que o grupo pode gravar", "motor", "", "mkdir -p \"$F/lock\" \"$F/root\" && chmod 770 \"$F\"",
+         "outros usuários podem gravar nela (modo 0770)"},
+        {"pasta acima dela do usuário, com sticky", "dele/motor", "",
+         "mkdir -p \"$T/dele\" && chmod 1777 \"$T/dele\" && mkdir -m 700 \"$F\"", "%1/dele: outros usuários podem gravar nela (modo 1777)"},
+        {"pasta do root com as pastas do usuário dentro", "motor",
+         "mkdir -m 755 \"$F\" && mkdir -m 700 \"$F/lock\" \"$F/root\" && chown $U:$U \"$F/lock\" \"$F/root\"", "",
+         "ela é do usuário root"},
+        {"link do root para a pasta de outro usuário", "motor",
+         "mkdir -m 777 \"$T/dele\" && chown $O:$O \"$T/dele\" && ln -s \"$T/dele\" \"$F\"", "", "%1/dele: ela é do usuário 61261"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        PastaDeTodos comum;
+        const QString t = comum.raiz.path();
+        const QString motor = QDir(t).filePath(QLatin1String(c.pasta));
+        const QMap<QString, QString> variaveis{{QStringLiteral("T"), t},
+                                               {QStringLiteral("F"), motor},
+                                               {QStringLiteral("U"), QString::number(vitima)},
+                                               {QStringLiteral("O"), QString::number(outro)}};
+        for (const auto &[usuario, script] : {std::pair{uid_t(0), c.root}, std::pair{vitima, c.vitima}}) {
+            if (*script) {
+                const ResultadoPrograma feito = ExecutaComo(usuario, QLatin1String(script), variaveis);
+                ASSERT_EQ(feito.codigo, 0) << "usuário " << usuario << ": " << feito.saida.toStdString();
+            }
+        }
+        const QString base = QDir(comum.dados).filePath(QStringLiteral("base.fdb"));
+        ProgramaAberto programa(AmbienteComMotorEm(motor), base, QStringLiteral("cria"), vitima);
+        EXPECT_FALSE(programa.pronto()) << "usou a pasta " << motor.toStdString();
+        const QString saida = programa.saida();
+        const QString causa = QString::fromUtf8(c.recusa).replace(QStringLiteral("%1"), t);
+        const QString recusa = QStringLiteral("Não foi possível preparar a pasta do motor do banco de dados %1 para o usuário %2: %3")
+                                   .arg(motor, NomeDoUsuario(vitima), causa);
+        EXPECT_TRUE(saida.contains(recusa)) << "esperado: " << recusa.toStdString() << "\nveio: " << saida.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(base));
+    }
+}
+
 // isql-fb through scripts/isql, writing batches of 300 rows into a table, each committed.
 class Escritor {
 public:
@@ -1093,6 +1151,34 @@ TEST(Motor, ScriptsIsqlNeverUsesAnotherUsersEngine)
         QFile marca(QDir(t).filePath(QStringLiteral("marca")));
         EXPECT_FALSE(marca.exists()) << "código plantado rodou: " << (marca.open(QIODevice::ReadOnly) ? marca.readAll().toStdString() : std::string());
     }
+}
+
+// isql-fb, which isqlmotor becomes, holds the engine folder as long as it runs: the user's other
+// programs find it held (none clears the engine's files under it), and free once it ends.
+TEST(Motor, IsqlFbHoldsTheEngineFolderWhileItRuns)
+{
+    QTemporaryDir pastaMotor, dados;
+    const QString base = QDir(dados.path()).filePath(QStringLiteral("base.fdb"));
+    {
+        ProgramaAberto criador(AmbienteComMotorEm(pastaMotor.path()), base);
+        ASSERT_TRUE(criador.pronto()) << criador.saida().toStdString();
+        ASSERT_TRUE(criador.encerra());
+    }
+    const QByteArray uso = QFile::encodeName(QDir(pastaMotor.path()).filePath(QStringLiteral("lock/pralm.uso")));
+    // As a program of the user starting looks whether the folder is free.
+    auto livre = [&] {
+        const int fd = ::open(uso.constData(), O_RDONLY | O_CLOEXEC);
+        const bool sozinho = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        if (fd >= 0)
+            ::close(fd);
+        return sozinho;
+    };
+    Escritor isql(pastaMotor.path(), 0, base);
+    ASSERT_TRUE(isql.executa(QStringLiteral("SELECT 1 FROM RDB$DATABASE;"), QStringLiteral("ABERTA"))) << isql.saida().toStdString();
+    EXPECT_FALSE(livre()) << "a pasta do motor parece livre enquanto o isql-fb roda";
+    const ResultadoPrograma fim = isql.fim();
+    EXPECT_EQ(fim.codigo, 0) << fim.saida.toStdString();
+    EXPECT_TRUE(livre());
 }
 
 // The files of a lock folder as root sees them.
@@ -1202,39 +1288,65 @@ TEST(Motor, AFolderKeptAloneIsWaitedForWithinTheBoundThenNamed)
         << r.saida.toStdString();
 }
 
-// PRALM_PASTA_MOTOR spelled with a "/" at the end, a "//", relative, or through a link root
-// owns names one folder: the engine is given it resolved, and finds its modules there.
+// PRALM_PASTA_MOTOR spelled with a "/" at the end, a "//", relative, with a ".." or through a
+// link root owns (its target absolute or relative) names one folder: the engine is given it
+// resolved, finds its modules there, and nothing is made anywhere else.
 TEST(Motor, TheEngineFolderIsOneHoweverItIsSpelled)
 {
     QTemporaryDir raiz, dados;
-    const QString real = QDir(raiz.path()).filePath(QStringLiteral("real"));
-    ASSERT_TRUE(QFile::link(real, QDir(raiz.path()).filePath(QStringLiteral("atalho"))));
+    const QDir r(raiz.path());
+    ASSERT_TRUE(r.mkpath(QStringLiteral("outra")));
     const QString base = QDir(dados.path()).filePath(QStringLiteral("base.fdb"));
+    // Each case names a folder of its own, "real-N", made by the program.
     const struct {
         const char *nome;
-        QString pasta;
+        QString pasta;   // %1: the case's folder
+        QString link;    // "atalho-N", a link to this, made first when not empty
     } casos[] = {
-        {"barra no fim", real + u'/'},
-        {"barras dobradas", raiz.path() + QStringLiteral("//real")},
-        {"relativa", QStringLiteral("./real")},
-        {"por um link do root", QDir(raiz.path()).filePath(QStringLiteral("atalho"))},
+        {"barra no fim", r.filePath(QStringLiteral("%1/")), {}},
+        {"barras dobradas", raiz.path() + QStringLiteral("//%1"), {}},
+        {"relativa", QStringLiteral("./%1"), {}},
+        {"com ..", r.filePath(QStringLiteral("outra/../%1")), {}},
+        {"relativa com ..", QStringLiteral("outra/../%1"), {}},
+        {"por um link do root com alvo absoluto", r.filePath(QStringLiteral("atalho-%1")), r.filePath(QStringLiteral("%1"))},
+        {"por um link do root com alvo relativo", r.filePath(QStringLiteral("atalho-%1")), QStringLiteral("outra/../%1")},
+        {"por um link do root seguido de ..", r.filePath(QStringLiteral("atalho-%1/../%1")), r.filePath(QStringLiteral("outra"))},
     };
-    bool primeiro = true;
+    int n = 0;
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nome);
+        const QString nome = QStringLiteral("real-%1").arg(++n);
+        const QString real = r.filePath(nome);
+        if (!c.link.isEmpty()) {
+            ASSERT_TRUE(QFile::link(c.link.contains(u'%') ? c.link.arg(nome) : c.link, r.filePath(QStringLiteral("atalho-%1").arg(nome))));
+        }
         QProcess p;
-        p.setProcessEnvironment(AmbienteComMotorEm(c.pasta));
+        p.setProcessEnvironment(AmbienteComMotorEm(c.pasta.arg(nome)));
         p.setWorkingDirectory(raiz.path());
-        p.start(QStringLiteral(SEGUNDO_PROGRAMA), {primeiro ? QStringLiteral("cria") : QStringLiteral("segura"), base});
-        primeiro = false;
+        p.start(QStringLiteral(SEGUNDO_PROGRAMA), {n == 1 ? QStringLiteral("cria") : QStringLiteral("segura"), base});
         ASSERT_TRUE(p.waitForStarted(60000));
         EXPECT_TRUE(EsperaQue(p, [&] { return p.canReadLine(); }) && p.readLine().trimmed() == "pronto")
             << p.readAllStandardError().toStdString();
         p.closeWriteChannel();
         EXPECT_TRUE(p.waitForFinished(60000) && p.exitCode() == 0) << p.readAllStandardError().toStdString();
+        EXPECT_TRUE(QFileInfo(QDir(real).filePath(QStringLiteral("lock/pralm.uso"))).isFile());
+        EXPECT_TRUE(QFileInfo(QDir(real).filePath(QStringLiteral("root/firebird.conf"))).isFile());
+        // Nothing but the case's folder (and its link) was made.
+        QStringList esperadas{QStringLiteral("outra")};
+        for (int k = 1; k <= n; ++k) {
+            esperadas << QStringLiteral("real-%1").arg(k);
+            if (!casos[k - 1].link.isEmpty())
+                esperadas << QStringLiteral("atalho-real-%1").arg(k);
+        }
+        esperadas.sort();
+        EXPECT_EQ(r.entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name).join(u' ').toStdString(),
+                  esperadas.join(u' ').toStdString());
+        EXPECT_EQ(QDir(r.filePath(QStringLiteral("outra"))).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot).join(u' ').toStdString(),
+                  "");
+        if (!c.link.isEmpty()) {
+            EXPECT_TRUE(QFileInfo(r.filePath(QStringLiteral("atalho-%1").arg(nome))).isSymLink());
+        }
     }
-    EXPECT_TRUE(QFileInfo(QDir(real).filePath(QStringLiteral("lock/pralm.uso"))).isFile());
-    EXPECT_TRUE(QFileInfo(QDir(raiz.path()).filePath(QStringLiteral("atalho"))).isSymLink());
 }
 
 // ---------------------------------------------------------------------------------------------
