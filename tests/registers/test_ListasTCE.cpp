@@ -88,8 +88,8 @@ TEST(ListasTCE, TextTwinRoundTripKeepsAccentsAndFixedWidths)
 
 // What "Gerar TXT" writes, "Importar" reads back as the same list: every line of the twin is 270
 // characters and its line end, whatever the list or the accounts' descriptions hold. A control
-// character (a line break from the database, a tab, a NUL, or one of the five bytes Windows-1252
-// leaves without a character) is written as a space; a description is cut at 250.
+// character (a line break from the database, a tab, a NUL, DEL, or one of the five bytes
+// Windows-1252 leaves without a character) is written as a space; a description is cut at 250.
 TEST(ListasTCE, TheTextTwinReadsBackAsTheSameList)
 {
     QTemporaryDir pasta;
@@ -107,6 +107,7 @@ TEST(ListasTCE, TheTextTwinReadsBackAsTheSameList)
         {"CR", QStringLiteral("103"), QStringLiteral("a\rb"), QStringLiteral("103"), QStringLiteral("a b")},
         {"tab", QStringLiteral("104"), QStringLiteral("a\tb"), QStringLiteral("104"), QStringLiteral("a b")},
         {"NUL", QStringLiteral("105"), QStringLiteral("a") + QChar(0) + QStringLiteral("b"), QStringLiteral("105"), QStringLiteral("a b")},
+        {"DEL", QStringLiteral("125"), QStringLiteral("a") + QChar(0x7F) + QStringLiteral("b"), QStringLiteral("125"), QStringLiteral("a b")},
         {"a line break in a code", QStringLiteral("10\n6"), QStringLiteral("c"), QStringLiteral("10 6"), QStringLiteral("c")},
         {"accents", QStringLiteral("107"), QStringLiteral("Saúde – “Ação” € ÿ"), QStringLiteral("107"), QStringLiteral("Saúde – “Ação” € ÿ")},
         {"250 characters", QStringLiteral("108"), longa, QStringLiteral("108"), longa},
