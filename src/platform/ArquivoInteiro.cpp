@@ -45,6 +45,32 @@ std::error_code erroDoSistema(int numero, QFileDevice::FileError tipo)
     }
 }
 
+std::error_code sincroniza(int fd)
+{
+    // fdatasync: the content and what reading it back needs (its size), not its times.
+    if (::fdatasync(fd) == 0)
+        return {};
+    return {errno, std::generic_category()};
+}
+
+// The folder of `caminho` put on the disk through `sincroniza`, so that the name a file has just
+// taken survives a power cut too. A folder this user may pass through but not read cannot be
+// opened to be synced, and is left to the system.
+template <typename Sincroniza>
+void sincronizaPasta(const QString &caminho, Sincroniza sincroniza)
+{
+    const int fd = ::open(PastaPresa::NoSistema(QFileInfo(caminho).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    const std::error_code erro = sincroniza(fd);
+    ::close(fd);
+    // A file system that cannot sync a folder (EINVAL) keeps its entries as it keeps them.
+    if (erro && erro != std::errc::invalid_argument) {
+        const QString causa = CausaErroArquivo(erro, QFileDevice::WriteError);
+        throw ErroArquivo(QStringLiteral("Erro ao gravar o arquivo %1: %2.").arg(QDir::toNativeSeparators(caminho), causa), caminho, causa);
+    }
+}
+
 }  // namespace
 
 ArquivoInteiro::ArquivoInteiro(const QString &caminho) : caminho_(caminho) {}
@@ -102,28 +128,7 @@ void ArquivoInteiro::Apaga(const QString &caminho)
 void ArquivoInteiro::Substitui(const QString &caminho, const QByteArray &bytes)
 {
     ArquivoInteiro arquivo(caminho);
-    try {
-        arquivo.Abre();
-    } catch (const ErroArquivo &) {
-        // A folder of the program's installation may be closed to the user while its settings
-        // file is the user's to change.
-        const int fd = ::access(QFile::encodeName(QFileInfo(caminho).absolutePath()).constData(), W_OK) != 0
-                           ? ::open(QFile::encodeName(caminho).constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)
-                           : -1;
-        struct stat st {};
-        if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
-            if (fd >= 0)
-                ::close(fd);
-            throw;
-        }
-        QFile direto;
-        direto.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle);
-        if (::ftruncate(fd, 0) != 0 || direto.write(bytes) != bytes.size() || !direto.flush()) {
-            const QString causa = CausaErroGravacao(direto, caminho, errno);
-            throw ErroArquivo(QStringLiteral("Erro ao gravar o arquivo %1: %2.").arg(QDir::toNativeSeparators(caminho), causa), caminho, causa);
-        }
-        return;
-    }
+    arquivo.Abre();
     arquivo.Grava(bytes);
     arquivo.Fecha();
 }
@@ -207,6 +212,10 @@ std::error_code ArquivoInteiro::GravaNoDisco(const char *dados, qint64 tamanho)
 void ArquivoInteiro::Fecha()
 {
     Descarrega();
+    // On the disk before it takes its name: a system that writes the rename first would leave,
+    // after a power cut, the name on an empty or cut-short file.
+    if (const std::error_code erro = SincronizaNoDisco(arquivo_.handle()))
+        Falha(QStringLiteral("Erro ao gravar o arquivo %1: %2."), erro, QFileDevice::WriteError);
     errno = 0;
     arquivo_.close();
     if (arquivo_.error() != QFileDevice::NoError) {
@@ -218,6 +227,17 @@ void ArquivoInteiro::Fecha()
     std::filesystem::rename(caminhoNativo(CaminhoTemporario()), caminhoNativo(caminho_), erro);
     if (erro)
         Falha(QStringLiteral("Não foi possível concluir o arquivo %1: %2."), erro, QFileDevice::RenameError);
+    sincronizaPasta(caminho_, [this](int fd) { return SincronizaNoDisco(fd); });
+}
+
+void ArquivoInteiro::SincronizaPasta(const QString &caminho)
+{
+    sincronizaPasta(caminho, [](int fd) { return sincroniza(fd); });
+}
+
+std::error_code ArquivoInteiro::SincronizaNoDisco(int fd)
+{
+    return sincroniza(fd);
 }
 
 void ArquivoInteiro::Descarta() noexcept

@@ -98,33 +98,27 @@ Leitura abreParaLer(const QString &caminho)
         return l;
     }
     ::fstat(pasta, &l.pasta);
-    // Looked at before it is opened: a device is not even opened, and what is there is named.
-    if (::fstatat(pasta, nome.constData(), &l.st, AT_SYMLINK_NOFOLLOW) != 0) {
+    // The name taken as it stands, without reading from it: a link is taken as the link itself
+    // (never followed), a fifo or a device as what it is, never opened for its data.
+    const int lugar = ::openat(pasta, nome.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    ::close(pasta);
+    if (lugar < 0) {
         l.numero = errno;
-        ::close(pasta);
         return l;
     }
+    ::fstat(lugar, &l.st);
     if (!S_ISREG(l.st.st_mode)) {
-        ::close(pasta);
+        ::close(lugar);
         recusaNoLugar(caminho, l.st.st_mode);
     }
-    // Non-blocking: a pipe put in its place meanwhile would hold the program for ever.
-    l.fd = ::openat(pasta, nome.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    // Opened for reading through what was looked at: whatever has taken the name since, what
+    // is checked is what is read.
+    l.fd = ::open(QStringLiteral("/proc/self/fd/%1").arg(lugar).toLatin1().constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     l.numero = l.fd < 0 ? errno : 0;
-    struct stat agora {};
-    const bool trocado = l.fd < 0 ? ::fstatat(pasta, nome.constData(), &agora, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(agora.st_mode)
-                                  : ::fstat(l.fd, &agora) != 0 || !S_ISREG(agora.st_mode);
-    ::close(pasta);
-    if (trocado) {
-        if (l.fd >= 0)
-            ::close(l.fd);
-        recusaNoLugar(caminho, agora.st_mode);
-    }
-    if (l.fd >= 0) {
-        l.st = agora;
-        // Opened without waiting; a plain file is read as any other.
+    ::close(lugar);
+    // Opened without waiting, as a pipe would have it wait; a plain file is read as any other.
+    if (l.fd >= 0)
         ::fcntl(l.fd, F_SETFL, ::fcntl(l.fd, F_GETFL) & ~O_NONBLOCK);
-    }
     return l;
 }
 
