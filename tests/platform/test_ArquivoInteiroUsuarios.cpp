@@ -11,7 +11,6 @@
 
 #include <functional>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,39 +28,13 @@ QByteArray nativo(const QString &caminho)
 }
 
 // Runs `acao` in a child as kUsuario, with kGrupo; what it gives back, or "recusa: " and the
-// message of what it raised. A child held for a minute is stopped.
+// message of what it raised.
 QString ComoUsuarioDoTeste(const std::function<QString()> &acao)
 {
-    int tubo[2];
-    if (::pipe(tubo) != 0)
-        return QStringLiteral("<sem pipe>");
-    const pid_t filho = ::fork();
-    if (filho == 0) {
-        ::close(tubo[0]);
-        if (!TornaSeUsuario(kUsuario, kGrupo))
-            ::_exit(97);
-        ::alarm(60);
-        QString texto;
-        try {
-            texto = acao();
-        } catch (const std::exception &e) {
-            texto = QStringLiteral("recusa: ") + QString::fromUtf8(e.what());
-        }
-        const QByteArray bytes = texto.toUtf8();
-        (void)!::write(tubo[1], bytes.constData(), size_t(bytes.size()));
-        ::_exit(0);
-    }
-    ::close(tubo[1]);
-    QByteArray lido;
-    char area[4096];
-    for (ssize_t n; (n = ::read(tubo[0], area, sizeof area)) > 0;)
-        lido.append(area, n);
-    ::close(tubo[0]);
-    int status = -1;
-    ::waitpid(filho, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return QStringLiteral("<o filho terminou com %1>").arg(status);
-    return QString::fromUtf8(lido);
+    const ResultadoNoFilho r = ComoUsuarioNoFilho(kUsuario, kGrupo, 022, acao);
+    if (!WIFEXITED(r.status) || WEXITSTATUS(r.status) > 1)
+        return QStringLiteral("<o filho terminou com %1>").arg(r.status);
+    return r.texto;
 }
 
 class ArquivoDeOutroUsuario : public ::testing::Test {
