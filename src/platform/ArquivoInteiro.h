@@ -2,41 +2,20 @@
 // folder and takes its name only when it is closed whole; whatever stops the writing before
 // that (a full disk, an error, an exception, the program being interrupted) removes the
 // temporary file, so nobody ever takes a file cut short for a finished one.
+//
+// One job per file: the writer is in ArquivoInteiro.cpp, the readers that refuse what another
+// user may have planted (LeConfiavel, LeArquivoComum) in LeituraConfiavel.cpp, the modes and
+// folders allowed to the suite's files (ModoPermitido, PastaSoDoUsuario) in PoliticaDePastas.cpp,
+// and the error with its cause in the user's words in ErroArquivo.h.
 #pragma once
+
+#include "ErroArquivo.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QString>
 
 #include <optional>
-#include <stdexcept>
-#include <system_error>
-
-// A file that could not be created, written or closed. what() is the message for the user,
-// in Portuguese, with the file and the cause.
-class ErroArquivo : public std::runtime_error {
-public:
-    ErroArquivo(const QString &mensagem, QString caminho, QString causa);
-    // The final name of the file concerned.
-    const QString &Caminho() const { return caminho_; }
-    // The cause alone, as CausaErroArquivo words it ("disco cheio").
-    const QString &Causa() const { return causa_; }
-
-private:
-    QString caminho_;
-    QString causa_;
-};
-
-// The cause of a failed file operation in words the user understands ("disco cheio", "sem
-// permissão de gravação"...): from the system's error when there is one, else from Qt's kind of
-// error. Never the system's own English text, and never an empty or "unknown" cause.
-QString CausaErroArquivo(std::error_code erro, QFileDevice::FileError tipo = QFileDevice::UnspecifiedError);
-
-// The cause of a write through a Qt file that failed, into the folder of `caminho`, worded as
-// CausaErroArquivo words it. Qt tells a write refused for want of space only sometimes as such
-// (at times with no text at all: "Erro desconhecido"): a disk with no room left says it plainly.
-// `numero`: the system's error of the call that failed, when the caller has it.
-QString CausaErroGravacao(const QFileDevice &arquivo, const QString &caminho, int numero = 0);
 
 class ArquivoInteiro {
 public:
@@ -76,9 +55,9 @@ public:
     // (even one that leads nowhere) or a fifo of that name is there, for LeArquivoComum to
     // refuse by what it is rather than be told as a file not found.
     static bool NadaParaLer(const QString &caminho);
-    // Writes `bytes` as the whole file, as Abre, Grava and Fecha do. In a folder this user may
-    // not write, an existing plain file of this user's is rewritten in place instead, never
-    // through a link. Raises ErroArquivo.
+    // Writes `bytes` as the whole file, as Abre, Grava and Fecha do. Raises ErroArquivo, also in
+    // a folder this user may not write: a file rewritten in place would be lost half-written by
+    // a power cut.
     static void Substitui(const QString &caminho, const QByteArray &bytes);
     // `modo` without what no file of the suite may have in the folder of `caminho`: writing by
     // every user always, writing by the group unless the folder is one a group shares (setgid).
@@ -100,9 +79,15 @@ public:
     // Raises ErroArquivo; the file is then discarded.
     void Grava(const char *dados, qsizetype tamanho);
     void Grava(const QByteArray &bytes) { Grava(bytes.constData(), bytes.size()); }
-    // Writes out what is pending, closes the file and gives it its name, replacing a file of
-    // that name. Raises ErroArquivo; the file is then discarded.
+    // Writes out what is pending, has the system put the file on the disk, closes it and gives
+    // it its name, replacing a file of that name, then has the folder's new entry put on the
+    // disk too: after a power cut the name leads to the whole new file or to the one before,
+    // never to one cut short or empty. Raises ErroArquivo; the file is then discarded.
     void Fecha();
+    // Has the system put a folder's entries on the disk (a file just renamed into it), as Fecha
+    // does, for a file written whole by other means. A folder that cannot be opened to be read
+    // is left as it is; a disk that fails raises ErroArquivo naming `caminho`.
+    static void SincronizaPasta(const QString &caminho);
     // Closes and removes the temporary file; a file under the final name is left as it is.
     void Descarta() noexcept;
 
@@ -116,6 +101,9 @@ protected:
     // write goes on until everything is written or the system refuses). Tests stand in here
     // for a disk that fails.
     virtual std::error_code GravaNoDisco(const char *dados, qint64 tamanho);
+    // Has the system put what was written to `fd` (the file, or its folder) on the disk. Tests
+    // stand in here to see when it is done and for a disk that fails.
+    virtual std::error_code SincronizaNoDisco(int fd);
     // The part of its own in a temporary file's name, drawn at random for each try. Tests
     // stand in here to put something under the name the writer is about to take.
     virtual quint32 ParteDoNome();

@@ -41,6 +41,7 @@
 #include <type_traits>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -790,6 +791,10 @@ void ClientDataSet::SaveToFile(const QString &path, DataPacketFormat format)
     struct stat antigo {};
     const bool substitui = ::lstat(QFile::encodeName(path).constData(), &antigo) == 0 && S_ISREG(antigo.st_mode);
     ::fchmod(file.handle(), mode_t(ArquivoInteiro::ModoPermitido(path, substitui ? antigo.st_mode : 0644)));
+    // On the disk before it takes its name, and the name after, as ArquivoInteiro does: a power
+    // cut leaves the working file whole, new or old.
+    if (::fdatasync(file.handle()) != 0)
+        falha(CausaErroArquivo(std::error_code(errno, std::generic_category()), QFileDevice::WriteError));
     file.close();
     std::error_code erro;
     std::filesystem::rename(std::filesystem::path(file.fileName().toStdU16String()),
@@ -797,6 +802,11 @@ void ClientDataSet::SaveToFile(const QString &path, DataPacketFormat format)
     if (erro)
         falha(CausaErroArquivo(erro));
     file.setAutoRemove(false);
+    try {
+        ArquivoInteiro::SincronizaPasta(path);
+    } catch (const ErroArquivo &e) {
+        falha(e.Causa());
+    }
     if (!provider_)
         MergeChangeLog();
 }

@@ -40,48 +40,13 @@ QByteArray nativo(const QString &caminho)
     return QFile::encodeName(caminho);
 }
 
-struct Resultado {
-    int status = -1;  // as waitpid gives it
-    QString texto;    // what the child wrote: its message, or what it saw
-};
+using Resultado = ResultadoNoFilho;
 
 // Runs `acao` in a child as the system user `uid` (root when 0), with the shared folder's
-// group and the umask given. A child still running after a minute is stopped, so that a
-// victim held for ever fails at once instead of holding the suite.
+// group and the umask given.
 Resultado Como(uid_t uid, mode_t mascara, const std::function<QString()> &acao)
 {
-    int tubo[2];
-    if (::pipe(tubo) != 0)
-        return {};
-    const pid_t filho = ::fork();
-    if (filho == 0) {
-        ::close(tubo[0]);
-        if (uid != 0 && !TornaSeUsuario(uid, kGrupo))
-            ::_exit(97);
-        ::umask(mascara);
-        ::alarm(60);
-        QString texto;
-        int codigo = 0;
-        try {
-            texto = acao();
-        } catch (const std::exception &e) {
-            texto = QStringLiteral("recusa: ") + QString::fromUtf8(e.what());
-            codigo = 1;
-        }
-        const QByteArray bytes = texto.toUtf8();
-        (void)!::write(tubo[1], bytes.constData(), size_t(bytes.size()));
-        ::_exit(codigo);
-    }
-    ::close(tubo[1]);
-    Resultado r;
-    QByteArray lido;
-    char area[4096];
-    for (ssize_t n; (n = ::read(tubo[0], area, sizeof area)) > 0;)
-        lido.append(area, n);
-    ::close(tubo[0]);
-    ::waitpid(filho, &r.status, 0);
-    r.texto = QString::fromUtf8(lido);
-    return r;
+    return ComoUsuarioNoFilho(uid, kGrupo, mascara, acao);
 }
 
 struct Situacao {

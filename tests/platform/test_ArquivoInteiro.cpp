@@ -120,6 +120,69 @@ TEST(ArquivoInteiro, WhatStopsTheWritingRemovesTheTemporaryFile)
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 }
 
+// A disk that notes, at each sync, what was synced and what the final name then held; and
+// fails the file's sync when told.
+class DiscoQueSincroniza : public ArquivoInteiro {
+public:
+    using ArquivoInteiro::ArquivoInteiro;
+    struct Vez {
+        bool pasta;
+        QByteArray comONome;     // under the final name
+        QByteArray temporario;  // under the temporary one
+    };
+    std::vector<Vez> vezes;
+    int falhaDoArquivo = 0;
+
+protected:
+    std::error_code SincronizaNoDisco(int fd) override
+    {
+        struct stat st {};
+        ::fstat(fd, &st);
+        vezes.push_back({S_ISDIR(st.st_mode), conteudo(Caminho()), conteudo(CaminhoTemporario())});
+        if (!S_ISDIR(st.st_mode) && falhaDoArquivo != 0)
+            return {falhaDoArquivo, std::generic_category()};
+        return ArquivoInteiro::SincronizaNoDisco(fd);
+    }
+};
+
+TEST(ArquivoInteiro, ReachesTheDiskWholeBeforeItTakesItsNameAndItsNameAfter)
+{
+    QTemporaryDir dir;
+    const QString caminho = dir.filePath(QStringLiteral("Kelvro.ini"));
+    const QByteArray antes = "[KELVRO]\r\nano=2025\r\n";
+    const QByteArray depois = QByteArray("[KELVRO]\r\nano=2026\r\n").repeated(5000);
+    {
+        QFile antigo(caminho);
+        ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
+        antigo.write(antes);
+    }
+    DiscoQueSincroniza a(caminho);
+    a.Abre();
+    a.Grava(depois);
+    a.Fecha();
+    ASSERT_EQ(a.vezes.size(), 2u) << "the file, then its folder";
+    EXPECT_FALSE(a.vezes[0].pasta);
+    EXPECT_EQ(a.vezes[0].comONome, antes) << "synced before the rename";
+    EXPECT_EQ(a.vezes[0].temporario, depois);
+    EXPECT_TRUE(a.vezes[1].pasta);
+    EXPECT_EQ(a.vezes[1].comONome, depois) << "the folder synced after the rename";
+
+    // A disk that cannot keep the file: the earlier one stays, and nothing else.
+    DiscoQueSincroniza b(caminho);
+    b.falhaDoArquivo = EIO;
+    b.Abre();
+    b.Grava(antes);
+    try {
+        b.Fecha();
+        ADD_FAILURE() << "a failed sync passed in silence";
+    } catch (const ErroArquivo &e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()),
+                  QStringLiteral("Erro ao gravar o arquivo %1: falha do disco (erro de entrada e saída).").arg(caminho));
+    }
+    EXPECT_EQ(conteudo(caminho), depois);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"Kelvro.ini"});
+}
+
 TEST(ArquivoInteiro, AnEarlierFileIsDeletedButNeverAFolder)
 {
     QTemporaryDir dir;

@@ -21,6 +21,7 @@
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -313,6 +314,42 @@ ResultadoPrograma ExecutaComoUsuario(uid_t uid, gid_t grupo, const QString &prog
     ComoUsuario(p, uid, grupo);
     p.start(programa, argumentos);
     return FimDoPrograma(p);
+}
+
+ResultadoNoFilho ComoUsuarioNoFilho(uid_t uid, gid_t grupo, mode_t mascara, const std::function<QString()> &acao)
+{
+    int tubo[2];
+    if (::pipe(tubo) != 0)
+        return {};
+    const pid_t filho = ::fork();
+    if (filho == 0) {
+        ::close(tubo[0]);
+        if (uid != 0 && !TornaSeUsuario(uid, grupo))
+            ::_exit(97);
+        ::umask(mascara);
+        ::alarm(60);
+        QString texto;
+        int codigo = 0;
+        try {
+            texto = acao();
+        } catch (const std::exception &e) {
+            texto = QStringLiteral("recusa: ") + QString::fromUtf8(e.what());
+            codigo = 1;
+        }
+        const QByteArray bytes = texto.toUtf8();
+        (void)!::write(tubo[1], bytes.constData(), size_t(bytes.size()));
+        ::_exit(codigo);
+    }
+    ::close(tubo[1]);
+    ResultadoNoFilho r;
+    QByteArray lido;
+    char area[4096];
+    for (ssize_t n; (n = ::read(tubo[0], area, sizeof area)) > 0;)
+        lido.append(area, n);
+    ::close(tubo[0]);
+    ::waitpid(filho, &r.status, 0);
+    r.texto = QString::fromUtf8(lido);
+    return r;
 }
 
 QString CriaPastaDe(const QString &pai, const QString &nome, uid_t dono, gid_t grupo, mode_t modo)

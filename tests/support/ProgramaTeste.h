@@ -116,6 +116,16 @@ void ComoUsuario(QProcess &p, uid_t uid, gid_t grupo = 0);
 // another user of the computer does in a folder the suite uses ("ln -s", "mkfifo").
 ResultadoPrograma ExecutaComoUsuario(uid_t uid, gid_t grupo, const QString &programa, const QStringList &argumentos);
 
+// What a function run as another user (ComoUsuarioNoFilho) gave back.
+struct ResultadoNoFilho {
+    int status = -1;  // as waitpid gives it: exit code 0, or 1 when the function raised
+    QString texto;    // what the function gave back, or "recusa: " and the message it raised
+};
+// Runs `acao` in a child made the system user `uid` (root when 0), with `grupo` as its other
+// group (TornaSeUsuario) and the umask given. A child still running after a minute is stopped,
+// so that a victim held for ever fails at once instead of holding the suite.
+ResultadoNoFilho ComoUsuarioNoFilho(uid_t uid, gid_t grupo, mode_t mascara, const std::function<QString()> &acao);
+
 // A folder `nome` in `pai`, or a file, of that owner, group and mode whatever the umask: the
 // folders and files of the several users a test plays. Empty, or false, when not made.
 QString CriaPastaDe(const QString &pai, const QString &nome, uid_t dono, gid_t grupo, mode_t modo);
