@@ -1,4 +1,5 @@
 #include "FbEngine.h"
+#include "FbEngineInterno.h"
 
 #include "Messenger.h"
 #include "PastaSegura.h"
@@ -34,7 +35,7 @@
 
 namespace fb {
 
-namespace {
+namespace detail {
 
 // The installed engine's root folder: where the build found it, else the usual places.
 QString installedRoot()
@@ -80,45 +81,10 @@ QString ownerName(uid_t uid)
     return p ? QString::fromLocal8Bit(p->pw_name) : QString::number(uid);
 }
 
-QString systemCause(int error)
-{
-    return CausaNaPasta(error);
-}
-
-// What makes a folder of the engine unusable: the folder (as reached) and why.
-struct FolderRefusal {
-    QString folder;
-    QString cause;
-};
-
 QString unsafeFolder(const struct stat &st, bool own)
 {
     return MotivoPastaNaoSoDoUsuario(st, own);
 }
-
-// A descriptor closed when it goes.
-class Fd {
-public:
-    explicit Fd(int fd = -1) : fd_(fd) {}
-    ~Fd()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Fd(const Fd &) = delete;
-    Fd &operator=(const Fd &) = delete;
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
-    void reset(int fd)
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = fd;
-    }
-
-private:
-    int fd_;
-};
 
 // Opens the engine folder `spelled` (made when missing, with the folders above it that are
 // missing) by the walk every folder the user's programs keep to themselves goes through: never
@@ -139,12 +105,6 @@ int openEngineFolder(const QString &spelled, QString &resolved)
         ::fchmod(folder.fd, 0711);
     return folder.fd;
 }
-
-// One entry of a folder, as it stands (a link is not followed).
-struct Entry {
-    QByteArray name;
-    struct stat st {};
-};
 
 QList<Entry> entriesOf(int dir)
 {
@@ -375,30 +335,6 @@ bool makeEngineRootAt(int dir, const QStringList &settings)
     return true;
 }
 
-// Held by every program of the user while it lives, shared; taken alone only by a program that
-// finds no other one in the folder.
-const char *const kGuardName = "pralm.uso";
-
-// A file's identity, as /proc/locks names it.
-struct FileId {
-    dev_t dev = 0;
-    ino_t ino = 0;
-    bool operator==(const FileId &o) const { return dev == o.dev && ino == o.ino; }
-};
-
-FileId idOf(const struct stat &st) { return {st.st_dev, st.st_ino}; }
-
-// One lock of /proc/locks that a process holds (those waiting for one are left out). An OFD
-// lock belongs to an open file, not to a process: the system shows no process for it (-1).
-struct HeldLock {
-    qint64 pid = 0;
-    FileId file;
-    bool exclusive = false;
-    bool ofd = false;
-    qint64 start = 0;
-    qint64 end = -1;  // the last byte; -1 to the end of the file and beyond
-};
-
 // A line of /proc/locks, or of the "lock:" lines of /proc/<pid>/fdinfo/<fd>, from after its
 // number: "FLOCK  ADVISORY  WRITE 1234 fd:01:5678 0 EOF"; false for a waiter ("->") or
 // anything else.
@@ -437,14 +373,6 @@ QList<HeldLock> heldLocks()
     std::fclose(f);
     return locks;
 }
-
-// A process as /proc tells it: whether it still runs (a zombie or one being torn down holds
-// only what the system has not let go of yet), is stopped, and the name it was started by.
-struct ProcessInfo {
-    bool live = false;
-    bool stopped = false;
-    QString program;
-};
 
 // The whole of a small file of /proc, which tells no size.
 QByteArray readProcFile(const QString &path)
@@ -487,15 +415,6 @@ bool liveHolderIn(const QList<HeldLock> &locks, const FileId &file)
             return true;
     return false;
 }
-
-// The user's engine folder as this process set it up: the folder, its lock folder and the
-// hold on it (-1 until then).
-struct EngineFolder {
-    int base = -1;
-    int lock = -1;
-    int guard = -1;
-    QString basePath;
-};
 
 EngineFolder &engineFolder()
 {
@@ -1042,7 +961,9 @@ LockFolderMark markOpenedFile(int fd, const QString &location)
     return mark;
 }
 
-}  // namespace
+}  // namespace detail
+
+using namespace detail;
 
 QList<EngineHolder> engineHolders(const QString &location)
 {
