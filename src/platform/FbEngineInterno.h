@@ -164,5 +164,9 @@ LockFolderMark markOpenedFile(int fd, const QString &location);
 // The user's engine folder held alone past the bound (a program of the user that stopped, or
 // keeps it on purpose): named with whoever holds it.
 [[noreturn]] void lockFolderHeld(const QString &what, const QString &location, const QString &lock);
+// Why the database at `location` is not attached: another engine folder's mark found on it
+// (`markFound`), or a lock of a program or an engine that does not mark it; `who` names its
+// holders, `lock` this program's lock folder.
+QString markRefusal(const QString &location, const QString &who, const QString &lock, bool markFound);
 
 }  // namespace fb::detail
