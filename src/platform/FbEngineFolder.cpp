@@ -1,41 +1,22 @@
+// The user's engine folder: reached and made safe, its lock folder held for the program's
+// lifetime, and the engine pointed at it (FIREBIRD, FIREBIRD_LOCK) before its first use.
 #include "FbEngine.h"
 #include "FbEngineInterno.h"
 
-#include "Messenger.h"
-#include "PastaSegura.h"
-
-#include <QCoreApplication>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QHash>
-#include <QMap>
 
-#include <cerrno>
-#include <climits>
-#include <dirent.h>
-#include <fcntl.h>
-#include <pwd.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <unistd.h>
-
-#include <algorithm>
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <cerrno>
+#include <dirent.h>
 #include <exception>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 namespace fb {
 
-namespace detail {
+using namespace detail;
+
+namespace {
 
 QString unsafeFolder(const struct stat &st, bool own)
 {
@@ -61,6 +42,38 @@ int openEngineFolder(const QString &spelled, QString &resolved)
         ::fchmod(folder.fd, 0711);
     return folder.fd;
 }
+
+// A folder of the engine inside the user's engine folder `parent` (already checked), made when
+// missing; whatever else stands under that name is removed first. Throws FolderRefusal.
+int childFolder(int parent, const QString &parentPath, const char *name)
+{
+    const QString path = parentPath + u'/' + QLatin1String(name);
+    for (int attempt = 0;; ++attempt) {
+        struct stat st {};
+        if (::fstatat(parent, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode))
+            removeEntry(parent, name);
+        if (::mkdirat(parent, name, 0700) != 0 && errno != EEXIST)
+            throw FolderRefusal{path, systemCause(errno)};
+        const int fd = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) {
+            if (attempt < 3 && (errno == ELOOP || errno == ENOTDIR))
+                continue;
+            throw FolderRefusal{path, systemCause(errno)};
+        }
+        if (::fstat(fd, &st) == 0) {
+            if (const QString why = unsafeFolder(st, true); why.isEmpty())
+                return fd;
+            ::close(fd);
+            throw FolderRefusal{path, unsafeFolder(st, true)};
+        }
+        ::close(fd);
+        throw FolderRefusal{path, systemCause(errno)};
+    }
+}
+
+}  // namespace
+
+namespace detail {
 
 QList<Entry> entriesOf(int dir)
 {
@@ -95,34 +108,6 @@ void removeEntry(int dir, const QByteArray &name)
     ::unlinkat(dir, name.constData(), AT_REMOVEDIR);
 }
 
-// A folder of the engine inside the user's engine folder `parent` (already checked), made when
-// missing; whatever else stands under that name is removed first. Throws FolderRefusal.
-int childFolder(int parent, const QString &parentPath, const char *name)
-{
-    const QString path = parentPath + u'/' + QLatin1String(name);
-    for (int attempt = 0;; ++attempt) {
-        struct stat st {};
-        if (::fstatat(parent, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode))
-            removeEntry(parent, name);
-        if (::mkdirat(parent, name, 0700) != 0 && errno != EEXIST)
-            throw FolderRefusal{path, systemCause(errno)};
-        const int fd = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0) {
-            if (attempt < 3 && (errno == ELOOP || errno == ENOTDIR))
-                continue;
-            throw FolderRefusal{path, systemCause(errno)};
-        }
-        if (::fstat(fd, &st) == 0) {
-            if (const QString why = unsafeFolder(st, true); why.isEmpty())
-                return fd;
-            ::close(fd);
-            throw FolderRefusal{path, unsafeFolder(st, true)};
-        }
-        ::close(fd);
-        throw FolderRefusal{path, systemCause(errno)};
-    }
-}
-
 EngineFolder &engineFolder()
 {
     static EngineFolder f;
@@ -130,8 +115,6 @@ EngineFolder &engineFolder()
 }
 
 }  // namespace detail
-
-using namespace detail;
 
 QString sharedEngineFolder()
 {
