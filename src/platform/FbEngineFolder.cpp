@@ -95,7 +95,6 @@ QList<Entry> entriesOf(int dir)
     return entries;
 }
 
-// Removes `name` from `dir`, a folder with all it holds, without following a link.
 void removeEntry(int dir, const QByteArray &name)
 {
     if (::unlinkat(dir, name.constData(), 0) == 0 || (errno != EISDIR && errno != EPERM))

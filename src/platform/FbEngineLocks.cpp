@@ -107,9 +107,6 @@ void clearLeftovers(int lock)
 
 namespace detail {
 
-// A line of /proc/locks, or of the "lock:" lines of /proc/<pid>/fdinfo/<fd>, from after its
-// number: "FLOCK  ADVISORY  WRITE 1234 fd:01:5678 0 EOF"; false for a waiter ("->") or
-// anything else.
 bool parseLock(const char *line, HeldLock &lock)
 {
     const char *rest = std::strchr(line, ':');
@@ -146,7 +143,6 @@ QList<HeldLock> heldLocks()
     return locks;
 }
 
-// The whole of a small file of /proc, which tells no size.
 QByteArray readProcFile(const QString &path)
 {
     QByteArray content;
@@ -179,7 +175,6 @@ ProcessInfo processInfo(qint64 pid)
     return info;
 }
 
-// The system user a process runs as, -1 when it cannot be seen.
 qint64 processUser(qint64 pid)
 {
     for (const QByteArray &line : readProcFile(QStringLiteral("/proc/%1/status").arg(pid)).split('\n')) {
@@ -193,8 +188,6 @@ qint64 processUser(qint64 pid)
     return -1;
 }
 
-// The lock folder this process's engine uses, opened (-1 when it cannot be): the user's, else
-// the one FIREBIRD_LOCK names or the engine's own default.
 int openOwnLockFolder()
 {
     if (engineFolder().lock >= 0)
@@ -203,9 +196,6 @@ int openOwnLockFolder()
     return ::open(QFile::encodeName(lock).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
-// Takes the lock folder for this process's lifetime (see prepareEngine): the descriptor of
-// "pralm.uso", held shared; -1 with errno when it cannot be opened. Another program of the user
-// holds it alone only while it clears the folder; the wait for it is the caller's to bound.
 int holdLockFolder(int lock)
 {
     for (int attempt = 0; attempt < 3; ++attempt) {

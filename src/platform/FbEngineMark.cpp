@@ -181,8 +181,6 @@ QString holdersText(const QList<qint64> &pids, int fd, const QString &location, 
 
 namespace detail {
 
-// Marks the database file open on `fd` (see markLockFolder), or says who keeps it from this
-// process's engine. `fd` is the mark's when it is made, else closed.
 LockFolderMark markOpenedFile(int fd, const QString &location)
 {
     LockFolderMark mark;

@@ -80,8 +80,6 @@ QString ownerName(uid_t uid)
                   .arg(folder));
 }
 
-// The user's engine folder cannot be used: the engine would otherwise run on what another user
-// chose, or take a lock folder of its own, another one than the user's other programs'.
 [[noreturn]] void engineFolderRefused(const QString &folder, const FolderRefusal &refusal)
 {
     const QString where = QDir::cleanPath(refusal.folder) == QDir::cleanPath(folder)
@@ -98,8 +96,6 @@ QString ownerName(uid_t uid)
                             QStringLiteral("/tmp/pralm-firebird-%1").arg(::geteuid())));
 }
 
-// The user's engine folder held alone past the bound (a program of the user that stopped, or
-// keeps it on purpose): named with whoever holds it.
 [[noreturn]] void lockFolderHeld(const QString &what, const QString &location, const QString &lock)
 {
     QList<EngineHolder> holders;

@@ -176,7 +176,6 @@ bool placeCopy(int dir, const QByteArray &name, const QString &source)
 
 namespace detail {
 
-// The installed engine's root folder: where the build found it, else the usual places.
 QString installedRoot()
 {
     QStringList candidates;
@@ -192,10 +191,6 @@ QString installedRoot()
     return {};
 }
 
-// The engine root in `dir`: links to the installed root's files, firebird.conf of the installed
-// settings with `settings` in place of theirs, and intl/ with copies of the installed modules
-// (the engine refuses a character-set module reached through a link). False, with errno, when
-// no installed engine is found or the folder cannot be written.
 bool makeEngineRootAt(int dir, const QStringList &settings)
 {
     const QString installed = installedRoot();

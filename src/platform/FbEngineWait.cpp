@@ -66,17 +66,12 @@ std::mutex &cleanupMutex()
     return m;
 }
 
-// The folders of new databases not yet in their places (see prepareNewDatabase), with the
-// file's name in each, for an end inside an engine call to remove.
 QList<std::pair<QString, QString>> &newDatabaseFolders()
 {
     static QList<std::pair<QString, QString>> folders;
     return folders;
 }
 
-// Runs `call` on a thread of its own within the engine's bound, the wait spent by the installed
-// waiter (a window on the screen, the signals in the tools); true once it returned, false when
-// the bound passed first (the call's thread is then left where it is, and the program ends).
 bool runBounded(const QString &what, const QString &location, std::function<void()> call, std::exception_ptr &error)
 {
     // Shared with the thread, which outlives this frame when it never returns.
