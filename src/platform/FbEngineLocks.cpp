@@ -19,8 +19,6 @@ namespace fb {
 
 using namespace detail;
 
-using namespace detail;
-
 namespace {
 
 // Whether a live process, this one aside, holds one of `locks` on the file.

@@ -16,8 +16,6 @@ namespace fb {
 
 using namespace detail;
 
-using namespace detail;
-
 namespace {
 
 // Where the marks of the engine folders on a database file lie: far past the end of any

@@ -14,8 +14,6 @@ namespace fb {
 
 using namespace detail;
 
-using namespace detail;
-
 namespace {
 
 // "pelo programa gerasim (processo 1234, parado)", each holder so.

@@ -19,8 +19,6 @@ namespace fb {
 
 using namespace detail;
 
-using namespace detail;
-
 namespace {
 
 // The engine opens its shared files without closing them on exec: a program the user starts
