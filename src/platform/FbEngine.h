@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <sys/types.h>
 
 namespace fb {
 
@@ -118,6 +119,8 @@ void discardNewDatabase(NewDatabase &db);
 
 // The name of the system user running the program (its number when it has none).
 QString systemUserName();
+// The system's name of the user `uid`, or its number where it has none.
+QString userName(uid_t uid);
 
 // What a program that ends inside an engine call (the bound passed, a signal, the user gave up)
 // removes first: the files of its own that a normal end would have removed (a database under

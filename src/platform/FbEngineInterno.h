@@ -52,9 +52,6 @@ inline QString systemCause(int error)
     return CausaNaPasta(error);
 }
 
-// The name of the system user `uid` (its number when it has none).
-QString ownerName(uid_t uid);
-
 // What makes a folder of the engine unusable: the folder (as reached) and why.
 struct FolderRefusal {
     QString folder;

@@ -158,7 +158,7 @@ QString holdersText(const QList<qint64> &pids, int fd, const QString &location, 
         QString name = QStringLiteral("pelo programa %1 (processo %2) do usuário %3")
                            .arg(p.program.isEmpty() ? QStringLiteral("?") : p.program)
                            .arg(pid)
-                           .arg(ownerName(uid_t(uid)));
+                           .arg(userName(uid_t(uid)));
         if (folders) {
             const QString usual = QStringLiteral("/tmp/pralm-firebird-%1").arg(uid);
             struct stat st {};

@@ -43,12 +43,6 @@ QString holderNames(const QList<EngineHolder> &holders)
 
 namespace detail {
 
-QString ownerName(uid_t uid)
-{
-    const passwd *p = ::getpwuid(uid);
-    return p ? QString::fromLocal8Bit(p->pw_name) : QString::number(uid);
-}
-
 [[noreturn]] void engineStuck(const QString &what, const QString &location)
 {
     const QString lock = qEnvironmentVariable("FIREBIRD_LOCK");
@@ -136,6 +130,17 @@ QString markRefusal(const QString &location, const QString &who, const QString &
 
 }  // namespace detail
 
-QString systemUserName() { return ownerName(::geteuid()); }
+QString userName(uid_t uid)
+{
+    // Reentrant: the listener check and the folder walk may ask from any thread.
+    passwd entry {};
+    passwd *found = nullptr;
+    char buffer[4096];
+    if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found)
+        return QString::fromLocal8Bit(found->pw_name);
+    return QString::number(uid);
+}
+
+QString systemUserName() { return userName(::geteuid()); }
 
 }  // namespace fb

@@ -215,16 +215,6 @@ std::optional<uid_t> serverUser()
     return std::nullopt;
 }
 
-QString userName(uid_t uid)
-{
-    passwd entry {};
-    passwd *found = nullptr;
-    char buffer[4096];
-    if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found)
-        return QString::fromLocal8Bit(found->pw_name);
-    return QString::number(uid);
-}
-
 }  // namespace
 
 QString foreignListener(const QString &location, int defaultPort)

@@ -1,6 +1,7 @@
 #include "PastaSegura.h"
 
 #include "ArquivoInteiro.h"
+#include "FbEngine.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,16 +20,6 @@
 #include <unistd.h>
 
 namespace {
-
-QString nomeDoDono(uid_t uid)
-{
-    struct passwd registro {};
-    struct passwd *achado = nullptr;
-    char area[4096];
-    if (::getpwuid_r(uid, &registro, area, sizeof area, &achado) == 0 && achado)
-        return QString::fromLocal8Bit(achado->pw_name);
-    return QString::number(uid);
-}
 
 bool doUsuarioOuDoRoot(uid_t uid)
 {
@@ -115,7 +106,7 @@ QString MotivoPastaNaoSoDoUsuario(const struct stat &st, bool propria)
     const uid_t eu = ::geteuid();
     const QString modo = QStringLiteral("modo %1").arg(st.st_mode & 07777, 4, 8, QLatin1Char('0'));
     if (propria ? st.st_uid != eu : !doUsuarioOuDoRoot(st.st_uid))
-        return QStringLiteral("ela é do usuário %1").arg(nomeDoDono(st.st_uid));
+        return QStringLiteral("ela é do usuário %1").arg(fb::userName(st.st_uid));
     if ((st.st_mode & 022) && (propria || !((st.st_mode & S_ISVTX) && st.st_uid == 0)))
         return QStringLiteral("outros usuários podem gravar nela (%1)").arg(modo);
     return {};
@@ -173,7 +164,7 @@ PastaAberta AbrePastaSegura(const QString &caminho, RegraDaPasta regra, bool cri
         }
         if (S_ISLNK(st.st_mode)) {
             if (!doUsuarioOuDoRoot(st.st_uid))
-                recusa(aqui(nome), QStringLiteral("é um link do usuário %1").arg(nomeDoDono(st.st_uid)), nomeDoDono(st.st_uid), true);
+                recusa(aqui(nome), QStringLiteral("é um link do usuário %1").arg(fb::userName(st.st_uid)), fb::userName(st.st_uid), true);
             char alvo[PATH_MAX];
             const ssize_t tamanho = ::readlinkat(fds.back(), n.constData(), alvo, sizeof alvo);
             // What was read is the link looked at: one put in its place meanwhile (in a folder
@@ -181,7 +172,7 @@ PastaAberta AbrePastaSegura(const QString &caminho, RegraDaPasta regra, bool cri
             struct stat lido {};
             if (::fstatat(fds.back(), n.constData(), &lido, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(lido.st_mode) &&
                 !doUsuarioOuDoRoot(lido.st_uid))
-                recusa(aqui(nome), QStringLiteral("é um link do usuário %1").arg(nomeDoDono(lido.st_uid)), nomeDoDono(lido.st_uid), true);
+                recusa(aqui(nome), QStringLiteral("é um link do usuário %1").arg(fb::userName(lido.st_uid)), fb::userName(lido.st_uid), true);
             if (tamanho <= 0 || tamanho == ssize_t(sizeof alvo) || ++links > 40 || lido.st_ino != st.st_ino || lido.st_dev != st.st_dev)
                 recusa(aqui(nome), QStringLiteral("link que não leva a uma pasta"));
             const QString para = QFile::decodeName(QByteArray(alvo, int(tamanho)));
@@ -199,7 +190,7 @@ PastaAberta AbrePastaSegura(const QString &caminho, RegraDaPasta regra, bool cri
             recusa(aqui(nome), CausaNaPasta(ENOTDIR));
         if (soDoUsuario) {
             if (const QString por = MotivoPastaNaoSoDoUsuario(st, pendentes.isEmpty()); !por.isEmpty())
-                recusa(aqui(nome), por, nomeDoDono(st.st_uid));
+                recusa(aqui(nome), por, fb::userName(st.st_uid));
         }
         const int fd = ::openat(fds.back(), n.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0 || ::fstat(fd, &st) != 0) {
@@ -212,12 +203,12 @@ PastaAberta AbrePastaSegura(const QString &caminho, RegraDaPasta regra, bool cri
         // What was opened is what was looked at: checked again on the descriptor.
         if (soDoUsuario) {
             if (const QString por = MotivoPastaNaoSoDoUsuario(st, pendentes.isEmpty()); !por.isEmpty())
-                recusa(aqui(nome), por, nomeDoDono(st.st_uid));
+                recusa(aqui(nome), por, fb::userName(st.st_uid));
         }
         nomes << nome;
     }
     if (nomes.isEmpty() && soDoUsuario)
-        recusa(QStringLiteral("/"), QStringLiteral("ela é do usuário %1").arg(nomeDoDono(0)), nomeDoDono(0));
+        recusa(QStringLiteral("/"), QStringLiteral("ela é do usuário %1").arg(fb::userName(0)), fb::userName(0));
     PastaAberta aberta;
     aberta.caminho = aqui();
     aberta.criada = criada;
