@@ -366,6 +366,13 @@ private:
     // exception goes on.
     void ProtegeArquivo(const std::function<void()> &passo);
     void AbandonaArquivo(std::exception_ptr motivo);
+    // Gives the files the run closed whole their names, together (ArquivoInteiro::NomeiaJuntos):
+    // the run ends with each of them under its name or, where the disk failed it, absent with
+    // a finding that says so.
+    void NomeiaArquivosConcluidos();
+    // The finding of a file that did not reach the disk, and where the files write it: in the
+    // log, naming the file and the cause.
+    void AchadoArquivoNaoGravado(const QString &caminho, const QString &causa);
     void AtualizaListaArquivos();
     void SubstituiLinhaLista(int status);
     void AcrescentaLinhaLista(int status, int linhas, const QString &tamanho);
@@ -601,6 +608,14 @@ private:
     // Per-file state
     QString CodARQ, DescrARQ, NomeARQ, STATUS_TXT, LinhaATUAL;
     std::unique_ptr<ArquivoInteiro> ArqTXT;  // the file being written, from the gate to FechaArquivo
+    // The files closed whole that wait for their names (NomeiaArquivosConcluidos), each with
+    // what the list and the findings name it by.
+    struct ArquivoConcluido {
+        std::unique_ptr<ArquivoInteiro> arquivo;
+        QString nome, codigo, descricao;
+    };
+    std::vector<ArquivoConcluido> porNomear_;
+    qint64 tamanhoConcluido_ = 0;  // the bytes of the file linhasContadasDe_ names
     std::unique_ptr<PastaPresa> pastaDoMes_;   // the output folder, held as long as its lock
     std::unique_ptr<TravaPasta> travaPasta_;   // held from the folder check to the end of the run
     std::unique_ptr<TravaPasta> travaTrabalho_;  // the working files (ReservaArquivosTrabalho)

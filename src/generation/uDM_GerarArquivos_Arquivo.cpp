@@ -415,13 +415,67 @@ void TDM_GerarArquivos::AbandonaArquivo(std::exception_ptr motivo)
     }
     // The file's row stays "Sendo Preenchido": the run ends here, and the finding says why the
     // file is missing.
+    AchadoArquivoNaoGravado(caminho, causa);
+    STATUS_TXT = QStringLiteral("0");
+}
+
+void TDM_GerarArquivos::AchadoArquivoNaoGravado(const QString &caminho, const QString &causa)
+{
     AdicionaErro(0, QStringLiteral("GRAVAÇÃO DO ARQUIVO"),
                  QStringLiteral("O ARQUIVO %1 NÃO FOI GRAVADO: %2.").arg(NomeARQ, causa.toUpper()),
                  QDir::toNativeSeparators(caminho),
                  QStringLiteral("O ARQUIVO INCOMPLETO FOI APAGADO. CORRIJA A CAUSA E GERE OS ARQUIVOS NOVAMENTE."));
-    STATUS_TXT = QStringLiteral("0");
     Tela_("PAGE", "MOSTRA_TAB", Tela.TabErros, true);
     Tela_("BOTAO", "EXIBE", Tela.BtnVisualizar, true);
+}
+
+void TDM_GerarArquivos::NomeiaArquivosConcluidos()
+{
+    if (porNomear_.empty())
+        return;
+    // Taken out first: whatever happens below, no file is named twice.
+    std::vector<ArquivoConcluido> lote = std::move(porNomear_);
+    porNomear_.clear();
+    std::vector<ArquivoInteiro *> arquivos;
+    for (const ArquivoConcluido &c : lote)
+        arquivos.push_back(c.arquivo.get());
+    const std::vector<ErroArquivo> erros = ArquivoInteiro::NomeiaJuntos(arquivos);
+    if (erros.empty())
+        return;
+    // Each file that did not reach the disk is told as the file it is, though the run has gone
+    // past it: its row says it has an error and no line, and it leaves the cover letter.
+    const QString cod = CodARQ, descr = DescrARQ, nome = NomeARQ;
+    for (const ErroArquivo &e : erros) {
+        const auto c = std::find_if(lote.begin(), lote.end(), [&](const ArquivoConcluido &a) { return a.arquivo->Caminho() == e.Caminho(); });
+        if (c == lote.end())
+            continue;
+        CodARQ = c->codigo;
+        DescrARQ = c->descricao;
+        NomeARQ = c->nome;
+        LinhaATUAL.clear();
+        linhaMontada_ = true;
+        AchadoArquivoNaoGravado(e.Caminho(), e.Causa());
+        for (CdsLista.First(); !CdsLista.Eof(); CdsLista.Next()) {
+            if (CdsLista.FieldByName(QStringLiteral("NOME")).AsString() != NomeARQ)
+                continue;
+            CdsLista.Edit();
+            CdsLista.FieldByName(QStringLiteral("STATUS")).SetAsInteger(0);
+            CdsLista.FieldByName(QStringLiteral("LINHAS")).SetAsInteger(0);
+            CdsLista.FieldByName(QStringLiteral("TAMANHO")).SetAsString(QStringLiteral("0"));
+            CdsLista.Post();
+        }
+        for (cdsOficio.First(); !cdsOficio.Eof();) {
+            if (cdsOficio.FieldByName(QStringLiteral("ARQUIVO")).AsString() == NomeARQ)
+                cdsOficio.Delete();
+            else
+                cdsOficio.Next();
+        }
+        LayoutsEscritos.remove(CodARQ);
+        arquivosDaExecucao_.remove(NomeARQ);
+    }
+    CodARQ = cod;
+    DescrARQ = descr;
+    NomeARQ = nome;
 }
 
 void TDM_GerarArquivos::FechaArquivo()
@@ -436,9 +490,13 @@ void TDM_GerarArquivos::FechaArquivo()
         if (STATUS_TXT == u"3") {
             ArqTXT->Descarta();
         } else {
-            ArqTXT->Fecha();
+            // Named with the run's other files when the run ends: one wait for the disk for
+            // them all.
+            ArqTXT->Conclui();
             arquivosDaExecucao_.insert(NomeARQ);
             linhasContadasDe_ = NomeARQ;
+            tamanhoConcluido_ = ArqTXT->Tamanho();
+            porNomear_.push_back({std::move(ArqTXT), NomeARQ, CodARQ, DescrARQ});
         }
         ArqTXT.reset();
     }
@@ -496,15 +554,20 @@ void TDM_GerarArquivos::AtualizaListaArquivos()
     } else if (STATUS_TXT == u"3") {
         semInformacao();
     } else {
-        int linhas = linhasContadasDe_ == NomeARQ ? contadorLinhas_.Total() : ContaLinhasArquivo(caminho);
+        const bool concluido = linhasContadasDe_ == NomeARQ;
+        int linhas = concluido ? contadorLinhas_.Total() : ContaLinhasArquivo(caminho);
         SubstituiLinhaLista(1);
         if (STATUS_TXT == u"0" && linhas < 1)
             linhas = 1;  // a mandatory file kept empty counts as one line
         if (linhas < 1) {
             semInformacao();
         } else {
+            // The file this run closed takes its name at the end of the run: its size is the
+            // one written.
             const QFileInfo info(caminho);
-            const QString tamanho = info.exists() ? tamanhoKb(info.size()) : QStringLiteral("1 Kb");
+            const QString tamanho = concluido      ? tamanhoKb(tamanhoConcluido_)
+                                    : info.exists() ? tamanhoKb(info.size())
+                                                    : QStringLiteral("1 Kb");
             AcrescentaLinhaLista(STATUS_TXT.toInt(), linhas, tamanho);
             if (linhasArquivo_ > 0) {
                 // Only a file with lines counts as exported and goes on the cover letter.

@@ -414,6 +414,12 @@ void TDM_GerarArquivos::ExecutaGeracao()
         // that was: they are not held for nothing.
         if (trabalhoTomado && !trabalhoRecriado)
             travaTrabalho_.reset();
+        // A run that stopped half-way gives the files it finished their names too, while the
+        // folder is still held; an error here must not hide the one that ended the run.
+        try {
+            NomeiaArquivosConcluidos();
+        } catch (...) {
+        }
         if (travaPasta_) {
             if (!concluida)
                 AvisoArquivosAnteriores = ArquivosDeOutraExecucao();
@@ -499,6 +505,7 @@ void TDM_GerarArquivos::ExecutaGeracao()
     execucaoIniciada_ = true;
 
     ExecutaGrupos();
+    NomeiaArquivosConcluidos();
     GravaOficioXML();
 
     MontaEtiqueta();

@@ -9,6 +9,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 
@@ -136,6 +137,7 @@ void ArquivoInteiro::Substitui(const QString &caminho, const QByteArray &bytes)
 void ArquivoInteiro::Abre()
 {
     pendente_.clear();
+    tamanho_ = 0;
     pendente_.reserve(kBloco);
     // A name nobody else uses, made by this call alone: O_EXCL refuses a name that exists,
     // whatever it is (a file of another program, a folder, a link planted there), and
@@ -180,6 +182,7 @@ quint32 ArquivoInteiro::ParteDoNome()
 void ArquivoInteiro::Grava(const char *dados, qsizetype tamanho)
 {
     pendente_.append(dados, tamanho);
+    tamanho_ += tamanho;
     if (pendente_.size() >= kBloco)
         Descarrega();
 }
@@ -211,7 +214,26 @@ std::error_code ArquivoInteiro::GravaNoDisco(const char *dados, qint64 tamanho)
 
 void ArquivoInteiro::Fecha()
 {
+    Conclui();
+    const std::vector<ErroArquivo> erros = NomeiaJuntos({this});
+    if (!erros.empty())
+        throw erros.front();
+}
+
+void ArquivoInteiro::Conclui()
+{
     Descarrega();
+#ifdef __linux__
+    // The disk starts on it now, while the program goes on with its next file: the wait in
+    // PoeNoDisco is then the one for the system's record of them all, not one for each file's
+    // blocks. Only a start: PoeNoDisco still waits for the disk, so a failure here changes
+    // nothing and is left to it.
+    ::sync_file_range(arquivo_.handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+}
+
+void ArquivoInteiro::PoeNoDisco()
+{
     // On the disk before it takes its name: a system that writes the rename first would leave,
     // after a power cut, the name on an empty or cut-short file.
     if (const std::error_code erro = SincronizaNoDisco(arquivo_.handle()))
@@ -222,12 +244,54 @@ void ArquivoInteiro::Fecha()
         const int numero = errno;
         Falha(QStringLiteral("Erro ao fechar o arquivo %1: %2."), erroDoSistema(numero, arquivo_.error()), arquivo_.error());
     }
+}
+
+void ArquivoInteiro::TomaONome()
+{
     // The rename replaces a file of the same name in one step.
     std::error_code erro;
     std::filesystem::rename(caminhoNativo(CaminhoTemporario()), caminhoNativo(caminho_), erro);
     if (erro)
         Falha(QStringLiteral("Não foi possível concluir o arquivo %1: %2."), erro, QFileDevice::RenameError);
-    sincronizaPasta(caminho_, [this](int fd) { return SincronizaNoDisco(fd); });
+}
+
+std::vector<ErroArquivo> ArquivoInteiro::NomeiaJuntos(const std::vector<ArquivoInteiro *> &arquivos)
+{
+    // Each error with the place of its file among those given, to be given back in that order
+    // whichever step failed.
+    std::vector<std::pair<std::size_t, ErroArquivo>> erros;
+    std::vector<std::size_t> noDisco;
+    // Every file on the disk before any takes its name: the first wait has the system record
+    // them all, and each after it finds its own already there.
+    for (std::size_t i = 0; i < arquivos.size(); ++i) {
+        try {
+            arquivos[i]->PoeNoDisco();
+            noDisco.push_back(i);
+        } catch (const ErroArquivo &e) {
+            erros.emplace_back(i, e);
+        }
+    }
+    // Each folder once, through the first of its files (whose disk it is).
+    std::vector<std::pair<QString, ArquivoInteiro *>> pastas;
+    for (const std::size_t i : noDisco) {
+        ArquivoInteiro *a = arquivos[i];
+        try {
+            a->TomaONome();
+        } catch (const ErroArquivo &e) {
+            erros.emplace_back(i, e);
+            continue;
+        }
+        const QString pasta = QFileInfo(a->caminho_).absolutePath();
+        if (std::none_of(pastas.begin(), pastas.end(), [&](const auto &p) { return p.first == pasta; }))
+            pastas.emplace_back(pasta, a);
+    }
+    for (const auto &[pasta, a] : pastas)
+        sincronizaPasta(a->caminho_, [a](int fd) { return a->SincronizaNoDisco(fd); });
+    std::stable_sort(erros.begin(), erros.end(), [](const auto &x, const auto &y) { return x.first < y.first; });
+    std::vector<ErroArquivo> resultado;
+    for (auto &[i, e] : erros)
+        resultado.push_back(std::move(e));
+    return resultado;
 }
 
 void ArquivoInteiro::SincronizaPasta(const QString &caminho)

@@ -16,6 +16,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 class ArquivoInteiro {
 public:
@@ -84,6 +85,16 @@ public:
     // disk too: after a power cut the name leads to the whole new file or to the one before,
     // never to one cut short or empty. Raises ErroArquivo; the file is then discarded.
     void Fecha();
+    // The first half of Fecha, for files that take their names together (NomeiaJuntos): writes
+    // out what is pending and has the system start putting the file on the disk, leaving it
+    // open under its temporary name. Raises ErroArquivo; the file is then discarded.
+    void Conclui();
+    // The second half of Fecha for files Conclui finished, waiting for the disk once for them
+    // all rather than once a file: every file is put on the disk, then each takes its name, then
+    // each folder's entries go to the disk. A file that cannot be put on the disk or named is
+    // discarded and its error given back (in the order given); the others go on. A folder that
+    // fails raises ErroArquivo, as Fecha does, with every file already under its name.
+    static std::vector<ErroArquivo> NomeiaJuntos(const std::vector<ArquivoInteiro *> &arquivos);
     // Has the system put a folder's entries on the disk (a file just renamed into it), as Fecha
     // does, for a file written whole by other means. A folder that cannot be opened to be read
     // is left as it is; a disk that fails raises ErroArquivo naming `caminho`.
@@ -92,6 +103,8 @@ public:
     void Descarta() noexcept;
 
     const QString &Caminho() const { return caminho_; }
+    // The bytes given to Grava since Abre.
+    qint64 Tamanho() const { return tamanho_; }
     // Empty until Abre has made it.
     const QString &CaminhoTemporario() const { return temporario_; }
     bool Aberto() const { return arquivo_.isOpen(); }
@@ -110,10 +123,14 @@ protected:
 
 private:
     void Descarrega();
+    // Fecha's steps: the content on the disk and the file closed; then its name.
+    void PoeNoDisco();
+    void TomaONome();
     [[noreturn]] void Falha(const QString &acao, std::error_code erro, QFileDevice::FileError tipo);
 
     QString caminho_;
     QString temporario_;
     QFile arquivo_;
     QByteArray pendente_;
+    qint64 tamanho_ = 0;
 };

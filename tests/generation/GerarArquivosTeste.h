@@ -144,12 +144,13 @@ public:
         return e_.VerificaArquivo(codigo, arquivo, resp.value(0), resp.value(1), resp.value(2), envio.value(0), envio.value(1),
                                   envio.value(2), envio.value(3), descricao);
     }
+    // Outside ComoExecucao, each writer is a run of its own.
     void EscreveArquivo(const QString &sql, const std::function<void()> &porRegistro, const QString &obrigatorio = {})
     {
-        e_.EscreveArquivo(sql, porRegistro, obrigatorio);
+        ComoExecucao([&] { e_.EscreveArquivo(sql, porRegistro, obrigatorio); });
     }
     void GravaCampos(const QStringList &campos) { e_.GravaCampos(campos); }
-    void GeraArquivo401() { e_.GeraArquivo401(); }
+    void GeraArquivo401() { ComoExecucao([&] { e_.GeraArquivo401(); }); }
     // Drops the file the gate opened, as a run that stops before closing it does.
     void DescartaArquivo() { e_.ArqTXT.reset(); }
     // Runs a step under the run's guard of the file being written.
@@ -169,7 +170,7 @@ public:
     }
     void ValidaTamanhoMinimo(int seq, const QString &id, const QString &valor) { e_.ValidaTamanhoMinimo(seq, id, valor, QString()); }
     // The liquidations' writer alone, outside a run (it keeps totals for a later file).
-    void GeraArquivo612() { e_.GeraArquivo612(); }
+    void GeraArquivo612() { ComoExecucao([&] { e_.GeraArquivo612(); }); }
     // Output folder, file prefix and empty working datasets, as a run sets them before its writers.
     void Prepara(const QString &pasta, const QString &prefixo)
     {
@@ -183,6 +184,23 @@ public:
         }
     }
 
+    // Writers run as one run: the files they close take their names together when the last
+    // returns, however it returns, as at the end of a run.
+    void ComoExecucao(const std::function<void()> &escritores)
+    {
+        ++execucoes_;
+        try {
+            escritores();
+        } catch (...) {
+            if (--execucoes_ == 0)
+                e_.NomeiaArquivosConcluidos();
+            throw;
+        }
+        if (--execucoes_ == 0)
+            e_.NomeiaArquivosConcluidos();
+    }
+
 private:
     TDM_GerarArquivos &e_;
+    int execucoes_ = 0;
 };

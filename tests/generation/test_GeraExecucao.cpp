@@ -309,6 +309,41 @@ TEST_F(Esqueleto, AFileThatCannotBeFinishedLeavesNothingAndSaysWhy)
     }
 }
 
+// A run's files take their names together when it ends, after one wait for the disk. One the
+// disk does not confirm then is told as the file it is, though the run has gone past it: it is
+// absent (and so is last month's file of that name), its row has an error and no line, it leaves
+// the cover letter, and the run's other files are named whole.
+TEST_F(Esqueleto, AFileTheDiskDoesNotConfirmWhenTheRunEndsIsToldAndLeftOut)
+{
+    {
+        QFile antigo(QDir(amb.saida.path()).filePath(QStringLiteral("GE202603.BAS")));
+        ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
+        antigo.write("antigo\r\n");
+    }
+    m.CriaArquivoCom([&](const QString &p) -> std::unique_ptr<ArquivoInteiro> {
+        if (p.endsWith(QStringLiteral("GE202603.BAS")))
+            return std::make_unique<DiscoQueNaoConfirma>(p, EIO);
+        return std::make_unique<ArquivoInteiro>(p);
+    });
+    const QString sql = QStringLiteral("SELECT N FROM T_LINHAS ORDER BY N");
+    m.ComoExecucao([&] {
+        ASSERT_TRUE(porta("101", "GE.BAS"));
+        m.EscreveArquivo(sql, [&] { m.GravaCampos({m.Campo("N")}); });
+        EXPECT_EQ(arquivo("GE202603.BAS"), QByteArray("<não existe>")) << "named before the run ended";
+        ASSERT_TRUE(porta("106", "CB.BAS"));
+        m.EscreveArquivo(sql, [&] { m.GravaCampos({m.Campo("N")}); });
+    });
+    EXPECT_EQ(arquivo("CB202603.BAS"), QByteArray("1\r\n2\r\n3\r\n"));
+    EXPECT_EQ(QDir(amb.saida.path()).entryList(QDir::Files), QStringList{"CB202603.BAS"});
+    EXPECT_EQ(amb.Lista(), (QStringList{"GE202603.BAS:0:0", "CB202603.BAS:1:3"}));
+    EXPECT_EQ(amb.Log(), QStringList{"101 - TESTE|0|GRAVAÇÃO DO ARQUIVO|O ARQUIVO GE202603.BAS NÃO FOI GRAVADO: FALHA DO DISCO "
+                                     "(ERRO DE ENTRADA E SAÍDA)."});
+    ClientDataSet &oficio = amb.motor->cdsOficio;
+    ASSERT_EQ(oficio.RecordCount(), 1);
+    oficio.First();
+    EXPECT_EQ(oficio.FieldByName(QStringLiteral("ARQUIVO")).AsString(), QStringLiteral("CB202603.BAS"));
+}
+
 // ---------------------------------------------------------------------------------------------
 // Validation and the entities of the run
 // ---------------------------------------------------------------------------------------------
@@ -398,8 +433,9 @@ TEST(GeracaoEntidades, AMunicipalityCodeOtherThanThreeDigitsIsRefusedBeforeAnyth
 // Ctrl+C, the system's request to end and a closed terminal or session (which once killed the
 // run, leaving a temporary file and the folder's lock) all press "Cancelar" on a headless run:
 // the file being written is finished, then the run stops as interrupted, leaving no temporary
-// file and no lock (and not the month written whole, as a run the signal did not stop). Each signal goes to a gerasim of its own, once it has written its first
-// file: one the program does not handle fails its case, and the others still run.
+// file and no lock (and not the month written whole, as a run the signal did not stop). Each
+// signal goes to a gerasim of its own, once it has written its first file: one the program does
+// not handle fails its case, and the others still run.
 TEST(GeracaoExecucao, CtrlCOnAHeadlessRunStopsItOnceTheFileBeingWrittenIsWhole)
 {
     TestDatabase base{2026};
@@ -429,11 +465,14 @@ TEST(GeracaoExecucao, CtrlCOnAHeadlessRunStopsItOnceTheFileBeingWrittenIsWhole)
         QProcess gerasim;
         gerasim.setProcessChannelMode(QProcess::MergedChannels);
         gerasim.start(QStringLiteral(GERASIM_EXE), argumentos);
+        // The run's files take their names together when it ends: it has written its first
+        // file once a second is under way, under its temporary name.
         ASSERT_TRUE(EsperaQue(gerasim, [&] {
+            int emCurso = 0;
             for (const QString &nome : pasta.entryList(QDir::Files))
-                if (completos.contains(nome))
-                    return true;
-            return false;
+                if (ArquivoInteiro::EhTemporario(nome) && completos.contains(nome.section(QLatin1Char('.'), 0, -3)))
+                    ++emCurso;
+            return emCurso >= 2;
         })) << gerasim.readAll().toStdString();
         EnviaSinal(gerasim, c.sinal);
         const ResultadoPrograma r = FimDoPrograma(gerasim);

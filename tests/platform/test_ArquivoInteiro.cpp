@@ -183,6 +183,69 @@ TEST(ArquivoInteiro, ReachesTheDiskWholeBeforeItTakesItsNameAndItsNameAfter)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"Kelvro.ini"});
 }
 
+// Files that take their names together: every one on the disk before any takes its name, then
+// the folder once. One the disk does not take is discarded, its error given back, and the others
+// are named whole.
+TEST(ArquivoInteiro, FilesNamedTogetherAreAllOnTheDiskBeforeAnyTakesItsName)
+{
+    QTemporaryDir dir;
+    struct Vez {
+        bool pasta;
+        QStringList comNome;  // the three final names that were there
+    };
+    std::vector<Vez> vezes;
+    const QStringList nomes{"AA202601.BAS", "BB202601.BAS", "CC202601.BAS"};
+    class Disco : public ArquivoInteiro {
+    public:
+        Disco(const QString &caminho, std::function<std::error_code(int)> sincroniza)
+            : ArquivoInteiro(caminho), sincroniza_(std::move(sincroniza))
+        {
+        }
+
+    protected:
+        std::error_code SincronizaNoDisco(int fd) override
+        {
+            const std::error_code erro = sincroniza_(fd);
+            return erro ? erro : ArquivoInteiro::SincronizaNoDisco(fd);
+        }
+
+    private:
+        std::function<std::error_code(int)> sincroniza_;
+    };
+    std::vector<std::unique_ptr<Disco>> arquivos;
+    for (const QString &nome : nomes) {
+        const bool falha = nome.startsWith(u"BB");
+        arquivos.push_back(std::make_unique<Disco>(dir.filePath(nome), [&, falha](int fd) -> std::error_code {
+            struct stat st {};
+            ::fstat(fd, &st);
+            Vez v{S_ISDIR(st.st_mode), {}};
+            for (const QString &n : nomes)
+                if (QFileInfo::exists(dir.filePath(n)))
+                    v.comNome << n;
+            vezes.push_back(v);
+            return falha && !v.pasta ? std::error_code(EIO, std::generic_category()) : std::error_code();
+        }));
+        arquivos.back()->Abre();
+        arquivos.back()->Grava(nome.toLatin1());
+        arquivos.back()->Conclui();
+    }
+    const std::vector<ErroArquivo> erros = ArquivoInteiro::NomeiaJuntos({arquivos[0].get(), arquivos[1].get(), arquivos[2].get()});
+
+    ASSERT_EQ(vezes.size(), 4u) << "each file, then the folder once";
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(vezes[i].pasta);
+        EXPECT_TRUE(vezes[i].comNome.isEmpty()) << "named before every file was on the disk: " << vezes[i].comNome.join(u' ').toStdString();
+    }
+    EXPECT_TRUE(vezes[3].pasta);
+    EXPECT_EQ(vezes[3].comNome, (QStringList{"AA202601.BAS", "CC202601.BAS"}));
+    ASSERT_EQ(erros.size(), 1u);
+    EXPECT_EQ(erros[0].Caminho(), dir.filePath(QStringLiteral("BB202601.BAS")));
+    EXPECT_EQ(erros[0].Causa(), QStringLiteral("falha do disco (erro de entrada e saída)"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"AA202601.BAS", "CC202601.BAS"}));
+    EXPECT_EQ(conteudo(dir.filePath(QStringLiteral("CC202601.BAS"))), QByteArray("CC202601.BAS"));
+    EXPECT_EQ(arquivos[2]->Tamanho(), 12);
+}
+
 TEST(ArquivoInteiro, AnEarlierFileIsDeletedButNeverAFolder)
 {
     QTemporaryDir dir;

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include <sys/stat.h>
+
 #ifdef __linux__
 #include <sys/mount.h>
 #endif
@@ -45,4 +47,12 @@ std::error_code DiscoQueFalha::GravaNoDisco(const char *dados, qint64 tamanho)
         gravados_ += cabe;
     }
     return cabe < tamanho ? std::error_code(erro_, std::generic_category()) : std::error_code();
+}
+
+std::error_code DiscoQueNaoConfirma::SincronizaNoDisco(int fd)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+        return {erro_, std::generic_category()};
+    return ArquivoInteiro::SincronizaNoDisco(fd);
 }

@@ -40,3 +40,16 @@ private:
     qint64 gravados_ = 0;
     int erro_;
 };
+
+// A file the disk takes but never confirms: putting it on the disk (the sync before it takes its
+// name) fails with the system's error `erro`. Its folder's sync does not.
+class DiscoQueNaoConfirma : public ArquivoInteiro {
+public:
+    DiscoQueNaoConfirma(const QString &caminho, int erro) : ArquivoInteiro(caminho), erro_(erro) {}
+
+protected:
+    std::error_code SincronizaNoDisco(int fd) override;
+
+private:
+    int erro_;
+};
