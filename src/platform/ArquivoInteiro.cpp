@@ -48,10 +48,17 @@ std::error_code erroDoSistema(int numero, QFileDevice::FileError tipo)
 
 std::error_code sincroniza(int fd)
 {
+#ifdef PRALM_SEM_SINCRONIA
+    // Only in the sync benchmark's own build, the baseline that the syncs' cost is measured
+    // against (bench/sincronia); never in the programs'.
+    (void)fd;
+    return {};
+#else
     // fdatasync: the content and what reading it back needs (its size), not its times.
     if (::fdatasync(fd) == 0)
         return {};
     return {errno, std::generic_category()};
+#endif
 }
 
 // The folder of `caminho` put on the disk through `sincroniza`, so that the name a file has just
@@ -223,7 +230,7 @@ void ArquivoInteiro::Fecha()
 void ArquivoInteiro::Conclui()
 {
     Descarrega();
-#ifdef __linux__
+#if defined(__linux__) && !defined(PRALM_SEM_SINCRONIA)
     // The disk starts on it now, while the program goes on with its next file: the wait in
     // PoeNoDisco is then the one for the system's record of them all, not one for each file's
     // blocks. Only a start: PoeNoDisco still waits for the disk, so a failure here changes
@@ -300,6 +307,11 @@ void ArquivoInteiro::SincronizaPasta(const QString &caminho)
 }
 
 std::error_code ArquivoInteiro::SincronizaNoDisco(int fd)
+{
+    return sincroniza(fd);
+}
+
+std::error_code ArquivoInteiro::SincronizaDescritor(int fd)
 {
     return sincroniza(fd);
 }

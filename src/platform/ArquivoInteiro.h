@@ -99,6 +99,9 @@ public:
     // does, for a file written whole by other means. A folder that cannot be opened to be read
     // is left as it is; a disk that fails raises ErroArquivo naming `caminho`.
     static void SincronizaPasta(const QString &caminho);
+    // Has the system put what was written to `fd` on the disk (its content and its size), as
+    // Fecha does, for a file written whole by other means.
+    static std::error_code SincronizaDescritor(int fd);
     // Closes and removes the temporary file; a file under the final name is left as it is.
     void Descarta() noexcept;
 

@@ -793,8 +793,8 @@ void ClientDataSet::SaveToFile(const QString &path, DataPacketFormat format)
     ::fchmod(file.handle(), mode_t(ArquivoInteiro::ModoPermitido(path, substitui ? antigo.st_mode : 0644)));
     // On the disk before it takes its name, and the name after, as ArquivoInteiro does: a power
     // cut leaves the working file whole, new or old.
-    if (::fdatasync(file.handle()) != 0)
-        falha(CausaErroArquivo(std::error_code(errno, std::generic_category()), QFileDevice::WriteError));
+    if (const std::error_code erro = ArquivoInteiro::SincronizaDescritor(file.handle()))
+        falha(CausaErroArquivo(erro, QFileDevice::WriteError));
     file.close();
     std::error_code erro;
     std::filesystem::rename(std::filesystem::path(file.fileName().toStdU16String()),
