@@ -230,6 +230,8 @@ void ArquivoInteiro::Fecha()
 void ArquivoInteiro::Conclui()
 {
     Descarrega();
+    // A file waiting for its name keeps no block: a run keeps some ninety of them.
+    pendente_ = QByteArray();
 #if defined(__linux__) && !defined(PRALM_SEM_SINCRONIA)
     // The disk starts on it now, while the program goes on with its next file: the wait in
     // PoeNoDisco is then the one for the system's record of them all, not one for each file's
