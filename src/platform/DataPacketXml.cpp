@@ -765,11 +765,10 @@ void ClientDataSet::loadPacket(const DataSetFieldDefs &defs, std::vector<std::ve
 void ClientDataSet::SaveToFile(const QString &path, DataPacketFormat format)
 {
     // Written beside and renamed over the old file, so that a reader never finds half a
-    // packet; not forced to the disk, since these are working files that a run writes many
-    // times and rewrites from its datasets. The packet goes to the file as it is made: the log
-    // of a large month is tens of megabytes, which a copy in memory would add to the run's peak.
-    if (format == DataPacketFormat::Xml && Active())
-        checkFieldNames(structure_);
+    // packet, and put on the disk before it takes its name (below). The packet goes to the file
+    // as it is made: the log of a large month is tens of megabytes, which a copy in memory would
+    // add to the run's peak. A field name XML cannot hold is refused by the writer before a byte
+    // is written, and the file beside goes with the refusal.
     QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
     // The cause as the SIM files word theirs ("disco cheio"), never the system's own text nor Qt's
     // "Erro desconhecido".

@@ -345,7 +345,8 @@ int defaultServerPort()
 template <class Make>
 IAttachment *boundedAttachment(const QString &what, const QString &location, Make make)
 {
-    const QString refusal = foreignListener(location, defaultServerPort());
+    // A file of this computer has no listener to look at, nor a port to look up.
+    const QString refusal = isEmbeddedLocation(location) ? QString() : foreignListener(location, defaultServerPort());
     if (!refusal.isEmpty())
         throw DatabaseError(refusal, -902, isc_net_connect_err, {}, {isc_net_connect_err});
     IAttachment *a = nullptr;

@@ -95,6 +95,9 @@ struct LockFolderMark {
     QString refusal;
 };
 LockFolderMark markLockFolder(const QString &location);
+// The same for the database file `location` already opened as `fd`, which becomes the mark's
+// (closed when there is none): a file looked at and marked in one opening.
+LockFolderMark markLockFolder(int fd, const QString &location);
 
 // A database file of this computer being made. The engine makes it in a folder of the maker's
 // alone (0700) beside its place, which no program of another user, nor of another engine

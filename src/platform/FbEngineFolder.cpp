@@ -18,11 +18,6 @@ using namespace detail;
 
 namespace {
 
-QString unsafeFolder(const struct stat &st, bool own)
-{
-    return MotivoPastaNaoSoDoUsuario(st, own);
-}
-
 // Opens the engine folder `spelled` (made when missing, with the folders above it that are
 // missing) by the walk every folder the user's programs keep to themselves goes through: never
 // through a link another user could have put there. `resolved` is the path reached, without
@@ -53,21 +48,22 @@ int childFolder(int parent, const QString &parentPath, const char *name)
         if (::fstatat(parent, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode))
             removeEntry(parent, name);
         if (::mkdirat(parent, name, 0700) != 0 && errno != EEXIST)
-            throw FolderRefusal{path, systemCause(errno)};
+            throw FolderRefusal{path, CausaNaPasta(errno)};
         const int fd = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0) {
             if (attempt < 3 && (errno == ELOOP || errno == ENOTDIR))
                 continue;
-            throw FolderRefusal{path, systemCause(errno)};
+            throw FolderRefusal{path, CausaNaPasta(errno)};
         }
         if (::fstat(fd, &st) == 0) {
-            if (const QString why = unsafeFolder(st, true); why.isEmpty())
+            const QString why = MotivoPastaNaoSoDoUsuario(st, true);
+            if (why.isEmpty())
                 return fd;
             ::close(fd);
-            throw FolderRefusal{path, unsafeFolder(st, true)};
+            throw FolderRefusal{path, why};
         }
         ::close(fd);
-        throw FolderRefusal{path, systemCause(errno)};
+        throw FolderRefusal{path, CausaNaPasta(errno)};
     }
 }
 
@@ -144,7 +140,7 @@ void prepareEngine(const QString &what, const QString &location)
         if (!makeEngineRootAt(root.get(), {QStringLiteral("ServerMode = Classic")}))
             throw FolderRefusal{f.basePath + QStringLiteral("/root"),
                                 installedRoot().isEmpty() ? QStringLiteral("o motor Firebird 3 não está instalado neste computador")
-                                                          : systemCause(errno ? errno : EACCES)};
+                                                          : CausaNaPasta(errno ? errno : EACCES)};
     } catch (const FolderRefusal &refusal) {
         engineFolderRefused(spelled, refusal);
     }
@@ -164,7 +160,7 @@ void prepareEngine(const QString &what, const QString &location)
         lockFolderHeld(what, location, lock);
     f.guard = guard->load();
     if (f.guard < 0)
-        engineFolderRefused(spelled, {lock + u'/' + QLatin1String(kGuardName), systemCause(error->load())});
+        engineFolderRefused(spelled, {lock + u'/' + QLatin1String(kGuardName), CausaNaPasta(error->load())});
     qputenv("FIREBIRD", QFile::encodeName(f.basePath + QStringLiteral("/root")));
     qputenv("FIREBIRD_LOCK", QFile::encodeName(lock));
 }

@@ -47,11 +47,6 @@ private:
     int fd_;
 };
 
-inline QString systemCause(int error)
-{
-    return CausaNaPasta(error);
-}
-
 // What makes a folder of the engine unusable: the folder (as reached) and why.
 struct FolderRefusal {
     QString folder;

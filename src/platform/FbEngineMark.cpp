@@ -247,4 +247,9 @@ LockFolderMark markLockFolder(const QString &location)
     return markOpenedFile(fd, location);
 }
 
+LockFolderMark markLockFolder(int fd, const QString &location)
+{
+    return markOpenedFile(fd, location);
+}
+
 }  // namespace fb

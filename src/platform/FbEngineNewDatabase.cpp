@@ -67,7 +67,7 @@ NewDatabase prepareNewDatabase(const QString &location)
         db.failure = QStringLiteral("Não foi possível criar a base de dados %1: a pasta %2, onde ela é feita antes de ir para o "
                                     "lugar dela, não pôde ser criada (%3).")
                          .arg(QDir::toNativeSeparators(location), QDir::toNativeSeparators(QFile::decodeName(folder)),
-                              systemCause(db.error));
+                              CausaNaPasta(db.error));
         discardNewDatabase(db);
         return db;
     }
@@ -101,7 +101,7 @@ LockFolderMark placeNewDatabase(NewDatabase &db)
             ::close(mark.fd);
     }
     db.failure = QStringLiteral("A base de dados %1 foi criada, mas não pôde ir para o lugar dela (%2), e foi apagada.")
-                     .arg(QDir::toNativeSeparators(db.location), systemCause(db.error));
+                     .arg(QDir::toNativeSeparators(db.location), CausaNaPasta(db.error));
     return {};
 }
 

@@ -2,6 +2,7 @@
 // put it there (LeConfiavel), and a file from a folder other users may write, read whoever wrote
 // it but never through a link or from a pipe or device (LeArquivoComum).
 #include "ArquivoInteiro.h"
+#include "FbEngine.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,21 +12,10 @@
 #include <cerrno>
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-QString nomeDoUsuario(uid_t uid)
-{
-    struct passwd registro {};
-    struct passwd *achado = nullptr;
-    char area[4096];
-    if (::getpwuid_r(uid, &registro, area, sizeof area, &achado) == 0 && achado)
-        return QString::fromLocal8Bit(achado->pw_name);
-    return QStringLiteral("nº %1").arg(uid);
-}
 
 // Whether this process acts with the group `gid`.
 bool desteProcesso(gid_t gid)
@@ -151,7 +141,7 @@ void confere(const QString &caminho, const struct stat &st, const struct stat &p
     recusa(caminho,
            QStringLiteral("ele é do usuário %1 do sistema, que não é este usuário (%2), nem o administrador, nem um membro do grupo "
                           "que compartilha a pasta")
-               .arg(nomeDoUsuario(st.st_uid), nomeDoUsuario(::geteuid())),
+               .arg(fb::userName(st.st_uid), fb::userName(::geteuid())),
            QStringLiteral("Apague-o (ou peça ao administrador que o apague) e grave as configurações de novo."));
 }
 
@@ -182,7 +172,7 @@ std::optional<QByteArray> ArquivoInteiro::LeArquivoComum(const QString &caminho)
         if (l.numero == ENOENT || l.numero == ENOTDIR)
             return std::nullopt;
         if (l.numero == EACCES)
-            recusa(caminho, QStringLiteral("o usuário %1 do sistema não tem permissão de lê-lo").arg(nomeDoUsuario(::geteuid())),
+            recusa(caminho, QStringLiteral("o usuário %1 do sistema não tem permissão de lê-lo").arg(fb::userName(::geteuid())),
                    QStringLiteral("Peça ao dono do arquivo (%1) que dê a você permissão de leitura dele e da pasta dele.")
                        .arg(ArquivoInteiro::DonoDe(caminho)));
         recusa(caminho, CausaErroArquivo(std::error_code(l.numero, std::generic_category())),
@@ -202,5 +192,5 @@ QString ArquivoInteiro::DonoDe(const QString &caminho)
     struct stat st {};
     if (::lstat(QFile::encodeName(caminho).constData(), &st) != 0)
         return QStringLiteral("?");
-    return nomeDoUsuario(st.st_uid);
+    return fb::userName(st.st_uid);
 }

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QString>
 
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
@@ -44,12 +45,14 @@ int main(int argc, char **argv)
     fb::prepareEngine(QStringLiteral("abrir"), base);
     keepThroughExec(fb::engineFolderHold());
     // A database that is not there is not left for isql-fb to open later: one made meanwhile
-    // (a build's, marked by its engine) would be reached unmarked, beside that engine.
-    if (!QFile::exists(base)) {
+    // (a build's, marked by its engine) would be reached unmarked, beside that engine. Looked at
+    // and marked in one opening, so that it cannot come between the two.
+    const int arquivo = ::open(QFile::encodeName(base).constData(), O_RDONLY | O_CLOEXEC);
+    if (arquivo < 0 && errno == ENOENT) {
         std::fprintf(stderr, "A base de dados %s não existe: scripts/isql abre só uma base de dados que já existe.\n", argv[1]);
         return 1;
     }
-    const fb::LockFolderMark mark = fb::markLockFolder(base);
+    const fb::LockFolderMark mark = arquivo < 0 ? fb::LockFolderMark{} : fb::markLockFolder(arquivo, base);
     if (!mark.refusal.isEmpty()) {
         std::fprintf(stderr, "%s\n", mark.refusal.toLocal8Bit().constData());
         return 1;
