@@ -17,8 +17,6 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
-#include <unistd.h>
-
 namespace {
 
 const QString kLog = QStringLiteral("LOG_ERROS.XML");
@@ -50,13 +48,7 @@ QString pastaTrabalho()
     // Made for the user alone, whatever the umask, with the folders missing above it. A folder
     // of somebody else's there (a home given by another user's environment, as sudo may keep it)
     // is never used: that user could put links and files in it.
-    bool soDoUsuario = true;
-    try {
-        ::close(AbrePastaSegura(usuario, RegraDaPasta::SoDoUsuario, true).fd);
-    } catch (const RecusaDaPasta &) {
-        soDoUsuario = false;
-    }
-    if (!soDoUsuario) {
+    if (!CriaPastaSoDoUsuario(usuario)) {
         const QString acima = QFileInfo(usuario).absolutePath();
         throw ErroArquivo(QStringLiteral("A pasta dos arquivos de trabalho %1 não é só deste usuário do sistema (ela é do usuário %2, "
                                          "e a pasta acima dela, %3, do usuário %4; outros usuários podem mudá-las): use uma pasta "

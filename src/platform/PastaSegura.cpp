@@ -293,3 +293,13 @@ void CriaPastas(const QString &caminho)
         throw erroDaPasta(recusa);
     }
 }
+
+bool CriaPastaSoDoUsuario(const QString &caminho)
+{
+    try {
+        ::close(AbrePastaSegura(caminho, RegraDaPasta::SoDoUsuario, true).fd);
+        return true;
+    } catch (const RecusaDaPasta &) {
+        return false;
+    }
+}

@@ -81,3 +81,7 @@ private:
 // Makes the folder `caminho` and those missing above it as RegraDaPasta::Gravacao makes them,
 // without following a link of another user. Raises ErroArquivo.
 void CriaPastas(const QString &caminho);
+// Makes the folder `caminho` and those missing above it for the user alone, as
+// RegraDaPasta::SoDoUsuario makes them: whether it is then a folder of the user's alone, under
+// folders nobody else may change (false for one of somebody else's, or one that cannot be made).
+bool CriaPastaSoDoUsuario(const QString &caminho);

@@ -14,10 +14,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include <cerrno>
 #include <optional>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 // ---------------------------------------------------------------------------------------------
@@ -371,15 +369,9 @@ QString LocalizaIni(const QString &fileName)
     if (!QFileInfo::exists(LocalizaArquivo(usuario, fileName))) {
         // A failure here is no error: the file of the executable's folder serves instead.
         const QString origem = LocalizaArquivo(exe, fileName);
-        // The user's own folder, for the user alone whatever the umask.
-        const QByteArray pasta = QFile::encodeName(QDir::cleanPath(usuario));
-        bool acima = true;
-        try {
-            CriaPastas(QFileInfo(QDir::cleanPath(usuario)).path());
-        } catch (const ErroArquivo &) {
-            acima = false;
-        }
-        if (acima && (::mkdir(pasta.constData(), 0700) == 0 || errno == EEXIST))
+        // The user's own folder, for the user alone whatever the umask; never one of somebody
+        // else's (a folder another user's environment names).
+        if (CriaPastaSoDoUsuario(usuario))
             QFile::copy(origem, usuario + QFileInfo(origem).fileName());
     }
     return QFileInfo::exists(LocalizaArquivo(usuario, fileName)) ? usuario : exe;

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <optional>
 #include <utility>
@@ -405,6 +408,35 @@ TEST_F(CaminhosTest, LocalizaIniFallsBackWhenTheCopyFails)
     // Nothing to copy either.
     QFile::remove(raiz() + QStringLiteral("/appdata"));
     EXPECT_EQ(LocalizaIni(QStringLiteral("Outro.ini")), exe_);
+}
+
+// The user's copy goes only into a folder of the user's alone: one another system user owns or
+// may write (a folder an environment of somebody else's names) gets no copy, and the program's
+// own settings serve.
+TEST_F(CaminhosTest, LocalizaIniPutsNoCopyInAFolderOfSomebodyElses)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to give the folder to another user";
+    escreveIni({{"TERMINAL_SERVICES", "S"}});
+    appData_.define(raiz() + QStringLiteral("/appdata"));
+    const QString usuario = raiz() + QStringLiteral("/appdata/Vextral/KELVRO_8/");
+    struct Caso {
+        const char *nome;
+        uid_t dono;
+        mode_t modo;
+    } const casos[] = {
+        {"de outro usuário", 61190, 0755},
+        {"que todos gravam", 0, 0777},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        QDir(raiz() + QStringLiteral("/appdata")).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(usuario));
+        ASSERT_EQ(::chown(QFile::encodeName(usuario).constData(), c.dono, c.dono), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(usuario).constData(), c.modo), 0);
+        EXPECT_EQ(LocalizaIni(QStringLiteral("Kelvro.ini")), exe_);
+        EXPECT_TRUE(QDir(usuario).entryList(QDir::Files).isEmpty());
+    }
 }
 
 TEST_F(CaminhosTest, LocalizaIniInstallsTheExceptionHandlerExceptOnTheServerModule)
