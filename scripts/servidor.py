@@ -314,7 +314,14 @@ def final(bases, dono, grupo, ini_novo, ini, dados):
             copiadas.append((destino_fd, nome, "%s/%s/%s" % (bases, pasta, nome), "%s/%s/%s" % (dados, pasta, nome)))
     interrompe("copia")
 
+    aposentadas = []
+
     def desfaz(texto):
+        # Each original retired goes back under its name and mode before any copy goes: a stop
+        # here leaves the programs on the originals, never on no database at all.
+        for pasta_fd, nome, novo, fd, modo in aposentadas:
+            os.rename(novo, nome, src_dir_fd=pasta_fd, dst_dir_fd=pasta_fd)
+            os.fchmod(fd, modo)
         for destino_fd, nome, _, _ in copiadas:
             os.unlink(nome, dir_fd=destino_fd)
         falha(texto)
@@ -329,7 +336,6 @@ def final(bases, dono, grupo, ini_novo, ini, dados):
     # The originals are retired before Kelvro.ini is switched: stopped in between, the programs
     # find no database to write (and a re-run finishes the switch), never an original that goes
     # on living beside the server's copy.
-    aposentadas = []
     for pasta, pasta_fd, nome, fd in aposentar:
         mostra = "%s/%s/%s" % (dados, pasta, nome)
         st, agora = os.fstat(fd), os.stat(nome, dir_fd=pasta_fd, follow_symlinks=False)
@@ -342,18 +348,15 @@ def final(bases, dono, grupo, ini_novo, ini, dados):
         except FileNotFoundError:
             pass
         os.rename(nome, novo, src_dir_fd=pasta_fd, dst_dir_fd=pasta_fd)
+        aposentadas.append((pasta_fd, nome, novo, fd, stat.S_IMODE(st.st_mode)))
         # Read-only: even renamed back, no program of the suite writes it again by mistake.
         os.fchmod(fd, stat.S_IMODE(st.st_mode) & 0o444)
-        aposentadas.append((pasta_fd, nome, novo, fd, stat.S_IMODE(st.st_mode)))
         print("aposentada %s %s/%s/%s" % (mostra, dados, pasta, novo))
     interrompe("aposenta")
     if ini_novo != "-":
         try:
             os.rename(ini_novo, ini)
         except OSError as e:
-            for pasta_fd, nome, novo, fd, modo in aposentadas:
-                os.rename(novo, nome, src_dir_fd=pasta_fd, dst_dir_fd=pasta_fd)
-                os.fchmod(fd, modo)
             desfaz("%s não foi gravado (%s): as cópias foram apagadas, e os programas continuam nas originais." % (ini, e.strerror))
         print("ini")
     interrompe("troca")

@@ -28,6 +28,7 @@
 #include <memory>
 #include <functional>
 #include <csignal>
+#include <cstring>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -530,6 +531,68 @@ TEST_F(PreparoDoServidor, AnotherUsersListenerOnTheServersPortIsRefused)
     EXPECT_EQ(Le(Ini()), antes);
     EXPECT_TRUE(QFileInfo::exists(Original()));
     EXPECT_FALSE(QFileInfo::exists(NoServidor()));
+}
+
+// An original found swapped while the last step retires them (two years: the first already
+// retired when the second is found swapped) stops the step with every original back under its
+// own name and mode, and no copy on the server: the programs go on with the originals, and a
+// run afterwards brings both over.
+TEST_F(PreparoDoServidor, AnOriginalSwappedDuringTheLastStepPutsBackTheOnesRetired)
+{
+    const QString anterior = QDir(dados_).filePath(QStringLiteral("ARQ2025/KELVRO2025.FDB"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(anterior).path()));
+    ASSERT_TRUE(QFile::copy(Modelo(), anterior));
+    ASSERT_EQ(::chmod(QFile::encodeName(anterior).constData(), 0640), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(Original()).constData(), 0664), 0);
+    // The year folder the check of the first copy is seen in, the server's as the set-up makes it.
+    const passwd *fb = ::getpwnam("firebird");
+    ASSERT_NE(fb, nullptr);
+    const QString pastaNoServidor = QDir(bases_).filePath(QStringLiteral("ARQ2025"));
+    for (const QString &pasta : {bases_, pastaNoServidor}) {
+        ASSERT_TRUE(QDir().mkpath(pasta));
+        ASSERT_EQ(::chown(QFile::encodeName(pasta).constData(), fb->pw_uid, fb->pw_gid), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(pasta).constData(), 0770), 0);
+    }
+    const QByteArray iniAntes = Le(Ini());
+
+    AberturaPresa abertura(pastaNoServidor);
+    if (!abertura.Vigiando())
+        GTEST_SKIP() << "no fanotify: " << std::strerror(errno);
+    QProcess preparo;
+    preparo.setProcessChannelMode(QProcess::MergedChannels);
+    preparo.start(kScript, Argumentos());
+    // The server opening the first copy for its check: every original is held and open by then.
+    ASSERT_TRUE(abertura.EsperaAbertura(preparo, [](const QString &arquivo) { return arquivo == u"KELVRO2025.FDB"; }))
+        << preparo.readAll().toStdString();
+    const QString trocada = Original() + QStringLiteral(".trocada");
+    ASSERT_TRUE(QFile::copy(Original(), trocada));
+    ASSERT_EQ(::chmod(QFile::encodeName(trocada).constData(), 0664), 0);
+    ASSERT_EQ(::rename(QFile::encodeName(trocada).constData(), QFile::encodeName(Original()).constData()), 0);
+    abertura.Solta();
+    const ResultadoPrograma r = FimDoPrograma(preparo);
+
+    EXPECT_EQ(r.codigo, 1) << r.saida.toStdString();
+    EXPECT_TRUE(r.saida.contains(QStringLiteral("foi trocada durante a preparação"))) << r.saida.toStdString();
+    EXPECT_EQ(Le(Ini()), iniAntes);
+    const struct {
+        QString original;
+        mode_t modo;
+    } anos[] = {{anterior, 0640}, {Original(), 0664}};
+    for (const auto &ano : anos) {
+        SCOPED_TRACE(ano.original.toStdString());
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(ano.original).constData(), &st), 0) << "the original has no live database under its name";
+        EXPECT_EQ(st.st_mode & 07777, ano.modo);
+        EXPECT_FALSE(QFileInfo::exists(ano.original + QStringLiteral(".copiada-para-o-servidor")));
+        const QString copia = QDir(bases_).filePath(QFileInfo(ano.original).dir().dirName() + u'/' + QFileInfo(ano.original).fileName());
+        EXPECT_FALSE(QFileInfo::exists(copia)) << copia.toStdString();
+    }
+
+    const ResultadoPrograma denovo = Prepara();
+    ASSERT_EQ(denovo.codigo, 0) << denovo.saida.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(QDir(pastaNoServidor).filePath(QStringLiteral("KELVRO2025.FDB"))));
+    EXPECT_TRUE(QFileInfo::exists(NoServidor()));
+    EXPECT_EQ(Servidor(), QStringLiteral("localhost"));
 }
 
 }  // namespace
