@@ -26,6 +26,7 @@
 
 #include <cerrno>
 #include <memory>
+#include <string>
 #include <functional>
 #include <csignal>
 #include <cstring>
@@ -233,9 +234,14 @@ TEST_F(PreparoDoServidor, AStopAnywhereKeepsTheUsersWorkAndNeverSwitchesToAnOlde
         if (caso.depois != Pronto) {
             EXPECT_TRUE(denovo.saida.contains(Aposentada())) << denovo.saida.toStdString();
         }
+        // A run that changes nothing leaves nothing behind in Kelvro.ini's folder either (a
+        // half-made Kelvro.ini holds the suite's password).
+        auto pastaDoIni = [&] { return QDir(exe_).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).join(u' ').toStdString(); };
+        const std::string antes = pastaDoIni();
         const ResultadoPrograma terceira = Prepara();
         EXPECT_EQ(terceira.codigo, 0) << terceira.saida.toStdString();
         EXPECT_TRUE(terceira.saida.contains(QStringLiteral("Nada mudou"))) << terceira.saida.toStdString();
+        EXPECT_EQ(pastaDoIni(), antes);
     }
 }
 
