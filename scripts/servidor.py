@@ -322,6 +322,7 @@ def final(bases, dono, grupo, ini_novo, ini, dados):
         for pasta_fd, nome, novo, fd, modo in aposentadas:
             os.rename(novo, nome, src_dir_fd=pasta_fd, dst_dir_fd=pasta_fd)
             os.fchmod(fd, modo)
+            os.fsync(pasta_fd)
         for destino_fd, nome, _, _ in copiadas:
             os.unlink(nome, dir_fd=destino_fd)
         falha(texto)
@@ -351,13 +352,27 @@ def final(bases, dono, grupo, ini_novo, ini, dados):
         aposentadas.append((pasta_fd, nome, novo, fd, stat.S_IMODE(st.st_mode)))
         # Read-only: even renamed back, no program of the suite writes it again by mistake.
         os.fchmod(fd, stat.S_IMODE(st.st_mode) & 0o444)
+        # On disk before Kelvro.ini is switched: after a power cut the folder never shows the
+        # original under its old name beside a Kelvro.ini that points at the server.
+        os.fsync(fd)
+        os.fsync(pasta_fd)
         print("aposentada %s %s/%s/%s" % (mostra, dados, pasta, novo))
     interrompe("aposenta")
     if ini_novo != "-":
         try:
+            # The new content on disk before it takes the name, and the name on disk before the
+            # run says it is done: a power cut leaves the old Kelvro.ini or the whole new one.
+            novo_fd = os.open(ini_novo, os.O_RDONLY | os.O_NOFOLLOW | os.O_CLOEXEC)
+            try:
+                os.fsync(novo_fd)
+            finally:
+                os.close(novo_fd)
             os.rename(ini_novo, ini)
         except OSError as e:
             desfaz("%s não foi gravado (%s): as cópias foram apagadas, e os programas continuam nas originais." % (ini, e.strerror))
+        pasta_ini_fd = abre_pasta(os.path.dirname(ini))
+        os.fsync(pasta_ini_fd)
+        os.close(pasta_ini_fd)
         print("ini")
     interrompe("troca")
 

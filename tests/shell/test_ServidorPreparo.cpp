@@ -601,4 +601,34 @@ TEST_F(PreparoDoServidor, AnOriginalSwappedDuringTheLastStepPutsBackTheOnesRetir
     EXPECT_EQ(Servidor(), QStringLiteral("localhost"));
 }
 
+// What a run that switches says done is on disk (a power cut after it loses none of it): each
+// original's retirement and the new Kelvro.ini, its content before it takes the name and the
+// name before the run ends.
+TEST_F(PreparoDoServidor, TheSwitchIsOnDiskBeforeTheRunEnds)
+{
+    const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+    if (strace.isEmpty())
+        GTEST_SKIP() << "strace is not installed";
+    const QString rastro = raiz_.filePath(QStringLiteral("rastro"));
+    const ResultadoPrograma r = ExecutaPrograma(
+        strace, QStringList{"-f", "-qq", "-y", "-s", "4096", "-e", "trace=fsync,rename,renameat,renameat2", "-o", rastro, kScript} + Argumentos());
+    ASSERT_EQ(r.codigo, 0) << r.saida.toStdString();
+    ASSERT_EQ(Servidor(), QStringLiteral("localhost"));
+    const QString chamadas = QString::fromUtf8(Le(rastro));
+    auto onde = [&](const QString &padrao, qsizetype depois = 0) {
+        return chamadas.indexOf(QRegularExpression(padrao), depois);
+    };
+    const QString pastaDoAno = QRegularExpression::escape(QDir(dados_).filePath(QStringLiteral("ARQ2026")));
+    const QString pastaDoIni = QRegularExpression::escape(exe_);
+    const qsizetype aposenta = onde(QStringLiteral("rename\\w*\\(.*\"KELVRO2026\\.FDB\\.copiada-para-o-servidor\""));
+    const qsizetype troca = onde(QStringLiteral("rename\\w*\\(.*\"%1/\\.Kelvro\\.ini\\.\\w+\", .*\"%1/Kelvro\\.ini\"").arg(pastaDoIni));
+    ASSERT_GE(aposenta, 0) << chamadas.toStdString();
+    ASSERT_GT(troca, aposenta) << chamadas.toStdString();
+    const qsizetype pastaDoAnoGravada = onde(QStringLiteral("fsync\\(\\d+<%1>\\)").arg(pastaDoAno), aposenta);
+    EXPECT_TRUE(pastaDoAnoGravada >= 0 && pastaDoAnoGravada < troca) << "the retirement is not on disk before Kelvro.ini is switched";
+    const qsizetype conteudo = onde(QStringLiteral("fsync\\(\\d+<%1/\\.Kelvro\\.ini\\.\\w+>\\)").arg(pastaDoIni));
+    EXPECT_TRUE(conteudo >= 0 && conteudo < troca) << "the new Kelvro.ini's content is not on disk before it takes the name";
+    EXPECT_GT(onde(QStringLiteral("fsync\\(\\d+<%1>\\)").arg(pastaDoIni), troca), troca) << "the switch of Kelvro.ini is not on disk";
+}
+
 }  // namespace
