@@ -603,15 +603,15 @@ TEST_F(PreparoDoServidor, AnOriginalSwappedDuringTheLastStepPutsBackTheOnesRetir
 
 // What a run that switches says done is on disk (a power cut after it loses none of it): each
 // original's retirement and the new Kelvro.ini, its content before it takes the name and the
-// name before the run ends.
-TEST_F(PreparoDoServidor, TheSwitchIsOnDiskBeforeTheRunEnds)
+// name before the run ends. And each copy is opened through the server once, by the last step.
+TEST_F(PreparoDoServidor, TheSwitchIsOnDiskBeforeTheRunEndsAndEachCopyOpensOnce)
 {
     const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
     if (strace.isEmpty())
         GTEST_SKIP() << "strace is not installed";
     const QString rastro = raiz_.filePath(QStringLiteral("rastro"));
     const ResultadoPrograma r = ExecutaPrograma(
-        strace, QStringList{"-f", "-qq", "-y", "-s", "4096", "-e", "trace=fsync,rename,renameat,renameat2", "-o", rastro, kScript} + Argumentos());
+        strace, QStringList{"-f", "-qq", "-y", "-s", "4096", "-e", "trace=execve,fsync,rename,renameat,renameat2", "-o", rastro, kScript} + Argumentos());
     ASSERT_EQ(r.codigo, 0) << r.saida.toStdString();
     ASSERT_EQ(Servidor(), QStringLiteral("localhost"));
     const QString chamadas = QString::fromUtf8(Le(rastro));
@@ -629,6 +629,14 @@ TEST_F(PreparoDoServidor, TheSwitchIsOnDiskBeforeTheRunEnds)
     const qsizetype conteudo = onde(QStringLiteral("fsync\\(\\d+<%1/\\.Kelvro\\.ini\\.\\w+>\\)").arg(pastaDoIni));
     EXPECT_TRUE(conteudo >= 0 && conteudo < troca) << "the new Kelvro.ini's content is not on disk before it takes the name";
     EXPECT_GT(onde(QStringLiteral("fsync\\(\\d+<%1>\\)").arg(pastaDoIni), troca), troca) << "the switch of Kelvro.ini is not on disk";
+
+    QSet<QString> abriram;
+    const QRegularExpression isql(QStringLiteral("^(\\d+) +execve\\(\"[^\"]*/isql-fb\", \\[.*\"localhost/3050:%1\"")
+                                      .arg(QRegularExpression::escape(NoServidor())),
+                                  QRegularExpression::MultilineOption);
+    for (auto it = isql.globalMatch(chamadas); it.hasNext();)
+        abriram.insert(it.next().captured(1));
+    EXPECT_EQ(abriram.size(), 1) << "processes that opened " << NoServidor().toStdString() << " through the server";
 }
 
 }  // namespace
