@@ -228,9 +228,13 @@ def arquivos(dados, destino, grupo, ano):
         for nome in sorted(os.listdir(dados_fd)):
             if nome == "TABDEF" or NOME_ANO.fullmatch(nome):
                 try:
-                    pastas.append((nome, abre_pasta(nome, dados_fd)))
-                except (FileNotFoundError, SystemExit):
-                    continue
+                    pastas.append((nome, os.open(nome, ABRE_PASTA, dir_fd=dados_fd)))
+                except OSError as e:
+                    # Gone meanwhile, or a link (the group may write the data folder): nothing is
+                    # copied through it, and the run goes on with the rest.
+                    if e.errno in (errno.ENOENT, errno.ELOOP, errno.ENOTDIR):
+                        continue
+                    raise
     for nome, origem_fd in pastas:
         destino_fd = pasta_do_grupo(raiz_fd, nome)
         if origem_fd is None:

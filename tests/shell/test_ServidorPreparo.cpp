@@ -497,6 +497,21 @@ TEST_F(PreparoDoServidor, TheSharedFilesAreTheGroupsAloneAndNoLinkIsCopied)
     EXPECT_EQ(Le(QDir(arquivos_).filePath(QStringLiteral("TABDEF/TABELA.TXT"))), QByteArray("0001 UMA LINHA\n"));
     for (const char *nome : {"TABDEF/LINK.TXT", "ARQ2026/PRALMPARAM.ini"})
         EXPECT_FALSE(QFileInfo::exists(QDir(arquivos_).filePath(QString::fromLatin1(nome)))) << nome << " was copied through its link";
+
+    // A link in place of a whole folder is passed over as one in place of a file is: nothing is
+    // copied through it, and the run does not call it an error it went on past.
+    const QString pastaDeRoot = raiz_.filePath(QStringLiteral("pasta-so-de-root"));
+    ASSERT_TRUE(QDir().mkpath(pastaDeRoot));
+    ASSERT_EQ(::chmod(QFile::encodeName(pastaDeRoot).constData(), 0700), 0);
+    Grava(QDir(pastaDeRoot).filePath(QStringLiteral("NOVA.TXT")), "segredo de root\n");
+    ASSERT_TRUE(QDir(tabdef).removeRecursively());
+    ASSERT_TRUE(QFile::link(pastaDeRoot, tabdef));
+    // Kelvro.ini points at the server now: the data folder is named again.
+    const ResultadoPrograma comLinkDePasta =
+        ExecutaPrograma(kScript, Argumentos() + QStringList{"--dados", dados_}, QProcessEnvironment::systemEnvironment());
+    ASSERT_EQ(comLinkDePasta.codigo, 0) << comLinkDePasta.saida.toStdString();
+    EXPECT_FALSE(comLinkDePasta.saida.contains(QStringLiteral("não é uma pasta"))) << comLinkDePasta.saida.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(QDir(arquivos_).filePath(QStringLiteral("TABDEF/NOVA.TXT"))));
     QDirIterator it(arquivos_, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     QStringList vistos{arquivos_};
     while (it.hasNext())
