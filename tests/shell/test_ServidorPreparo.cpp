@@ -7,6 +7,7 @@
 #include "DadosDemo.h"
 #include "FbDatabase.h"
 #include "IniFile.h"
+#include "OuvinteFalso.h"
 #include "ProgramaTeste.h"
 #include "ServidorDaMaquina.h"
 
@@ -452,12 +453,7 @@ TEST_F(PreparoDoServidor, ALinkInAYearFolderIsNotFollowed)
         SCOPED_TRACE(plantio.como);
         QProcess p;
         p.setProcessChannelMode(QProcess::MergedChannels);
-        const uid_t uid = fb->pw_uid;
-        const gid_t gid = fb->pw_gid;
-        p.setChildProcessModifier([uid, gid] {
-            if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
-                ::_exit(97);
-        });
+        ComoUsuario(p, fb->pw_uid, fb->pw_gid);
         p.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("mkdir -p \"$(dirname \"$1\")\" && rm -f \"$1\" && ln -s \"$0\" \"$1\""), vitima,
                                        plantio.alvo});
         const ResultadoPrograma planta = FimDoPrograma(p);
@@ -533,19 +529,11 @@ TEST_F(PreparoDoServidor, TheSharedFilesAreTheGroupsAloneAndNoLinkIsCopied)
 // before anything changes.
 TEST_F(PreparoDoServidor, AnotherUsersListenerOnTheServersPortIsRefused)
 {
-    QProcess ouvinte;
-    PythonDeOutroUsuario(ouvinte, QStringLiteral("import socket, sys\n"
-                                                        "s = socket.socket()\n"
-                                                        "s.bind(('127.0.0.2', 3050))\n"
-                                                        "s.listen(1)\n"
-                                                        "print('ouvindo', flush=True)\n"
-                                                        "sys.stdin.read()\n"));
-    ASSERT_TRUE(ouvinte.waitForStarted());
-    ASSERT_TRUE(EsperaQue(ouvinte, [&] { return ouvinte.canReadLine(); })) << ouvinte.readAll().toStdString();
+    OuvinteFalso ouvinte(kSemDireitos, "127.0.0.2", 3050);
+    ASSERT_EQ(ouvinte.Porta(), 3050) << "the other user could not listen on 127.0.0.2:3050";
     const QByteArray antes = Le(Ini());
     const ResultadoPrograma r = Prepara();
-    ouvinte.closeWriteChannel();
-    FimDoPrograma(ouvinte);
+    ouvinte.Recebido();
     EXPECT_EQ(r.codigo, 1) << r.saida.toStdString();
     EXPECT_TRUE(r.saida.contains(QStringLiteral("a porta 3050 está ocupada por um programa do usuário %1").arg(kSemDireitos)))
         << r.saida.toStdString();
