@@ -642,4 +642,31 @@ TEST_F(PreparoDoServidor, TheSwitchIsOnDiskBeforeTheRunEndsAndEachCopyOpensOnce)
     EXPECT_EQ(abriram.size(), 1) << "processes that opened " << NoServidor().toStdString() << " through the server";
 }
 
+// A program of the suite holding an original (its shared hold of the whole database file) stops
+// the last step before anything changes, naming the file and saying to close the programs.
+TEST_F(PreparoDoServidor, AnOriginalAProgramHoldsIsLeftAsItIs)
+{
+    QProcess programa;
+    programa.setProcessChannelMode(QProcess::MergedChannels);
+    programa.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import fcntl, os, sys\n"
+                                                                                             "fd = os.open(sys.argv[1], os.O_RDWR)\n"
+                                                                                             "fcntl.flock(fd, fcntl.LOCK_SH)\n"
+                                                                                             "print('aberta', flush=True)\n"
+                                                                                             "sys.stdin.read()\n"),
+                                                        Original()});
+    ASSERT_TRUE(EsperaQue(programa, [&] { return programa.canReadLine(); })) << programa.readAll().toStdString();
+    const QByteArray iniAntes = Le(Ini());
+    const ResultadoPrograma r = Prepara();
+    programa.closeWriteChannel();
+    FimDoPrograma(programa);
+
+    EXPECT_EQ(r.codigo, 1) << r.saida.toStdString();
+    EXPECT_TRUE(r.saida.contains(Original())) << r.saida.toStdString();
+    EXPECT_TRUE(r.saida.contains(QStringLiteral("feche todos os programas da suíte"), Qt::CaseInsensitive)) << r.saida.toStdString();
+    EXPECT_EQ(Le(Ini()), iniAntes);
+    EXPECT_TRUE(QFileInfo::exists(Original()));
+    EXPECT_FALSE(QFileInfo::exists(Aposentada()));
+    EXPECT_FALSE(QFileInfo::exists(NoServidor()));
+}
+
 }  // namespace
