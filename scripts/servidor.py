@@ -228,9 +228,13 @@ def arquivos(dados, destino, grupo, ano):
         for nome in sorted(os.listdir(dados_fd)):
             if nome == "TABDEF" or NOME_ANO.fullmatch(nome):
                 try:
-                    pastas.append((nome, abre_pasta(nome, dados_fd)))
-                except (FileNotFoundError, SystemExit):
-                    continue
+                    pastas.append((nome, os.open(nome, ABRE_PASTA, dir_fd=dados_fd)))
+                except OSError as e:
+                    # Gone meanwhile, or a link (the group may write the data folder): nothing is
+                    # copied through it, and the run goes on with the rest.
+                    if e.errno in (errno.ENOENT, errno.ELOOP, errno.ENOTDIR):
+                        continue
+                    raise
     for nome, origem_fd in pastas:
         destino_fd = pasta_do_grupo(raiz_fd, nome)
         if origem_fd is None:
@@ -314,7 +318,15 @@ def final(bases, dono, grupo, ini_novo, ini, dados):
             copiadas.append((destino_fd, nome, "%s/%s/%s" % (bases, pasta, nome), "%s/%s/%s" % (dados, pasta, nome)))
     interrompe("copia")
 
+    aposentadas = []
+
     def desfaz(texto):
+        # Each original retired goes back under its name and mode before any copy goes: a stop
+        # here leaves the programs on the originals, never on no database at all.
+        for pasta_fd, nome, novo, fd, modo in aposentadas:
+            os.rename(novo, nome, src_dir_fd=pasta_fd, dst_dir_fd=pasta_fd)
+            os.fchmod(fd, modo)
+            os.fsync(pasta_fd)
         for destino_fd, nome, _, _ in copiadas:
             os.unlink(nome, dir_fd=destino_fd)
         falha(texto)
@@ -329,7 +341,6 @@ def final(bases, dono, grupo, ini_novo, ini, dados):
     # The originals are retired before Kelvro.ini is switched: stopped in between, the programs
     # find no database to write (and a re-run finishes the switch), never an original that goes
     # on living beside the server's copy.
-    aposentadas = []
     for pasta, pasta_fd, nome, fd in aposentar:
         mostra = "%s/%s/%s" % (dados, pasta, nome)
         st, agora = os.fstat(fd), os.stat(nome, dir_fd=pasta_fd, follow_symlinks=False)
@@ -342,19 +353,30 @@ def final(bases, dono, grupo, ini_novo, ini, dados):
         except FileNotFoundError:
             pass
         os.rename(nome, novo, src_dir_fd=pasta_fd, dst_dir_fd=pasta_fd)
+        aposentadas.append((pasta_fd, nome, novo, fd, stat.S_IMODE(st.st_mode)))
         # Read-only: even renamed back, no program of the suite writes it again by mistake.
         os.fchmod(fd, stat.S_IMODE(st.st_mode) & 0o444)
-        aposentadas.append((pasta_fd, nome, novo, fd, stat.S_IMODE(st.st_mode)))
+        # On disk before Kelvro.ini is switched: after a power cut the folder never shows the
+        # original under its old name beside a Kelvro.ini that points at the server.
+        os.fsync(fd)
+        os.fsync(pasta_fd)
         print("aposentada %s %s/%s/%s" % (mostra, dados, pasta, novo))
     interrompe("aposenta")
     if ini_novo != "-":
         try:
+            # The new content on disk before it takes the name, and the name on disk before the
+            # run says it is done: a power cut leaves the old Kelvro.ini or the whole new one.
+            novo_fd = os.open(ini_novo, os.O_RDONLY | os.O_NOFOLLOW | os.O_CLOEXEC)
+            try:
+                os.fsync(novo_fd)
+            finally:
+                os.close(novo_fd)
             os.rename(ini_novo, ini)
         except OSError as e:
-            for pasta_fd, nome, novo, fd, modo in aposentadas:
-                os.rename(novo, nome, src_dir_fd=pasta_fd, dst_dir_fd=pasta_fd)
-                os.fchmod(fd, modo)
             desfaz("%s não foi gravado (%s): as cópias foram apagadas, e os programas continuam nas originais." % (ini, e.strerror))
+        pasta_ini_fd = abre_pasta(os.path.dirname(ini))
+        os.fsync(pasta_ini_fd)
+        os.close(pasta_ini_fd)
         print("ini")
     interrompe("troca")
 

@@ -7,6 +7,7 @@
 #include "DadosDemo.h"
 #include "FbDatabase.h"
 #include "IniFile.h"
+#include "OuvinteFalso.h"
 #include "ProgramaTeste.h"
 #include "ServidorDaMaquina.h"
 
@@ -26,8 +27,10 @@
 
 #include <cerrno>
 #include <memory>
+#include <string>
 #include <functional>
 #include <csignal>
+#include <cstring>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -232,9 +235,14 @@ TEST_F(PreparoDoServidor, AStopAnywhereKeepsTheUsersWorkAndNeverSwitchesToAnOlde
         if (caso.depois != Pronto) {
             EXPECT_TRUE(denovo.saida.contains(Aposentada())) << denovo.saida.toStdString();
         }
+        // A run that changes nothing leaves nothing behind in Kelvro.ini's folder either (a
+        // half-made Kelvro.ini holds the suite's password).
+        auto pastaDoIni = [&] { return QDir(exe_).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).join(u' ').toStdString(); };
+        const std::string antes = pastaDoIni();
         const ResultadoPrograma terceira = Prepara();
         EXPECT_EQ(terceira.codigo, 0) << terceira.saida.toStdString();
         EXPECT_TRUE(terceira.saida.contains(QStringLiteral("Nada mudou"))) << terceira.saida.toStdString();
+        EXPECT_EQ(pastaDoIni(), antes);
     }
 }
 
@@ -445,12 +453,7 @@ TEST_F(PreparoDoServidor, ALinkInAYearFolderIsNotFollowed)
         SCOPED_TRACE(plantio.como);
         QProcess p;
         p.setProcessChannelMode(QProcess::MergedChannels);
-        const uid_t uid = fb->pw_uid;
-        const gid_t gid = fb->pw_gid;
-        p.setChildProcessModifier([uid, gid] {
-            if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
-                ::_exit(97);
-        });
+        ComoUsuario(p, fb->pw_uid, fb->pw_gid);
         p.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("mkdir -p \"$(dirname \"$1\")\" && rm -f \"$1\" && ln -s \"$0\" \"$1\""), vitima,
                                        plantio.alvo});
         const ResultadoPrograma planta = FimDoPrograma(p);
@@ -490,6 +493,21 @@ TEST_F(PreparoDoServidor, TheSharedFilesAreTheGroupsAloneAndNoLinkIsCopied)
     EXPECT_EQ(Le(QDir(arquivos_).filePath(QStringLiteral("TABDEF/TABELA.TXT"))), QByteArray("0001 UMA LINHA\n"));
     for (const char *nome : {"TABDEF/LINK.TXT", "ARQ2026/PRALMPARAM.ini"})
         EXPECT_FALSE(QFileInfo::exists(QDir(arquivos_).filePath(QString::fromLatin1(nome)))) << nome << " was copied through its link";
+
+    // A link in place of a whole folder is passed over as one in place of a file is: nothing is
+    // copied through it, and the run does not call it an error it went on past.
+    const QString pastaDeRoot = raiz_.filePath(QStringLiteral("pasta-so-de-root"));
+    ASSERT_TRUE(QDir().mkpath(pastaDeRoot));
+    ASSERT_EQ(::chmod(QFile::encodeName(pastaDeRoot).constData(), 0700), 0);
+    Grava(QDir(pastaDeRoot).filePath(QStringLiteral("NOVA.TXT")), "segredo de root\n");
+    ASSERT_TRUE(QDir(tabdef).removeRecursively());
+    ASSERT_TRUE(QFile::link(pastaDeRoot, tabdef));
+    // Kelvro.ini points at the server now: the data folder is named again.
+    const ResultadoPrograma comLinkDePasta =
+        ExecutaPrograma(kScript, Argumentos() + QStringList{"--dados", dados_}, QProcessEnvironment::systemEnvironment());
+    ASSERT_EQ(comLinkDePasta.codigo, 0) << comLinkDePasta.saida.toStdString();
+    EXPECT_FALSE(comLinkDePasta.saida.contains(QStringLiteral("não é uma pasta"))) << comLinkDePasta.saida.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(QDir(arquivos_).filePath(QStringLiteral("TABDEF/NOVA.TXT"))));
     QDirIterator it(arquivos_, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     QStringList vistos{arquivos_};
     while (it.hasNext())
@@ -511,24 +529,143 @@ TEST_F(PreparoDoServidor, TheSharedFilesAreTheGroupsAloneAndNoLinkIsCopied)
 // before anything changes.
 TEST_F(PreparoDoServidor, AnotherUsersListenerOnTheServersPortIsRefused)
 {
-    QProcess ouvinte;
-    PythonDeOutroUsuario(ouvinte, QStringLiteral("import socket, sys\n"
-                                                        "s = socket.socket()\n"
-                                                        "s.bind(('127.0.0.2', 3050))\n"
-                                                        "s.listen(1)\n"
-                                                        "print('ouvindo', flush=True)\n"
-                                                        "sys.stdin.read()\n"));
-    ASSERT_TRUE(ouvinte.waitForStarted());
-    ASSERT_TRUE(EsperaQue(ouvinte, [&] { return ouvinte.canReadLine(); })) << ouvinte.readAll().toStdString();
+    OuvinteFalso ouvinte(kSemDireitos, "127.0.0.2", 3050);
+    ASSERT_EQ(ouvinte.Porta(), 3050) << "the other user could not listen on 127.0.0.2:3050";
     const QByteArray antes = Le(Ini());
     const ResultadoPrograma r = Prepara();
-    ouvinte.closeWriteChannel();
-    FimDoPrograma(ouvinte);
+    ouvinte.Recebido();
     EXPECT_EQ(r.codigo, 1) << r.saida.toStdString();
     EXPECT_TRUE(r.saida.contains(QStringLiteral("a porta 3050 está ocupada por um programa do usuário %1").arg(kSemDireitos)))
         << r.saida.toStdString();
     EXPECT_EQ(Le(Ini()), antes);
     EXPECT_TRUE(QFileInfo::exists(Original()));
+    EXPECT_FALSE(QFileInfo::exists(NoServidor()));
+}
+
+// An original found swapped while the last step retires them (two years: the first already
+// retired when the second is found swapped) stops the step with every original back under its
+// own name and mode, and no copy on the server: the programs go on with the originals, and a
+// run afterwards brings both over.
+TEST_F(PreparoDoServidor, AnOriginalSwappedDuringTheLastStepPutsBackTheOnesRetired)
+{
+    const QString anterior = QDir(dados_).filePath(QStringLiteral("ARQ2025/KELVRO2025.FDB"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(anterior).path()));
+    ASSERT_TRUE(QFile::copy(Modelo(), anterior));
+    ASSERT_EQ(::chmod(QFile::encodeName(anterior).constData(), 0640), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(Original()).constData(), 0664), 0);
+    // The year folder the check of the first copy is seen in, the server's as the set-up makes it.
+    const passwd *fb = ::getpwnam("firebird");
+    ASSERT_NE(fb, nullptr);
+    const QString pastaNoServidor = QDir(bases_).filePath(QStringLiteral("ARQ2025"));
+    for (const QString &pasta : {bases_, pastaNoServidor}) {
+        ASSERT_TRUE(QDir().mkpath(pasta));
+        ASSERT_EQ(::chown(QFile::encodeName(pasta).constData(), fb->pw_uid, fb->pw_gid), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(pasta).constData(), 0770), 0);
+    }
+    const QByteArray iniAntes = Le(Ini());
+
+    AberturaPresa abertura(pastaNoServidor);
+    if (!abertura.Vigiando())
+        GTEST_SKIP() << "no fanotify: " << std::strerror(errno);
+    QProcess preparo;
+    preparo.setProcessChannelMode(QProcess::MergedChannels);
+    preparo.start(kScript, Argumentos());
+    // The server opening the first copy for its check: every original is held and open by then.
+    ASSERT_TRUE(abertura.EsperaAbertura(preparo, [](const QString &arquivo) { return arquivo == u"KELVRO2025.FDB"; }))
+        << preparo.readAll().toStdString();
+    const QString trocada = Original() + QStringLiteral(".trocada");
+    ASSERT_TRUE(QFile::copy(Original(), trocada));
+    ASSERT_EQ(::chmod(QFile::encodeName(trocada).constData(), 0664), 0);
+    ASSERT_EQ(::rename(QFile::encodeName(trocada).constData(), QFile::encodeName(Original()).constData()), 0);
+    abertura.Solta();
+    const ResultadoPrograma r = FimDoPrograma(preparo);
+
+    EXPECT_EQ(r.codigo, 1) << r.saida.toStdString();
+    EXPECT_TRUE(r.saida.contains(QStringLiteral("foi trocada durante a preparação"))) << r.saida.toStdString();
+    EXPECT_EQ(Le(Ini()), iniAntes);
+    const struct {
+        QString original;
+        mode_t modo;
+    } anos[] = {{anterior, 0640}, {Original(), 0664}};
+    for (const auto &ano : anos) {
+        SCOPED_TRACE(ano.original.toStdString());
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(ano.original).constData(), &st), 0) << "the original has no live database under its name";
+        EXPECT_EQ(st.st_mode & 07777, ano.modo);
+        EXPECT_FALSE(QFileInfo::exists(ano.original + QStringLiteral(".copiada-para-o-servidor")));
+        const QString copia = QDir(bases_).filePath(QFileInfo(ano.original).dir().dirName() + u'/' + QFileInfo(ano.original).fileName());
+        EXPECT_FALSE(QFileInfo::exists(copia)) << copia.toStdString();
+    }
+
+    const ResultadoPrograma denovo = Prepara();
+    ASSERT_EQ(denovo.codigo, 0) << denovo.saida.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(QDir(pastaNoServidor).filePath(QStringLiteral("KELVRO2025.FDB"))));
+    EXPECT_TRUE(QFileInfo::exists(NoServidor()));
+    EXPECT_EQ(Servidor(), QStringLiteral("localhost"));
+}
+
+// What a run that switches says done is on disk (a power cut after it loses none of it): each
+// original's retirement and the new Kelvro.ini, its content before it takes the name and the
+// name before the run ends. And each copy is opened through the server once, by the last step.
+TEST_F(PreparoDoServidor, TheSwitchIsOnDiskBeforeTheRunEndsAndEachCopyOpensOnce)
+{
+    const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+    if (strace.isEmpty())
+        GTEST_SKIP() << "strace is not installed";
+    const QString rastro = raiz_.filePath(QStringLiteral("rastro"));
+    const ResultadoPrograma r = ExecutaPrograma(
+        strace, QStringList{"-f", "-qq", "-y", "-s", "4096", "-e", "trace=execve,fsync,rename,renameat,renameat2", "-o", rastro, kScript} + Argumentos());
+    ASSERT_EQ(r.codigo, 0) << r.saida.toStdString();
+    ASSERT_EQ(Servidor(), QStringLiteral("localhost"));
+    const QString chamadas = QString::fromUtf8(Le(rastro));
+    auto onde = [&](const QString &padrao, qsizetype depois = 0) {
+        return chamadas.indexOf(QRegularExpression(padrao), depois);
+    };
+    const QString pastaDoAno = QRegularExpression::escape(QDir(dados_).filePath(QStringLiteral("ARQ2026")));
+    const QString pastaDoIni = QRegularExpression::escape(exe_);
+    const qsizetype aposenta = onde(QStringLiteral("rename\\w*\\(.*\"KELVRO2026\\.FDB\\.copiada-para-o-servidor\""));
+    const qsizetype troca = onde(QStringLiteral("rename\\w*\\(.*\"%1/\\.Kelvro\\.ini\\.\\w+\", .*\"%1/Kelvro\\.ini\"").arg(pastaDoIni));
+    ASSERT_GE(aposenta, 0) << chamadas.toStdString();
+    ASSERT_GT(troca, aposenta) << chamadas.toStdString();
+    const qsizetype pastaDoAnoGravada = onde(QStringLiteral("fsync\\(\\d+<%1>\\)").arg(pastaDoAno), aposenta);
+    EXPECT_TRUE(pastaDoAnoGravada >= 0 && pastaDoAnoGravada < troca) << "the retirement is not on disk before Kelvro.ini is switched";
+    const qsizetype conteudo = onde(QStringLiteral("fsync\\(\\d+<%1/\\.Kelvro\\.ini\\.\\w+>\\)").arg(pastaDoIni));
+    EXPECT_TRUE(conteudo >= 0 && conteudo < troca) << "the new Kelvro.ini's content is not on disk before it takes the name";
+    EXPECT_GT(onde(QStringLiteral("fsync\\(\\d+<%1>\\)").arg(pastaDoIni), troca), troca) << "the switch of Kelvro.ini is not on disk";
+
+    QSet<QString> abriram;
+    const QRegularExpression isql(QStringLiteral("^(\\d+) +execve\\(\"[^\"]*/isql-fb\", \\[.*\"localhost/3050:%1\"")
+                                      .arg(QRegularExpression::escape(NoServidor())),
+                                  QRegularExpression::MultilineOption);
+    for (auto it = isql.globalMatch(chamadas); it.hasNext();)
+        abriram.insert(it.next().captured(1));
+    EXPECT_EQ(abriram.size(), 1) << "processes that opened " << NoServidor().toStdString() << " through the server";
+}
+
+// A program of the suite holding an original (its shared hold of the whole database file) stops
+// the last step before anything changes, naming the file and saying to close the programs.
+TEST_F(PreparoDoServidor, AnOriginalAProgramHoldsIsLeftAsItIs)
+{
+    QProcess programa;
+    programa.setProcessChannelMode(QProcess::MergedChannels);
+    programa.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import fcntl, os, sys\n"
+                                                                                             "fd = os.open(sys.argv[1], os.O_RDWR)\n"
+                                                                                             "fcntl.flock(fd, fcntl.LOCK_SH)\n"
+                                                                                             "print('aberta', flush=True)\n"
+                                                                                             "sys.stdin.read()\n"),
+                                                        Original()});
+    ASSERT_TRUE(EsperaQue(programa, [&] { return programa.canReadLine(); })) << programa.readAll().toStdString();
+    const QByteArray iniAntes = Le(Ini());
+    const ResultadoPrograma r = Prepara();
+    programa.closeWriteChannel();
+    FimDoPrograma(programa);
+
+    EXPECT_EQ(r.codigo, 1) << r.saida.toStdString();
+    EXPECT_TRUE(r.saida.contains(Original())) << r.saida.toStdString();
+    EXPECT_TRUE(r.saida.contains(QStringLiteral("feche todos os programas da suíte"), Qt::CaseInsensitive)) << r.saida.toStdString();
+    EXPECT_EQ(Le(Ini()), iniAntes);
+    EXPECT_TRUE(QFileInfo::exists(Original()));
+    EXPECT_FALSE(QFileInfo::exists(Aposentada()));
     EXPECT_FALSE(QFileInfo::exists(NoServidor()));
 }
 

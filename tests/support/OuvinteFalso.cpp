@@ -15,7 +15,8 @@
 
 namespace {
 
-// In the child: a listening socket on `endereco`, port chosen by the system; -1 when refused.
+// In the child: a listening socket on `endereco` and `porta` (chosen by the system when 0), which
+// `porta` then holds; -1 when refused.
 int Escuta(const char *endereco, int &porta)
 {
     const bool v6 = std::strchr(endereco, ':') != nullptr;
@@ -27,11 +28,13 @@ int Escuta(const char *endereco, int &porta)
         ::setsockopt(s, IPPROTO_IPV6, IPV6_V6ONLY, &nao, sizeof nao);
         auto *a6 = reinterpret_cast<sockaddr_in6 *>(&a);
         a6->sin6_family = AF_INET6;
+        a6->sin6_port = htons(uint16_t(porta));
         ::inet_pton(AF_INET6, endereco, &a6->sin6_addr);
         n = sizeof *a6;
     } else {
         auto *a4 = reinterpret_cast<sockaddr_in *>(&a);
         a4->sin_family = AF_INET;
+        a4->sin_port = htons(uint16_t(porta));
         ::inet_pton(AF_INET, endereco, &a4->sin_addr);
         n = sizeof *a4;
     }
@@ -44,7 +47,7 @@ int Escuta(const char *endereco, int &porta)
 
 }  // namespace
 
-OuvinteFalso::OuvinteFalso(uid_t uid, const char *endereco)
+OuvinteFalso::OuvinteFalso(uid_t uid, const char *endereco, int pedida)
 {
     int avisoPorta[2], dados[2];
     if (::pipe2(avisoPorta, O_CLOEXEC) != 0)
@@ -59,8 +62,10 @@ OuvinteFalso::OuvinteFalso(uid_t uid, const char *endereco)
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         ::close(avisoPorta[0]);
         ::close(dados[0]);
-        int porta = 0;
+        int porta = pedida;
         const int s = uid != 0 && !TornaSeUsuario(uid) ? -1 : Escuta(endereco, porta);
+        if (s < 0)
+            porta = 0;
         (void)!::write(avisoPorta[1], &porta, sizeof porta);
         ::close(avisoPorta[1]);
         if (s < 0)

@@ -1,6 +1,7 @@
 // A program of another system user listening where the suite's programs look for the server of
-// this computer (on a free port, never the server's own): it keeps every byte a connection sends
-// it, and ends each connection after the first bytes, so that a client never waits on it.
+// this computer (on a free port, unless a test names the port it squats): it keeps every byte a
+// connection sends it, and ends each connection after the first bytes, so that a client never
+// waits on it.
 #pragma once
 
 #include <QByteArray>
@@ -10,8 +11,9 @@
 class OuvinteFalso {
 public:
     // Listens on `endereco` ("127.0.0.1", or "::" for every address of both kinds) as the system
-    // user `uid`, in a child process that goes with the test process, however that ends.
-    OuvinteFalso(uid_t uid, const char *endereco);
+    // user `uid`, in a child process that goes with the test process, however that ends; on
+    // `porta`, or on one the system chooses when 0.
+    OuvinteFalso(uid_t uid, const char *endereco, int porta = 0);
     ~OuvinteFalso();
     OuvinteFalso(const OuvinteFalso &) = delete;
     OuvinteFalso &operator=(const OuvinteFalso &) = delete;
