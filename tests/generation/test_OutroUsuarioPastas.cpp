@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -42,28 +41,19 @@ TEST(OutroUsuarioPastas, AReportSavedIntoAFolderAnotherUserMadeALinkIsRefusedAnd
         GTEST_SKIP() << "só o root inicia programas como outros usuários";
     QTemporaryDir raiz;
     ASSERT_EQ(::chmod(nativo(raiz.path()), 0755), 0);
-    const auto pasta = [&](const char *nome, uid_t dono, gid_t grupo, mode_t modo) {
-        const QString p = QDir(raiz.path()).filePath(QString::fromLatin1(nome));
-        EXPECT_EQ(::mkdir(nativo(p), 0700), 0);
-        EXPECT_EQ(::chown(nativo(p), dono, grupo), 0);
-        EXPECT_EQ(::chmod(nativo(p), modo), 0);
-        return p;
-    };
-    const QString privada = pasta("privada", 0, 0, 0700);
+    const QString privada = CriaPastaDe(raiz.path(), QStringLiteral("privada"), 0, 0, 0700);
+    const QString compartilhada = CriaPastaDe(raiz.path(), QStringLiteral("compartilhada"), 0, kGrupo, 02770);
+    const QString aberta = CriaPastaDe(raiz.path(), QStringLiteral("aberta"), 0, 0, 0777);
+    ASSERT_FALSE(privada.isEmpty() || compartilhada.isEmpty() || aberta.isEmpty());
     const QString oficio = QDir(privada).filePath(QStringLiteral("Oficio.pdf"));
-    {
-        QFile f(oficio);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("oficio do root");
-    }
-    ASSERT_EQ(::chmod(nativo(oficio), 0600), 0);
+    ASSERT_TRUE(CriaArquivoDe(oficio, "oficio do root", 0, 0, 0600));
     const struct {
         const char *nome;
         uid_t planta;
         QString link;
     } casos[] = {
-        {"na pasta compartilhada, por um membro do grupo", kB, QDir(pasta("compartilhada", 0, kGrupo, 02770)).filePath(QStringLiteral("rel"))},
-        {"numa pasta de todos, por um usuário sem grupo", kC, QDir(pasta("aberta", 0, 0, 0777)).filePath(QStringLiteral("rel"))},
+        {"na pasta compartilhada, por um membro do grupo", kB, QDir(compartilhada).filePath(QStringLiteral("rel"))},
+        {"numa pasta de todos, por um usuário sem grupo", kC, QDir(aberta).filePath(QStringLiteral("rel"))},
     };
     relatorio::Documento doc;
     doc.titulo = QStringLiteral("Ofício");
@@ -72,10 +62,8 @@ TEST(OutroUsuarioPastas, AReportSavedIntoAFolderAnotherUserMadeALinkIsRefusedAnd
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nome);
         const QString antes = Situacao(oficio);
-        QProcess planta;
-        ComoUsuario(planta, c.planta, c.planta == kB ? kGrupo : 0);
-        planta.start(QStringLiteral("ln"), {"-s", privada, c.link});
-        ASSERT_EQ(FimDoPrograma(planta).codigo, 0);
+        const ResultadoPrograma plantio = Planta(c.planta, c.planta == kB ? kGrupo : 0, Plantado::Link, c.link, privada);
+        ASSERT_EQ(plantio.codigo, 0) << plantio.saida.toStdString();
 
         try {
             relatorio::GravaPdf(doc, QDir(c.link).filePath(QStringLiteral("Oficio.pdf")));

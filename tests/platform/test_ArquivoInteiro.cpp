@@ -120,8 +120,7 @@ TEST(ArquivoInteiro, WhatStopsTheWritingRemovesTheTemporaryFile)
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 }
 
-// A disk that notes, at each sync, what was synced and what the final name then held; and
-// fails the file's sync when told.
+// A disk that notes, at each sync, what was synced and what the final name then held.
 class DiscoQueSincroniza : public ArquivoInteiro {
 public:
     using ArquivoInteiro::ArquivoInteiro;
@@ -131,7 +130,6 @@ public:
         QByteArray temporario;  // under the temporary one
     };
     std::vector<Vez> vezes;
-    int falhaDoArquivo = 0;
 
 protected:
     std::error_code SincronizaNoDisco(int fd) override
@@ -139,8 +137,6 @@ protected:
         struct stat st {};
         ::fstat(fd, &st);
         vezes.push_back({S_ISDIR(st.st_mode), conteudo(Caminho()), conteudo(CaminhoTemporario())});
-        if (!S_ISDIR(st.st_mode) && falhaDoArquivo != 0)
-            return {falhaDoArquivo, std::generic_category()};
         return ArquivoInteiro::SincronizaNoDisco(fd);
     }
 };
@@ -168,8 +164,7 @@ TEST(ArquivoInteiro, ReachesTheDiskWholeBeforeItTakesItsNameAndItsNameAfter)
     EXPECT_EQ(a.vezes[1].comONome, depois) << "the folder synced after the rename";
 
     // A disk that cannot keep the file: the earlier one stays, and nothing else.
-    DiscoQueSincroniza b(caminho);
-    b.falhaDoArquivo = EIO;
+    DiscoQueNaoConfirma b(caminho, EIO);
     b.Abre();
     b.Grava(antes);
     try {

@@ -206,6 +206,10 @@ TEST_F(LeituraOutroUsuario, NoFileIsReadThroughALinkOrAFifoAnotherUserPutsInItsP
                     Planta(p.uid, p.grupo, planta.plantado, plantado, planta.plantado == Plantado::Link ? segredo : doColega);
                 ASSERT_EQ(plantio.codigo, 0) << plantio.saida.toStdString();
                 caixas.limpa();
+                // Each reading starts from a month not imported: rows an earlier reading stored
+                // would show the mark whatever this one did, and an import keeps a month it
+                // finds already there.
+                Executa(QStringLiteral("DELETE FROM SIM952 WHERE DTREFEDOCU = '202601'"));
 
                 const Visto v = leitor.le(plantado);
                 EXPECT_FALSE(v.guardado.contains(kSegredo)) << v.guardado.toStdString();

@@ -13,6 +13,8 @@
 
 namespace {
 
+// The bar shows the title, " — " and the program's name in bold beside the window's icon and its
+// buttons (minimise, maximise, close): at the least three squares of a line's height for them.
 TEST(TituloDaJanela, TheWidthHoldsTheWholeTitleInBoldWithTheProgramsName)
 {
     const QString programa = QGuiApplication::applicationDisplayName();
@@ -20,16 +22,24 @@ TEST(TituloDaJanela, TheWidthHoldsTheWholeTitleInBoldWithTheProgramsName)
     negrito.setBold(true);
     const QFontMetrics medida(negrito);
     const int tela = QGuiApplication::primaryScreen()->availableGeometry().width();
+    const auto mostrado = [&](const QString &titulo) {
+        return programa.isEmpty() ? titulo : titulo + QStringLiteral(" \u2014 ") + programa;
+    };
+    const auto pedida = [&](const QString &titulo) { return medida.horizontalAdvance(mostrado(titulo)) + 3 * medida.height(); };
+    // The longest title of wide letters that the screen still holds whole: in another font than
+    // the bar's it would be cut.
+    QString cabe = QStringLiteral("W");
+    while (pedida(cabe + u'W') <= tela)
+        cabe += u'W';
     for (const QString &titulo :
          {QStringLiteral("Informação"), QStringLiteral("Nova Pasta"),
-          QStringLiteral("Relacionamento das Contas Extra Orçamentárias com o Código do TCE"),
+          QStringLiteral("Relacionamento das Contas Extra Orçamentárias com o Código do TCE"), cabe,
           QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW")}) {
         SCOPED_TRACE(titulo.toStdString());
         QWidget janela;
         janela.setWindowTitle(titulo);
-        const QString mostrado = programa.isEmpty() ? titulo : titulo + QStringLiteral(" \u2014 ") + programa;
         const int largura = LarguraParaOTitulo(janela);
-        EXPECT_GE(largura, qMin(medida.horizontalAdvance(mostrado) + 6 * medida.height(), tela));
+        EXPECT_GE(largura, qMin(pedida(titulo), tela));
         EXPECT_LE(largura, tela);
     }
 }

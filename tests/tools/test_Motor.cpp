@@ -18,7 +18,6 @@
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <QThread>
@@ -1290,33 +1289,36 @@ TEST(Motor, AFolderKeptAloneIsWaitedForWithinTheBoundThenNamed)
 
 // PRALM_PASTA_MOTOR spelled with a "/" at the end, a "//", relative, with a ".." or through a
 // link root owns (its target absolute or relative) names one folder: the engine is given it
-// resolved, finds its modules there, and nothing is made anywhere else.
+// resolved, finds its modules there, and nothing is made anywhere else. A ".." after a link
+// goes up from where the link leads, as the system goes (not back over the link's name).
 TEST(Motor, TheEngineFolderIsOneHoweverItIsSpelled)
 {
     QTemporaryDir raiz, dados;
     const QDir r(raiz.path());
-    ASSERT_TRUE(r.mkpath(QStringLiteral("outra")));
+    ASSERT_TRUE(r.mkpath(QStringLiteral("outra/sub")));
     const QString base = QDir(dados.path()).filePath(QStringLiteral("base.fdb"));
     // Each case names a folder of its own, "real-N", made by the program.
     const struct {
         const char *nome;
         QString pasta;   // %1: the case's folder
         QString link;    // "atalho-N", a link to this, made first when not empty
+        const char *em;  // the folder of raiz "real-N" is made in
     } casos[] = {
-        {"barra no fim", r.filePath(QStringLiteral("%1/")), {}},
-        {"barras dobradas", raiz.path() + QStringLiteral("//%1"), {}},
-        {"relativa", QStringLiteral("./%1"), {}},
-        {"com ..", r.filePath(QStringLiteral("outra/../%1")), {}},
-        {"relativa com ..", QStringLiteral("outra/../%1"), {}},
-        {"por um link do root com alvo absoluto", r.filePath(QStringLiteral("atalho-%1")), r.filePath(QStringLiteral("%1"))},
-        {"por um link do root com alvo relativo", r.filePath(QStringLiteral("atalho-%1")), QStringLiteral("outra/../%1")},
-        {"por um link do root seguido de ..", r.filePath(QStringLiteral("atalho-%1/../%1")), r.filePath(QStringLiteral("outra"))},
+        {"barra no fim", r.filePath(QStringLiteral("%1/")), {}, "."},
+        {"barras dobradas", raiz.path() + QStringLiteral("//%1"), {}, "."},
+        {"relativa", QStringLiteral("./%1"), {}, "."},
+        {"com ..", r.filePath(QStringLiteral("outra/../%1")), {}, "."},
+        {"relativa com ..", QStringLiteral("outra/../%1"), {}, "."},
+        {"por um link do root com alvo absoluto", r.filePath(QStringLiteral("atalho-%1")), r.filePath(QStringLiteral("%1")), "."},
+        {"por um link do root com alvo relativo", r.filePath(QStringLiteral("atalho-%1")), QStringLiteral("outra/../%1"), "."},
+        // outra/sub/.. is outra; spelled without the link, atalho-N/.. would be raiz.
+        {"por um link do root seguido de ..", r.filePath(QStringLiteral("atalho-%1/../%1")), r.filePath(QStringLiteral("outra/sub")), "outra"},
     };
     int n = 0;
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nome);
         const QString nome = QStringLiteral("real-%1").arg(++n);
-        const QString real = r.filePath(nome);
+        const QString real = QDir(r.filePath(QLatin1String(c.em))).filePath(nome);
         if (!c.link.isEmpty()) {
             ASSERT_TRUE(QFile::link(c.link.contains(u'%') ? c.link.arg(nome) : c.link, r.filePath(QStringLiteral("atalho-%1").arg(nome))));
         }
@@ -1332,17 +1334,20 @@ TEST(Motor, TheEngineFolderIsOneHoweverItIsSpelled)
         EXPECT_TRUE(QFileInfo(QDir(real).filePath(QStringLiteral("lock/pralm.uso"))).isFile());
         EXPECT_TRUE(QFileInfo(QDir(real).filePath(QStringLiteral("root/firebird.conf"))).isFile());
         // Nothing but the case's folder (and its link) was made.
-        QStringList esperadas{QStringLiteral("outra")};
+        QStringList esperadas{QStringLiteral("outra")}, emOutra{QStringLiteral("sub")};
         for (int k = 1; k <= n; ++k) {
-            esperadas << QStringLiteral("real-%1").arg(k);
+            (qstrcmp(casos[k - 1].em, "outra") == 0 ? emOutra : esperadas) << QStringLiteral("real-%1").arg(k);
             if (!casos[k - 1].link.isEmpty())
                 esperadas << QStringLiteral("atalho-real-%1").arg(k);
         }
         esperadas.sort();
-        EXPECT_EQ(r.entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name).join(u' ').toStdString(),
-                  esperadas.join(u' ').toStdString());
-        EXPECT_EQ(QDir(r.filePath(QStringLiteral("outra"))).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot).join(u' ').toStdString(),
-                  "");
+        emOutra.sort();
+        const auto filhos = [](const QString &pasta) {
+            return QDir(pasta).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name).join(u' ').toStdString();
+        };
+        EXPECT_EQ(filhos(r.path()), esperadas.join(u' ').toStdString());
+        EXPECT_EQ(filhos(r.filePath(QStringLiteral("outra"))), emOutra.join(u' ').toStdString());
+        EXPECT_EQ(filhos(r.filePath(QStringLiteral("outra/sub"))), "");
         if (!c.link.isEmpty()) {
             EXPECT_TRUE(QFileInfo(r.filePath(QStringLiteral("atalho-%1").arg(nome))).isSymLink());
         }
@@ -1621,24 +1626,20 @@ TEST(Motor, ADatabaseBeingMadeIsReachedByNoOtherEngineFolder)
 }
 
 // scripts/isql on a database that is not there yet (b's, on the name a's build is about to give
-// its file) opens nothing: an isql-fb that came to the file later would have it beside a's
-// engine, unmarked. Here b's isql-fb is held before it starts (an isql-fb of the test's, first
-// in PATH, that waits for the test) while a makes the database, then let go.
+// its file) is refused before isql-fb starts: an isql-fb that came to the file later would have
+// it beside a's engine, unmarked. The isql-fb first in b's PATH is the test's, which only says
+// it was started.
 TEST(Motor, ScriptsIsqlNeverReachesADatabaseMadeAfterItStarts)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "só o root inicia programas como outros usuários";
-    const QString isqlFb = QStandardPaths::findExecutable(QStringLiteral("isql-fb"));
-    ASSERT_FALSE(isqlFb.isEmpty());
     PastaDoAno pasta(02770);
     const QString base = pasta.arquivo("KELVRO2026.FDB.parcial");
     QTemporaryDir atalhos;
     ASSERT_EQ(::chmod(QFile::encodeName(atalhos.path()).constData(), 0755), 0);
-    const QString espera = QDir(atalhos.path()).filePath(QStringLiteral("espera"));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(espera).constData(), 0644), 0);
     QFile atalho(QDir(atalhos.path()).filePath(QStringLiteral("isql-fb")));
     ASSERT_TRUE(atalho.open(QIODevice::WriteOnly));
-    atalho.write(QStringLiteral("#!/bin/sh\necho chegou\nread linha < \"%1\"\nexec \"%2\" \"$@\"\n").arg(espera, isqlFb).toUtf8());
+    atalho.write("#!/bin/sh\necho chegou\nexit 0\n");
     atalho.close();
     ASSERT_EQ(::chmod(QFile::encodeName(atalho.fileName()).constData(), 0755), 0);
 
@@ -1650,30 +1651,11 @@ TEST(Motor, ScriptsIsqlNeverReachesADatabaseMadeAfterItStarts)
     outro.setProcessChannelMode(QProcess::MergedChannels);
     ComoUsuario(outro, kUsuarioB, kGrupoDoAno);
     outro.start(QStringLiteral(PRALM_SOURCE_DIR "/scripts/isql"), {base, "-q"});
-    QString dito;
-    auto disse = [&](const char *texto) {
-        return EsperaQue(outro, [&] {
-            dito += QString::fromUtf8(outro.readAll());
-            return dito.contains(QLatin1String(texto));
-        });
-    };
-    if (disse("chegou")) {
-        const mode_t mascara = ::umask(002);
-        ProgramaAberto criador(pasta.ambiente(kUsuarioA), base, QStringLiteral("cria"), kUsuarioA, kGrupoDoAno);
-        ::umask(mascara);
-        EXPECT_TRUE(criador.pronto()) << criador.saida().toStdString();
-        QFile vai(espera);
-        ASSERT_TRUE(vai.open(QIODevice::WriteOnly));
-        vai.write("\n");
-        vai.close();
-        outro.write("SELECT 'ENT' || 'ROU' FROM RDB$DATABASE;\n");
-        EXPECT_FALSE(disse("ENTROU")) << "o isql-fb de b abriu a base que a estava criando: " << dito.toStdString();
-        EXPECT_TRUE(criador.encerra());
-    }
     outro.closeWriteChannel();
     const ResultadoPrograma r = FimDoPrograma(outro);
-    EXPECT_EQ(r.codigo, 1) << (dito + r.saida).toStdString();
-    EXPECT_TRUE((dito + r.saida).contains(QStringLiteral("A base de dados %1 não existe").arg(base))) << (dito + r.saida).toStdString();
+    EXPECT_FALSE(r.saida.contains(QLatin1String("chegou"))) << "isql-fb was started on a database that is not there";
+    EXPECT_EQ(r.codigo, 1) << r.saida.toStdString();
+    EXPECT_TRUE(r.saida.contains(QStringLiteral("A base de dados %1 não existe").arg(base))) << r.saida.toStdString();
 }
 
 }  // namespace

@@ -95,10 +95,15 @@ protected:
         QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
         const ResultadoPrograma feita = ExecutaPrograma(QStringLiteral(DEMODB_EXE), {"--pasta", dados, "--ano", "2026"}, ambiente);
         ASSERT_EQ(feita.codigo, 0) << feita.saida.toStdString();
-        // The database is every user's to use here: the folders are what is tried.
-        for (const char *p : {"", "/ARQ2026"})
-            ::chmod(nativo(dados + QLatin1String(p)), 0777);
-        ::chmod(nativo(dados + QStringLiteral("/ARQ2026/KELVRO2026.FDB")), 0666);
+        // The database is the group's to use here (root's and `a`'s runs use it; `c`, of no
+        // group, only plants): the folders are what is tried.
+        for (const char *p : {"", "/ARQ2026"}) {
+            ASSERT_EQ(::chown(nativo(dados + QLatin1String(p)), 0, kGrupo), 0);
+            ASSERT_EQ(::chmod(nativo(dados + QLatin1String(p)), 02770), 0);
+        }
+        const QString base = dados + QStringLiteral("/ARQ2026/KELVRO2026.FDB");
+        ASSERT_EQ(::chown(nativo(base), 0, kGrupo), 0);
+        ASSERT_EQ(::chmod(nativo(base), 0660), 0);
         const QString cfg = QDir(base_->path()).filePath(QStringLiteral("cfg"));
         QDir().mkpath(cfg);
         ::chmod(nativo(cfg), 0755);
@@ -124,24 +129,16 @@ protected:
         for (const uid_t u : {uid_t(0), kA}) {
             CriaPasta(QStringLiteral("casa-%1").arg(u), u, u, 0755);
             const QString privada = CriaPasta(QStringLiteral("casa-%1/privada").arg(u), u, u, 0700);
-            for (const char *nome : {"GE202601.BAS", "Oficio.pdf"}) {
-                const QString arquivo = QDir(privada).filePath(QString::fromLatin1(nome));
-                QFile f(arquivo);
-                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-                f.write(QByteArray("arquivo da vitima ") + nome);
-                f.close();
-                ASSERT_EQ(::chown(nativo(arquivo), u, u), 0);
-                ASSERT_EQ(::chmod(nativo(arquivo), 0600), 0);
-            }
+            for (const char *nome : {"GE202601.BAS", "Oficio.pdf"})
+                ASSERT_TRUE(CriaArquivoDe(QDir(privada).filePath(QString::fromLatin1(nome)), QByteArray("arquivo da vitima ") + nome, u, u, 0600))
+                    << nome;
         }
     }
 
     QString CriaPasta(const QString &nome, uid_t dono, gid_t grupo, mode_t modo)
     {
-        const QString p = QDir(raiz_.path()).filePath(nome);
-        EXPECT_EQ(::mkdir(nativo(p), 0700), 0) << p.toStdString();
-        EXPECT_EQ(::chown(nativo(p), dono, grupo), 0);
-        EXPECT_EQ(::chmod(nativo(p), modo), 0);
+        const QString p = CriaPastaDe(raiz_.path(), nome, dono, grupo, modo);
+        EXPECT_FALSE(p.isEmpty()) << nome.toStdString();
         return p;
     }
 
